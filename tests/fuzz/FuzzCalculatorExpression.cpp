@@ -1,8 +1,11 @@
 // Calculator text from outside the window (Instant Send of a selection, the
 // "calculate" command URL, a pasted text): prepared and rewritten for bc
 // without fault, in bounded time, and what reaches bc's program is one plain
-// expression.
+// expression. The arithmetic test that decides whether such text goes to the
+// calculator reads it too; its number scanner agrees with the number pattern
+// wherever the pattern's engine answers.
 #include "FuzzSupport.h"
+#include "QVZRArithmeticExpressionParser.h"
 #include "QVZRCalculatorEvaluation.h"
 
 #include <QSet>
@@ -27,6 +30,20 @@ int fuzzCalculatorExpression(const uint8_t *data, size_t size)
         QVFuzz::check(plain && depth == 0, "the rewritten expression has only names, numbers, operators and brackets");
         QVFuzz::check(!rewritten->contains(QLatin1String("--")) && !rewritten->contains(QLatin1String("++")),
                       "the rewritten expression has no increment or decrement");
+    }
+
+    const bool number = QVZRArithmeticExpressionParser::isNumber(text);
+    const bool partial = QVZRArithmeticExpressionParser::isBasicArithmeticExpression(text, true);
+    const bool complete = QVZRArithmeticExpressionParser::isBasicArithmeticExpression(text, false);
+    QVFuzz::check(text.isEmpty() || !number || partial, "a number is a partial expression");
+    QVFuzz::check(!complete || partial, "a complete expression is also a partial one");
+    // The pattern's engine is slow on long text; a short prefix suffices.
+    const QString prefix = text.left(256);
+    for (qsizetype index = 0; index <= prefix.size(); ++index) {
+        const std::optional<qsizetype> pattern = QVZRArithmeticNumberPatternMatchEnd(
+            prefix, index, QVZRArithmeticExpressionParser::numberRegex());
+        QVFuzz::check(QVZRArithmeticNumberMatchEnd(prefix, index) == pattern,
+                      "the number scanner finds what the number pattern finds");
     }
     return 0;
 }

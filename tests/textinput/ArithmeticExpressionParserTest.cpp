@@ -1,6 +1,7 @@
 #include "QVZRArithmeticExpressionParser.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -55,10 +56,55 @@ TEST(ArithmeticExpressionParser, TellsArithmeticFromOtherText)
 
 TEST(ArithmeticExpressionParser, RecognisesSingleNumbers)
 {
-    for (const char16_t *yes : {u"1,234.56", u"1.234,56", u"-0,5", u"1e5", u"0", u"0.5"})
+    // The empty text is a number: no character of it is left over.
+    for (const char16_t *yes : {u"1,234.56", u"1.234,56", u"-0,5", u"1e5", u"0", u"0.5", u""})
         EXPECT_TRUE(QVZRArithmeticExpressionParser::isNumber(QString::fromUtf16(yes))) << QString::fromUtf16(yes).toStdString();
-    for (const char16_t *no : {u"1e", u"1,2345.6", u"012", u"", u"1+2"})
+    for (const char16_t *no : {u"1e", u"1,2345.6", u"012", u"1+2"})
         EXPECT_FALSE(QVZRArithmeticExpressionParser::isNumber(QString::fromUtf16(no))) << QString::fromUtf16(no).toStdString();
+}
+
+TEST(ArithmeticExpressionParser, ReadsNumbersOfAnyLength)
+{
+    const QString digits(100'000, u'7');
+    QString grouped = QStringLiteral("1");
+    while (grouped.size() < 1'000'000)
+        grouped += QStringLiteral(".234");
+    EXPECT_TRUE(QVZRArithmeticExpressionParser::isNumber(digits));
+    EXPECT_TRUE(QVZRArithmeticExpressionParser::isNumber(u'-' + digits + u",5e10"_qs));
+    EXPECT_TRUE(QVZRArithmeticExpressionParser::isNumber(grouped + u",5"_qs));
+    EXPECT_FALSE(QVZRArithmeticExpressionParser::isNumber(digits + u'x'));
+    EXPECT_FALSE(QVZRArithmeticExpressionParser::isNumber(u'0' + digits));
+    EXPECT_FALSE(QVZRArithmeticExpressionParser::isNumber(grouped + u".23"_qs));
+    EXPECT_TRUE(QVZRArithmeticExpressionParser::isBasicArithmeticExpression(digits + u'+' + grouped, false));
+}
+
+// The tokenizer reads numbers with a scanner of its own; wherever the
+// pattern's regular expression answers, the two agree.
+TEST(ArithmeticExpressionParser, NumberScannerMatchesThePattern)
+{
+    // Digits of other scripts (one beyond the 16-bit range), both marks, the
+    // exponent, signs and a lone surrogate.
+    const QStringList alphabet{u"0"_qs, u"1"_qs, u"5"_qs, u"9"_qs, u"\u0663"_qs, QString::fromUcs4(U"\U0001D7E1"),
+                               u","_qs, u"."_qs, u"e"_qs, u"E"_qs, u"+"_qs, u"-"_qs, u"\u2212"_qs, u"x"_qs, u" "_qs,
+                               QString(QChar(0xD835))};
+    std::mt19937 random(88);
+    std::uniform_int_distribution<qsizetype> pick(0, alphabet.size() - 1);
+    std::uniform_int_distribution<int> length(0, 12);
+    const icu::RegexPattern *pattern = QVZRArithmeticExpressionParser::numberRegex();
+    ASSERT_NE(pattern, nullptr);
+    int compared = 0;
+    for (int round = 0; round < 40'000; ++round) {
+        QString text;
+        for (int i = length(random); i > 0; --i)
+            text += alphabet.at(pick(random));
+        for (qsizetype index = 0; index <= text.size(); ++index) {
+            const std::optional<qsizetype> expected = QVZRArithmeticNumberPatternMatchEnd(text, index, pattern);
+            ASSERT_EQ(QVZRArithmeticNumberMatchEnd(text, index), expected)
+                << text.toStdString() << " at " << index;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 100'000);
 }
 
 TEST(ArithmeticExpressionParser, NormalisesOperatorsAndDeletesCurrencySymbols)

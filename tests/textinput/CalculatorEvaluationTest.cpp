@@ -61,15 +61,21 @@ TEST_F(CalculatorTest, RewritesPowerCallsByMatchingBrackets)
     EXPECT_EQ(QVZRCalculatorRewriteExpression(u"pow(pow(2|2)|3)"_qs).value_or("<refused>"), u"pow(pow(2,2),3)"_qs);
 }
 
-// "^" and "%" become the library's pow and rem with bc's own precedence: a
-// unary minus binds tighter than "^", "^" groups from the right and binds
+// "^" and "%" become the library's pow and rem with the usual precedence:
+// "^" groups from the right and binds tighter than a unary minus, which binds
 // tighter than "*", "/" and "%", which group from the left. A name standing
 // alone must be a variable the program or its libraries define.
-TEST_F(CalculatorTest, RewritesPowersAndRemaindersWithBcPrecedence)
+TEST_F(CalculatorTest, RewritesPowersAndRemaindersWithTheUsualPrecedence)
 {
     const std::pair<const char *, const char *> cases[] = {
         {"2^3^2", "pow(2,pow(3,2))"},
-        {"-2^2", "pow(-2,2)"},
+        {"-2^2", "-pow(2,2)"},
+        {"-2^-2", "-pow(2,-2)"},
+        {"2^-3^2", "pow(2,-pow(3,2))"},
+        {"(-2)^2", "pow((-2),2)"},
+        {"2*-3^2", "2*-pow(3,2)"},
+        {"1- -2^2", "1-(-pow(2,2))"},
+        {"-2^2%3", "rem(-pow(2,2),3)"},
         {"2^-1", "pow(2,-1)"},
         {"2*3^2", "2*pow(3,2)"},
         {"(1+2)^0.5", "pow((1+2),0.5)"},
@@ -125,6 +131,10 @@ TEST_F(CalculatorTest, EvaluatesPowersRemaindersAndLogarithmsWithRealBc)
         {u"2^-1", u"0.5"},
         {u"2^3^2", u"512"},
         {u"(-2)^3", u"\u22128"},
+        {u"-2^2", u"\u22124"},
+        {u"(-2)^2", u"4"},
+        {u"1-2^2", u"\u22123"},
+        {u"-2^-1", u"\u22120.5"},
         {u"0^0.5", u"0"},
         {u"2^1000", u"1.071508607e301"},
         {u"2^10000", u"1.995063117e3010"},
@@ -224,7 +234,37 @@ TEST_F(CalculatorTest, RefusesProgramTextWithoutStartingBc)
     handler.reset();
     QVTest::spinEventLoop(10);
     EXPECT_EQ(QVZRLargeType::sharedInstance().lastDisplayedProperties().value(QVZRLargeType::stringKey()).toString(),
-              u"Invalid Input"_qs);
+              u"Error"_qs);
+}
+
+// Instant Send and the "calculate" link commit without a window: Large Type
+// shows the result, or "Error" when the evaluation fails, titled with the
+// expression.
+TEST_F(CalculatorTest, UnattachedCommitShowsTheResultOrErrorInLargeType)
+{
+    const struct
+    {
+        QString typed;
+        QString title;
+        QString shown;
+    } cases[] = {
+        {u"40+2"_qs, u"40+2 ="_qs, u"42"_qs},
+        {u"7/0"_qs, u"7/0 ="_qs, u"Error"_qs},
+        {u"sqrt(-4)"_qs, u"sqrt(\u22124) ="_qs, u"Error"_qs},
+        {u"8*abc"_qs, u"8\u00D7abc ="_qs, u"Error"_qs},
+    };
+    for (const auto &c : cases) {
+        auto handler = QVZRCalculatorTextInputHandler::handlerWithString(QString(), true);
+        handler->commitTextInputWithString(c.typed, 0, nullptr);
+        handler.reset();
+        const QVariantMap &shown = QVZRLargeType::sharedInstance().lastDisplayedProperties();
+        ASSERT_TRUE(QVTest::waitUntil(
+            [&] { return shown.value(QVZRLargeType::titleKey()).toString() == c.title; }, 10000))
+            << c.typed.toStdString();
+        EXPECT_EQ(shown.value(QVZRLargeType::stringKey()).toString(), c.shown) << c.typed.toStdString();
+        // Never a history entry.
+        EXPECT_TRUE(QVZRCalculatorTextInputHandler::historyItems().isEmpty());
+    }
 }
 
 TEST_F(CalculatorTest, EndsRunawayEvaluationWithoutBlockingTheMainThread)

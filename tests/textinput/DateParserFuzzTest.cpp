@@ -34,11 +34,12 @@ TEST(DateParserFuzz, SurvivesHostileText)
 {
     QVDateParserTest::ScopedZone zone;
     // Whether each text reads: the overlong ones, those without a reading of
-    // the whole text and the amounts beyond the duration limit do not.
+    // the whole text and the amounts beyond the duration limit do not;
+    // padding that trimming and collapsing remove does not make a text long.
     const std::pair<QByteArray, bool> inputs[] = {
         {QByteArray(100'000, '1'), false},
-        {QByteArray(5'000, ' ') + "tomorrow", false},
-        {QByteArray(3'000, '.') + "3pm", false},
+        {QByteArray(5'000, ' ') + "tomorrow", true},
+        {QByteArray(3'000, '.') + "3pm", true},
         {QByteArray("1").repeated(300) + " days", false},
         {QByteArray("3-").repeated(400), false},
         {QByteArray("fri ").repeated(200), false},

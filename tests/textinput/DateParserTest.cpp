@@ -333,6 +333,26 @@ TEST_F(DateParserTest, OverlongInputGivesNoResult)
     EXPECT_FALSE(parser.stringBeginsWithValidDateOrTimeSequence(padded + QStringLiteral("x")));
 }
 
+TEST_F(DateParserTest, PaddingDoesNotCountTowardsTheLengthLimit)
+{
+    QVDateParser parser(standardLocales(), wednesday);
+    const QList<QVDateParserResult> expected = parser.parseFromString(QStringLiteral("tomorrow 3pm"));
+    ASSERT_FALSE(expected.isEmpty());
+    const qsizetype beyond = 2 * QVDateParser::kMaximumInputLength;
+    const QString padded[] = {
+        QStringLiteral("tomorrow") + QString(beyond, u' ') + QStringLiteral("3pm"),
+        QString(beyond, u'\n') + QStringLiteral("tomorrow\t\n 3pm") + QString(beyond, u' '),
+        QStringLiteral("tomorrow 3pm") + QString(beyond, u'.'),
+    };
+    for (const QString &text : padded) {
+        EXPECT_EQ(parser.parseFromString(text), expected) << text.size();
+        EXPECT_TRUE(parser.stringBeginsWithValidDateOrTimeSequence(text)) << text.size();
+    }
+    // Beyond the limit for raw text nothing is looked at.
+    const QString huge = QStringLiteral("tomorrow") + QString(QVDateParser::kMaximumRawInputLength, u' ');
+    EXPECT_TRUE(parser.parseFromString(huge).isEmpty());
+}
+
 TEST_F(DateParserTest, AsynchronousParseAnswersOnTheMainThread)
 {
     QVDateParser parser(standardLocales(), wednesday);

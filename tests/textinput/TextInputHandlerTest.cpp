@@ -139,7 +139,8 @@ TEST_F(CalculatorTest, FactoryMakesCalculatorsAndAnswersTheArithmeticTest)
                   factory.handlerWithClassName(u"QVZRCalculatorTextInputHandler"_qs, nullptr)),
               nullptr);
     EXPECT_TRUE(factory.isBasicArithmeticExpression(u"2 3"_qs, false));
-    EXPECT_FALSE(factory.isNumber(u""_qs));
+    EXPECT_TRUE(factory.isNumber(u""_qs));
+    EXPECT_FALSE(factory.isNumber(u"1 2"_qs));
     EXPECT_EQ(factory.textServiceHandlerForApplication(u"/usr/bin/true"_qs), nullptr);
     const auto row = QVZRCalculatorHistoryItem::historyItem(u"2+3"_qs, u"5"_qs);
     EXPECT_EQ(row->textInputSuggestionReplacementBehavior(), 2);

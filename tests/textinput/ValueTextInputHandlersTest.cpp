@@ -72,6 +72,10 @@ TEST_F(ValueHandlers, CharacterCodesBecomeCharacterItems)
         {u"d83d de00"_qs, {character_ + character(0x1F600)}},
         {u"41 42"_qs, {text + u"AB"_qs, character_ + u"A"_qs, character_ + u"B"_qs}},
         {u"110000 GG u41"_qs, {character_ + u"A"_qs}},
+        // Leading zeros do not make a code too long; the value decides.
+        {u"0000000041"_qs, {character_ + u"A"_qs}},
+        {u"U+000000000001F600"_qs, {character_ + character(0x1F600)}},
+        {u"000000000110000 100000041 u41"_qs, {character_ + u"A"_qs}},
         {u"D83D 41"_qs, {text + QChar(0xD83D) + u"A"_qs, u"QVZRInfoItem:"_qs, character_ + u"A"_qs}},
         {u""_qs, {}},
     };
@@ -160,6 +164,9 @@ TEST_F(ValueHandlers, ColourTextsGiveFourNotations)
         {u"1 0,5 0"_qs, QColor::fromRgbF(1, 0.5, 0)},
         {u"300 -1 0"_qs, QColor()},
         {u"300 0 0"_qs, QColor(255, 0, 0)},
+        {u"0000000000 0 0"_qs, QColor(0, 0, 0)},
+        {u"000000000000128 0 0"_qs, QColor(128, 0, 0)},
+        {u"99999999999999999999999 0 0"_qs, QColor(255, 0, 0)},
         {u"Tomato"_qs, QColor(255, 99, 71)},
         {u"1 2"_qs, QColor()},
         {u"notacolour"_qs, QColor()},

@@ -44,7 +44,8 @@ bool isReference(const QVariant &value, QString *name = nullptr)
 {
     if (value.typeId() != QMetaType::QString)
         return false;
-    static const QRegularExpression reference(QStringLiteral("^@(\\w+)$"),
+    // \z, not $: "$" would also match before a final line feed.
+    static const QRegularExpression reference(QStringLiteral("\\A@(\\w+)\\z"),
                                               QRegularExpression::UseUnicodePropertiesOption);
     const QRegularExpressionMatch match = reference.match(value.toString());
     if (!match.hasMatch())
@@ -869,19 +870,53 @@ std::optional<QList<double>> QVZRTheme::scanNumbers(const QString &key, int coun
 
 std::optional<QList<double>> QVZRTheme::numbersInString(const QString &string, int count)
 {
-    static const QRegularExpression whiteSpace(QStringLiteral("\\s+"));
-    const QStringList fields = string.split(whiteSpace, Qt::SkipEmptyParts);
-    if (fields.size() != count)
-        return std::nullopt;
+    // A scanner's reading: each number after optional white space, a sign
+    // belonging to the number, so "0 -1" and "0-1" are both two numbers.
+    const QStringView text = string;
+    qsizetype position = 0;
+    const auto skipSpace = [&] {
+        while (position < text.size() && text.at(position).isSpace())
+            ++position;
+    };
+    const auto isDigit = [&](qsizetype at) {
+        return at < text.size() && text.at(at) >= u'0' && text.at(at) <= u'9';
+    };
+    const auto skipDigits = [&] {
+        const qsizetype from = position;
+        while (isDigit(position))
+            ++position;
+        return position - from;
+    };
     QList<double> numbers;
     numbers.reserve(count);
-    for (const QString &field : fields) {
+    for (int i = 0; i < count; ++i) {
+        skipSpace();
+        const qsizetype start = position;
+        if (position < text.size() && (text.at(position) == u'+' || text.at(position) == u'-'))
+            ++position;
+        qsizetype digits = skipDigits();
+        if (position < text.size() && text.at(position) == u'.') {
+            ++position;
+            digits += skipDigits();
+        }
+        if (digits == 0)
+            return std::nullopt;
+        if (position < text.size() && (text.at(position) == u'e' || text.at(position) == u'E')) {
+            const qsizetype mark = position++;
+            if (position < text.size() && (text.at(position) == u'+' || text.at(position) == u'-'))
+                ++position;
+            if (skipDigits() == 0)
+                position = mark;
+        }
         bool ok = false;
-        const double number = field.toDouble(&ok);
+        const double number = text.mid(start, position - start).toDouble(&ok);
         if (!ok || !std::isfinite(number))
             return std::nullopt;
         numbers.append(number);
     }
+    skipSpace();
+    if (position != text.size())
+        return std::nullopt;
     return numbers;
 }
 

@@ -375,7 +375,8 @@ public:
     // The expression syntax alone ("@" operands are this theme's numbers).
     std::optional<double> evaluateExpression(const QString &expression, const QString &key);
     // The scan of geometry strings alone: exactly count finite decimal
-    // numbers separated by white space; nothing for any other text.
+    // numbers, each after optional white space (a sign starts a number, so
+    // "0-1" is two), then only white space; nothing for any other text.
     static std::optional<QList<double>> numbersInString(const QString &string, int count);
 
     // How often theme dictionaries were read, for every theme of the process:

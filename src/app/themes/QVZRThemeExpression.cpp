@@ -7,7 +7,12 @@ namespace {
 
 // expression := term (('+' | '-') term)*
 // term       := factor (('*' | '/') factor)*
-// factor     := ('+' | '-') factor | '(' expression ')' | number
+// factor     := ('+' | '-') factor | power
+// power      := primary ('**' factor)?
+// primary    := '(' expression ')' | number
+//
+// "**" raises to a power. It binds tighter than a sign and groups to the
+// right, as in the usual notation: -2 ** 2 is -4, 2 ** 3 ** 2 is 512.
 class Parser
 {
 public:
@@ -36,6 +41,16 @@ private:
         skipSpace();
         if (m_position < m_text.size() && m_text.at(m_position) == c) {
             ++m_position;
+            return true;
+        }
+        return false;
+    }
+
+    bool takePowerSign()
+    {
+        skipSpace();
+        if (m_text.mid(m_position).startsWith(u"**")) {
+            m_position += 2;
             return true;
         }
         return false;
@@ -88,15 +103,31 @@ private:
                 value = -*value;
         } else if (take(u'+')) {
             value = factor();
-        } else if (take(u'(')) {
-            value = expression();
-            if (value && !take(u')'))
-                value.reset();
         } else {
-            value = number();
+            value = power();
         }
         --m_depth;
         return value;
+    }
+
+    std::optional<double> power()
+    {
+        std::optional<double> value = primary();
+        if (value && takePowerSign()) {
+            const std::optional<double> exponent = factor();
+            value = exponent ? std::optional(std::pow(*value, *exponent)) : std::nullopt;
+        }
+        return value;
+    }
+
+    std::optional<double> primary()
+    {
+        if (!take(u'('))
+            return number();
+        const std::optional<double> value = expression();
+        if (!value || !take(u')'))
+            return std::nullopt;
+        return *value;
     }
 
     std::optional<double> number()

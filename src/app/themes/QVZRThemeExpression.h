@@ -4,8 +4,8 @@
 //
 // A theme file is user-installed data, so the text is never handed to a
 // general evaluator: this small recursive-descent parser knows decimal
-// numbers (with an optional exponent), unary and binary + - * / and
-// parentheses, and nothing else. Functions, names, comparisons and the like
+// numbers (with an optional exponent), unary and binary + - * /, ** for
+// powers, and parentheses, and nothing else. Functions, names, comparisons and the like
 // are rejected, as is text longer or more deeply nested than the limits below,
 // and a result that is not finite (2/0). Pure and reentrant.
 #pragma once

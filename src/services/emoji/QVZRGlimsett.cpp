@@ -5,6 +5,7 @@
 #include "QVZRGlimsettLogging.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
@@ -102,15 +103,23 @@ QVariantList QVZRGlimsett::loadEmojiCategories(const QString &dataFolder, const 
     }
 
     QVariantList categories;
+    // Clients find a category by its identifier, so no two may share one,
+    // whatever the file: a group named again, or two groups with the same
+    // first word, get a number after the name ("EmojiCategory-Smileys-2").
+    QSet<QString> identifiers;
     for (const QVZREmojiData::Group &group : groups) {
         const QString firstWord = group.name.section(u' ', 0, 0);
         if (firstWord.isEmpty() || firstWord == u"Component")
             continue;
-        const QString identifier = QStringLiteral("EmojiCategory-") + firstWord;
+        const QString baseIdentifier = QStringLiteral("EmojiCategory-") + firstWord;
+        QString identifier = baseIdentifier;
+        for (int number = 2; identifiers.contains(identifier); ++number)
+            identifier = baseIdentifier + u'-' + QString::number(number);
         if (group.emojis.isEmpty()) {
             qCWarning(lcGlimsett).noquote() << QStringLiteral("No emojis found in category %1").arg(identifier);
             continue;
         }
+        identifiers.insert(identifier);
         QString localizedName = group.name;
         if (!english)
             localizedName = labels.value(labelTypes().value(firstWord), group.name);

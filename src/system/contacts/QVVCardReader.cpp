@@ -187,7 +187,7 @@ QByteArray photoData(const QVVCardProperty &property)
 
 struct LogicalLine
 {
-    QString text;
+    QByteArray bytes;
     int line = 0;
 };
 
@@ -240,14 +240,56 @@ bool parseNamePart(const QString &part, QVVCardProperty &property)
     return true;
 }
 
-QString decodeBytes(const QByteArray &bytes, const QString &charset)
+// Text of a card: in the character set its CHARSET parameter names, else
+// UTF-8. The later versions require UTF-8, but cards of 2.1 (and those that
+// name no version) were often written in Latin-1 by older programs; their
+// bytes that are not UTF-8 are read as Latin-1 rather than lost.
+QString decodeBytes(const QByteArray &bytes, const QString &charset, bool latin1Fallback)
 {
+    // Stateless: a sequence cut off at the end is an error, not the start
+    // of a next chunk that never comes.
     if (!charset.isEmpty()) {
-        QStringDecoder decoder(charset.toLatin1().constData());
+        QStringDecoder decoder(charset.toLatin1().constData(), QStringConverter::Flag::Stateless);
         if (decoder.isValid())
             return decoder.decode(bytes);
     }
-    return QString::fromUtf8(bytes);
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError() && latin1Fallback)
+        return QString::fromLatin1(bytes);
+    return text;
+}
+
+// Whether the card's text may fall back to Latin-1: a card of version 2.1,
+// or one without a VERSION line.
+bool isLegacyCard(const QList<LogicalLine> &lines)
+{
+    for (const LogicalLine &line : lines) {
+        const qsizetype colon = line.bytes.indexOf(':');
+        if (colon < 0 || line.bytes.left(colon).trimmed().toUpper() != "VERSION")
+            continue;
+        const QByteArray version = line.bytes.mid(colon + 1).trimmed();
+        return !version.startsWith('3') && !version.startsWith('4');
+    }
+    return true;
+}
+
+// The bytes split at line breaks (CR LF, LF or CR).
+QList<QByteArray> physicalLines(const QByteArray &data)
+{
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        const char c = data.at(i);
+        if (c != '\r' && c != '\n')
+            continue;
+        lines.append(data.mid(start, i - start));
+        if (c == '\r' && i + 1 < data.size() && data.at(i + 1) == '\n')
+            ++i;
+        start = i + 1;
+    }
+    lines.append(data.mid(start));
+    return lines;
 }
 
 } // namespace
@@ -313,7 +355,6 @@ QString QVVCard::text(const QString &name) const
 
 QList<QVVCard> QVVCardReader::readCards(const QByteArray &data, const QString &fileName, QStringList *problems)
 {
-    const QString text = QString::fromUtf8(data.left(maximumFileSize));
     const auto report = [&](int line, const QString &what) {
         qCWarning(lcSystem).noquote() << QStringLiteral("%1:%2: %3").arg(fileName).arg(line).arg(what);
         if (problems)
@@ -322,52 +363,103 @@ QList<QVVCard> QVVCardReader::readCards(const QByteArray &data, const QString &f
 
     // Physical lines, then logical ones: a line that begins with a space or
     // a tab continues the one before; a quoted-printable value ending in "="
-    // continues on the next line.
-    static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|\\n|\\r"));
-    const QStringList physical = text.split(lineBreak);
+    // continues on the next line. The text stays in bytes until its card's
+    // version and character set say how to decode it.
+    QByteArray bytes = data.left(maximumFileSize);
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    const QList<QByteArray> physical = physicalLines(bytes);
     QList<LogicalLine> logical;
     for (qsizetype i = 0; i < physical.size(); ++i) {
-        const QString &line = physical.at(i);
-        if (!logical.isEmpty() && !line.isEmpty() && (line.front() == u' ' || line.front() == u'\t')) {
-            logical.last().text += line.mid(1);
+        const QByteArray &line = physical.at(i);
+        if (!logical.isEmpty() && !line.isEmpty() && (line.front() == ' ' || line.front() == '\t')) {
+            logical.last().bytes += line.mid(1);
             continue;
         }
         logical.append({line, int(i + 1)});
-        while (logical.last().text.endsWith(u'=') && i + 1 < physical.size()) {
-            const QString &current = logical.last().text;
-            const qsizetype colon = current.indexOf(u':');
-            if (colon < 0 || !current.left(colon).contains(QLatin1String("QUOTED-PRINTABLE"), Qt::CaseInsensitive))
+        while (logical.last().bytes.endsWith('=') && i + 1 < physical.size()) {
+            const QByteArray &current = logical.last().bytes;
+            const qsizetype colon = current.indexOf(':');
+            if (colon < 0 || !current.left(colon).toUpper().contains("QUOTED-PRINTABLE"))
                 break;
-            logical.last().text.chop(1);
-            logical.last().text += physical.at(++i);
+            logical.last().bytes.chop(1);
+            logical.last().bytes += physical.at(++i);
         }
     }
 
+    // The properties of one card's lines.
+    const auto readCard = [&](const QList<LogicalLine> &lines, int firstLine) {
+        QVVCard card;
+        card.line = firstLine;
+        const bool legacy = isLegacyCard(lines);
+        for (const LogicalLine &line : lines) {
+            // The first ":" outside a quoted parameter value ends the name
+            // part.
+            qsizetype colon = -1;
+            bool quoted = false;
+            for (qsizetype i = 0; i < line.bytes.size(); ++i) {
+                const char c = line.bytes.at(i);
+                if (c == '"')
+                    quoted = !quoted;
+                else if (c == ':' && !quoted) {
+                    colon = i;
+                    break;
+                }
+            }
+            QVVCardProperty property;
+            if (colon <= 0 || !parseNamePart(decodeBytes(line.bytes.left(colon), QString(), legacy), property)) {
+                report(line.line, QStringLiteral("expected a property \"NAME:value\""));
+                continue;
+            }
+            property.line = line.line;
+            const QByteArray value = line.bytes.mid(colon + 1);
+            const QString charset = property.parameterValues(QStringLiteral("CHARSET")).value(0);
+            const QString encoding = property.parameterValues(QStringLiteral("ENCODING")).value(0).toUpper();
+            if (encoding == QLatin1String("QUOTED-PRINTABLE")) {
+                property.rawValue = decodeBytes(decodeQuotedPrintable(value), charset, legacy);
+            } else if (encoding == QLatin1String("B") || encoding == QLatin1String("BASE64")) {
+                QByteArray compact = value;
+                compact.removeIf([](char c) { return c == ' ' || c == '\t'; });
+                if (base64DecodedSize(compact.size()) <= maximumCardSize)
+                    property.binary = QByteArray::fromBase64(compact);
+            } else {
+                property.rawValue = decodeBytes(value, charset, legacy);
+            }
+            card.properties.append(std::move(property));
+        }
+        return card;
+    };
+
     QList<QVVCard> cards;
+    QList<LogicalLine> cardLines;
+    int cardLine = 0;
     int depth = 0;
     qint64 cardSize = 0;
     bool cardTooLarge = false;
     for (const LogicalLine &line : std::as_const(logical)) {
-        const QString trimmed = line.text.trimmed();
+        const QByteArray trimmed = line.bytes.trimmed();
         if (trimmed.isEmpty())
             continue;
-        if (trimmed.compare(QLatin1String("BEGIN:VCARD"), Qt::CaseInsensitive) == 0) {
+        if (trimmed.compare("BEGIN:VCARD", Qt::CaseInsensitive) == 0) {
             if (depth++ == 0) {
-                cards.append(QVVCard());
-                cards.last().line = line.line;
+                cardLines.clear();
+                cardLine = line.line;
                 cardSize = 0;
                 cardTooLarge = false;
             }
             continue;
         }
-        if (trimmed.compare(QLatin1String("END:VCARD"), Qt::CaseInsensitive) == 0) {
+        if (trimmed.compare("END:VCARD", Qt::CaseInsensitive) == 0) {
             if (depth == 0) {
                 report(line.line, QStringLiteral("END:VCARD without BEGIN:VCARD"));
                 continue;
             }
-            if (--depth == 0 && cardTooLarge) {
-                report(cards.last().line, QStringLiteral("card larger than %1 bytes skipped").arg(maximumCardSize));
-                cards.removeLast();
+            if (--depth == 0) {
+                if (cardTooLarge)
+                    report(cardLine, QStringLiteral("card larger than %1 bytes skipped").arg(maximumCardSize));
+                else
+                    cards.append(readCard(cardLines, cardLine));
+                cardLines.clear();
             }
             continue;
         }
@@ -376,47 +468,20 @@ QList<QVVCard> QVVCardReader::readCards(const QByteArray &data, const QString &f
                 report(line.line, QStringLiteral("line outside a card"));
             continue;
         }
-        cardSize += line.text.size();
+        cardSize += line.bytes.size();
         if (cardSize > maximumCardSize)
             cardTooLarge = true;
         if (cardTooLarge)
-            continue;
-        // The first ":" outside a quoted parameter value ends the name part.
-        qsizetype colon = -1;
-        bool quoted = false;
-        for (qsizetype i = 0; i < line.text.size(); ++i) {
-            const QChar c = line.text.at(i);
-            if (c == u'"')
-                quoted = !quoted;
-            else if (c == u':' && !quoted) {
-                colon = i;
-                break;
-            }
-        }
-        QVVCardProperty property;
-        if (colon <= 0 || !parseNamePart(line.text.left(colon), property)) {
-            report(line.line, QStringLiteral("expected a property \"NAME:value\""));
-            continue;
-        }
-        property.line = line.line;
-        const QString value = line.text.mid(colon + 1);
-        const QString encoding = property.parameterValues(QStringLiteral("ENCODING")).value(0).toUpper();
-        if (encoding == QLatin1String("QUOTED-PRINTABLE")) {
-            property.rawValue = decodeBytes(decodeQuotedPrintable(value.toUtf8()),
-                                            property.parameterValues(QStringLiteral("CHARSET")).value(0));
-        } else if (encoding == QLatin1String("B") || encoding == QLatin1String("BASE64")) {
-            const QString compact = QString(value).remove(u' ').remove(u'\t');
-            if (base64DecodedSize(compact.size()) <= maximumCardSize)
-                property.binary = QByteArray::fromBase64(compact.toLatin1());
-        } else {
-            property.rawValue = value;
-        }
-        cards.last().properties.append(std::move(property));
+            cardLines.clear();
+        else
+            cardLines.append(line);
     }
     if (depth > 0) {
-        report(cards.last().line, QStringLiteral("card without END:VCARD"));
-        if (cardTooLarge)
-            cards.removeLast();
+        // Lines of an unfinished card are still read; their problems come
+        // before the one of the missing end.
+        if (!cardTooLarge)
+            cards.append(readCard(cardLines, cardLine));
+        report(cardLine, QStringLiteral("card without END:VCARD"));
     }
     return cards;
 }

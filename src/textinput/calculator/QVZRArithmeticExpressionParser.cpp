@@ -2,7 +2,9 @@
 
 #include "QVICURegularExpression.h"
 
+#include <limits>
 #include <unicode/regex.h>
+#include <unicode/uchar.h>
 
 namespace {
 
@@ -27,11 +29,168 @@ bool continuesLeadingZero(QChar c)
     return c == u',' || c == u'.';
 }
 
+// The number pattern read by hand, in one pass of the text.
+//
+// A backtracking engine keeps a record for every digit of a run it may have
+// to give back, so a long number exhausts its stack (ICU's gives up after
+// about 100,000 digits) and the number is none. This scanner finds the same
+// match without giving anything back: every run in the pattern ("\d+",
+// "\d{0,2}", "(\.\d{3})*", ",\d*", the exponent's digits) is followed by
+// something that cannot start with what the run would give back (a digit,
+// or the grouping mark), so the longest run is the only one that can lead to
+// a match. What remains are the few choices the engine tries in order: the
+// sign or not, the two ways of writing a number, the plain or the grouped
+// digits or none, the exponent or not. A test compares it with the pattern
+// over many generated texts.
+class NumberScanner
+{
+public:
+    explicit NumberScanner(const QString &text)
+        : m_text(text)
+    { }
+
+    // The end of the pattern's match at the position, nothing when there is
+    // none.
+    std::optional<qsizetype> matchEnd(qsizetype index) const
+    {
+        if (index < m_text.size() && isSign(m_text.at(index))) {
+            if (const std::optional<qsizetype> end = unsignedNumber(index + 1))
+                return end;
+        }
+        return unsignedNumber(index);
+    }
+
+private:
+    static bool isSign(QChar c) { return c == u'+' || c == u'-' || c == QChar(0x2212); }
+
+    char32_t codePointAt(qsizetype i) const
+    {
+        const QChar c = m_text.at(i);
+        if (c.isHighSurrogate() && i + 1 < m_text.size() && m_text.at(i + 1).isLowSurrogate())
+            return QChar::surrogateToUcs4(c, m_text.at(i + 1));
+        return c.unicode();
+    }
+
+    char32_t codePointBefore(qsizetype i) const
+    {
+        const QChar c = m_text.at(i - 1);
+        if (c.isLowSurrogate() && i >= 2 && m_text.at(i - 2).isHighSurrogate())
+            return QChar::surrogateToUcs4(m_text.at(i - 2), c);
+        return c.unicode();
+    }
+
+    // "\d" is any decimal digit, as in the pattern.
+    bool isDigitAt(qsizetype i) const { return i < m_text.size() && u_isdigit(UChar32(codePointAt(i))); }
+    qsizetype afterDigit(qsizetype i) const { return i + (codePointAt(i) > 0xFFFF ? 2 : 1); }
+    bool isAt(qsizetype i, QChar c) const { return i < m_text.size() && m_text.at(i) == c; }
+
+    qsizetype afterDigits(qsizetype i, qsizetype most = std::numeric_limits<qsizetype>::max()) const
+    {
+        for (qsizetype count = 0; count < most && isDigitAt(i); ++count)
+            i = afterDigit(i);
+        return i;
+    }
+
+    // Exactly that many digits from the position: their end, or nothing.
+    std::optional<qsizetype> afterExactlyDigits(qsizetype i, int count) const
+    {
+        for (int taken = 0; taken < count; ++taken) {
+            if (!isDigitAt(i))
+                return std::nullopt;
+            i = afterDigit(i);
+        }
+        return i;
+    }
+
+    // "(?=$|[^\d,.])"
+    bool endsHere(qsizetype i) const
+    {
+        return i >= m_text.size() || (!isDigitAt(i) && m_text.at(i) != u',' && m_text.at(i) != u'.');
+    }
+
+    // "((?<=\d)[eE][+−-]?\d+)?" and the end test; the exponent sees the
+    // text before the position too.
+    std::optional<qsizetype> exponentAndEnd(qsizetype i) const
+    {
+        if (i > 0 && u_isdigit(UChar32(codePointBefore(i))) && (isAt(i, u'e') || isAt(i, u'E'))) {
+            qsizetype digits = i + 1;
+            if (digits < m_text.size() && isSign(m_text.at(digits)) && isDigitAt(digits + 1))
+                ++digits;
+            if (isDigitAt(digits)) {
+                const qsizetype end = afterDigits(digits);
+                if (endsHere(end))
+                    return end;
+            }
+        }
+        return endsHere(i) ? std::optional(i) : std::nullopt;
+    }
+
+    // One way of writing a number: "((\d+)|([1-9]\d{0,2}(G\d{3})*))?(F\d*)?"
+    // with the grouping mark G and the fraction mark F, then the rest.
+    std::optional<qsizetype> written(qsizetype i, QChar grouping, QChar fraction) const
+    {
+        const auto withFraction = [&](qsizetype end) {
+            return exponentAndEnd(isAt(end, fraction) ? afterDigits(end + 1) : end);
+        };
+        if (isDigitAt(i)) {
+            if (const std::optional<qsizetype> end = withFraction(afterDigits(i)))
+                return end;
+        }
+        if (i < m_text.size() && m_text.at(i) >= u'1' && m_text.at(i) <= u'9') {
+            qsizetype end = afterDigits(i + 1, 2);
+            while (isAt(end, grouping)) {
+                const std::optional<qsizetype> group = afterExactlyDigits(end + 1, 3);
+                if (!group)
+                    break;
+                end = *group;
+            }
+            if (const std::optional<qsizetype> found = withFraction(end))
+                return found;
+        }
+        return withFraction(i);
+    }
+
+    std::optional<qsizetype> unsignedNumber(qsizetype i) const
+    {
+        if (const std::optional<qsizetype> end = written(i, u'.', u','))
+            return end;
+        return written(i, u',', u'.');
+    }
+
+    const QString &m_text;
+};
+
 } // namespace
 
+std::optional<qsizetype> QVZRArithmeticNumberMatchEnd(const QString &text, qsizetype index)
+{
+    if (index < 0 || index > text.size())
+        return std::nullopt;
+    return NumberScanner(text).matchEnd(index);
+}
+
+std::optional<qsizetype> QVZRArithmeticNumberPatternMatchEnd(const QString &text, qsizetype index,
+                                                             const icu::RegexPattern *numberRegex)
+{
+    if (!numberRegex || index < 0 || index > text.size())
+        return std::nullopt;
+    const icu::UnicodeString aliased = QVICURegularExpression::aliasing(text);
+    UErrorCode error = U_ZERO_ERROR;
+    std::unique_ptr<icu::RegexMatcher> matcher(numberRegex->matcher(aliased, error));
+    if (U_FAILURE(error))
+        return std::nullopt;
+    // The search range runs from the position to the end; "^" anchors at its
+    // start, and the look-behind of the exponent sees the text before it.
+    matcher->region(int32_t(index), int32_t(text.size()), error);
+    matcher->useTransparentBounds(true);
+    if (U_FAILURE(error) || !matcher->find(error) || U_FAILURE(error))
+        return std::nullopt;
+    const qsizetype end = matcher->end(error);
+    return U_FAILURE(error) ? std::nullopt : std::optional(end);
+}
+
 QVZRArithmeticExpressionParser::QVZRArithmeticExpressionParser(const QString &expression)
-    : m_numberRegex(numberRegex())
-    , m_expression(expression)
+    : m_expression(expression)
 { }
 
 QVZRArithmeticExpressionParser::~QVZRArithmeticExpressionParser() = default;
@@ -63,26 +222,14 @@ QString QVZRArithmeticExpressionParser::stringByNormalizingOperatorsInExpression
     return result;
 }
 
-QVRange QVZRArithmeticNumberRangeAtIndex(const QString &text, qsizetype index, const icu::RegexPattern *numberRegex)
+QVRange QVZRArithmeticNumberRangeAtIndex(const QString &text, qsizetype index)
 {
     const QVRange none{QVNotFound, 0};
-    if (!numberRegex || index < 0 || index > text.size())
+    const std::optional<qsizetype> matched = QVZRArithmeticNumberMatchEnd(text, index);
+    if (!matched || *matched <= index)
         return none;
-    const icu::UnicodeString aliased = QVICURegularExpression::aliasing(text);
-    UErrorCode error = U_ZERO_ERROR;
-    std::unique_ptr<icu::RegexMatcher> matcher(numberRegex->matcher(aliased, error));
-    if (U_FAILURE(error))
-        return none;
-    // The search range runs from the position to the end; "^" anchors at its
-    // start, and the look-behind of the exponent sees the text before it.
-    matcher->region(int32_t(index), int32_t(text.size()), error);
-    matcher->useTransparentBounds(true);
-    if (U_FAILURE(error) || !matcher->find(error) || U_FAILURE(error))
-        return none;
-    const qsizetype start = matcher->start(error);
-    const qsizetype end = matcher->end(error);
-    if (U_FAILURE(error) || end <= start)
-        return none;
+    const qsizetype start = index;
+    const qsizetype end = *matched;
     const QChar first = text.at(start);
     if (end - start == 1 && !isAsciiDigit(first))
         return none;
@@ -98,9 +245,11 @@ QVRange QVZRArithmeticNumberRangeAtIndex(const QString &text, qsizetype index, c
 
 bool QVZRArithmeticExpressionParser::isNumber(const QString &string)
 {
+    // The empty text is the empty number: nothing of it is left over. Every
+    // caller asks about text it has already found not to be empty.
     if (string.isEmpty())
-        return false;
-    const QVRange range = QVZRArithmeticNumberRangeAtIndex(string, 0, numberRegex());
+        return true;
+    const QVRange range = QVZRArithmeticNumberRangeAtIndex(string, 0);
     return range.location == 0 && range.length == string.size();
 }
 
@@ -115,7 +264,7 @@ QString QVZRArithmeticExpressionParser::nextToken()
     }
     if (m_index >= m_expression.size())
         return QString();
-    const QVRange number = QVZRArithmeticNumberRangeAtIndex(m_expression, m_index, m_numberRegex);
+    const QVRange number = QVZRArithmeticNumberRangeAtIndex(m_expression, m_index);
     if (number.location == m_index) {
         m_index = number.end();
         return m_expression.mid(number.location, number.length);

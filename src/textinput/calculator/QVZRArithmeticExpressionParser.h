@@ -5,20 +5,22 @@
 // switch to the calculator on its own; the calculator's evaluation uses its
 // two normalisations (currency symbols out, typographic operators to ASCII).
 //
-// It is a small tokenizer: one ICU regular expression recognises a number at
-// the current position, a few single characters are operators and brackets,
-// and any other character ends the text as the token "?", which fails the
-// test. A sign written directly before a number belongs to the number, so
-// "2+3" is the two operands "2" and "+3"; two numbers without an operator
-// between them ("2 3") count as two operands, since the calculator adds them.
-// A "0" that is followed by a digit is no number ("012"), while "0" before an
-// operator, a bracket, a space or the end is the number 0 ("0+1").
+// It is a small tokenizer: one number pattern (numberRegex() below, read by
+// a scanner that takes any length in one pass) recognises a number at the
+// current position, a few single characters are operators and brackets, and
+// any other character ends the text as the token "?", which fails the test.
+// A sign written directly before a number belongs to the number, so "2+3" is
+// the two operands "2" and "+3"; two numbers without an operator between them
+// ("2 3") count as two operands, since the calculator adds them. A "0" is a
+// number only alone at the end of the text or before its fraction ("0",
+// "0,5"), so "012" and "0+1" (a code or a telephone number) are none.
 #pragma once
 
 #include "QVRange.h"
 
 #include <QString>
 #include <memory>
+#include <optional>
 #include <unicode/regex.h>
 
 class QVZRArithmeticExpressionParser
@@ -31,7 +33,7 @@ public:
     static QString stringByDeletingCurrencySymbolsFromString(const QString &string);
     // "−" to "-", "×" to "*", "÷" and "∕" to "/".
     static QString stringByNormalizingOperatorsInExpression(const QString &expression);
-    // Whether the whole text is one number; the empty text is none.
+    // Whether the whole text is one number; the empty text is one.
     static bool isNumber(const QString &string);
     // Whether the text is arithmetic: at least one operand when partial
     // expressions are allowed, else at least two with the brackets closed.
@@ -41,15 +43,24 @@ public:
     // for anything else), null at the end.
     QString nextToken();
 
-    // The compiled number pattern, shared by every parser of the process.
+    // The compiled number pattern, shared by every parser of the process:
+    // what the tokenizer's scanner reads, as a regular expression.
     static const icu::RegexPattern *numberRegex();
 
 private:
-    const icu::RegexPattern *m_numberRegex;
     QString m_expression;
     qsizetype m_index = 0;
 };
 
 // The range of the number token that starts at the position, or
 // {QVNotFound, 0}.
-QVRange QVZRArithmeticNumberRangeAtIndex(const QString &text, qsizetype index, const icu::RegexPattern *numberRegex);
+QVRange QVZRArithmeticNumberRangeAtIndex(const QString &text, qsizetype index);
+
+// Where the number pattern's match at the position ends (the match may be
+// empty); nothing when there is none. Linear in the length of the number.
+std::optional<qsizetype> QVZRArithmeticNumberMatchEnd(const QString &text, qsizetype index);
+// The same found by a regular expression engine; nothing also when it gives
+// up (beyond some 100,000 digits). The reference the scanner above is tested
+// against.
+std::optional<qsizetype> QVZRArithmeticNumberPatternMatchEnd(const QString &text, qsizetype index,
+                                                             const icu::RegexPattern *numberRegex);

@@ -153,9 +153,11 @@ private:
     QByteArray m_ascii;
 };
 
-// Reads the rewritten expression with bc's own grammar and precedence (sums
-// of products of powers; a unary minus binds tighter than "^", which groups
-// from the right) and writes it back with every "x^y" as pow(x,y) and every
+// Reads the rewritten expression with the precedence every calculator uses
+// (sums of products of signed powers: "^" groups from the right and binds
+// tighter than a unary minus, so -2^2 is -4 and 2^-1 is 0.5, where bc's own
+// grammar would give 4 for -2^2) and writes it back with every "x^y" as
+// pow(x,y) and every
 // "x%y" as rem(x,y): bc's "^" takes whole exponents only and its "%" divides
 // at the scale in force, while the library's functions give fractional
 // powers, an error for a result too large to show, and the remainder of a
@@ -248,11 +250,11 @@ private:
 
     std::optional<QString> product()
     {
-        std::optional<QString> result = power();
+        std::optional<QString> result = unary();
         while (result && (atSymbol(u'*') || atSymbol(u'/') || atSymbol(u'%'))) {
             const QChar op = m_token.at(0);
             advance();
-            const std::optional<QString> right = power();
+            const std::optional<QString> right = unary();
             if (!right)
                 return std::nullopt;
             if (op == u'%')
@@ -263,33 +265,36 @@ private:
         return result;
     }
 
-    std::optional<QString> power()
-    {
-        const Nesting nesting(m_depth);
-        if (nesting.tooDeep())
-            return std::nullopt;
-        const std::optional<QString> base = unary();
-        if (!base || !atSymbol(u'^'))
-            return base;
-        advance();
-        const std::optional<QString> exponent = power();
-        if (!exponent)
-            return std::nullopt;
-        return QStringLiteral("pow(") + *base + u',' + *exponent + u')';
-    }
-
+    // A sign applies to the whole power after it.
     std::optional<QString> unary()
     {
         const Nesting nesting(m_depth);
         if (nesting.tooDeep())
             return std::nullopt;
         if (!atSymbol(u'-'))
-            return primary();
+            return power();
         advance();
         const std::optional<QString> operand = unary();
         if (!operand)
             return std::nullopt;
         return u'-' + afterMinus(*operand);
+    }
+
+    // The exponent may carry signs of its own (2^-1) and be a power itself
+    // (2^3^2 is 2^9).
+    std::optional<QString> power()
+    {
+        const Nesting nesting(m_depth);
+        if (nesting.tooDeep())
+            return std::nullopt;
+        const std::optional<QString> base = primary();
+        if (!base || !atSymbol(u'^'))
+            return base;
+        advance();
+        const std::optional<QString> exponent = unary();
+        if (!exponent)
+            return std::nullopt;
+        return QStringLiteral("pow(") + *base + u',' + *exponent + u')';
     }
 
     std::optional<QString> primary()

@@ -489,11 +489,11 @@ quint64 QVZRCalculatorTextInputHandler::commitTextInputWithString(const QString 
         registerTextInputHistoryString(QVZRCalculatorDisplayString(prepared));
         std::shared_ptr<QVZRCalculatorTextInputHandler> self = shared_from_this();
         evaluate(prepared, [self, prepared](const Evaluation &evaluation) {
-            // A failed evaluation shows its error's description.
-            const QString result = evaluation.error ? evaluation.error.localizedDescription()
-                                   : evaluation.result ? QVZRCalculatorDisplayString(*evaluation.result)
-                                                       : QString();
-            self->finishCommit(QVZRCalculatorDisplayString(prepared), result, bool(evaluation.error), true, QString());
+            // The answer as it stands, "Error" after a failed evaluation:
+            // without a result row there is no room for the error's text.
+            const QString result
+                = evaluation.result ? QVZRCalculatorDisplayString(*evaluation.result) : QString();
+            self->finishCommit(QVZRCalculatorDisplayString(prepared), result, false, true, QString());
             // The process may still be unwinding this call: release later.
             QTimer::singleShot(0, [self] { });
         });
@@ -542,8 +542,6 @@ void QVZRCalculatorTextInputHandler::finishCommit(const QString &expression, con
     }
     if (!expression.isEmpty() && !result.isNull() && !isError)
         presentResult(result, expression, wholeSelected, !wholeSelected);
-    else if (!expression.isEmpty() && !result.isNull() && isError && !itemListManager())
-        presentResult(result, expression, true, false);
     else if (isError)
         QVBeep();
 }

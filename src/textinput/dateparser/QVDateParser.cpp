@@ -536,6 +536,11 @@ QString QVDateParser::lowercaseString(const QString &string)
 
 QString QVDateParser::normalizeInputString(const QString &string)
 {
+    return normalizeCollapsedString(collapseInputString(string));
+}
+
+QString QVDateParser::collapseInputString(const QString &string)
+{
     qsizetype start = 0;
     qsizetype end = string.size();
     const auto isTrimmed = [](QChar character) { return character == u' ' || character == u'.' || character == u','; };
@@ -543,11 +548,15 @@ QString QVDateParser::normalizeInputString(const QString &string)
         ++start;
     while (end > start && isTrimmed(string.at(end - 1)))
         --end;
+    return QVICURegularExpression::replacingMatches(string.mid(start, end - start), sharedExpressions().manySpaces.get(),
+                                                    QStringLiteral(" "));
+}
+
+QString QVDateParser::normalizeCollapsedString(const QString &collapsed)
+{
     const SharedExpressions &expressions = sharedExpressions();
-    QString normalized = string.mid(start, end - start);
-    normalized
-        = QVICURegularExpression::replacingMatches(normalized, expressions.manySpaces.get(), QStringLiteral(" "));
-    normalized = QVICURegularExpression::replacingMatches(normalized, expressions.punctuationBetweenSpaces.get(),
+    QString normalized
+        = QVICURegularExpression::replacingMatches(collapsed, expressions.punctuationBetweenSpaces.get(),
                                                           QStringLiteral(" "));
     normalized = QVICURegularExpression::replacingMatches(normalized, expressions.punctuationBeforeSpace.get(),
                                                           QStringLiteral(" "));
@@ -565,9 +574,12 @@ std::optional<QList<QVDateParserResult>> QVDateParser::parse(const QString &stri
     ParseConfiguration configuration{m_validResultPaths, m_parserExpressions,
                                      m_todayDateCanBeUpdated ? QDateTime::currentDateTimeUtc() : m_todayDate,
                                      m_recognizerCacheEnabled};
-    if (string.size() > kMaximumInputLength)
+    // The limit counts the text once its white space is collapsed: padding
+    // around a date is no reason to refuse it.
+    const QString collapsed = string.size() > kMaximumRawInputLength ? QString() : collapseInputString(string);
+    if (string.size() > kMaximumRawInputLength || collapsed.size() > kMaximumInputLength)
         return checkForValidInputOnly ? std::nullopt : std::optional(QList<QVDateParserResult>());
-    Parse parse(configuration, normalizeInputString(string));
+    Parse parse(configuration, normalizeCollapsedString(collapsed));
     const std::vector<QVDateParserParsingStatus> finished = parse.finishedReadings(checkForValidInputOnly);
     if (checkForValidInputOnly)
         return finished.empty() ? std::nullopt : std::optional(QList<QVDateParserResult>());

@@ -37,7 +37,8 @@
 // Limits: it reads at most five parts, in one of the configured paths; it
 // does not understand other words between them, relative amounts other than
 // short durations, or a date the text only implies. Input longer than
-// kMaximumInputLength gives no result.
+// kMaximumInputLength once its white space is collapsed, or longer than
+// kMaximumRawInputLength as it stands, gives no result.
 #pragma once
 
 #include "QVDateParserExpressionSet.h"
@@ -111,9 +112,13 @@ public:
     // Trimmed, white space and stray dots and commas collapsed, lowercased.
     static QString normalizeInputString(const QString &string);
 
-    // Longer input gives no result. No date or time expression comes near it:
-    // the longest, two full dates with times, is under a hundred characters.
+    // Longer input, counted after trimming and collapsing runs of white space,
+    // gives no result. No date or time expression comes near it: the longest,
+    // two full dates with times, is under a hundred characters.
     static constexpr qsizetype kMaximumInputLength = 1024;
+    // Longer input gives no result without being looked at: the collapsing is
+    // linear, but a megabyte of padding around a date is no typed text.
+    static constexpr qsizetype kMaximumRawInputLength = qsizetype(1) << 20;
 
     // Whether each parse asks each recognizer once per position (the
     // default) or at every reading; tests compare the two.
@@ -124,6 +129,10 @@ private:
     void buildResultPath(const QVariant &paths);
     // Null when some reading finished in check-only mode, else the results.
     std::optional<QList<QVDateParserResult>> parse(const QString &string, bool checkForValidInputOnly) const;
+    // The two halves of normalizeInputString(): trimming and collapsing runs
+    // of white space (linear in the text), then the rest.
+    static QString collapseInputString(const QString &string);
+    static QString normalizeCollapsedString(const QString &collapsed);
 
     QMap<int, QList<QVDateParserState>> m_validResultPaths;
     QDateTime m_todayDate;

@@ -28,13 +28,19 @@ qsizetype prefixLength(const QString &token)
 
 std::optional<quint32> codePointOfToken(const QString &token)
 {
-    const QString digits = token.mid(prefixLength(token));
-    if (digits.isEmpty() || digits.size() > 8)
+    QStringView digits = QStringView(token).mid(prefixLength(token));
+    if (digits.isEmpty())
         return std::nullopt;
     for (const QChar c : digits) {
         if (!QStringLiteral("0123456789ABCDEF").contains(c))
             return std::nullopt;
     }
+    // Leading zeros do not change the value, so they do not count towards the
+    // length; what is left beyond eight digits is above every code point.
+    while (digits.size() > 1 && digits.front() == u'0')
+        digits = digits.mid(1);
+    if (digits.size() > 8)
+        return std::nullopt;
     const quint32 value = digits.toUInt(nullptr, 16);
     if (value > maximumCodePoint)
         return std::nullopt;

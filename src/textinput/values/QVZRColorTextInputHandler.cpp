@@ -56,8 +56,12 @@ QColor colorFromComponents(QStringList tokens)
     }
     if (!fractional) {
         for (QString &token : tokens) {
-            // Long digit runs are held at the top rather than overflowing.
-            const qint64 value = token.size() > 9 ? 255 : token.toLongLong();
+            // Long digit runs are held at the top rather than overflowing;
+            // leading zeros do not make a run long.
+            QStringView digits = token;
+            while (digits.size() > 1 && digits.front() == u'0')
+                digits = digits.mid(1);
+            const qint64 value = digits.size() > 9 ? 255 : digits.toLongLong();
             token = QString::asprintf("%f", double(std::clamp<qint64>(value, 0, 255)) / 255.0);
         }
     }

@@ -116,11 +116,18 @@ TEST_F(ThemeBundles, OnlyWholeWordReferencesResolve)
                                  {{QStringLiteral("a"), QStringLiteral("A")},
                                   {QStringLiteral("spaced"), QStringLiteral("@a b")},
                                   {QStringLiteral("doubled"), QStringLiteral("@@a")},
-                                  {QStringLiteral("whole"), QStringLiteral("@a")}});
+                                  {QStringLiteral("whole"), QStringLiteral("@a")},
+                                  {QStringLiteral("lineFeed"), QStringLiteral("@a\n")},
+                                  {QStringLiteral("red"), QStringLiteral("#FF0000")},
+                                  {QStringLiteral("redLineFeed"), QStringLiteral("@red\n")}});
     ASSERT_TRUE(theme);
     EXPECT_EQ(theme->stringForKey(QStringLiteral("spaced")), QStringLiteral("@a b"));
     EXPECT_EQ(theme->stringForKey(QStringLiteral("doubled")), QStringLiteral("@@a"));
     EXPECT_EQ(theme->stringForKey(QStringLiteral("whole")), QStringLiteral("A"));
+    // A line feed after the name makes it text, not a reference.
+    EXPECT_EQ(theme->stringForKey(QStringLiteral("lineFeed")), QStringLiteral("@a\n"));
+    EXPECT_FALSE(theme->colorWithString(QStringLiteral("@red\n")).isValid());
+    EXPECT_EQ(theme->colorWithString(QStringLiteral("@red")), QColor(Qt::red));
 }
 
 TEST_F(ThemeBundles, DarkVariantIsPreferredUnderADarkAppearance)

@@ -117,6 +117,7 @@ TEST_F(ThemeValues, GeometryScansExactlyItsNumbers)
                                  {{QStringLiteral("p"), QStringLiteral("1 2 3")},
                                   {QStringLiteral("q"), QStringLiteral(" 4 5  ")},
                                   {QStringLiteral("s"), QStringLiteral("0 -1")},
+                                  {QStringLiteral("t"), QStringLiteral("0-1")},
                                   {QStringLiteral("r"), QStringLiteral("1 2 3 4")},
                                   {QStringLiteral("i"), QStringLiteral("6 0 6 12")}});
     ASSERT_TRUE(theme);
@@ -131,9 +132,37 @@ TEST_F(ThemeValues, GeometryScansExactlyItsNumbers)
     EXPECT_EQ(log.count(message), 2);
     EXPECT_EQ(theme->pointForKey(QStringLiteral("q")), QPointF(4, 5));
     EXPECT_EQ(theme->sizeForKey(QStringLiteral("s")), QSizeF(0, -1));
+    EXPECT_EQ(theme->sizeForKey(QStringLiteral("t")), QSizeF(0, -1));
     EXPECT_EQ(theme->rectForKey(QStringLiteral("r")), QRectF(1, 2, 3, 4));
     EXPECT_EQ(theme->edgeInsetsForKey(QStringLiteral("i")), QMarginsF(0, 6, 12, 6));
     EXPECT_EQ(theme->pointForKey(QStringLiteral("missing")), QPointF());
+}
+
+TEST_F(ThemeValues, GeometryNumbersAreReadAsAScannerReadsThem)
+{
+    using Numbers = std::optional<QList<double>>;
+    const struct
+    {
+        const char *text;
+        int count;
+        Numbers numbers;
+    } cases[] = {
+        {"0-1", 2, QList<double>{0, -1}},
+        {"1-2-3+4", 4, QList<double>{1, -2, -3, 4}},
+        {"\t+1.5e1\n.5 ", 2, QList<double>{15, 0.5}},
+        {"6 0 6 12", 4, QList<double>{6, 0, 6, 12}},
+        {"12", 2, std::nullopt},
+        {"1 2 3", 2, std::nullopt},
+        {"1 2x", 2, std::nullopt},
+        {"1e 2", 2, std::nullopt},
+        {"1,5 2", 2, std::nullopt},
+        {"- 1 2", 2, std::nullopt},
+        {"1e400 1", 2, std::nullopt},
+        {"inf 1", 2, std::nullopt},
+        {"", 2, std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(QVZRTheme::numbersInString(QString::fromLatin1(c.text), c.count), c.numbers) << c.text;
 }
 
 TEST_F(ThemeValues, FontsComposeNameAndSize)

@@ -125,6 +125,30 @@ TEST(Glimsett, MissingEmojiListGivesAnEmptyAnswerAndOneLogLine)
     EXPECT_EQ(log.messages().size(), 1);
 }
 
+TEST(Glimsett, EveryCategoryHasAnIdentifierOfItsOwn)
+{
+    // A group named twice, two groups with one first word, and a group whose
+    // own name looks like a numbered one.
+    const QString folder = homePath() + QStringLiteral("/repeated-groups");
+    ASSERT_TRUE(writeFile(folder + QStringLiteral("/emoji/emoji-test.txt"),
+                          "# group: Smileys & Emotion\n1F600 ; fully-qualified # 😀 E1.0 grinning face\n"
+                          "# group: Smileys & People\n1F601 ; fully-qualified # 😁 E1.0 beaming face\n"
+                          "# group: Smileys-2 x\n1F602 ; fully-qualified # 😂 E0.6 joy\n"
+                          "# group: Smileys & Emotion\n1F603 ; fully-qualified # 😃 E0.6 big eyes\n"
+                          "# group: Animals & Nature\n1F436 ; fully-qualified # 🐶 E0.6 dog face\n"));
+    const QVariantList categories = QVZRGlimsett::loadEmojiCategories(folder, QStringLiteral("en"));
+    QStringList identifiers, emojis;
+    for (const QVariant &category : categories) {
+        identifiers.append(category.toMap().value(QVZRGlimsett::IdentifierKey).toString());
+        emojis.append(category.toMap().value(QVZRGlimsett::EmojisKey).toStringList().join(u' '));
+    }
+    EXPECT_EQ(identifiers, (QStringList{"EmojiCategory-Smileys", "EmojiCategory-Smileys-2",
+                                        "EmojiCategory-Smileys-2-2", "EmojiCategory-Smileys-3",
+                                        "EmojiCategory-Animals"}));
+    // Each identifier finds its own group's emoji.
+    EXPECT_EQ(emojis, (QStringList{u"😀"_qs, u"😁"_qs, u"😂"_qs, u"😃"_qs, u"🐶"_qs}));
+}
+
 TEST(EmojiData, DamagedInputIsSkippedNotTrusted)
 {
     // Surrogates, values past Unicode and lines outside any group.

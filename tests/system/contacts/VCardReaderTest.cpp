@@ -78,6 +78,43 @@ TEST(VCardReader, UnfoldsDecodesAndUnescapesValues)
     EXPECT_EQ(card.note, QStringLiteral("first\nsecond, and more"));
 }
 
+TEST(VCardReader, DecodesTextByCharsetAndReadsLatin1InOldCards)
+{
+    const QString replacement(QChar::ReplacementCharacter);
+    const struct
+    {
+        QByteArray card;
+        QString note;
+    } cases[] = {
+        // Older programs wrote 2.1 cards in Latin-1, with or without saying so.
+        {"VERSION:2.1\r\nNOTE:K\xf6ln Stra\xdf" "e\r\n", u"Köln Straße"_qs},
+        {"VERSION:2.1\r\nNOTE;ENCODING=QUOTED-PRINTABLE:K=F6ln\r\n", u"Köln"_qs},
+        {"NOTE:K\xf6ln\r\nVERSION:2.1\r\n", u"Köln"_qs},
+        {"NOTE:K\xf6ln\r\n", u"Köln"_qs},
+        // UTF-8 stays UTF-8 in any version.
+        {"VERSION:2.1\r\nNOTE:K\xc3\xb6ln\r\n", u"Köln"_qs},
+        // A named character set is read, quoted-printable or not.
+        {"VERSION:2.1\r\nNOTE;CHARSET=windows-1252:5 \x80\r\n", u"5 €"_qs},
+        {"VERSION:3.0\r\nNOTE;CHARSET=ISO-8859-1:K\xf6ln\r\n", u"Köln"_qs},
+        {"VERSION:2.1\r\nNOTE;CHARSET=ISO-8859-1;ENCODING=QUOTED-PRINTABLE:K=F6ln\r\n", u"Köln"_qs},
+        // Later versions are UTF-8 by definition: no guessing.
+        {"VERSION:3.0\r\nNOTE:K\xf6ln\r\n", u"K"_qs + replacement + u"ln"_qs},
+        {"VERSION:4.0\r\nNOTE:K\xf6ln\r\n", u"K"_qs + replacement + u"ln"_qs},
+    };
+    for (const auto &c : cases) {
+        const QVAddressBookCard card
+            = QVVCardReader::cardFromText("BEGIN:VCARD\r\n" + c.card + "END:VCARD\r\n", QStringLiteral("old.vcf"));
+        EXPECT_EQ(card.note, c.note) << c.card.constData();
+    }
+    // Each card of a file is judged by its own version.
+    const QList<QVVCard> cards = QVVCardReader::readCards(
+        "BEGIN:VCARD\nVERSION:3.0\nFN:Ren\xe9\nEND:VCARD\nBEGIN:VCARD\nVERSION:2.1\nFN:Ren\xe9\nEND:VCARD\n",
+        QStringLiteral("mixed.vcf"));
+    ASSERT_EQ(cards.size(), 2);
+    EXPECT_EQ(cards.at(0).text(QStringLiteral("FN")), u"Ren"_qs + replacement);
+    EXPECT_EQ(cards.at(1).text(QStringLiteral("FN")), u"René"_qs);
+}
+
 TEST(VCardReader, ReadsDetailsWithTheirLabels)
 {
     const QVAddressBookCard card
