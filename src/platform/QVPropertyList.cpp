@@ -18,6 +18,7 @@
 #include "QVTimestamp.h"
 
 #include "QVBinaryPropertyListWriter.h"
+#include "QVOutsideXmlReader.h"
 #include "QVRegularFile.h"
 
 #include <QDir>
@@ -27,7 +28,6 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
-#include <QXmlStreamReader>
 
 #include <plist/plist.h>
 
@@ -593,7 +593,7 @@ QString checkXml(const QByteArray &data, qint64 *valueCount)
             i += 2;
         }
     }
-    QXmlStreamReader reader(text);
+    QVOutsideXmlReader reader(text);
     auto at = [&](const QString &why) {
         return QStringLiteral("%1 (line %2, column %3)").arg(why).arg(reader.lineNumber()).arg(reader.columnNumber());
     };
@@ -608,10 +608,6 @@ QString checkXml(const QByteArray &data, qint64 *valueCount)
     qint64 count = 0;
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
-        case QXmlStreamReader::DTD:
-            if (!reader.entityDeclarations().isEmpty())
-                return at(QStringLiteral("entity declarations are not allowed"));
-            break;
         case QXmlStreamReader::Characters:
             if (!reader.isWhitespace())
                 return at(QStringLiteral("unexpected text"));

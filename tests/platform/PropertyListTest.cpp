@@ -1,6 +1,7 @@
 #include "QVBinaryPropertyListWriter.h"
 #include "QVPropertyList.h"
 #include "QVTimestamp.h"
+#include "TestSupport.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -546,6 +547,7 @@ TEST(PropertyList, MalformedDataGivesAnError)
         "<plist><string>a<b/></string></plist>",
         "<plist>text<string>a</string></plist>",
         "<!DOCTYPE plist [<!ENTITY e \"x\">]><plist><string>&e;</string></plist>",
+        QVTest::entityBombDocumentType("plist") + "<plist><string>" + QVTest::entityBombReferences() + "</string></plist>",
         "<plist><string>cut",
         "<plist><array><string>a</string></array>",
     };

@@ -106,6 +106,18 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
+QByteArray entityBombDocumentType(const QByteArray &root)
+{
+    return "<!DOCTYPE " + root + " [\n<!ENTITY ha \"" + QByteArray(16, 'h') + "\">\n<!ENTITY haha \""
+        + QByteArray("&ha;").repeated(16) + "\">\n<!ENTITY laugh \"" + QByteArray("&haha;").repeated(16)
+        + "\">\n]>\n";
+}
+
+QByteArray entityBombReferences(int count)
+{
+    return QByteArray("&laugh;").repeated(count);
+}
+
 QStringList entries(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);

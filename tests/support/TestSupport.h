@@ -40,6 +40,15 @@ bool writeFile(const QString &path, const QByteArray &content = "x");
 // missing file never passes for an empty one.
 QByteArray readFile(const QString &path);
 
+// Outside XML that declares entities to blow it up ("billion laughs"): the
+// document type of the root element, declaring the entity "laugh", which
+// stands for 4,096 characters (as many as Qt lets one entity grow to) through
+// a nest of smaller ones; and text of count references to it, 7 bytes each
+// that would become 4,096 characters. A reader of outside XML refuses the
+// document instead of expanding it.
+QByteArray entityBombDocumentType(const QByteArray &root);
+QByteArray entityBombReferences(int count = 1000);
+
 // The names in a folder, hidden and special files included ("." and ".."
 // not), sorted by name; empty for a folder that cannot be read.
 QStringList entries(const QString &folder);

@@ -2,6 +2,7 @@
 
 #include "QVIconProvider.h"
 #include "QVLocalization.h"
+#include "QVOutsideXmlReader.h"
 #include "QVPropertyList.h"
 #include "QVStringFormat.h"
 #include "QVZRAttributedStringItem.h"
@@ -12,7 +13,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QRegularExpression>
-#include <QXmlStreamReader>
 
 namespace {
 
@@ -74,7 +74,7 @@ QVariantList readItemElements(QXmlStreamReader &reader, int depth)
 
 std::optional<QVariantList> fromXML(const QByteArray &data)
 {
-    QXmlStreamReader reader(data);
+    QVOutsideXmlReader reader(data);
     if (!reader.readNextStartElement())
         return std::nullopt;
     QVariantList items = readItemElements(reader, 0);

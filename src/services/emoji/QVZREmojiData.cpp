@@ -1,7 +1,8 @@
 #include "QVZREmojiData.h"
 
+#include "QVOutsideXmlReader.h"
+
 #include <QRegularExpression>
-#include <QXmlStreamReader>
 
 namespace {
 
@@ -86,7 +87,7 @@ QList<QVZREmojiData::Group> QVZREmojiData::parseEmojiTest(const QByteArray &data
 
 void QVZREmojiData::addAnnotations(const QByteArray &data, QHash<QString, Annotation> &table)
 {
-    QXmlStreamReader reader(data);
+    QVOutsideXmlReader reader(data);
     while (!reader.atEnd()) {
         if (reader.readNext() != QXmlStreamReader::StartElement || reader.name() != u"annotation")
             continue;
@@ -113,7 +114,7 @@ void QVZREmojiData::addAnnotations(const QByteArray &data, QHash<QString, Annota
 QHash<QString, QString> QVZREmojiData::parseCharacterLabels(const QByteArray &data)
 {
     QHash<QString, QString> labels;
-    QXmlStreamReader reader(data);
+    QVOutsideXmlReader reader(data);
     while (!reader.atEnd()) {
         if (reader.readNext() != QXmlStreamReader::StartElement || reader.name() != u"characterLabel")
             continue;

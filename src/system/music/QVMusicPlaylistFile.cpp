@@ -1,12 +1,12 @@
 #include "QVMusicPlaylistFile.h"
 
+#include "QVOutsideXmlReader.h"
 #include "QVRegularFile.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
-#include <QXmlStreamReader>
 
 namespace {
 
@@ -88,7 +88,7 @@ QList<QUrl> parseM3U(const QByteArray &data, const QString &folder, bool forceUT
 QList<QUrl> parseXSPF(const QByteArray &data, const QString &folder)
 {
     QList<QUrl> entries;
-    QXmlStreamReader reader(data);
+    QVOutsideXmlReader reader(data);
     bool inTrack = false;
     while (!reader.atEnd()) {
         reader.readNext();

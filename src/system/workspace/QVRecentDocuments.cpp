@@ -2,6 +2,7 @@
 
 #include "QVDesktopApplications.h"
 #include "QVDesktopEntry.h"
+#include "QVOutsideXmlReader.h"
 #include "QVRegularFile.h"
 #include "QVSystemFacts.h"
 #include "QVSystemLogging.h"
@@ -12,7 +13,6 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QUrl>
-#include <QXmlStreamReader>
 
 #include <algorithm>
 
@@ -71,7 +71,7 @@ std::optional<QList<Record>> readRecords(const QString &path, const QSet<QString
     const std::optional<QByteArray> data = QVReadRegularFile(path, RecentlyUsedListMaximumSize);
     if (!data)
         return std::nullopt;
-    QXmlStreamReader xml(*data);
+    QVOutsideXmlReader xml(*data);
     QList<Record> records;
     QString href;
     bool sawList = false;
@@ -127,7 +127,7 @@ const QSet<QString> &neverHaveRecentDocuments()
 // Every file bookmark of the list, or nothing when it is not a readable list.
 std::optional<QList<QVRecentlyUsedEntry>> readEntries(const QByteArray &data)
 {
-    QXmlStreamReader xml(data);
+    QVOutsideXmlReader xml(data);
     QList<QVRecentlyUsedEntry> entries;
     bool sawList = false;
     bool inBookmark = false;

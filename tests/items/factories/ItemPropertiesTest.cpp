@@ -5,6 +5,7 @@
 #include "QVZRAttributedURLItem.h"
 #include "QVZRCustomPathItem.h"
 #include "QVZRItemProperties.h"
+#include "TestSupport.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -166,6 +167,28 @@ TEST_F(ItemProperties, ASubclassNarrowsTheValues)
     EXPECT_FALSE(narrow.itemsPropertiesFromSerializationString(QStringLiteral("{\"count\": -1}"), &error));
     EXPECT_EQ(error.localizedDescription(), prefixed(QStringLiteral("negative")));
     EXPECT_TRUE(narrow.itemsPropertiesFromSerializationString(QStringLiteral("{\"count\": 2}"), &error));
+}
+
+TEST_F(ItemProperties, XMLThatDeclaresEntitiesIsNeverExpanded)
+{
+    // "TEXT" stands for the title.
+    const QByteArray items = "<items><item><title>TEXT</title></item></items>";
+    const QString bomb = QString::fromUtf8(QVTest::entityBombDocumentType("items")
+                                           + QByteArray(items).replace("TEXT", QVTest::entityBombReferences()));
+    // The text is no item list: it ends as its plain lines, or as nothing
+    // where plain lines are not taken.
+    const std::optional<QVariantList> lines = parse(bomb);
+    ASSERT_TRUE(lines);
+    QVariantList expected;
+    for (const QString &line : bomb.split(u'\n'))
+        expected.append(titled(line));
+    EXPECT_EQ(*lines, expected);
+    EXPECT_FALSE(QVZRItemProperties::plain().itemsFromStructuredSerializationString(bomb, nullptr));
+
+    // The same list without the declarations is read.
+    const std::optional<QVariantList> read = parse(QString::fromUtf8(QByteArray(items).replace("TEXT", "laugh")));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, QVariantList{titled(QStringLiteral("laugh"))});
 }
 
 TEST_F(ItemProperties, DeepInputFallsBackInsteadOfRecursingForEver)

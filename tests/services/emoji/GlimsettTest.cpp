@@ -173,6 +173,34 @@ TEST(EmojiData, DamagedInputIsSkippedNotTrusted)
     EXPECT_EQ(table.value("x").name, QStringLiteral("ex"));
 }
 
+TEST(EmojiData, LocaleDataThatDeclaresEntitiesIsNotRead)
+{
+    // "TEXT" stands for the value.
+    const QByteArray annotations = "<ldml><annotations><annotation cp=\"x\">TEXT</annotation>"
+                                   "<annotation cp=\"x\" type=\"tts\">TEXT</annotation></annotations></ldml>";
+    const QByteArray labels
+        = "<ldml><characterLabels><characterLabel type=\"animal\">TEXT</characterLabel></characterLabels></ldml>";
+    const auto read = [](const QByteArray &annotations, const QByteArray &labels) {
+        QHash<QString, QVZREmojiData::Annotation> table;
+        QVZREmojiData::addAnnotations(annotations, table);
+        return std::pair{table.value("x"), QVZREmojiData::parseCharacterLabels(labels).value("animal")};
+    };
+    const QByteArray bomb = entityBombDocumentType("ldml");
+    const auto [refusedAnnotation, refusedLabel]
+        = read(bomb + QByteArray(annotations).replace("TEXT", entityBombReferences()),
+               bomb + QByteArray(labels).replace("TEXT", entityBombReferences()));
+    EXPECT_TRUE(refusedAnnotation.name.isEmpty());
+    EXPECT_TRUE(refusedAnnotation.keywords.isEmpty());
+    EXPECT_TRUE(refusedLabel.isEmpty());
+
+    // The same data without the declarations is read.
+    const auto [annotation, label]
+        = read(QByteArray(annotations).replace("TEXT", "laugh"), QByteArray(labels).replace("TEXT", "laugh"));
+    EXPECT_EQ(annotation.name, QStringLiteral("laugh"));
+    EXPECT_EQ(annotation.keywords, QStringList{"laugh"});
+    EXPECT_EQ(label, QStringLiteral("laugh"));
+}
+
 TEST(GlimsettService, AnswersEachLoadOverItsSocketPair)
 {
     const QString program = QVServiceConnection::helperFolder() + QStringLiteral("/glimsett");

@@ -119,6 +119,18 @@ TEST(MusicPlaylistFile, ReadsXSPFLocations)
     EXPECT_TRUE(QVMusicPlaylistFile::parseXSPF("<playlist><trackList><track><location>", QStringLiteral("/")).isEmpty());
 }
 
+TEST(MusicPlaylistFile, XSPFThatDeclaresEntitiesGivesNoEntries)
+{
+    const QByteArray xspf = "<playlist version=\"1\" xmlns=\"http://xspf.org/ns/0/\"><trackList>"
+                            "<track><location>file:///m/NAME.mp3</location></track></trackList></playlist>";
+    const QByteArray bomb = QVTest::entityBombDocumentType("playlist")
+        + QByteArray(xspf).replace("NAME", QVTest::entityBombReferences());
+    EXPECT_TRUE(QVMusicPlaylistFile::parseXSPF(bomb, QStringLiteral("/lists")).isEmpty());
+    // The same playlist without the declarations is read.
+    EXPECT_EQ(QVMusicPlaylistFile::parseXSPF(QByteArray(xspf).replace("NAME", "laugh"), QStringLiteral("/lists")),
+              QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/m/laugh.mp3"))});
+}
+
 TEST(MusicPlaylistFile, AppendsLinesAndKeepsTheRestByteForByte)
 {
     QTemporaryDir folder;

@@ -98,6 +98,31 @@ TEST_F(RecentDocumentsTest, ADamagedListIsReportedAndGivesNothing)
     EXPECT_EQ(log.count("Failed to read recent documents information from " + QVRecentlyUsedListPath()), 1);
 }
 
+TEST_F(RecentDocumentsTest, AListThatDeclaresEntitiesIsRefusedUnread)
+{
+    const auto list = [&](const QByteArray &exec) {
+        return recentlyUsedList(bookmark(documents.filePath("a.txt"), "scribe", exec, "2024-03-02T00:00:00Z"));
+    };
+    // The document type goes between the XML declaration and the list.
+    writeFile(QVRecentlyUsedListPath(), list("'scribe %u' " + QVTest::entityBombReferences())
+                                            .replace("\n<xbel", "\n" + QVTest::entityBombDocumentType("xbel") + "<xbel"));
+    {
+        QVTest::LogCapture log;
+        EXPECT_FALSE(QVSharedRecentDocumentBookmarks("org.example.Editor", false));
+        EXPECT_EQ(log.count("Failed to read recent documents information from " + QVRecentlyUsedListPath()), 1);
+        EXPECT_FALSE(QVRecentlyUsedEntries());
+    }
+
+    // The same list without the declarations is read.
+    writeFile(QVRecentlyUsedListPath(), list("'scribe %u'"));
+    const auto bookmarks = QVSharedRecentDocumentBookmarks("org.example.Editor", false);
+    ASSERT_TRUE(bookmarks);
+    EXPECT_EQ(bookmarks->size(), 1);
+    const auto entries = QVRecentlyUsedEntries();
+    ASSERT_TRUE(entries);
+    EXPECT_EQ(entries->size(), 1);
+}
+
 TEST_F(RecentDocumentsTest, AListThatIsNoRegularFileIsNotReadAndDoesNotBlock)
 {
     // A FIFO in the list's place would block a blind read for ever.
