@@ -116,9 +116,31 @@ QString guardFilePath(const CacheState &state)
 // most a few kilobytes each. A larger file was not written as a guard.
 constexpr qint64 MaximumGuardFileSize = 1024 * 1024;
 
-QString disabledPath(const QString &path, const QDateTime &now)
+// Tries for a free name to move an entry aside to: "-2", "-3", … after the
+// timestamp. Far more than one second's moves of one file ever need.
+constexpr int MaximumAsideNameAttempts = 1000;
+
+// Moves the entry aside to "<path>-disabled-<yyyy-MM-dd-HHmmss>", or, when
+// that name is taken (two moves within a second, or a file left there), to
+// the first free name with "-2", "-3", … appended: nothing there is ever
+// replaced. The name it was moved to; null, with errno set, when it was not
+// moved.
+QString moveAside(const QString &path, const QDateTime &now)
 {
-    return path + QStringLiteral("-disabled-") + now.toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+    const QString base = path + QStringLiteral("-disabled-") + now.toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+    const QByteArray from = QVEncodeFileName(path);
+    for (int attempt = 1; attempt <= MaximumAsideNameAttempts; ++attempt) {
+        const QString aside = attempt == 1 ? base : base + u'-' + QString::number(attempt);
+        const int error = QVRenameWithoutReplacingAt(AT_FDCWD, from, AT_FDCWD, QVEncodeFileName(aside));
+        if (error == 0)
+            return aside;
+        if (error != EEXIST && error != ENOTEMPTY) {
+            errno = error;
+            return QString();
+        }
+    }
+    errno = EEXIST;
+    return QString();
 }
 
 // The guard must be a plain file of its own: a folder in its place could
@@ -132,19 +154,24 @@ bool clearGuardPlace(const CacheState &state)
     struct stat info;
     if (lstat(QVEncodeFileName(path).constData(), &info) != 0 || S_ISREG(info.st_mode))
         return true;
-    const QString aside = disabledPath(path, state.clock->now());
-    if (QVRenameWithoutReplacingAt(AT_FDCWD, QVEncodeFileName(path), AT_FDCWD, QVEncodeFileName(aside)) != 0)
+    const QString aside = moveAside(path, state.clock->now());
+    if (aside.isNull())
         return false;
     qCWarning(lcFoundation, "Moved aside %s, which was in the place of the cache crash guard", qUtf8Printable(aside));
     return true;
 }
 
-// Moves a cache aside for good: it is never read or removed again.
+// Moves a cache aside for good: it is never read or removed again. One that
+// cannot be moved stays, and is logged.
 void disableCacheFile(const QString &path, const QDateTime &now)
 {
-    const QString aside = disabledPath(path, now);
-    if (QFile::rename(path, aside))
-        qCWarning(lcFoundation, "Disabled corrupted cache file at %s", qUtf8Printable(path));
+    if (moveAside(path, now).isNull()) {
+        const int error = errno;
+        qCWarning(lcFoundation, "Cannot move aside corrupted cache file at %s: %s", qUtf8Printable(path),
+                  strerror(error));
+        return;
+    }
+    qCWarning(lcFoundation, "Disabled corrupted cache file at %s", qUtf8Printable(path));
 }
 
 // Runs once per launch: the folder, and the crash guard's verdict on the

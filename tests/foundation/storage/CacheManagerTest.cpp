@@ -203,6 +203,24 @@ TEST_F(CacheManager, GuardNamingAnExistingCacheDisablesItAtLaunch)
     EXPECT_FALSE(QFileInfo::exists(guardFile())) << "the next read replaces the guard";
 }
 
+// A second move aside within the same second, or a file left under the
+// name: the cache goes to the next free name, and what was there stays.
+TEST_F(CacheManager, CacheIsMovedAsideToAFreeName)
+{
+    const QString cache = folder() + QStringLiteral("/Index.cache");
+    const QString taken = cache + QStringLiteral("-disabled-2024-03-05-140709");
+    ASSERT_TRUE(writeFile(taken, "moved aside before"));
+    ASSERT_TRUE(writeFile(taken + QStringLiteral("-2"), "moved aside before too"));
+    ASSERT_TRUE(writeFile(cache, "bplist00 this is not a property list"));
+    QVTest::LogCapture log;
+    EXPECT_TRUE(QVCacheManager::cacheWithContentsOfFile(cache, QMetaType::QVariantMap).isNull());
+    EXPECT_EQ(log.messages(), QStringList{QStringLiteral("Disabled corrupted cache file at ") + cache});
+    EXPECT_FALSE(QFileInfo::exists(cache)) << "a damaged cache is not read again";
+    EXPECT_EQ(QVTest::readFile(taken), QByteArray("moved aside before"));
+    EXPECT_EQ(QVTest::readFile(taken + QStringLiteral("-2")), QByteArray("moved aside before too"));
+    EXPECT_EQ(QVTest::readFile(taken + QStringLiteral("-3")), QByteArray("bplist00 this is not a property list"));
+}
+
 TEST_F(CacheManager, GuardNamingAVanishedFileChangesNothing)
 {
     ASSERT_TRUE(QVCacheManager::saveCache(QVariantMap{{QStringLiteral("a"), true}}, QStringLiteral("Kept")));
@@ -378,19 +396,22 @@ TEST_F(CacheManager, GuardPlaceTakenByAnotherKindOfFileIsMovedAsideAndGuardingGo
 
 TEST_F(CacheManager, GuardThatCannotBeWrittenIsReportedOnceAndReadsGoOn)
 {
-    // A folder in the guard's place whose moved-aside name is taken too.
-    const QString aside = guardFile() + QStringLiteral("-disabled-2024-03-05-140709");
+    // A folder in the guard's place, in a cache folder where nothing can be
+    // made or moved.
     ASSERT_TRUE(QVTest::writeFile(guardFile() + QStringLiteral("/inside"), "kept"));
-    ASSERT_TRUE(QVTest::writeFile(aside + QStringLiteral("/inside"), "kept too"));
     ASSERT_TRUE(QVCacheManager::saveCache(QVariantMap{{QStringLiteral("a"), true}}, QStringLiteral("Kept")));
+    const QVTest::AsOrdinaryUser user(QVTest::homePath());
+    ASSERT_TRUE(user.isOrdinary());
+    ASSERT_EQ(::chmod(QFile::encodeName(folder()).constData(), 0555), 0);
     QVTest::LogCapture log;
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(QVCacheManager::cacheNamed(QStringLiteral("Kept"), QMetaType::QVariantMap),
                   QVariant(QVariantMap{{QStringLiteral("a"), true}}));
+    ::chmod(QFile::encodeName(folder()).constData(), 0700);
     ASSERT_EQ(log.messages().size(), 1);
     EXPECT_TRUE(log.messages().front().startsWith(QStringLiteral("Cannot write the cache crash guard ") + guardFile()));
     EXPECT_EQ(QVTest::readFile(guardFile() + QStringLiteral("/inside")), QByteArray("kept"));
-    EXPECT_EQ(QVTest::readFile(aside + QStringLiteral("/inside")), QByteArray("kept too"));
+    EXPECT_EQ(entries(), (QStringList{QStringLiteral(".lastCacheReadingAttempt"), QStringLiteral("Kept.cache")}));
 }
 
 TEST_F(CacheManager, ChangesWithinTheDelayGiveOneSaveAfterTheLast)
