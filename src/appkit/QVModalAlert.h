@@ -1,7 +1,8 @@
 // Modal alerts asked for by the libraries below the interface: the URL alert
 // of workspace opening, the confirmation of a move to the trash, the
-// accessibility permission alert and the AppleScript error alert. They
-// describe the alert; whoever owns the windows shows it. The application
+// accessibility permission alert and the AppleScript error alert; and alerts
+// that block nothing (QVShowAlert). They describe the alert; whoever owns
+// the windows shows it. The application
 // installs a presenter at launch (the alerts of the interface layer); tests
 // install one that records and answers.
 //
@@ -44,3 +45,18 @@ QVAlertPresenter QVSetAlertPresenter(QVAlertPresenter presenter);
 
 // Shows the alert modally through the presenter and returns its answer.
 int QVRunModalAlert(const QVAlertRequest &request);
+
+// Alerts that must not hold anything up (a question at launch, while the
+// hot key and the index must work): shown beside the windows, blocking none
+// of them, and answered later. The completion receives the index of the
+// chosen button, or QVAlertNotShown for an alert ended without one.
+using QVAlertCompletion = std::function<void(int buttonIndex)>;
+using QVNonBlockingAlertPresenter = std::function<void(const QVAlertRequest &, QVAlertCompletion)>;
+
+// Replaces the presenter of such alerts (null: none); returns the previous one.
+QVNonBlockingAlertPresenter QVSetNonBlockingAlertPresenter(QVNonBlockingAlertPresenter presenter);
+
+// Shows the alert through that presenter and returns at once. Without one
+// it is logged as above and the completion receives QVAlertNotShown in a
+// later pass of the event loop.
+void QVShowAlert(const QVAlertRequest &request, QVAlertCompletion completion);

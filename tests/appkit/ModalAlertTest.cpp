@@ -20,6 +20,32 @@ TEST(ModalAlert, WithoutPresenterIsLoggedAndNotConfirmed)
     QVSetAlertPresenter(previous);
 }
 
+TEST(ModalAlert, AlertWithoutBlockingAndWithoutPresenterIsLoggedAndAnsweredLater)
+{
+    const QVNonBlockingAlertPresenter previous = QVSetNonBlockingAlertPresenter(nullptr);
+    QVTest::LogCapture log;
+    QList<int> answers;
+    QVShowAlert({QVAlertRequest::Style::warning, QStringLiteral("Disable?"), QStringLiteral("Crashed."),
+                 {QStringLiteral("Try Again"), QStringLiteral("Disable")}},
+                [&answers](int index) { answers.append(index); });
+    EXPECT_TRUE(answers.isEmpty()) << "answered after the caller has returned";
+    EXPECT_EQ(log.count(QStringLiteral("alert: Disable? (Crashed.)")), 1);
+    EXPECT_TRUE(QVTest::waitUntil([&answers] { return !answers.isEmpty(); }));
+    EXPECT_EQ(answers, QList<int>{QVAlertNotShown});
+
+    // With a presenter, the presenter has the request and its completion.
+    QVAlertCompletion held;
+    QVSetNonBlockingAlertPresenter([&held](const QVAlertRequest &, QVAlertCompletion completion) {
+        held = std::move(completion);
+    });
+    QVShowAlert({QVAlertRequest::Style::warning, QStringLiteral("M"), QStringLiteral("I"), {QStringLiteral("A")}},
+                [&answers](int index) { answers.append(index); });
+    ASSERT_TRUE(held);
+    held(0);
+    EXPECT_EQ(answers, (QList<int>{QVAlertNotShown, 0}));
+    QVSetNonBlockingAlertPresenter(previous);
+}
+
 TEST(ModalAlert, PresenterAnswers)
 {
     QVAlertRequest seen;

@@ -2,6 +2,7 @@
 
 #include "QVAlertPresenters.h"
 #include "QVBundle.h"
+#include "QVCrashRecord.h"
 #include "QVFileBrowserServices.h"
 #include "QVHotKeyCenter.h"
 #include "QVIconTheme.h"
@@ -107,6 +108,9 @@ int QVZRStartApplication(int argc, char **argv, const std::function<void()> &sta
     QVZRThemeLookup::setSharedLookup(std::make_shared<QVZRInstalledThemeLookup>());
     QVZRApplication app(argc, argv);
     QVZRStartUpTimeline::mark(QStringLiteral("application object made"));
+    // A crash of this run is recorded for the next one's checks; what the
+    // last run left is taken now.
+    QVCrashRecord::install();
     // The work done in steps while the index loads keeps within each pass of
     // the loop what the window's own work (drawing, a keystroke's search) left.
     QVMainLoopStepBudget::followPasses();

@@ -58,8 +58,20 @@ int QVPresentLocalizedAlertContent(const QVLocalizedAlertContent &content)
     return buttonIndexOfResponse(QVSystemAlert::alertWithContent(content)->runModal());
 }
 
+void QVPresentAlertRequestWithoutBlocking(const QVAlertRequest &request, QVAlertCompletion completion)
+{
+    // The alert deletes itself once it has answered.
+    QVSystemAlert *alert = QVAlertForRequest(request).release();
+    alert->showWithoutBlocking([alert, completion = std::move(completion)](int response) {
+        alert->deleteLater();
+        if (completion)
+            completion(buttonIndexOfResponse(response));
+    });
+}
+
 void QVInstallAlertPresenters()
 {
     QVSetAlertPresenter(QVPresentAlertRequest);
+    QVSetNonBlockingAlertPresenter(QVPresentAlertRequestWithoutBlocking);
     QVZRApplicationSupport::setAlertPresenter(QVPresentLocalizedAlertContent);
 }

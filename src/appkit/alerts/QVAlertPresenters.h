@@ -1,6 +1,7 @@
 // Shows the alerts that the libraries below the interface only describe (a
 // QVAlertRequest of QVModalAlert.h, the support folder's QVLocalizedAlertContent)
-// as application-modal alerts. The application installs both presenters with
+// as application-modal alerts, and the requests that block nothing as alerts
+// beside the windows. The application installs the presenters with
 // one call at launch, when it has a display to show them on; tests call the
 // functions directly.
 //
@@ -27,7 +28,10 @@ std::unique_ptr<QVSystemAlert> QVAlertForRequest(const QVAlertRequest &request);
 // Shows the request or the content modally and answers the chosen button's index.
 int QVPresentAlertRequest(const QVAlertRequest &request);
 int QVPresentLocalizedAlertContent(const QVLocalizedAlertContent &content);
+// Shows the request without blocking any window; the completion receives
+// the chosen button's index later.
+void QVPresentAlertRequestWithoutBlocking(const QVAlertRequest &request, QVAlertCompletion completion);
 
-// Installs the two presenters above (QVSetAlertPresenter and
-// QVZRApplicationSupport::setAlertPresenter).
+// Installs the three presenters above (QVSetAlertPresenter,
+// QVSetNonBlockingAlertPresenter and QVZRApplicationSupport::setAlertPresenter).
 void QVInstallAlertPresenters();

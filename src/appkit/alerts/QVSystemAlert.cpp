@@ -122,6 +122,20 @@ void QVSystemAlert::beginSheetModalForWindow(QWidget *window, std::function<void
     } else {
         setWindowModality(Qt::ApplicationModal);
     }
+    callWhenFinished(std::move(completionHandler));
+    open();
+}
+
+void QVSystemAlert::showWithoutBlocking(std::function<void(int response)> completionHandler)
+{
+    prepareToShow();
+    setWindowModality(Qt::NonModal);
+    callWhenFinished(std::move(completionHandler));
+    show();
+}
+
+void QVSystemAlert::callWhenFinished(std::function<void(int response)> completionHandler)
+{
     // The response is read on the next turn: closing the window picks the
     // escape button only after the dialog has announced its end.
     connect(
@@ -136,7 +150,6 @@ void QVSystemAlert::beginSheetModalForWindow(QWidget *window, std::function<void
                 Qt::QueuedConnection);
         },
         Qt::SingleShotConnection);
-    open();
 }
 
 QVSystemAlert *QVSystemAlert::currentApplicationModalAlert()

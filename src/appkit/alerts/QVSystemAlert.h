@@ -76,6 +76,11 @@ public:
     // keeps the alert and may delete it in the handler (with deleteLater()).
     void beginSheetModalForWindow(QWidget *window, std::function<void(int response)> completionHandler);
 
+    // Shows the alert beside the application's windows, blocking none of
+    // them, and returns at once; the handler receives the response on a
+    // later turn of the event loop. The caller keeps the alert as above.
+    void showWithoutBlocking(std::function<void(int response)> completionHandler);
+
     // The alert inside runModal() now, or null.
     static QVSystemAlert *currentApplicationModalAlert();
 
@@ -87,6 +92,7 @@ protected:
 
 private:
     void prepareToShow();
+    void callWhenFinished(std::function<void(int response)> completionHandler);
     int responseOfLastRun() const;
 
     QList<QPushButton *> m_buttons;

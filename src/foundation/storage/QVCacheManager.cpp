@@ -12,7 +12,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QSaveFile>
@@ -96,6 +95,9 @@ struct CacheState
     // The reads in progress, as the guard file lists them.
     QMutex guardMutex;
     QStringList readsInProgress;
+    // The caches whose last read did not finish, each with the identity of
+    // the file then (as the interrupted-reads file lists them; guardMutex).
+    QHash<QString, QByteArray> interruptedReads;
     // Whether a guard file that could not be written was logged this launch.
     bool guardFailureLogged = false;
 };
@@ -116,9 +118,82 @@ QString guardFilePath(const CacheState &state)
 // most a few kilobytes each. A larger file was not written as a guard.
 constexpr qint64 MaximumGuardFileSize = 1024 * 1024;
 
-QString disabledPath(const QString &path, const QDateTime &now)
+// The caches whose read did not finish in the run before, with the identity
+// of each file then: one line "<identity>\t<path>" per cache.
+QString interruptedReadsFilePath(const CacheState &state)
 {
-    return path + QStringLiteral("-disabled-") + now.toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+    return state.folder + QStringLiteral("/.interruptedCacheReads");
+}
+
+// A few lines of a few kilobytes each; anything larger was not written here.
+constexpr qint64 MaximumInterruptedReadsFileSize = 1024 * 1024;
+
+// Tries for a free name to move an entry aside to: "-2", "-3", … after the
+// timestamp. Far more than one second's moves of one file ever need.
+constexpr int MaximumAsideNameAttempts = 1000;
+
+// Moves the entry aside to "<path>-disabled-<yyyy-MM-dd-HHmmss>", or, when
+// that name is taken (two moves within a second, or a file left there), to
+// the first free name with "-2", "-3", … appended: nothing there is ever
+// replaced. The name it was moved to; null, with errno set, when it was not
+// moved.
+QString moveAside(const QString &path, const QDateTime &now)
+{
+    const QString base = path + QStringLiteral("-disabled-") + now.toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+    const QByteArray from = QVEncodeFileName(path);
+    for (int attempt = 1; attempt <= MaximumAsideNameAttempts; ++attempt) {
+        const QString aside = attempt == 1 ? base : base + u'-' + QString::number(attempt);
+        const int error = QVRenameWithoutReplacingAt(AT_FDCWD, from, AT_FDCWD, QVEncodeFileName(aside));
+        if (error == 0)
+            return aside;
+        if (error != EEXIST && error != ENOTEMPTY) {
+            errno = error;
+            return QString();
+        }
+    }
+    errno = EEXIST;
+    return QString();
+}
+
+// What tells one file at a path from another written there later: caches
+// are replaced by rename, which gives a new inode, and a size and a date are
+// compared too. Not the device, whose number may change with a restart.
+QByteArray fileIdentity(const QString &path)
+{
+    struct stat info;
+    if (::stat(QVEncodeFileName(path).constData(), &info) != 0)
+        return QByteArray();
+    return QByteArray::number(quint64(info.st_ino)) + ':' + QByteArray::number(qint64(info.st_size)) + ':'
+        + QByteArray::number(qint64(info.st_mtim.tv_sec)) + '.' + QByteArray::number(qint64(info.st_mtim.tv_nsec));
+}
+
+QHash<QString, QByteArray> readInterruptedReads(const CacheState &state)
+{
+    QHash<QString, QByteArray> reads;
+    const auto data = QVReadRegularFile(interruptedReadsFilePath(state), MaximumInterruptedReadsFileSize);
+    if (!data)
+        return reads;
+    for (const QByteArray &line : data->split('\n')) {
+        const qsizetype tab = line.indexOf('\t');
+        if (tab > 0 && tab + 1 < line.size())
+            reads.insert(QString::fromUtf8(line.mid(tab + 1)), line.left(tab));
+    }
+    return reads;
+}
+
+// Writes the list of interrupted reads, or removes it when there are none.
+void writeInterruptedReads(const CacheState &state)
+{
+    const QString path = interruptedReadsFilePath(state);
+    if (state.interruptedReads.isEmpty()) {
+        ::unlink(QVEncodeFileName(path).constData());
+        return;
+    }
+    QByteArray data;
+    for (auto it = state.interruptedReads.cbegin(); it != state.interruptedReads.cend(); ++it)
+        data += it.value() + '\t' + it.key().toUtf8() + '\n';
+    if (!QVCacheManager::writeCacheData(data, path, QVCacheManager::Durability::Synced, true))
+        qCWarning(lcFoundation, "Cannot write the list of unfinished cache reads %s", qUtf8Printable(path));
 }
 
 // The guard must be a plain file of its own: a folder in its place could
@@ -132,19 +207,24 @@ bool clearGuardPlace(const CacheState &state)
     struct stat info;
     if (lstat(QVEncodeFileName(path).constData(), &info) != 0 || S_ISREG(info.st_mode))
         return true;
-    const QString aside = disabledPath(path, state.clock->now());
-    if (QVRenameWithoutReplacingAt(AT_FDCWD, QVEncodeFileName(path), AT_FDCWD, QVEncodeFileName(aside)) != 0)
+    const QString aside = moveAside(path, state.clock->now());
+    if (aside.isNull())
         return false;
     qCWarning(lcFoundation, "Moved aside %s, which was in the place of the cache crash guard", qUtf8Printable(aside));
     return true;
 }
 
-// Moves a cache aside for good: it is never read or removed again.
+// Moves a cache aside for good: it is never read or removed again. One that
+// cannot be moved stays, and is logged.
 void disableCacheFile(const QString &path, const QDateTime &now)
 {
-    const QString aside = disabledPath(path, now);
-    if (QFile::rename(path, aside))
-        qCWarning(lcFoundation, "Disabled corrupted cache file at %s", qUtf8Printable(path));
+    if (moveAside(path, now).isNull()) {
+        const int error = errno;
+        qCWarning(lcFoundation, "Cannot move aside corrupted cache file at %s: %s", qUtf8Printable(path),
+                  strerror(error));
+        return;
+    }
+    qCWarning(lcFoundation, "Disabled corrupted cache file at %s", qUtf8Printable(path));
 }
 
 // Runs once per launch: the folder, and the crash guard's verdict on the
@@ -165,14 +245,42 @@ std::shared_ptr<CacheState> launch(std::shared_ptr<QVCacheManager::Clock> clock)
     }
 
     clearGuardPlace(*state);
-    if (const auto guard = QVReadRegularFile(guardFilePath(*state), MaximumGuardFileSize)) {
-        const QStringList paths = QString::fromUtf8(*guard).split(u'\n', Qt::SkipEmptyParts);
-        for (const QString &path : paths) {
-            if (QFileInfo::exists(path))
-                disableCacheFile(path, state->clock->now());
+    // A read that the guard still names did not finish: the reader crashed
+    // on the file, or the program was killed or the power went meanwhile,
+    // which the guard cannot tell apart. A cache is therefore disabled only
+    // when a second read of the same file did not finish either; a cache
+    // that crashes its reader does so twice, never again. A finished read
+    // or a new file starts the count afresh.
+    const QHash<QString, QByteArray> interrupted = readInterruptedReads(*state);
+    QStringList named;
+    if (const auto guard = QVReadRegularFile(guardFilePath(*state), MaximumGuardFileSize))
+        named = QString::fromUtf8(*guard).split(u'\n', Qt::SkipEmptyParts);
+    bool counted = false;
+    for (const QString &path : std::as_const(named)) {
+        const QByteArray identity = fileIdentity(path);
+        if (identity.isEmpty())
+            continue;
+        counted = true;
+        if (interrupted.value(path) == identity) {
+            disableCacheFile(path, state->clock->now());
+            continue;
         }
-        // The guard stays; the next read replaces it.
+        state->interruptedReads.insert(path, identity);
+        qCWarning(lcFoundation, "Reading cache file %s did not finish; it is moved aside if its next read does not "
+                                "finish either", qUtf8Printable(path));
     }
+    // What the guard named is counted now, and must not be counted again by
+    // a launch after a run that read nothing. A guard naming nothing that
+    // exists stays; the next read replaces it.
+    if (counted)
+        ::unlink(QVEncodeFileName(guardFilePath(*state)).constData());
+    // Caches not read in the last run wait for their next read.
+    for (auto it = interrupted.cbegin(); it != interrupted.cend(); ++it) {
+        if (!named.contains(it.key()) && fileIdentity(it.key()) == it.value())
+            state->interruptedReads.insert(it.key(), it.value());
+    }
+    if (state->interruptedReads != interrupted)
+        writeInterruptedReads(*state);
     return state;
 }
 
@@ -430,6 +538,8 @@ void QVCacheManager::readCacheFile(const QString &path, qint64 maxSize,
         QMutexLocker locker(&current->guardMutex);
         current->readsInProgress.removeOne(path);
         updateGuardFile(*current);
+        if (current->interruptedReads.remove(path) > 0)
+            writeInterruptedReads(*current);
     };
     std::shared_ptr<const std::function<void(const QString &)>> hook;
     {
@@ -447,8 +557,14 @@ void QVCacheManager::readCacheFile(const QString &path, qint64 maxSize,
             reader(std::move(*data));
         finished();
     } catch (...) {
-        // The guard keeps naming the file, so the next launch disables it as
-        // after a crash.
+        // The reader failed on the file: one read that did not finish. The
+        // guard keeps naming the file, the second, so the next launch
+        // disables it as after a crash.
+        QMutexLocker locker(&current->guardMutex);
+        if (const QByteArray identity = fileIdentity(path); !identity.isEmpty()) {
+            current->interruptedReads.insert(path, identity);
+            writeInterruptedReads(*current);
+        }
     }
 }
 

@@ -1,8 +1,8 @@
 // Cache files: data that can be rebuilt but costs time to rebuild (indexed
 // items, application information, icons, the clipboard history) kept between
 // launches. One folder, one file format, a save five seconds after the last
-// change, and a crash guard: a cache whose reading crashed the program is
-// moved aside at the next launch, so a damaged cache cannot crash it again
+// change, and a crash guard: a cache whose reading did not finish twice is
+// moved aside at a launch, so a damaged cache cannot crash the program again
 // and again. Also a folder for temporary items, emptied when the program
 // quits. The icon provider, the indexing engine (which adds its "Index"
 // folder in a subclass), the application-info cache and the clipboard
@@ -12,12 +12,19 @@
 // "<name>.cache" in it, a binary property list of plain values
 // (QVKeyedArchive). A reader says which type it expects; a file holding
 // anything else reads as nothing. A file that cannot be decoded is moved
-// aside like a crashed one ("<file>-disabled-<yyyy-MM-dd-HHmmss>", logged as
-// "Disabled corrupted cache file at %@"), and the caller rebuilds.
+// aside like a crashed one ("<file>-disabled-<yyyy-MM-dd-HHmmss>", with
+// "-2", "-3", … appended when that name is taken; logged as "Disabled
+// corrupted cache file at %@"), and the caller rebuilds.
 //
 // The guard file ".lastCacheReadingAttempt" holds the path of the cache
-// being read (one path per line while several threads read at once; a crash
-// then disables each of them), and is removed when no read is in progress.
+// being read (one path per line while several threads read at once), and is
+// removed when no read is in progress. A launch that finds it cannot tell a
+// reader that crashed on the file from a program killed or a power loss
+// meanwhile, so one unfinished read only notes the file (with its inode,
+// size and date) in ".interruptedCacheReads"; when a read of the same file
+// does not finish again, the next launch moves it aside. A read that
+// finishes, or a new file, starts afresh. A reader that throws counts as one
+// unfinished read besides the guard's.
 // Anything but a plain file in its place (a folder, a link, a FIFO) is moved
 // aside as a disabled cache is, logged as "Moved aside %@, which was in the
 // place of the cache crash guard", so that the guard is never switched off

@@ -5,6 +5,7 @@
 #include "AlertTestSupport.h"
 #include "TestSupport.h"
 
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -89,7 +90,48 @@ TEST(AlertPresenters, KeysAnswerOnlyTheirButtons)
     EXPECT_EQ(QVPresentAlertRequest(replaceRequest()), QVAlertNotShown);
 }
 
-TEST(AlertPresenters, OneCallInstallsBothPresenters)
+// A question that must hold nothing up: the call returns at once, the other
+// windows stay usable, and the answer comes when the user gives it.
+TEST(AlertPresenters, AlertWithoutBlockingAnswersLaterAndBlocksNoWindow)
+{
+    const struct
+    {
+        const char *what;
+        int button; // -1: the alert is closed without one
+        int answer;
+    } cases[] = {
+        {"the first button", 0, 0},
+        {"the third button", 2, 2},
+        {"closed without a button", -1, 1}, // the escape button, as a modal one
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QList<int> answers;
+        QVPresentAlertRequestWithoutBlocking(replaceRequest(), [&answers](int index) { answers.append(index); });
+        EXPECT_TRUE(answers.isEmpty());
+        QVSystemAlert *alert = nullptr;
+        ASSERT_TRUE(QVTest::waitUntil([&] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (auto *shown = qobject_cast<QVSystemAlert *>(widget); shown && shown->isVisible())
+                    alert = shown;
+            }
+            return alert != nullptr;
+        }));
+        EXPECT_EQ(alert->messageText(), QStringLiteral("Move"));
+        // No modal window: nothing else is blocked.
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(alert->windowModality(), Qt::NonModal);
+        const QPointer<QVSystemAlert> watched(alert);
+        if (c.button >= 0)
+            alert->alertButtons().at(c.button)->click();
+        else
+            alert->close();
+        ASSERT_TRUE(QVTest::waitUntil([&] { return !answers.isEmpty() && !watched; }));
+        EXPECT_EQ(answers, QList<int>{c.answer});
+    }
+}
+
+TEST(AlertPresenters, OneCallInstallsEveryPresenter)
 {
     QVInstallAlertPresenters();
 
@@ -110,6 +152,23 @@ TEST(AlertPresenters, OneCallInstallsBothPresenters)
         {{QStringLiteral("applicationSupportFolder"), QStringLiteral("/x")}});
     EXPECT_TRUE(shownMessage.startsWith(QStringLiteral("Failed to create Application Support folder")));
 
+    // Alerts that block nothing appear beside the windows.
+    QList<int> answers;
+    QVShowAlert(replaceRequest(), [&answers](int index) { answers.append(index); });
+    QVSystemAlert *shown = nullptr;
+    ASSERT_TRUE(QVTest::waitUntil([&] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *alert = qobject_cast<QVSystemAlert *>(widget); alert && alert->isVisible())
+                shown = alert;
+        }
+        return shown != nullptr;
+    }));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    shown->alertButtons().at(2)->click();
+    ASSERT_TRUE(QVTest::waitUntil([&] { return !answers.isEmpty(); }));
+    EXPECT_EQ(answers, QList<int>{2});
+
+    QVSetNonBlockingAlertPresenter(nullptr);
     QVSetAlertPresenter(nullptr);
     QVZRApplicationSupport::setAlertPresenter(nullptr);
 }

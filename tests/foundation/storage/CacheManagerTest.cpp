@@ -4,12 +4,15 @@
 #include "QVPropertyList.h"
 #include "TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSize>
 #include <QThread>
 #include <condition_variable>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <stdexcept>
@@ -186,21 +189,148 @@ TEST_F(CacheManager, ReaderOfAFormatOfItsOwnGetsTheBytesWhileTheGuardNamesTheFil
     EXPECT_TRUE(QFileInfo::exists(path + QStringLiteral("-disabled-2024-03-05-140709")));
 }
 
-TEST_F(CacheManager, GuardNamingAnExistingCacheDisablesItAtLaunch)
+// A guard that names a cache at a launch means a read of it did not finish:
+// the reader crashed on it, or the program was killed or the power went
+// meanwhile. Only when that happens to the same file twice is it moved aside.
+TEST_F(CacheManager, CacheIsMovedAsideOnlyWhenTwoReadsOfTheSameFileDidNotFinish)
 {
-    ASSERT_TRUE(
-        QVCacheManager::saveCache(QVariantMap{{QStringLiteral("a"), true}}, QStringLiteral("ClipboardHistory")));
+    enum class Run {
+        Interrupted, // the run ended while the guard named the cache
+        Read,        // the run read the cache to its end
+        Rewritten,   // the run saved the cache anew
+        Untouched,   // the run did not read the cache
+    };
+    const struct
+    {
+        const char *name;
+        QList<Run> runs;
+        bool movedAside;
+    } cases[] = {
+        {"one unfinished read", {Run::Interrupted}, false},
+        {"two unfinished reads", {Run::Interrupted, Run::Interrupted}, true},
+        {"a run between that did not read it", {Run::Interrupted, Run::Untouched, Run::Interrupted}, true},
+        {"a finished read between", {Run::Interrupted, Run::Read, Run::Interrupted}, false},
+        {"a new file between", {Run::Interrupted, Run::Rewritten, Run::Interrupted}, false},
+    };
     const QString cache = folder() + QStringLiteral("/ClipboardHistory.cache");
-    // The state a crash during the read leaves behind.
-    ASSERT_TRUE(writeFile(guardFile(), cache.toUtf8()));
+    const QString aside = cache + QStringLiteral("-disabled-2024-03-05-140709");
+    const QVariantMap value{{QStringLiteral("a"), true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder()).removeRecursively();
+        QVCacheManager::relaunchForTesting(clock);
+        ASSERT_TRUE(QVCacheManager::saveCache(value, QStringLiteral("ClipboardHistory")));
+        QVTest::LogCapture log;
+        for (const Run run : c.runs) {
+            switch (run) {
+            case Run::Interrupted:
+                // The state an end during the read leaves behind.
+                ASSERT_TRUE(writeFile(guardFile(), cache.toUtf8()));
+                break;
+            case Run::Read:
+                EXPECT_EQ(QVCacheManager::cacheNamed(QStringLiteral("ClipboardHistory"), QMetaType::QVariantMap),
+                          QVariant(value));
+                break;
+            case Run::Rewritten:
+                ASSERT_TRUE(QVCacheManager::saveCache(value, QStringLiteral("ClipboardHistory")));
+                break;
+            case Run::Untouched:
+                break;
+            }
+            QVCacheManager::relaunchForTesting(clock);
+        }
+        EXPECT_EQ(log.count(QStringLiteral("Disabled corrupted cache file at ") + cache), c.movedAside ? 1 : 0);
+        EXPECT_EQ(QFileInfo::exists(aside), c.movedAside);
+        EXPECT_EQ(QVCacheManager::cacheNamed(QStringLiteral("ClipboardHistory"), QMetaType::QVariantMap),
+                  c.movedAside ? QVariant() : QVariant(value));
+        EXPECT_FALSE(QFileInfo::exists(guardFile())) << "the next read replaces the guard";
+        // A finished read forgets the unfinished one: a single later one
+        // moves nothing.
+        if (!c.movedAside) {
+            ASSERT_TRUE(writeFile(guardFile(), cache.toUtf8()));
+            QVCacheManager::relaunchForTesting(clock);
+            EXPECT_TRUE(QFileInfo::exists(cache));
+            EXPECT_FALSE(QFileInfo::exists(aside));
+        }
+    }
+}
 
-    QVTest::LogCapture log;
+// The helper's side of the next test: a run of the program in a process of
+// its own, on the files the test left (no fixture), that reads a cache and
+// is killed while it reads.
+TEST(CacheManagerHelper, ReadsACacheUntilKilled)
+{
+    if (qEnvironmentVariableIsEmpty("ZINNOR_TEST_HELPER"))
+        GTEST_SKIP() << "runs only as the helper process of KillsDuringReadsMoveACacheAsideOnlyTheSecondTime";
+    QVCacheManager::relaunchForTesting();
+    QVCacheManager::setReadHookForTesting([](const QString &) {
+        std::fputs("reading\n", stdout);
+        std::fflush(stdout);
+        // Until the test kills it (or its end closes the input).
+        std::getchar();
+    });
+    QVCacheManager::cacheNamed(QStringLiteral("History"), QMetaType::QVariantMap);
+}
+
+TEST_F(CacheManager, KillsDuringReadsMoveACacheAsideOnlyTheSecondTime)
+{
+    const QVariantMap value{{QStringLiteral("entries"), QVariantList{QStringLiteral("copied text")}}};
+    ASSERT_TRUE(QVCacheManager::saveCache(value, QStringLiteral("History")));
+    const QString cache = folder() + QStringLiteral("/History.cache");
+    const auto killDuringRead = [] {
+        QProcess helper;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("ZINNOR_TEST_HELPER"), QStringLiteral("1"));
+        helper.setProcessEnvironment(environment);
+        helper.start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--gtest_filter=CacheManagerHelper.ReadsACacheUntilKilled")});
+        QByteArray output;
+        const bool reading = QVTest::waitForOutput(helper, output, "reading");
+        helper.kill();
+        helper.waitForFinished();
+        return reading;
+    };
+
+    ASSERT_TRUE(killDuringRead());
     QVCacheManager::relaunchForTesting(clock);
-    EXPECT_EQ(log.messages(), QStringList{QStringLiteral("Disabled corrupted cache file at ") + cache});
+    EXPECT_EQ(QVCacheManager::cacheNamed(QStringLiteral("History"), QMetaType::QVariantMap), QVariant(value))
+        << "one kill during a read leaves the cache in place";
+
+    ASSERT_TRUE(killDuringRead());
+    QVCacheManager::relaunchForTesting(clock);
+    ASSERT_TRUE(killDuringRead());
+    QVCacheManager::relaunchForTesting(clock);
     EXPECT_FALSE(QFileInfo::exists(cache));
     EXPECT_TRUE(QFileInfo::exists(cache + QStringLiteral("-disabled-2024-03-05-140709")));
-    EXPECT_TRUE(QVCacheManager::cacheNamed(QStringLiteral("ClipboardHistory"), QMetaType::QVariantMap).isNull());
-    EXPECT_FALSE(QFileInfo::exists(guardFile())) << "the next read replaces the guard";
+    EXPECT_TRUE(QVCacheManager::cacheNamed(QStringLiteral("History"), QMetaType::QVariantMap).isNull());
+}
+
+// A second move aside within the same second, or a file left under the
+// name: the cache goes to the next free name, and what was there stays.
+TEST_F(CacheManager, CacheIsMovedAsideToAFreeName)
+{
+    const QString cache = folder() + QStringLiteral("/Index.cache");
+    const QString taken = cache + QStringLiteral("-disabled-2024-03-05-140709");
+    ASSERT_TRUE(writeFile(taken, "moved aside before"));
+    ASSERT_TRUE(writeFile(taken + QStringLiteral("-2"), "moved aside before too"));
+    ASSERT_TRUE(writeFile(cache, "bplist00 this is not a property list"));
+    QVTest::LogCapture log;
+    EXPECT_TRUE(QVCacheManager::cacheWithContentsOfFile(cache, QMetaType::QVariantMap).isNull());
+    EXPECT_EQ(log.messages(), QStringList{QStringLiteral("Disabled corrupted cache file at ") + cache});
+    EXPECT_FALSE(QFileInfo::exists(cache)) << "a damaged cache is not read again";
+    EXPECT_EQ(QVTest::readFile(taken), QByteArray("moved aside before"));
+    EXPECT_EQ(QVTest::readFile(taken + QStringLiteral("-2")), QByteArray("moved aside before too"));
+    EXPECT_EQ(QVTest::readFile(taken + QStringLiteral("-3")), QByteArray("bplist00 this is not a property list"));
+
+    // The same at a launch, after two reads that did not finish.
+    ASSERT_TRUE(QVCacheManager::writeCache(QVariantMap{{QStringLiteral("a"), true}}, cache));
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_TRUE(writeFile(guardFile(), cache.toUtf8()));
+        QVCacheManager::relaunchForTesting(clock);
+    }
+    EXPECT_FALSE(QFileInfo::exists(cache));
+    EXPECT_TRUE(QFileInfo::exists(taken + QStringLiteral("-4")));
+    EXPECT_EQ(QVTest::readFile(taken), QByteArray("moved aside before"));
 }
 
 TEST_F(CacheManager, GuardNamingAVanishedFileChangesNothing)
@@ -378,19 +508,22 @@ TEST_F(CacheManager, GuardPlaceTakenByAnotherKindOfFileIsMovedAsideAndGuardingGo
 
 TEST_F(CacheManager, GuardThatCannotBeWrittenIsReportedOnceAndReadsGoOn)
 {
-    // A folder in the guard's place whose moved-aside name is taken too.
-    const QString aside = guardFile() + QStringLiteral("-disabled-2024-03-05-140709");
+    // A folder in the guard's place, in a cache folder where nothing can be
+    // made or moved.
     ASSERT_TRUE(QVTest::writeFile(guardFile() + QStringLiteral("/inside"), "kept"));
-    ASSERT_TRUE(QVTest::writeFile(aside + QStringLiteral("/inside"), "kept too"));
     ASSERT_TRUE(QVCacheManager::saveCache(QVariantMap{{QStringLiteral("a"), true}}, QStringLiteral("Kept")));
+    const QVTest::AsOrdinaryUser user(QVTest::homePath());
+    ASSERT_TRUE(user.isOrdinary());
+    ASSERT_EQ(::chmod(QFile::encodeName(folder()).constData(), 0555), 0);
     QVTest::LogCapture log;
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(QVCacheManager::cacheNamed(QStringLiteral("Kept"), QMetaType::QVariantMap),
                   QVariant(QVariantMap{{QStringLiteral("a"), true}}));
+    ::chmod(QFile::encodeName(folder()).constData(), 0700);
     ASSERT_EQ(log.messages().size(), 1);
     EXPECT_TRUE(log.messages().front().startsWith(QStringLiteral("Cannot write the cache crash guard ") + guardFile()));
     EXPECT_EQ(QVTest::readFile(guardFile() + QStringLiteral("/inside")), QByteArray("kept"));
-    EXPECT_EQ(QVTest::readFile(aside + QStringLiteral("/inside")), QByteArray("kept too"));
+    EXPECT_EQ(entries(), (QStringList{QStringLiteral(".lastCacheReadingAttempt"), QStringLiteral("Kept.cache")}));
 }
 
 TEST_F(CacheManager, ChangesWithinTheDelayGiveOneSaveAfterTheLast)

@@ -140,6 +140,38 @@ private:
     QVAlertPresenter m_previous;
 };
 
+// The alerts shown without blocking while it lives; each waits for the test
+// to answer it.
+class NonBlockingAlertRecorder
+{
+public:
+    NonBlockingAlertRecorder()
+    {
+        m_previous = QVSetNonBlockingAlertPresenter([this](const QVAlertRequest &request, QVAlertCompletion completion) {
+            alerts.append(request);
+            m_completions.append(std::move(completion));
+        });
+    }
+    ~NonBlockingAlertRecorder() { QVSetNonBlockingAlertPresenter(m_previous); }
+    // Answers the oldest alert not answered yet with the button's index.
+    void answer(int buttonIndex)
+    {
+        if (m_completions.isEmpty()) {
+            ADD_FAILURE() << "no alert waits for an answer";
+            return;
+        }
+        const QVAlertCompletion completion = m_completions.takeFirst();
+        if (completion)
+            completion(buttonIndex);
+    }
+    qsizetype unanswered() const { return m_completions.size(); }
+    QList<QVAlertRequest> alerts;
+
+private:
+    QVNonBlockingAlertPresenter m_previous;
+    QList<QVAlertCompletion> m_completions;
+};
+
 class EngineTest : public ConfigurationTest
 {
 protected:

@@ -1,4 +1,5 @@
 #include "EngineTestSupport.h"
+#include "QVCrashRecord.h"
 #include "QVZRFileScanner.h"
 #include "QVZRFolderContentsRule.h"
 #include "QVZRIndexingProgressLog.h"
@@ -13,6 +14,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -509,6 +512,25 @@ TEST_F(IndexingCenter, TerminationStopsAndJoinsTheRunningScanAndRemovesTheGuard)
 class CrashCheck : public EngineTest
 {
 protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        // A helper process is a run of its own: it leaves the parent's files.
+        if (qEnvironmentVariableIsEmpty("ZINNOR_TEST_HELPER"))
+            forgetEarlierRuns();
+    }
+    void TearDown() override
+    {
+        forgetEarlierRuns();
+        EngineTest::TearDown();
+    }
+    static void forgetEarlierRuns()
+    {
+        QFile::remove(QVZRIndexingProgressLog::crashLogPath());
+        QFile::remove(QVCrashRecord::defaultPath());
+        QVCrashRecord::relaunchForTesting();
+    }
+
     // Three rules that differ in their options and names.
     QList<std::shared_ptr<QVZRIndexingRule>> threeRules()
     {
@@ -520,104 +542,229 @@ protected:
         }
         return rules;
     }
+
+    enum class End {
+        CrashDuringScan, // a crash of the program's own during the rule's scan
+        KillDuringScan,  // killed from outside (or the power went) during it
+        CrashElsewhere,  // a crash while no rule was scanned
+        Normal,
+    };
+    // What a run that ended so leaves for the next launch.
+    static void endRun(End end, const std::shared_ptr<QVZRIndexingRule> &rule = nullptr)
+    {
+        if (end == End::CrashDuringScan || end == End::KillDuringScan)
+            QVPropertyList::writeFile(progressLogPath(), QVZRIndexingProgressLog::dictionaryForRule(*rule),
+                                      QVPropertyList::Format::XML);
+        if (end == End::CrashDuringScan || end == End::CrashElsewhere)
+            QVTest::writeFile(QVCrashRecord::defaultPath(), "11\n");
+        QVCrashRecord::relaunchForTesting();
+    }
+    // Two runs in a row that crashed during the rule's scan, the first one
+    // checked already.
+    void crashTwiceDuringScanOf(const QList<std::shared_ptr<QVZRIndexingRule>> &rules,
+                                const std::shared_ptr<QVZRIndexingRule> &rule)
+    {
+        endRun(End::CrashDuringScan, rule);
+        engine->detectRecentCrashWithIndexingRules(rules);
+        endRun(End::CrashDuringScan, rule);
+    }
 };
 
-TEST_F(CrashCheck, NamesTheMatchingRuleInOneAlertAndDisablesItOnRequest)
+TEST_F(CrashCheck, AsksOnlyWhenCrashesOfItsOwnDuringOneRuleEndedTwoRunsInARow)
 {
+    struct Run
+    {
+        End end;
+        int rule = -1;
+    };
+    const struct
+    {
+        const char *name;
+        QList<Run> runs;
+        QList<int> asked; // the rules asked about, in order
+    } cases[] = {
+        {"one crash", {{End::CrashDuringScan, 1}}, {}},
+        {"two crashes in a row", {{End::CrashDuringScan, 1}, {End::CrashDuringScan, 1}}, {1}},
+        {"four crashes in a row", QList<Run>(4, {End::CrashDuringScan, 2}), {2, 2}},
+        {"crashes during two rules", {{End::CrashDuringScan, 1}, {End::CrashDuringScan, 2}}, {}},
+        {"a normal end between", {{End::CrashDuringScan, 1}, {End::Normal}, {End::CrashDuringScan, 1}}, {}},
+        {"a crash elsewhere between",
+         {{End::CrashDuringScan, 1}, {End::CrashElsewhere}, {End::CrashDuringScan, 1}},
+         {}},
+        {"killed twice", {{End::KillDuringScan, 1}, {End::KillDuringScan, 1}}, {}},
+        {"a crash, then killed", {{End::CrashDuringScan, 1}, {End::KillDuringScan, 1}}, {}},
+        {"killed, then a crash", {{End::KillDuringScan, 1}, {End::CrashDuringScan, 1}}, {}},
+    };
     const auto rules = threeRules();
-    QVPropertyList::writeFile(progressLogPath(), QVZRIndexingProgressLog::dictionaryForRule(*rules[1]),
-                              QVPropertyList::Format::XML);
-    AlertRecorder alerts(1); // "Disable Rule"
-    engine->detectRecentCrashWithIndexingRules(rules);
-    ASSERT_EQ(alerts.alerts.size(), 1);
-    EXPECT_TRUE(alerts.alerts[0].messageText.contains(QStringLiteral("Second")));
-    EXPECT_EQ(alerts.alerts[0].buttonTitles, (QStringList{"Try Again", "Disable Rule"}));
-    EXPECT_FALSE(QFile::exists(progressLogPath()));
-    EXPECT_FALSE(rules[1]->isEnabled());
-    EXPECT_TRUE(rules[0]->isEnabled());
-    EXPECT_TRUE(QVTest::waitUntil([this] { return manager->revealed.size() == 1; }));
-    EXPECT_EQ(manager->revealed[0], rules[1]);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        forgetEarlierRuns();
+        NonBlockingAlertRecorder alerts;
+        AlertRecorder modalAlerts(1);
+        for (const Run &run : c.runs) {
+            endRun(run.end, run.rule >= 0 ? rules[run.rule] : nullptr);
+            engine->detectRecentCrashWithIndexingRules(rules);
+            EXPECT_FALSE(QFile::exists(progressLogPath()));
+            while (alerts.unanswered() > 0)
+                alerts.answer(0); // "Try Again"
+        }
+        QList<int> asked;
+        for (const QVAlertRequest &alert : std::as_const(alerts.alerts)) {
+            for (int n = 0; n < rules.size(); ++n) {
+                if (alert.messageText.contains(rules[n]->name()))
+                    asked.append(n);
+            }
+            EXPECT_EQ(alert.buttonTitles, (QStringList{"Try Again", "Disable Rule"}));
+        }
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_TRUE(modalAlerts.alerts.isEmpty()) << "the question never blocks";
+        for (const auto &rule : rules)
+            EXPECT_TRUE(rule->isEnabled());
+    }
 }
 
-TEST_F(CrashCheck, TryAgainLeavesTheRuleAlone)
+// While the question waits, the other rules are scanned; the rule's own
+// scans wait for the answer.
+TEST_F(CrashCheck, QuestionBlocksNothingAndHoldsBackOnlyTheRulesScans)
 {
-    const auto rules = threeRules();
-    QVPropertyList::writeFile(progressLogPath(), QVZRIndexingProgressLog::dictionaryForRule(*rules[2]),
-                              QVPropertyList::Format::XML);
-    AlertRecorder alerts(0);
-    engine->detectRecentCrashWithIndexingRules(rules);
-    EXPECT_EQ(alerts.alerts.size(), 1);
-    EXPECT_TRUE(rules[2]->isEnabled());
-    QVTest::spinEventLoop();
-    EXPECT_TRUE(manager->revealed.isEmpty());
-    EXPECT_FALSE(QFile::exists(progressLogPath()));
+    const struct
+    {
+        const char *name;
+        int answer;
+        bool disabled;
+    } cases[] = {
+        {"Try Again", 0, false},
+        {"Disable Rule", 1, true},
+        {"closed without an answer", QVAlertNotShown, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        forgetEarlierRuns();
+        manager->revealed.clear();
+        const auto rules = threeRules();
+        NonBlockingAlertRecorder alerts;
+        crashTwiceDuringScanOf(rules, rules[1]);
+        engine->detectRecentCrashWithIndexingRules(rules);
+        ASSERT_EQ(alerts.unanswered(), 1);
+        EXPECT_TRUE(alerts.alerts[0].messageText.contains(QStringLiteral("Second")));
+
+        for (const auto &rule : rules)
+            engine->scheduleIndexingForRule(rule, QStringLiteral("initial indexing"));
+        ASSERT_TRUE(waitUntilIdle());
+        EXPECT_EQ(rules[0]->items().size(), 6);
+        EXPECT_EQ(rules[2]->items().size(), 8);
+        EXPECT_TRUE(rules[1]->items().isEmpty()) << "held back until the answer";
+
+        alerts.answer(c.answer);
+        ASSERT_TRUE(waitUntilIdle());
+        QVTest::spinEventLoop();
+        EXPECT_EQ(rules[1]->isEnabled(), !c.disabled);
+        EXPECT_EQ(rules[1]->items().size(), c.disabled ? 0 : 7);
+        EXPECT_EQ(manager->revealed, c.disabled ? QList<std::shared_ptr<QVZRIndexingRule>>{rules[1]}
+                                                : QList<std::shared_ptr<QVZRIndexingRule>>{});
+        EXPECT_EQ(engine->deferredRule(), nullptr);
+    }
 }
 
 TEST_F(CrashCheck, FileMatchingNoRuleIsDeletedSilently)
 {
     const auto rules = threeRules();
     const auto stranger = engineRule(1, QStringLiteral("ListScanner"), 42);
-    QVPropertyList::writeFile(progressLogPath(), QVZRIndexingProgressLog::dictionaryForRule(*stranger),
-                              QVPropertyList::Format::XML);
-    AlertRecorder alerts(1);
+    NonBlockingAlertRecorder alerts;
+    crashTwiceDuringScanOf(rules, stranger);
     engine->detectRecentCrashWithIndexingRules(rules);
     EXPECT_TRUE(alerts.alerts.isEmpty());
     EXPECT_FALSE(QFile::exists(progressLogPath()));
 }
 
-TEST_F(CrashCheck, ConfigurationLoaderRunsItBeforeTheDaemonGetsTheRules)
+// The loader hands the rules to the daemon without waiting for the answer:
+// the index is read while the question is open.
+TEST_F(CrashCheck, ConfigurationLoaderAsksWithoutHoldingUpTheDaemon)
 {
     const auto rules = threeRules();
     configuration->save();
-    QVPropertyList::writeFile(progressLogPath(), QVZRIndexingProgressLog::dictionaryForRule(*rules[0]),
-                              QVPropertyList::Format::XML);
-    AlertRecorder alerts(1);
+    NonBlockingAlertRecorder alerts;
+    AlertRecorder modalAlerts(1);
+    crashTwiceDuringScanOf(rules, rules[0]);
     daemon->added.clear();
     const auto loaded = QVZRConfiguration::create();
     ASSERT_EQ(alerts.alerts.size(), 1);
     EXPECT_TRUE(alerts.alerts[0].messageText.contains(QStringLiteral("First")));
-    bool handedOverDisabled = false;
-    for (const auto &rule : daemon->added)
-        handedOverDisabled |= rule->name() == QStringLiteral("First") && !rule->isEnabled();
-    EXPECT_TRUE(handedOverDisabled);
+    EXPECT_TRUE(modalAlerts.alerts.isEmpty());
+    std::shared_ptr<QVZRIndexingRule> first;
+    for (const auto &rule : daemon->added) {
+        if (rule->name() == QStringLiteral("First"))
+            first = rule;
+    }
+    ASSERT_NE(first, nullptr) << "handed over before the answer";
+    EXPECT_TRUE(first->isEnabled());
+    alerts.answer(1); // "Disable Rule"
+    EXPECT_FALSE(first->isEnabled());
 }
 
 // The helper's side of the next test: runs in a process of its own, scans a
-// rule with a scanner that never ends, says so, and waits to be killed.
-TEST_F(CrashCheck, HelperScansUntilKilled)
+// rule with a scanner that never ends, says so, and then aborts or waits to
+// be ended from outside, as the test tells it.
+TEST_F(CrashCheck, HelperScansUntilItEnds)
 {
     if (qEnvironmentVariableIsEmpty("ZINNOR_TEST_HELPER"))
-        GTEST_SKIP() << "runs only as the helper process of KilledScanIsNamedAtTheNextCheck";
+        GTEST_SKIP() << "runs only as the helper process of OnlyScansEndedByCrashesOfItsOwnAreNamed";
+    QVCrashRecord::install();
     const auto rule = engineRule(1, QStringLiteral("LatchedScanner"), 7);
     rule->setAliasName(QStringLiteral("Second"));
     engine->scheduleIndexingForRule(rule, QStringLiteral("test"));
     ASSERT_TRUE(waitUntilScansStarted(1));
     std::fputs("scanning\n", stdout);
     std::fflush(stdout);
-    QVTest::spinEventLoop(60000);
+    if (qEnvironmentVariableIsSet("ZINNOR_TEST_ABORT"))
+        std::abort();
+    // Until the test ends it (or its end closes the input).
+    std::getchar();
 }
 
-TEST_F(CrashCheck, KilledScanIsNamedAtTheNextCheck)
+// kill -9, or a fault signal sent from outside, during the scan of the same
+// rule in two runs in a row names nothing; two crashes of its own do.
+TEST_F(CrashCheck, OnlyScansEndedByCrashesOfItsOwnAreNamed)
 {
-    QProcess helper;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("ZINNOR_TEST_HELPER"), QStringLiteral("1"));
-    helper.setProcessEnvironment(environment);
-    helper.start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--gtest_filter=CrashCheck.HelperScansUntilKilled")});
-    QByteArray output;
-    ASSERT_TRUE(QVTest::waitForOutput(helper, output, "scanning")) << output.constData();
-    ASSERT_EQ(helper.state(), QProcess::Running);
-    helper.kill();
-    ASSERT_TRUE(helper.waitForFinished());
-    ASSERT_TRUE(QFile::exists(progressLogPath()));
-
+    const struct
+    {
+        const char *name;
+        int signalFromOutside; // 0: the helper aborts by itself
+        bool asked;
+    } cases[] = {
+        {"kill -9", SIGKILL, false},
+        {"SIGSEGV from outside", SIGSEGV, false},
+        {"abort()", 0, true},
+    };
     const auto rules = threeRules();
-    AlertRecorder alerts(0);
-    engine->detectRecentCrashWithIndexingRules(rules);
-    ASSERT_EQ(alerts.alerts.size(), 1);
-    EXPECT_TRUE(alerts.alerts[0].messageText.contains(QStringLiteral("Second")));
-    EXPECT_FALSE(QFile::exists(progressLogPath()));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        forgetEarlierRuns();
+        NonBlockingAlertRecorder alerts;
+        for (int run = 0; run < 2; ++run) {
+            QProcess helper;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("ZINNOR_TEST_HELPER"), QStringLiteral("1"));
+            if (c.signalFromOutside == 0)
+                environment.insert(QStringLiteral("ZINNOR_TEST_ABORT"), QStringLiteral("1"));
+            helper.setProcessEnvironment(environment);
+            helper.start(QCoreApplication::applicationFilePath(),
+                         {QStringLiteral("--gtest_filter=CrashCheck.HelperScansUntilItEnds")});
+            QByteArray output;
+            ASSERT_TRUE(QVTest::waitForOutput(helper, output, "scanning")) << output.constData();
+            if (c.signalFromOutside)
+                ::kill(pid_t(helper.processId()), c.signalFromOutside);
+            ASSERT_TRUE(helper.waitForFinished(60'000));
+            ASSERT_TRUE(QFile::exists(progressLogPath()));
+            QVCrashRecord::relaunchForTesting();
+            engine->detectRecentCrashWithIndexingRules(rules);
+            EXPECT_FALSE(QFile::exists(progressLogPath()));
+        }
+        ASSERT_EQ(alerts.alerts.size(), c.asked ? 1 : 0);
+        if (c.asked) {
+            EXPECT_TRUE(alerts.alerts[0].messageText.contains(QStringLiteral("Second")));
+        }
+    }
 }
 
 namespace {

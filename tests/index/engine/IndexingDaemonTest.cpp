@@ -35,6 +35,53 @@ public:
     bool stopped = false;
 };
 
+// The wall clock the test sets, and a monotonic time that only advance()
+// moves; the timer fires when that time reaches it.
+class FakeTimeSource : public QVZREngineIndexingDaemon::Clock::TimeSource
+{
+public:
+    double wallTime() const override { return wall; }
+    void startTimer(double seconds, std::function<void()> function) override
+    {
+        deadline = elapsed + seconds;
+        fired = std::move(function);
+    }
+    void stopTimer() override
+    {
+        fired = nullptr;
+        changed = nullptr;
+    }
+    void watchWallClock(std::function<void()> function) override { changed = std::move(function); }
+
+    // Both clocks move on; the timer fires whenever its time comes.
+    void advance(double seconds)
+    {
+        const double end = elapsed + seconds;
+        for (int fires = 0; fired && deadline <= end; ++fires) {
+            ASSERT_LT(fires, 10000) << "the timer fires without letting time pass";
+            wall += deadline - elapsed;
+            elapsed = deadline;
+            std::exchange(fired, nullptr)();
+        }
+        wall += end - elapsed;
+        elapsed = end;
+    }
+    // The user or the time service sets the wall clock; the system tells of
+    // it only when notified is true.
+    void setWallClock(double seconds, bool notified)
+    {
+        wall = seconds;
+        if (const std::function<void()> told = changed; notified && told)
+            told();
+    }
+
+    double wall = 0;
+    double elapsed = 0;
+    double deadline = 0;
+    std::function<void()> fired;
+    std::function<void()> changed;
+};
+
 // A centre that queues without scanning: what it was asked, and which rules
 // it still holds (until the test runs them).
 class QueueingCenter : public RecordingCenter
@@ -144,6 +191,103 @@ TEST_F(IndexingDaemon, TimerTicksOnWholeMinutesFromTheNextOne)
     clock->time = referenceSeconds(12, 1, 59);
     const QVZREngineIndexingDaemon another(clock);
     EXPECT_EQ(clock->firstFire, referenceSeconds(12, 2, 0));
+}
+
+// The system clock's ticks fall on whole minutes of the wall clock, and
+// whatever the wall clock does, the next tick comes within one minute of
+// monotonic time; a wall clock that is set (and said so) gets a tick at once.
+TEST_F(IndexingDaemon, SystemClockTicksAtLeastEveryIntervalWhateverTheWallClockDoes)
+{
+    const struct
+    {
+        const char *name;
+        double shift; // seconds the wall clock is set by, then set back by
+        bool notified;
+    } cases[] = {
+        {"set back a day, unnoticed", -86400, false},
+        {"set back a day", -86400, true},
+        {"set forward a day", 86400, true},
+        {"set back ten minutes, unnoticed", -600, false},
+        {"set back 30 seconds, unnoticed", -30, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto source = std::make_shared<FakeTimeSource>();
+        source->wall = referenceSeconds(12, 0, 30);
+        const auto systemClock = QVZREngineIndexingDaemon::Clock::makeSystemClock(source);
+        QList<std::pair<double, double>> ticks; // monotonic and wall time of each
+        systemClock->startRepeatingTimer(referenceSeconds(12, 1, 0), 60,
+                                         [&] { ticks.append({source->elapsed, source->wall}); });
+        source->advance(30);
+        ASSERT_EQ(ticks.size(), 1);
+        EXPECT_EQ(ticks.last().second, referenceSeconds(12, 1, 0));
+
+        source->advance(10);
+        source->setWallClock(source->wall + c.shift, c.notified);
+        EXPECT_EQ(ticks.size(), c.notified ? 2 : 1) << "a tick when the clock is set, when told of it";
+        source->advance(300);
+        source->setWallClock(source->wall - c.shift, c.notified);
+        source->advance(300);
+
+        double previous = 0;
+        for (const auto &[elapsed, wall] : ticks) {
+            EXPECT_LE(elapsed - previous, 60) << "no wait longer than the interval";
+            previous = elapsed;
+        }
+        EXPECT_LE(source->elapsed - previous, 60);
+        // Ticks of the timer itself fall on whole minutes of the wall clock.
+        EXPECT_EQ(std::fmod(ticks.last().second, 60), 0);
+        EXPECT_GE(ticks.size(), 10);
+    }
+}
+
+// A rescan every five minutes goes on while the clock is set back a day and
+// after it is put right.
+TEST_F(IndexingDaemon, PeriodicRescansGoOnWhenTheClockIsSetBackAndPutRight)
+{
+    for (const bool notified : {false, true}) {
+        SCOPED_TRACE(notified ? "the system tells of the change" : "the change is not told");
+        auto source = std::make_shared<FakeTimeSource>();
+        source->wall = referenceSeconds(12, 0, 30);
+        daemonUnderTest = std::make_unique<QVZREngineIndexingDaemon>(
+            QVZREngineIndexingDaemon::Clock::makeSystemClock(source));
+        queue->requests.clear();
+        queue->ran.clear();
+        const auto rule = periodicRule(referenceSeconds(12, 0, 0));
+        // Each request is scanned at once.
+        qsizetype runs = 0;
+        const auto runRequests = [&] {
+            if (queue->reasonsFor(rule).size() > runs) {
+                runs = queue->reasonsFor(rule).size();
+                if (!queue->ran.contains(rule))
+                    queue->ran.append(rule);
+                rule->setLastIndexingRunTimestamp(source->wall);
+            }
+        };
+        const auto advanceMinutes = [&](int minutes) {
+            for (int minute = 0; minute < minutes; ++minute) {
+                source->advance(60);
+                runRequests();
+            }
+        };
+
+        advanceMinutes(1);
+        EXPECT_TRUE(queue->reasonsFor(rule).isEmpty());
+        source->setWallClock(source->wall - 86400, notified);
+        runRequests();
+        advanceMinutes(8);
+        // Its last run lay ahead of the clock: it ran then, and again five
+        // minutes later.
+        EXPECT_EQ(queue->reasonsFor(rule).size(), 2);
+
+        // Put right, the last run lies a day back: due at once.
+        source->setWallClock(source->wall + 86400, notified);
+        runRequests();
+        advanceMinutes(1);
+        EXPECT_EQ(queue->reasonsFor(rule).size(), 3);
+        advanceMinutes(5);
+        EXPECT_EQ(queue->reasonsFor(rule), QStringList(4, QStringLiteral("periodic index update")));
+    }
 }
 
 TEST_F(IndexingDaemon, ReleasingTheDaemonStopsItsTimer)

@@ -1,5 +1,6 @@
 #include "QVZREngineIndexingCenter.h"
 
+#include "QVCrashRecord.h"
 #include "QVDelayedCall.h"
 #include "QVFreeMemory.h"
 #include "QVLocalization.h"
@@ -22,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QThreadPool>
 #include <QToolButton>
@@ -549,33 +551,61 @@ void QVZREngineIndexingCenter::indexingRulesDidChange(const QVNotification &noti
 void QVZREngineIndexingCenter::detectRecentCrashWithIndexingRules(const QList<std::shared_ptr<QVZRIndexingRule>> &rules)
 {
     const QVariantMap log = QVZRIndexingProgressLog::read();
-    if (log.isEmpty()) {
-        // None, or one that is no dictionary and names nobody.
-        QVZRIndexingProgressLog::remove();
+    QVZRIndexingProgressLog::remove();
+    // The log names the rule whose scan ran when the last run ended; only a
+    // crash of the program's own blames it. A run that was killed (kill -9,
+    // a logout, the out-of-memory killer) or lost its power blames nothing.
+    std::shared_ptr<QVZRIndexingRule> crashed;
+    if (!log.isEmpty()) {
+        for (const std::shared_ptr<QVZRIndexingRule> &rule : rules) {
+            if (rule && QVZRIndexingProgressLog::matches(log, *rule)) {
+                crashed = rule;
+                break;
+            }
+        }
+    }
+    if (crashed && !QVCrashRecord::previousRunCrashed()) {
+        qCInfo(lcIndexEngine, "The last run ended during the scan of %s, not by a crash", qUtf8Printable(crashed->name()));
+        crashed.reset();
+    }
+    if (!crashed) {
+        QVZRIndexingProgressLog::removeCrashLog();
         return;
     }
-    std::shared_ptr<QVZRIndexingRule> crashed;
-    for (const std::shared_ptr<QVZRIndexingRule> &rule : rules) {
-        if (rule && QVZRIndexingProgressLog::matches(log, *rule)) {
-            crashed = rule;
-            break;
-        }
+    // One crash may have come from anywhere; the user is asked only when
+    // the run before ended in a crash during the same rule's scan too.
+    if (!QVZRIndexingProgressLog::matches(QVZRIndexingProgressLog::readCrashLog(), *crashed)) {
+        qCWarning(lcIndexEngine, "The last run crashed during the scan of %s", qUtf8Printable(crashed->name()));
+        QVZRIndexingProgressLog::writeCrashLog(log);
+        return;
     }
-    if (crashed) {
-        QVAlertRequest alert;
-        alert.style = QVAlertRequest::Style::warning;
-        alert.messageText = localizedWithName(QStringLiteral("_indexingProblemDetectedMessage %@"), crashed->name());
-        alert.informativeText = localized(QStringLiteral("_indexingProblemDetectedInfo"));
-        alert.buttonTitles = {localized(QStringLiteral("Try Again")), localized(QStringLiteral("Disable Rule"))};
-        if (QVRunModalAlert(alert) == 1) {
-            crashed->setEnabled(false);
-            if (const std::shared_ptr<QVZRConfiguration> configuration = crashed->modelConfiguration())
+    QVZRIndexingProgressLog::removeCrashLog();
+    askAboutCrashedRule(crashed);
+}
+
+void QVZREngineIndexingCenter::askAboutCrashedRule(const std::shared_ptr<QVZRIndexingRule> &rule)
+{
+    // The question blocks nothing: the window, the hot key and every other
+    // rule go on. The rule's own scans wait for the answer, held back as a
+    // deferred rule's are.
+    deferIndexingForRule(rule);
+    QVAlertRequest alert;
+    alert.style = QVAlertRequest::Style::warning;
+    alert.messageText = localizedWithName(QStringLiteral("_indexingProblemDetectedMessage %@"), rule->name());
+    alert.informativeText = localized(QStringLiteral("_indexingProblemDetectedInfo"));
+    alert.buttonTitles = {localized(QStringLiteral("Try Again")), localized(QStringLiteral("Disable Rule"))};
+    QVShowAlert(alert, [center = QPointer<QVZREngineIndexingCenter>(this), rule](int answer) {
+        if (answer == 1) {
+            rule->setEnabled(false);
+            if (const std::shared_ptr<QVZRConfiguration> configuration = rule->modelConfiguration())
                 configuration->save();
-            QTimer::singleShot(0, this,
-                               [crashed] { QVZRConfigurationManager::sharedInstance().revealIndexOfRule(crashed); });
+            QTimer::singleShot(0, [rule] { QVZRConfigurationManager::sharedInstance().revealIndexOfRule(rule); });
         }
-    }
-    QVZRIndexingProgressLog::remove();
+        // "Try Again" (or no answer) scans it as usual: a request held back
+        // meanwhile is queued now.
+        if (center && center->m_deferredRule == rule)
+            center->deferIndexingForRule(nullptr);
+    });
 }
 
 // ---------------------------------------------------------------------------

@@ -8,8 +8,11 @@
 // keeps the progress window up to date and announces progress and completion
 // (QVZRIndexingCenterProgressNotification, QVZRIndexingCompletedNotification).
 // It also guards against a scanner that brings the program down: the crash
-// guard file names the rule while its scan is prepared or runs, and the next
-// launch's crash check offers to disable that rule.
+// guard file names the rule while its scan is prepared or runs, and a
+// launch's crash check offers to disable that rule when the last two runs
+// each ended in a crash of the program's own (QVCrashRecord) during its scan.
+// A run killed from outside blames nothing. The question is an alert that
+// blocks nothing; the rule's scans wait for the answer.
 //
 // The first time the queue runs empty in a run, one log line says how many
 // items each scanned rule gave and how long the whole took. A rule whose
@@ -115,6 +118,7 @@ private:
                     double mergeTime);
     void joinScanThread();
     void postProgressNotification();
+    void askAboutCrashedRule(const std::shared_ptr<QVZRIndexingRule> &rule);
     void reportMissingScanner(const QString &scannerClass, const QString &ruleName);
     void noteFirstIndexing(const QString &ruleName, qsizetype itemCount, double seconds, const QString &outcome);
     void reportFirstIndexing();

@@ -57,6 +57,28 @@ void remove()
     QFile::remove(path());
 }
 
+QString crashLogPath()
+{
+    return QVCacheManager::cacheFolderPath() + QStringLiteral("/IndexingCrashLog.plist");
+}
+
+QVariantMap readCrashLog()
+{
+    if (!QFile::exists(crashLogPath()))
+        return QVariantMap();
+    return QVPropertyList::readFile(crashLogPath()).toMap();
+}
+
+void writeCrashLog(const QVariantMap &dictionary)
+{
+    write(crashLogPath(), dictionary);
+}
+
+void removeCrashLog()
+{
+    QFile::remove(crashLogPath());
+}
+
 bool matches(const QVariantMap &log, const QVZRIndexingRule &rule)
 {
     return !log.isEmpty() && normalized(log) == normalized(dictionaryForRule(rule));

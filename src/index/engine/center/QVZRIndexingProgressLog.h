@@ -10,6 +10,11 @@
 // and deleted without error reporting: a failure only weakens the check.
 // The centre builds the dictionary on the main thread and writes it on the
 // scan's thread before the scan begins (write()).
+//
+// "IndexingCrashLog.plist" beside it keeps the same dictionary of the rule
+// whose scan a crash of the program's own ended, from one launch's check
+// to the next, so that the check asks only when a rule was named by two
+// runs in a row.
 #pragma once
 
 #include <QString>
@@ -30,6 +35,13 @@ void write(const QString &path, const QVariantMap &dictionary);
 // The file's dictionary; empty when there is none or it is no dictionary.
 QVariantMap read();
 void remove();
+// The rule named by the run before the last, when it too ended in a crash
+// during that rule's scan: read, written (any dictionary of
+// dictionaryForRule()) and removed like the log.
+QString crashLogPath();
+QVariantMap readCrashLog();
+void writeCrashLog(const QVariantMap &dictionary);
+void removeCrashLog();
 // Whether the file's dictionary names the rule.
 bool matches(const QVariantMap &log, const QVZRIndexingRule &rule);
 

@@ -10,8 +10,13 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QSocketNotifier>
 #include <QTimer>
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <sys/timerfd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -19,51 +24,131 @@ const QString InitialIndexingReason = QStringLiteral("initial indexing");
 const QString PeriodicReason = QStringLiteral("periodic index update");
 const QString OptionsChangedReason = QStringLiteral("rule options did change");
 
-// The system's time; one timer on the main event loop, set for each fire
-// time, so that the ticks stay on whole minutes.
-class SystemClock final : public QVZREngineIndexingDaemon::Clock
+// The system's clocks: the wall clock, a single-shot timer of the main event
+// loop (which waits on the monotonic clock), and a timer descriptor that the
+// kernel cancels whenever the wall clock is set.
+class SystemTimeSource final : public QVZREngineIndexingDaemon::Clock::TimeSource
 {
 public:
-    SystemClock()
+    SystemTimeSource()
     {
         m_timer.setSingleShot(true);
         m_timer.setTimerType(Qt::PreciseTimer);
-    }
-
-    double now() const override
-    {
-        return QVTimestamp::now().secondsSince2001();
-    }
-
-    void startRepeatingTimer(double firstFireTime, double interval, std::function<void()> function) override
-    {
-        m_nextFireTime = firstFireTime;
-        m_interval = interval;
-        m_function = std::move(function);
-        QObject::disconnect(&m_timer, nullptr, nullptr, nullptr);
+        // A copy is called: the function may start the timer again.
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            // A machine that slept skips the ticks it missed.
-            const double current = now();
-            while (m_nextFireTime <= current)
-                m_nextFireTime += m_interval;
-            arm();
-            m_function();
+            if (const std::function<void()> fired = m_fired)
+                fired();
         });
-        arm();
+    }
+    ~SystemTimeSource() override { stopWatching(); }
+
+    double wallTime() const override { return QVTimestamp::now().secondsSince2001(); }
+
+    void startTimer(double seconds, std::function<void()> function) override
+    {
+        m_fired = std::move(function);
+        m_timer.start(std::chrono::milliseconds(qint64(std::ceil(std::max(0.0, seconds) * 1000))));
     }
 
-    void stopTimer() override { m_timer.stop(); }
+    void stopTimer() override
+    {
+        m_timer.stop();
+        m_fired = nullptr;
+        stopWatching();
+        m_changed = nullptr;
+    }
+
+    void watchWallClock(std::function<void()> changed) override
+    {
+        stopWatching();
+        m_changed = std::move(changed);
+        m_descriptor = ::timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);
+        if (m_descriptor < 0 || !armDescriptor()) {
+            // Without it the ticks still come at least once an interval.
+            stopWatching();
+            return;
+        }
+        m_notifier = std::make_unique<QSocketNotifier>(m_descriptor, QSocketNotifier::Read);
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] {
+            quint64 expirations = 0;
+            const bool set = ::read(m_descriptor, &expirations, sizeof expirations) < 0 && errno == ECANCELED;
+            armDescriptor();
+            if (const std::function<void()> changed = m_changed; set && changed)
+                changed();
+        });
+    }
 
 private:
-    void arm()
+    // An alarm at the end of time that the kernel cancels when the wall
+    // clock is set: the descriptor then reads as cancelled.
+    bool armDescriptor()
     {
-        const double wait = std::max(0.0, m_nextFireTime - now());
-        m_timer.start(std::chrono::milliseconds(qint64(std::ceil(wait * 1000))));
+        itimerspec never{};
+        never.it_value.tv_sec = time_t(1) << 36; // some two thousand years ahead
+        return ::timerfd_settime(m_descriptor, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &never, nullptr) == 0;
+    }
+
+    void stopWatching()
+    {
+        m_notifier.reset();
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+        m_descriptor = -1;
     }
 
     QTimer m_timer;
-    double m_nextFireTime = 0;
+    std::function<void()> m_fired;
+    std::function<void()> m_changed;
+    int m_descriptor = -1;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+};
+
+// Ticks on the wall clock's multiples of the interval, each wait armed from
+// the wall time of the moment (see makeSystemClock()).
+class SystemClock final : public QVZREngineIndexingDaemon::Clock
+{
+public:
+    explicit SystemClock(std::shared_ptr<TimeSource> source)
+        : m_source(std::move(source))
+    {
+    }
+    ~SystemClock() override { m_source->stopTimer(); }
+
+    double now() const override { return m_source->wallTime(); }
+
+    void startRepeatingTimer(double firstFireTime, double interval, std::function<void()> function) override
+    {
+        m_interval = interval;
+        m_phase = std::fmod(firstFireTime, interval);
+        m_function = std::move(function);
+        // The first tick at its time, or after one interval at the most.
+        const double wait = std::clamp(firstFireTime - now(), 0.0, interval);
+        m_source->startTimer(wait, [this] { fire(); });
+        m_source->watchWallClock([this] { fire(); });
+    }
+
+    void stopTimer() override { m_source->stopTimer(); }
+
+private:
+    // The wait until the next multiple of the interval after now: more than
+    // 0 and at most one interval, whatever the wall clock did since the
+    // last tick. A machine that slept skips the ticks it missed.
+    double waitForNextTick() const
+    {
+        const double current = now();
+        const double sinceTick = std::fmod(std::fmod(current - m_phase, m_interval) + m_interval, m_interval);
+        return m_interval - sinceTick;
+    }
+
+    void fire()
+    {
+        m_source->startTimer(waitForNextTick(), [this] { fire(); });
+        m_function();
+    }
+
+    std::shared_ptr<TimeSource> m_source;
     double m_interval = 0;
+    double m_phase = 0;
     std::function<void()> m_function;
 };
 
@@ -94,9 +179,15 @@ bool mainLoopIsInOtherMode()
 
 } // namespace
 
-std::shared_ptr<QVZREngineIndexingDaemon::Clock> QVZREngineIndexingDaemon::Clock::makeSystemClock()
+std::shared_ptr<QVZREngineIndexingDaemon::Clock::TimeSource> QVZREngineIndexingDaemon::Clock::TimeSource::system()
 {
-    return std::make_shared<SystemClock>();
+    return std::make_shared<SystemTimeSource>();
+}
+
+std::shared_ptr<QVZREngineIndexingDaemon::Clock>
+QVZREngineIndexingDaemon::Clock::makeSystemClock(std::shared_ptr<TimeSource> source)
+{
+    return std::make_shared<SystemClock>(source ? std::move(source) : TimeSource::system());
 }
 
 QVZREngineIndexingDaemon::QVZREngineIndexingDaemon(std::shared_ptr<Clock> clock, QObject *parent)
@@ -191,7 +282,8 @@ void QVZREngineIndexingDaemon::processPeriodicRules()
     const QList<std::shared_ptr<QVZRIndexingRule>> rules = m_periodicRules;
     for (const std::shared_ptr<QVZRIndexingRule> &rule : rules) {
         const double due = std::trunc(rule->nextScheduledTimestamp());
-        if (due != 0 && now >= due && !QVZRIndexingCenter::defaultCenter().ruleIsIndexing(rule))
+        const bool ranLater = rule->lastIndexingRunTimestamp() > now;
+        if (due != 0 && (now >= due || ranLater) && !QVZRIndexingCenter::defaultCenter().ruleIsIndexing(rule))
             rule->updateIndexForReason(PeriodicReason);
     }
 }
