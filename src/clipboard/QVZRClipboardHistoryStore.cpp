@@ -8,11 +8,15 @@
 #include "QVInterApplicationServices.h"
 #include "QVKeyDownEventMonitor.h"
 #include "QVKeySynthesizer.h"
+#include "QVKeyedArchive.h"
 #include "QVLocalization.h"
+#include "QVModalAlert.h"
 #include "QVModifierTaps.h"
 #include "QVMouseUpEventMonitor.h"
 #include "QVNotificationCenter.h"
 #include "QVPasteboard.h"
+#include "QVPathExtensions.h"
+#include "QVStringFormat.h"
 #include "QVUserDefaults.h"
 #include "QVX11RawInput.h"
 #include "QVZRApplicationSupport.h"
@@ -23,7 +27,9 @@
 #include "QVZRKeyWindowProcessObserver.h"
 #include "QVZRReriZazerRequirementsController.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFuture>
 #include <QGuiApplication>
 #include <QPromise>
@@ -33,6 +39,7 @@
 #include <QWindow>
 
 #include <cmath>
+#include <optional>
 #include <sys/stat.h>
 #include <utility>
 
@@ -94,6 +101,10 @@ QVariantMap readingDefaults()
         {QStringLiteral("PersistentClipboardHistory"), true},
     };
 }
+
+// The names of set-aside history files the user chose to keep aside, which
+// are not offered again.
+const QString KeptAsideKey = QStringLiteral("ClipboardHistoryKeptAside");
 
 const QString ShowKey = QStringLiteral("ShowClipboardHistoryHotKey");
 const QString SelectKey = QStringLiteral("SelectFromClipboardHistoryHotKey");
@@ -286,41 +297,90 @@ namespace {
 
 using Entries = QList<std::shared_ptr<QVZRClipboardHistoryItem>>;
 
-// The stored entries of the cache file, each kept unless an entry kept
-// before is equal to it, as a search through the list would find; equal
-// entries share the hash of their fingerprints (both have one) or of their
-// snapshots (otherwise), so only those are compared, and thousands of
-// entries load in linear time. Any thread.
-Entries storedEntries(const QString &path)
+// Entries without two equal ones, as a search through the list would find
+// them: equal entries share the hash of their fingerprints (both have one)
+// or of their snapshots (otherwise), so only those are compared, and
+// thousands of entries are taken in linear time.
+class DistinctEntries
 {
-    // The decoded file is held by this list alone, and each stored entry is
-    // let go of once its item is made: the items then take the room of the
-    // entries before them instead of lying scattered among the whole
-    // decoded file, whose pages could not be given back afterwards.
-    QVariantList values = QVCacheManager::cacheWithContentsOfFile(path, QMetaType::QVariantList).toList();
-    Entries entries;
-    QMultiHash<size_t, qsizetype> byFingerprint;
-    QMultiHash<size_t, qsizetype> bySnapshot;
-    entries.reserve(values.size());
-    for (QVariant &value : values) {
-        std::shared_ptr<QVZRClipboardHistoryItem> entry = QVZRClipboardHistoryItem::decoded(std::exchange(value, {}));
-        if (!entry)
-            continue;
+public:
+    // Takes the entry unless one taken before is equal to it; whether it did.
+    bool add(const std::shared_ptr<QVZRClipboardHistoryItem> &entry)
+    {
         const bool hasFingerprint = !entry->fingerprint().isEmpty();
         const size_t fingerprint = hasFingerprint ? fingerprintHash(entry->fingerprint()) : 0;
         const size_t snapshot = snapshotHash(entry->snapshot());
-        const auto equalAmong = [&entries, &entry](const QList<qsizetype> &indexes) {
+        const auto equalAmong = [this, &entry](const QList<qsizetype> &indexes) {
             return std::any_of(indexes.cbegin(), indexes.cend(),
-                               [&entries, &entry](qsizetype index) { return entries.at(index)->isEqual(*entry); });
+                               [this, &entry](qsizetype index) { return m_entries.at(index)->isEqual(*entry); });
         };
-        if ((hasFingerprint && equalAmong(byFingerprint.values(fingerprint))) || equalAmong(bySnapshot.values(snapshot)))
-            continue;
+        if ((hasFingerprint && equalAmong(m_byFingerprint.values(fingerprint))) || equalAmong(m_bySnapshot.values(snapshot)))
+            return false;
         if (hasFingerprint)
-            byFingerprint.insert(fingerprint, entries.size());
-        bySnapshot.insert(snapshot, entries.size());
-        entries.append(std::move(entry));
+            m_byFingerprint.insert(fingerprint, m_entries.size());
+        m_bySnapshot.insert(snapshot, m_entries.size());
+        m_entries.append(entry);
+        return true;
     }
-    return entries;
+    void reserve(qsizetype size) { m_entries.reserve(size); }
+    Entries take() { return std::exchange(m_entries, {}); }
+
+private:
+    Entries m_entries;
+    QMultiHash<size_t, qsizetype> m_byFingerprint;
+    QMultiHash<size_t, qsizetype> m_bySnapshot;
+};
+
+// The entries of stored values, each kept unless an entry kept before is
+// equal to it. The values are held by this list alone, and each is let go of
+// once its item is made: the items then take the room of the values before
+// them instead of lying scattered among the whole decoded file, whose pages
+// could not be given back afterwards. Any thread.
+Entries entriesOfValues(QVariantList values)
+{
+    DistinctEntries entries;
+    entries.reserve(values.size());
+    for (QVariant &value : values) {
+        if (std::shared_ptr<QVZRClipboardHistoryItem> entry
+            = QVZRClipboardHistoryItem::decoded(std::exchange(value, {})))
+            entries.add(entry);
+    }
+    return entries.take();
+}
+
+// The stored entries of the cache file. Any thread.
+Entries storedEntries(const QString &path)
+{
+    return entriesOfValues(QVCacheManager::cacheWithContentsOfFile(path, QMetaType::QVariantList).toList());
+}
+
+// The entries of a history file that was set aside, or nothing when it
+// cannot be read. Unlike the cache's own read, a file that cannot be decoded
+// stays where it is, under its name. Any thread.
+std::optional<Entries> setAsideEntries(const QString &path)
+{
+    std::optional<QVariantList> values;
+    QVCacheManager::readCacheFile(path, QVCacheManager::DefaultMaximumFileSize, [&values](QByteArray data) {
+        QVError error;
+        const QVariant value = QVKeyedArchive::unarchivedTopLevelObjectFromData(data, &error);
+        if (!error && value.typeId() == QMetaType::QVariantList)
+            values = value.toList();
+    });
+    if (!values)
+        return std::nullopt;
+    return entriesOfValues(std::move(*values));
+}
+
+// The history files the cache's crash guard or a failed decoding set aside,
+// oldest first.
+QStringList setAsideHistoryFiles()
+{
+    const QString prefix = QVZRClipboardHistoryStore::cacheName() + QStringLiteral(".cache-disabled-");
+    QStringList files = QDir(QVCacheManager::cacheFolderPath())
+                            .entryList({prefix + u'*'}, QDir::Files | QDir::Hidden, QDir::Name);
+    for (QString &file : files)
+        file = QVCacheManager::cacheFolderPath() + u'/' + file;
+    return files;
 }
 
 // What tells one file at a path from another: a file written again (by
@@ -431,6 +491,111 @@ void QVZRClipboardHistoryStore::readCache()
     m_items = storedEntries(path);
 }
 
+void QVZRClipboardHistoryStore::offerSetAsideHistory()
+{
+    if (m_offeringSetAside || !m_enabled || !defaults().boolForKey(QStringLiteral("PersistentClipboardHistory")))
+        return;
+    // Each file is offered until the user restores it or keeps it aside.
+    const QStringList files = setAsideHistoryFiles();
+    QStringList keptAside = defaults().stringArrayForKey(KeptAsideKey);
+    const qsizetype known = keptAside.size();
+    keptAside.removeIf([&files](const QString &name) {
+        return std::none_of(files.cbegin(), files.cend(),
+                            [&name](const QString &file) { return QFileInfo(file).fileName() == name; });
+    });
+    if (keptAside.size() != known)
+        defaults().setObject(QVariant(keptAside), KeptAsideKey);
+    const auto offered = std::find_if(files.crbegin(), files.crend(), [&keptAside](const QString &file) {
+        return !keptAside.contains(QFileInfo(file).fileName());
+    });
+    if (offered == files.crend())
+        return;
+    const QString path = *offered;
+    qCWarning(lcClipboard, "The clipboard history was set aside as %s", qUtf8Printable(path));
+    m_offeringSetAside = true;
+    QVAlertRequest alert;
+    alert.style = QVAlertRequest::Style::warning;
+    alert.messageText = QVLocalizedString(QStringLiteral("_clipboardHistory.setAside.messageText"));
+    alert.informativeText = QVStringWithFormat(
+        QVLocalizedString(QStringLiteral("_clipboardHistory.setAside.informativeText %@")),
+        {stringByAbbreviatingWithTildeInPath(path)});
+    alert.buttonTitles = {QVLocalizedString(QStringLiteral("_clipboardHistory.setAside.restore")),
+                          QVLocalizedString(QStringLiteral("_clipboardHistory.setAside.keepAside"))};
+    QVShowAlert(alert, [store = QPointer<QVZRClipboardHistoryStore>(this), path](int answer) {
+        if (!store)
+            return;
+        store->m_offeringSetAside = false;
+        if (answer == 0) {
+            store->restoreSetAsideHistory(path);
+            return;
+        }
+        if (answer == 1) {
+            QStringList kept = defaults().stringArrayForKey(KeptAsideKey);
+            kept.append(QFileInfo(path).fileName());
+            defaults().setObject(QVariant(kept), KeptAsideKey);
+            store->offerSetAsideHistory();
+        }
+        // Unanswered: offered again at the next start.
+    });
+}
+
+void QVZRClipboardHistoryStore::restoreSetAsideHistory(const QString &path)
+{
+    m_offeringSetAside = true;
+    auto promise = std::make_shared<QPromise<std::optional<Entries>>>();
+    QFuture<std::optional<Entries>> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, path] {
+        promise->addResult(setAsideEntries(path));
+        promise->finish();
+    });
+    future.then(this, [this, path](const std::optional<Entries> &restored) {
+        m_offeringSetAside = false;
+        if (!m_enabled)
+            return;
+        if (!restored) {
+            qCWarning(lcClipboard, "The clipboard history set aside as %s could not be read", qUtf8Printable(path));
+            QVAlertRequest alert;
+            alert.style = QVAlertRequest::Style::warning;
+            alert.messageText = QVLocalizedString(QStringLiteral("_clipboardHistory.restoreFailed.messageText"));
+            alert.informativeText = QVStringWithFormat(
+                QVLocalizedString(QStringLiteral("_clipboardHistory.restoreFailed.informativeText %@")),
+                {stringByAbbreviatingWithTildeInPath(path)});
+            QVShowAlert(alert, {});
+            // Kept aside: not offered again.
+            QStringList kept = defaults().stringArrayForKey(KeptAsideKey);
+            kept.append(QFileInfo(path).fileName());
+            defaults().setObject(QVariant(kept), KeptAsideKey);
+            offerSetAsideHistory();
+            return;
+        }
+        // The set-aside entries come before the present ones, which are
+        // newer; an entry the history holds already stays where it is.
+        DistinctEntries merged;
+        for (const auto &entry : std::as_const(m_items))
+            merged.add(entry);
+        Entries older;
+        for (const auto &entry : *restored) {
+            if (merged.add(entry))
+                older.append(entry);
+        }
+        m_items = older + m_items;
+        noteChanged();
+        // The file goes only once the whole history is written in its place.
+        QVariantList list;
+        for (const auto &entry : std::as_const(m_items))
+            list.append(entry->encoded());
+        if (QVCacheManager::saveCache(list, cacheName())) {
+            QFile::remove(path);
+            qCInfo(lcClipboard, "Restored %lld entries of the clipboard history set aside as %s",
+                   qint64(older.size()), qUtf8Printable(path));
+        } else {
+            qCWarning(lcClipboard, "The clipboard history could not be saved; %s is kept", qUtf8Printable(path));
+        }
+        offerSetAsideHistory();
+    });
+}
+
 void QVZRClipboardHistoryStore::setEnabled(bool enabled)
 {
     if (enabled == m_enabled)
@@ -438,8 +603,11 @@ void QVZRClipboardHistoryStore::setEnabled(bool enabled)
     if (enabled) {
         m_changeCount = QVPasteboard::generalPasteboard().changeCount();
         m_items.clear();
-        if (defaults().boolForKey(QStringLiteral("PersistentClipboardHistory")))
+        if (defaults().boolForKey(QStringLiteral("PersistentClipboardHistory"))) {
             readCache();
+            // Once the history works: the question blocks nothing.
+            QTimer::singleShot(0, this, [this] { offerSetAsideHistory(); });
+        }
         if (m_environment.canSample) {
             m_timer = new QTimer(this);
             m_timer->setInterval(int(defaults().integerForKey(QStringLiteral("ClipboardHistorySampleInterval"))));

@@ -15,7 +15,13 @@
 //
 // The cache is written five seconds after every change and at quit,
 // atomically and readable by the user alone; clearing the history, switching
-// it off or switching persistence off deletes it. Main thread only.
+// it off or switching persistence off deletes it. The history cannot be made
+// again: a file the cache's crash guard set aside (when two reads of it did
+// not finish, or it could not be decoded) is offered back once the history
+// runs, in an alert that blocks nothing. Restoring puts its entries before
+// the present ones and removes the file once the whole history is saved;
+// "Keep Aside" leaves it, and it is not offered again ("ClipboardHistoryKeptAside"
+// holds the names of such files). Main thread only.
 #pragma once
 
 #include "QVHotKeyResponder.h"
@@ -132,6 +138,8 @@ private:
     void trimToCapacity();
     void noteChanged();
     void readCache();
+    void offerSetAsideHistory();
+    void restoreSetAsideHistory(const QString &path);
     QVZRClipboardOriginator currentOriginator(const QVProcessPtr &process) const;
 
     Environment m_environment;
@@ -149,4 +157,6 @@ private:
     bool m_reriZazerPending = false;
     bool m_observingCopyEvents = false;
     bool m_loggedWayland = false;
+    // A set-aside history is being offered or restored.
+    bool m_offeringSetAside = false;
 };

@@ -1,5 +1,6 @@
 #include "QVCacheManager.h"
 #include "QVKeySynthesizer.h"
+#include "QVModalAlert.h"
 #include "QVPasteboard.h"
 #include "QVUserDefaults.h"
 #include "QVZRClipboardClock.h"
@@ -10,9 +11,11 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QTimer>
 #include <atomic>
 #include <future>
 #include <gtest/gtest.h>
@@ -52,8 +55,49 @@ const QStringList StoreKeys{
     QStringLiteral("ReriZazerEnabled"),             QStringLiteral("PersistentClipboardHistory"),
     QStringLiteral("ClipboardHistoryIgnoreApplications"), QStringLiteral("ClipboardHistoryIgnoreApplicationsEnabled"),
     QStringLiteral("ClipboardHistoryPreferPlainText"), QStringLiteral("ClipboardHistoryMaxDataSize"),
-    QStringLiteral("DebugLogClipboardHistory"),
+    QStringLiteral("DebugLogClipboardHistory"),     QStringLiteral("ClipboardHistoryKeptAside"),
 };
+
+// The alerts shown without blocking while it lives; each waits for the test
+// to answer it.
+class NonBlockingAlerts
+{
+public:
+    NonBlockingAlerts()
+    {
+        m_previous = QVSetNonBlockingAlertPresenter([this](const QVAlertRequest &request, QVAlertCompletion completion) {
+            alerts.append(request);
+            m_completions.append(std::move(completion));
+        });
+    }
+    ~NonBlockingAlerts() { QVSetNonBlockingAlertPresenter(m_previous); }
+    void answer(int buttonIndex)
+    {
+        ASSERT_FALSE(m_completions.isEmpty()) << "no alert waits for an answer";
+        if (const QVAlertCompletion completion = m_completions.takeFirst())
+            completion(buttonIndex);
+    }
+    QList<QVAlertRequest> alerts;
+
+private:
+    QVNonBlockingAlertPresenter m_previous;
+    QList<QVAlertCompletion> m_completions;
+};
+
+// Runs the calls posted to the event loop so far.
+void runCallsPosted()
+{
+    bool reached = false;
+    QTimer::singleShot(0, [&reached] { reached = true; });
+    EXPECT_TRUE(QVTest::waitUntil([&reached] { return reached; }));
+}
+
+// The history files set aside in the cache folder.
+QStringList setAsideFiles()
+{
+    return QDir(QVCacheManager::cacheFolderPath())
+        .entryList({QStringLiteral("ClipboardHistory.cache-disabled-*")}, QDir::Files | QDir::Hidden, QDir::Name);
+}
 
 class ClipboardHistoryStore : public ::testing::Test
 {
@@ -65,6 +109,8 @@ protected:
         m_cacheClock = std::make_shared<ManualCacheClock>();
         QVCacheManager::relaunchForTesting(m_cacheClock);
         QVCacheManager::removeCacheNamed(QVZRClipboardHistoryStore::cacheName());
+        for (const QString &file : setAsideFiles())
+            QFile::remove(QVCacheManager::cacheFolderPath() + u'/' + file);
         m_now = 800000000;
         QVZRSetClipboardClockForTesting([this] { return m_now; });
         QVZRReriZazerRequirementsController::setAlertPresenterForTesting([] { });
@@ -273,6 +319,85 @@ TEST_F(ClipboardHistoryStore, SavedAfterAChangeReadUserAloneAndSurvivesAKill)
     EXPECT_TRUE(QFileInfo::exists(path));
     restart();
     EXPECT_EQ(texts(), QStringList{QStringLiteral("kept")});
+}
+
+// Two starts whose reads of the history did not finish (killed, or the
+// power went) set it aside. It cannot be made again: the next start offers
+// it back, and restoring puts its entries before the new ones.
+TEST_F(ClipboardHistoryStore, HistorySetAsideIsOfferedBackUntilRestoredOrKeptAside)
+{
+    enum class Answer { Restore, KeepAside, None };
+    const struct
+    {
+        const char *name;
+        Answer answer;
+        QStringList texts; // newest first, after the answer
+        bool fileKept;
+        bool offeredAgain;
+    } cases[] = {
+        {"Restore", Answer::Restore, {"three", "two", "one"}, false, false},
+        {"Keep Aside", Answer::KeepAside, {"three"}, true, false},
+        {"no answer", Answer::None, {"three"}, true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        defaults().removeObjectForKey(QStringLiteral("ClipboardHistoryKeptAside"));
+        store().clearHistory();
+        copyAndCheck(QStringLiteral("one"));
+        copyAndCheck(QStringLiteral("two"));
+        store().applicationWillTerminate();
+        m_store.reset();
+        for (int start = 0; start < 2; ++start) {
+            // What a start killed while it read the history leaves behind.
+            ASSERT_TRUE(QVTest::writeFile(QVCacheManager::cacheFolderPath() + QStringLiteral("/.lastCacheReadingAttempt"),
+                                          cachePath().toUtf8()));
+            QVCacheManager::relaunchForTesting(m_cacheClock);
+        }
+        ASSERT_EQ(setAsideFiles().size(), 1);
+        const QString setAside = QVCacheManager::cacheFolderPath() + u'/' + setAsideFiles().front();
+
+        NonBlockingAlerts alerts;
+        store();
+        EXPECT_TRUE(texts().isEmpty());
+        copyAndCheck(QStringLiteral("three"));
+        ASSERT_TRUE(QVTest::waitUntil([&] { return alerts.alerts.size() == 1; }));
+        EXPECT_TRUE(alerts.alerts[0].informativeText.contains(QFileInfo(setAside).fileName()));
+        EXPECT_EQ(alerts.alerts[0].buttonTitles, (QStringList{QStringLiteral("Restore"), QStringLiteral("Keep Aside")}));
+        alerts.answer(c.answer == Answer::Restore ? 0 : (c.answer == Answer::KeepAside ? 1 : QVAlertNotShown));
+        if (c.answer == Answer::Restore)
+            ASSERT_TRUE(QVTest::waitUntil([&] { return !QFileInfo::exists(setAside); }));
+        EXPECT_EQ(texts(), c.texts);
+        EXPECT_EQ(QFileInfo::exists(setAside), c.fileKept);
+
+        // What was restored is saved with the rest; what was kept aside
+        // stays unread.
+        store().applicationWillTerminate();
+        restart();
+        EXPECT_EQ(texts(), c.texts);
+        runCallsPosted();
+        EXPECT_EQ(alerts.alerts.size(), c.offeredAgain ? 2 : 1);
+        m_store.reset();
+        for (const QString &file : setAsideFiles())
+            QFile::remove(QVCacheManager::cacheFolderPath() + u'/' + file);
+    }
+}
+
+TEST_F(ClipboardHistoryStore, SetAsideHistoryThatCannotBeReadStaysAsItIs)
+{
+    const QString setAside = cachePath() + QStringLiteral("-disabled-2024-03-05-140709");
+    ASSERT_TRUE(QVTest::writeFile(setAside, "bplist00 damaged"));
+    NonBlockingAlerts alerts;
+    restart();
+    ASSERT_TRUE(QVTest::waitUntil([&] { return alerts.alerts.size() == 1; }));
+    alerts.answer(0); // Restore
+    ASSERT_TRUE(QVTest::waitUntil([&] { return alerts.alerts.size() == 2; }));
+    EXPECT_TRUE(alerts.alerts[1].informativeText.contains(QStringLiteral("ClipboardHistory.cache-disabled-2024-03-05-140709")));
+    EXPECT_EQ(QVTest::readFile(setAside), QByteArray("bplist00 damaged"));
+    EXPECT_EQ(setAsideFiles(), QStringList{QStringLiteral("ClipboardHistory.cache-disabled-2024-03-05-140709")});
+    EXPECT_TRUE(texts().isEmpty());
+    restart();
+    runCallsPosted();
+    EXPECT_EQ(alerts.alerts.size(), 2) << "not offered again";
 }
 
 TEST_F(ClipboardHistoryStore, QuitSavesAndClearingOrSwitchingOffDeletes)
