@@ -1,4 +1,5 @@
 #include "DesktopFixtures.h"
+#include "QVOutsideXmlReader.h"
 #include "QVSingleLineTextField.h"
 #include "QVZRAsynchronousTextInputHandler.h"
 #include "QVZRItemListManager.h"
@@ -244,6 +245,10 @@ TEST_F(WebSuggestions, UnreadableAnswersShowNothingAndAreLogged)
         {"other", "text/xml", "<other/>", "Can't find suggestions data"},
         {"charset", "text/xml; charset=x-no-such-set", googleAnswer({QStringLiteral("x")}),
          "Error parsing suggestions data"},
+        {"laughs", "text/xml",
+         QVTest::entityBombDocumentType("toplevel") + "<toplevel><CompleteSuggestion><suggestion data=\""
+             + QVTest::entityBombReferences() + "\"/></CompleteSuggestion></toplevel>",
+         "Error parsing suggestions data"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
@@ -265,6 +270,38 @@ TEST_F(WebSuggestions, UnreadableAnswersShowNothingAndAreLogged)
     EXPECT_EQ(QVZRDecodeWebAnswer("caf\xE9", "text/xml; charset=\"ISO-8859-1\""), QStringLiteral("café"));
     EXPECT_EQ(QVZRDecodeWebAnswer("\x82\xA0", "text/plain;charset=Shift_JIS"), QStringLiteral("あ"));
     EXPECT_FALSE(QVZRDecodeWebAnswer("caf\xE9", "text/xml"));
+}
+
+TEST(WebSuggestionAnswers, AnswersThatDeclareEntitiesAreRefusedUnread)
+{
+    const struct
+    {
+        const char *service;
+        QVZRWebSuggestionsResult (*read)(const QString &);
+        QByteArray root;
+        QByteArray answer; // "TEXT" stands for the suggestion's text
+    } cases[] = {
+        {"web search", &QVZRGoogleSuggestions, "toplevel",
+         "<toplevel><CompleteSuggestion><suggestion data=\"TEXT\"/></CompleteSuggestion></toplevel>"},
+        {"wiki", &QVZROpenSearchSuggestions, "SearchSuggestion",
+         "<SearchSuggestion><Section><Item><Text>TEXT</Text><Description>TEXT</Description></Item></Section>"
+         "</SearchSuggestion>"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.service);
+        const QByteArray bomb = QVTest::entityBombDocumentType(c.root)
+            + QByteArray(c.answer).replace("TEXT", QVTest::entityBombReferences());
+        const QVZRWebSuggestionsResult refused = c.read(QString::fromUtf8(bomb));
+        EXPECT_EQ(refused.status, QVZRWebSuggestionsResult::Status::unreadable);
+        EXPECT_TRUE(refused.suggestions.isEmpty());
+        EXPECT_TRUE(refused.error.startsWith(QVOutsideXmlReader::entityDeclarationsError())) << qPrintable(refused.error);
+
+        // The same answer without the declarations is read.
+        const QVZRWebSuggestionsResult read = c.read(QString::fromUtf8(QByteArray(c.answer).replace("TEXT", "laugh")));
+        EXPECT_EQ(read.status, QVZRWebSuggestionsResult::Status::found);
+        ASSERT_EQ(read.suggestions.size(), 1);
+        EXPECT_EQ(read.suggestions.first().text, QStringLiteral("laugh"));
+    }
 }
 
 TEST_F(WebSuggestions, ProgressIndicatorNeverFlashesAndStaysReadable)

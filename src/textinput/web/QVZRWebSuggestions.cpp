@@ -1,8 +1,9 @@
 #include "QVZRWebSuggestions.h"
 
+#include "QVOutsideXmlReader.h"
+
 #include <QRegularExpression>
 #include <QStringList>
-#include <QXmlStreamReader>
 
 #include <unicode/ucnv.h>
 
@@ -31,7 +32,7 @@ template<class Visitor>
 QVZRWebSuggestionsResult walk(const QString &xml, Visitor visit)
 {
     QVZRWebSuggestionsResult result;
-    QXmlStreamReader reader(xml);
+    QVOutsideXmlReader reader(xml);
     QStringList path;
     bool matched = false;
     while (!reader.atEnd()) {

@@ -4,6 +4,7 @@
 #include "DesktopFixtures.h"
 #include "EngineTestSupport.h"
 #include "FakePrograms.h"
+#include "QVOutsideXmlReader.h"
 #include "QVZRCyberduckBookmarkItem.h"
 #include "QVZRCyberduckRule.h"
 #include "QVZRCyberduckScanner.h"
@@ -202,6 +203,34 @@ TEST_F(FileZillaScan, TheScanListsEachSiteAndNoSecret)
     const auto damaged = QVZRIndexScannerBase::make<QVZRCyberduckScanner>(rule);
     damaged->timedScanItems(nullptr, &details, &stop);
     EXPECT_EQ(damaged->status(), QVZRIndexScannerBase::Failed);
+}
+
+TEST_F(FileZillaScan, ASitesFileThatDeclaresEntitiesIsRefusedUnread)
+{
+    // "HOST" stands for the server's host.
+    const QByteArray sites = sitesFile(server("<Host>HOST</Host><Protocol>1</Protocol><Name>Prod</Name>"));
+    const QByteArray bomb = QByteArray(sites).replace("HOST", QVTest::entityBombReferences())
+                                .replace("<FileZilla3", QVTest::entityBombDocumentType("FileZilla3") + "<FileZilla3");
+    QString error;
+    EXPECT_TRUE(QVZRFileZillaSites::sitesFromXML(bomb, &error).isEmpty());
+    EXPECT_TRUE(error.startsWith(QVOutsideXmlReader::entityDeclarationsError())) << qPrintable(error);
+
+    // The scan fails, so that the rule keeps the items it had.
+    ASSERT_FALSE(writeSites(bomb).isEmpty());
+    const auto rule = makeRule<QVZRCyberduckRule>();
+    QVTest::LogCapture log;
+    const auto scanner = QVZRIndexScannerBase::make<QVZRCyberduckScanner>(rule);
+    std::atomic<bool> details = false;
+    std::atomic<bool> stop = false;
+    scanner->timedScanItems(nullptr, &details, &stop);
+    EXPECT_EQ(scanner->status(), QVZRIndexScannerBase::Failed);
+    EXPECT_TRUE(scanner->items().isEmpty());
+
+    // The same file without the declarations is read.
+    const QList<QVZRFileZillaSite> read
+        = QVZRFileZillaSites::sitesFromXML(QByteArray(sites).replace("HOST", "laugh.example.org"), &error);
+    ASSERT_EQ(read.size(), 1);
+    EXPECT_EQ(read.first().URLString, QStringLiteral("sftp://laugh.example.org"));
 }
 
 using FileZillaSiteOpening = FileZillaTest;

@@ -1,12 +1,12 @@
 #include "QVZRCyberduckScanner.h"
 
+#include "QVOutsideXmlReader.h"
 #include "QVRegularFile.h"
 #include "QVZRCyberduckBookmarkItem.h"
 #include "QVZRCyberduckRule.h"
 #include "QVZREngineIndexingCenter.h"
 
 #include <QFileInfo>
-#include <QXmlStreamReader>
 
 namespace QVZRFileZillaSites {
 
@@ -154,7 +154,7 @@ void readEntries(QXmlStreamReader &reader, QStringList &folders, QList<QVZRFileZ
 QList<QVZRFileZillaSite> sitesFromXML(const QByteArray &xml, QString *error)
 {
     QList<QVZRFileZillaSite> sites;
-    QXmlStreamReader reader(xml);
+    QVOutsideXmlReader reader(xml);
     QStringList folders;
     while (!reader.atEnd()) {
         if (reader.readNext() != QXmlStreamReader::StartElement)
