@@ -646,8 +646,9 @@ void QVZRConfiguration::load(const std::shared_ptr<QVZRInitialConfiguration> &in
     }
     if (mustSave)
         save();
-    // A scan that brought the last run down is named before the daemon starts
-    // scanning again, so that the user may disable its rule first.
+    // A rule whose scans brought the last runs down is named before the
+    // daemon starts scanning again: its scans wait for the user's answer,
+    // the other rules' do not.
     const QList<std::shared_ptr<QVZRIndexingRule>> rules = indexingRules();
     QVZRIndexingCenter::defaultCenter().detectRecentCrashWithIndexingRules(rules);
     QVZRIndexingDaemon::sharedDaemon().addIndexingRules(rules);

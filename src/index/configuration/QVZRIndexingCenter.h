@@ -79,7 +79,9 @@ public:
 
     // The launch-time check for a scan that brought the program down: run by
     // the configuration loader over the loaded rules before it hands them to
-    // the indexing daemon. Offers to disable the rule whose scan never ended.
+    // the indexing daemon. When the last two runs each crashed during the
+    // same rule's scan, offers to disable that rule, without waiting for the
+    // answer; the rule's scans wait for it.
     virtual void detectRecentCrashWithIndexingRules(const QList<std::shared_ptr<QVZRIndexingRule>> &rules)
     {
         Q_UNUSED(rules)
