@@ -1,7 +1,8 @@
 // Answers of the web search suggestion services: any bytes, in a character
 // set the first byte picks, read by all three readers. Whatever they find,
-// a dictionary row holds no tab or line break and a description keeps no
-// parenthesised part.
+// a dictionary row holds no tab or line break, a description keeps no
+// parenthesised part, and the suggestions are never longer than the answer
+// (no entity is expanded).
 #include "FuzzSupport.h"
 #include "QVZRWebSuggestions.h"
 
@@ -20,6 +21,10 @@ int fuzzWebSuggestions(const uint8_t *data, size_t size)
         const QVZRWebSuggestionsResult result = read(*text);
         if (result.status != QVZRWebSuggestionsResult::Status::found)
             QVFuzz::check(result.suggestions.isEmpty(), "nothing is found in an answer that was not read");
+        qsizetype length = 0;
+        for (const QVZRWebSuggestion &suggestion : result.suggestions)
+            length += suggestion.text.size() + suggestion.subtitle.size();
+        QVFuzz::check(length <= text->size(), "the suggestions are no longer than the answer");
         for (const QVZRWebSuggestion &suggestion : result.suggestions) {
             const qsizetype open = suggestion.subtitle.indexOf(u'(');
             QVFuzz::check(open < 0 || suggestion.subtitle.indexOf(u')', open) < 0,

@@ -892,6 +892,13 @@ const QHash<QString, QStringList> &themeNamesForIconNames()
         {QStringLiteral("1Password/AppIcon"), {QStringLiteral("dialog-password")}},
         {QStringLiteral("Cyberduck"), {QStringLiteral("folder-remote")}},
         {QStringLiteral("Cyberduck_ftp"), {QStringLiteral("folder-remote")}},
+        // Storage services: a cloud where the theme draws one, else a server,
+        // so that they stand apart from the transfer protocols' folder.
+        {QStringLiteral("Cyberduck_s3"), {QStringLiteral("folder-cloud"), QStringLiteral("network-server")}},
+        {QStringLiteral("Cyberduck_swift"), {QStringLiteral("folder-cloud"), QStringLiteral("network-server")}},
+        {QStringLiteral("Cyberduck_googlestorage"), {QStringLiteral("folder-cloud"), QStringLiteral("network-server")}},
+        {QStringLiteral("Cyberduck_azure"), {QStringLiteral("folder-cloud"), QStringLiteral("network-server")}},
+        {QStringLiteral("Cyberduck_rackspace"), {QStringLiteral("folder-cloud"), QStringLiteral("network-server")}},
         {QStringLiteral("Tower"), {QStringLiteral("applications-development")}},
         {QStringLiteral("Transmit"), {QStringLiteral("folder-remote")}},
         {QStringLiteral("Web/Bookmarks"), {QStringLiteral("user-bookmarks")}},

@@ -77,6 +77,44 @@ TEST(FileZillaSites, SitesAreReadWithTheirFolderLocatorAndURL)
          server("<Host>bucket.example.org</Host><Protocol>5</Protocol><Name>Bucket</Name>"),
          {QStringLiteral("0/Bucket"), QStringLiteral("Bucket"), QStringLiteral("https://bucket.example.org"),
           QStringLiteral("Cyberduck_ftp")}},
+        {"no protocol is FTP", server("<Host>h</Host><Name>Bare</Name>"),
+         {QStringLiteral("0/Bare"), QStringLiteral("Bare"), QStringLiteral("ftp://h"), QStringLiteral("Cyberduck_ftp")}},
+        {"a protocol that is no number is unknown, not FTP",
+         server("<Host>h</Host><Port>21</Port><Protocol>sftp</Protocol><Name>Word</Name>"),
+         {QStringLiteral("0/Word"), QStringLiteral("Word"), QStringLiteral("https://h:21"),
+          QStringLiteral("Cyberduck_ftp")}},
+        {"an empty protocol is unknown", server("<Host>h</Host><Protocol></Protocol><Name>Empty</Name>"),
+         {QStringLiteral("0/Empty"), QStringLiteral("Empty"), QStringLiteral("https://h"),
+          QStringLiteral("Cyberduck_ftp")}},
+        {"a number the client may add later is unknown",
+         server("<Host>h</Host><Protocol>999</Protocol><Name>Later</Name>"),
+         {QStringLiteral("0/Later"), QStringLiteral("Later"), QStringLiteral("https://h"),
+          QStringLiteral("Cyberduck_ftp")}},
+        {"WebDAV over plain HTTP", server("<Host>dav.example.org</Host><Port>80</Port><Protocol>19</Protocol>"),
+         {QStringLiteral("0/"), QStringLiteral("Untitled Bookmark"), QStringLiteral("http://dav.example.org"),
+          QStringLiteral("Cyberduck_ftp")}},
+        {"S3", server("<Host>s3.example.org</Host><Protocol>7</Protocol><Name>S3</Name>"),
+         {QStringLiteral("0/S3"), QStringLiteral("S3"), QStringLiteral("https://s3.example.org"),
+          QStringLiteral("Cyberduck_s3")}},
+        {"Azure files", server("<Host>a.example.org</Host><Protocol>10</Protocol><Name>Az</Name>"),
+         {QStringLiteral("0/Az"), QStringLiteral("Az"), QStringLiteral("https://a.example.org"),
+          QStringLiteral("Cyberduck_azure")}},
+        {"Azure blobs", server("<Host>a.example.org</Host><Protocol>11</Protocol><Name>Az</Name>"),
+         {QStringLiteral("0/Az"), QStringLiteral("Az"), QStringLiteral("https://a.example.org"),
+          QStringLiteral("Cyberduck_azure")}},
+        {"Swift", server("<Host>sw.example.org</Host><Protocol>12</Protocol><Name>Sw</Name>"),
+         {QStringLiteral("0/Sw"), QStringLiteral("Sw"), QStringLiteral("https://sw.example.org"),
+          QStringLiteral("Cyberduck_swift")}},
+        {"Google Cloud Storage", server("<Host>g.example.org</Host><Protocol>13</Protocol><Name>G</Name>"),
+         {QStringLiteral("0/G"), QStringLiteral("G"), QStringLiteral("https://g.example.org"),
+          QStringLiteral("Cyberduck_googlestorage")}},
+        {"Rackspace", server("<Host>r.example.org</Host><Protocol>20</Protocol><Name>R</Name>"),
+         {QStringLiteral("0/R"), QStringLiteral("R"), QStringLiteral("https://r.example.org"),
+          QStringLiteral("Cyberduck_rackspace")}},
+        {"a storage service without an icon of its own (Dropbox)",
+         server("<Host>d.example.org</Host><Protocol>15</Protocol><Name>D</Name>"),
+         {QStringLiteral("0/D"), QStringLiteral("D"), QStringLiteral("https://d.example.org"),
+          QStringLiteral("Cyberduck_ftp")}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -87,6 +125,7 @@ TEST(FileZillaSites, SitesAreReadWithTheirFolderLocatorAndURL)
         EXPECT_EQ(sites.first().locator, c.expected.locator);
         EXPECT_EQ(sites.first().name, c.expected.name);
         EXPECT_EQ(sites.first().URLString, c.expected.URLString);
+        EXPECT_EQ(sites.first().iconName, c.expected.iconName);
         EXPECT_FALSE(sites.first().URLString.contains(QLatin1String(kSecret)));
     }
 }

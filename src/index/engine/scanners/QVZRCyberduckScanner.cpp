@@ -18,23 +18,81 @@ struct Protocol
     int defaultPort;
 };
 
-// The client's protocol numbers: 0 FTP, 4 FTP over explicit TLS where
-// offered, 6 plain FTP; 1 SFTP; 3 FTP over implicit TLS; the others are web
-// storage services, written as https.
+// The client's protocol numbers, those read here. A number it may add later
+// and a value that is no number at all are unknown: such a site reads as a
+// web storage service does, not as plain FTP.
+enum ProtocolNumber : int {
+    UnknownProtocol = -1,
+    FTP = 0, // over explicit TLS where offered
+    SFTP = 1,
+    HTTP = 2,
+    FTPS = 3, // over implicit TLS
+    FTPES = 4, // over explicit TLS
+    PlainFTP = 6,
+    S3 = 7,
+    AzureFile = 10,
+    AzureBlob = 11,
+    Swift = 12,
+    GoogleCloudStorage = 13,
+    PlainWebDAV = 19, // over http
+    Rackspace = 20,
+    S3SingleSignOn = 22,
+    GoogleCloudStorageServiceAccount = 23,
+    CloudflareR2 = 24, // S3's protocol
+};
+
+// FTP variants as ftp or ftps, SFTP as sftp, plain HTTP and WebDAV as http;
+// every other number, known or not, is a web storage service, written as
+// https.
 Protocol protocolFor(int number)
 {
     switch (number) {
-    case 0:
-    case 4:
-    case 6:
+    case FTP:
+    case FTPES:
+    case PlainFTP:
         return {QStringLiteral("ftp"), 21};
-    case 1:
+    case SFTP:
         return {QStringLiteral("sftp"), 22};
-    case 3:
+    case FTPS:
         return {QStringLiteral("ftps"), 21};
+    case HTTP:
+    case PlainWebDAV:
+        return {QStringLiteral("http"), 80};
     default:
         return {QStringLiteral("https"), 443};
     }
+}
+
+// The icon of the storage services that have one of their own; the transfer
+// protocols and every other service share the file-transfer icon.
+QString iconNameFor(int number)
+{
+    switch (number) {
+    case Rackspace:
+        return QStringLiteral("Cyberduck_rackspace");
+    case Swift:
+        return QStringLiteral("Cyberduck_swift");
+    case S3:
+    case S3SingleSignOn:
+    case CloudflareR2:
+        return QStringLiteral("Cyberduck_s3");
+    case GoogleCloudStorage:
+    case GoogleCloudStorageServiceAccount:
+        return QStringLiteral("Cyberduck_googlestorage");
+    case AzureFile:
+    case AzureBlob:
+        return QStringLiteral("Cyberduck_azure");
+    default:
+        return QStringLiteral("Cyberduck_ftp");
+    }
+}
+
+// A <Protocol> value: its number, or unknown when it is none.
+int protocolNumber(const QString &text)
+{
+    bool ok = false;
+    const int number = text.trimmed().toInt(&ok);
+    return ok ? number : UnknownProtocol;
 }
 
 struct Server
@@ -45,7 +103,7 @@ struct Server
     QString user;
     QString remoteDir;
     int port = 0;
-    int protocol = 0;
+    int protocol = FTP; // the client's own default, for a site without one
 };
 
 QVZRFileZillaSite siteFrom(const Server &server, const QStringList &folders)
@@ -73,7 +131,7 @@ QVZRFileZillaSite siteFrom(const Server &server, const QStringList &folders)
             site.URLString += u'/';
         site.URLString += path;
     }
-    site.iconName = QStringLiteral("Cyberduck_ftp");
+    site.iconName = iconNameFor(server.protocol);
     return site;
 }
 
@@ -103,7 +161,7 @@ Server readServer(QXmlStreamReader &reader)
         else if (element == u"Port")
             server.port = reader.readElementText(QXmlStreamReader::SkipChildElements).trimmed().toInt();
         else if (element == u"Protocol")
-            server.protocol = reader.readElementText(QXmlStreamReader::SkipChildElements).trimmed().toInt();
+            server.protocol = protocolNumber(reader.readElementText(QXmlStreamReader::SkipChildElements));
         else
             // The password, key file, account and whatever else: not read.
             reader.skipCurrentElement();

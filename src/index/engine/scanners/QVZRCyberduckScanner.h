@@ -5,8 +5,12 @@
 // The file is the client's XML: <Servers> holds <Server> and <Folder>
 // elements, folders nest and carry their name as their text; a server has
 // <Name> (older files: its own text), <Host>, <Port>, <User>, <Protocol>
-// (0, 4, 6 FTP; 1 SFTP; 3 FTPS; others web storage, written as https) and
+// (0, 4, 6 FTP; 1 SFTP; 3 FTPS; 2, 19 http; every other number, and a value
+// that is none, web storage, written as https; no element at all is FTP) and
 // <RemoteDir> (length-prefixed segments: "1 0 4 home 4 user" is /home/user).
+// The storage services S3, Swift, Google Cloud Storage, Azure and Rackspace
+// have icons of their own ("Cyberduck_s3", ...); every other site has the
+// file-transfer icon "Cyberduck_ftp".
 // The password, key file and account elements are skipped unread, so no
 // secret reaches an item, the cache or the log.
 #pragma once
