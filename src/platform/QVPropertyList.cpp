@@ -17,6 +17,7 @@
 
 #include "QVTimestamp.h"
 
+#include "QVAtomicFile.h"
 #include "QVBinaryPropertyListWriter.h"
 #include "QVRegularFile.h"
 
@@ -25,7 +26,6 @@
 #include <QFileInfo>
 #include <QList>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 
@@ -1175,7 +1175,7 @@ QVariant readFile(const QString &path, QVError *error, Format *detectedFormat)
     return value;
 }
 
-bool writeFile(const QString &path, const QVariant &value, Format format, QVError *error)
+bool writeFile(const QString &path, const QVariant &value, Format format, QVError *error, QVFileAccess access)
 {
     // libplist would write such characters as they are, making a file that
     // XML readers reject; the binary format holds them, and every reader of
@@ -1185,28 +1185,15 @@ bool writeFile(const QString &path, const QVariant &value, Format format, QVErro
     const QByteArray data = toData(value, format, error);
     if (data.isEmpty())
         return false;
-    auto failed = [&](const QString &why) {
-        QVSetError(error,
-                   QVError(QVFileErrorDomain, QVFileWriteUnknownError,
-                           QStringLiteral("The file “%1” couldn’t be written: %2.").arg(path, why),
-                           {{QStringLiteral("path"), path}}));
-        return false;
-    };
     const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder))
-        return failed(QStringLiteral("the folder “%1” couldn’t be created").arg(folder));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return failed(file.errorString());
-    if (file.write(data) != data.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return failed(why);
+    if (!QVMakeFolderPath(folder, access)) {
+        QVSetError(error, QVError(QVFileErrorDomain, QVFileWriteUnknownError,
+                                  QStringLiteral("The file “%1” couldn’t be written: the folder “%2” couldn’t be created.")
+                                      .arg(path, folder),
+                                  {{QStringLiteral("path"), path}}));
+        return false;
     }
-    if (!file.commit())
-        return failed(file.errorString());
-    QVSetError(error, QVError());
-    return true;
+    return QVWriteFileAtomically(path, data, access, error);
 }
 
 } // namespace QVPropertyList
