@@ -235,11 +235,22 @@ private:
         quint64 offset = 0;
         if (!objectOffset(index, &offset))
             return false;
-        const uchar marker = m_bytes[offset];
-        const int kind = marker >> 4;
+        const int kind = m_bytes[offset] >> 4;
         QList<quint64> none;
         quint64 bytes = 0;
-        if ((kind != 0x5 && kind != 0x6) || !references(index, &none, &bytes)) // checks the string's extent
+        return (kind == 0x5 || kind == 0x6) && references(index, &none, &bytes) // checks the string's extent
+            && !holdsNul(offset);
+    }
+
+    // Whether the string at the offset, whose extent references() checked,
+    // holds a NUL character. libplist ends a string at its first one, so
+    // "/etc/hostname\0x" would read as "/etc/hostname": such a string is
+    // refused instead of being read as a different one.
+    bool holdsNul(quint64 offset) const
+    {
+        const uchar marker = m_bytes[offset];
+        const int kind = marker >> 4;
+        if (kind != 0x5 && kind != 0x6)
             return false;
         quint64 start = offset + 1;
         quint64 count = marker & 0xF;
@@ -249,19 +260,19 @@ private:
             start += 1 + size;
         }
         if (kind == 0x5)
-            return memchr(m_bytes + start, 0, count) == nullptr;
+            return memchr(m_bytes + start, 0, count) != nullptr;
         for (quint64 i = 0; i < count; ++i) {
             if (m_bytes[start + 2 * i] == 0 && m_bytes[start + 2 * i + 1] == 0)
-                return false;
+                return true;
         }
-        return true;
+        return false;
     }
 
     // Depth-first walk from the top object without recursion: rejects damaged
-    // objects, cycles, too deep nesting and too large an expansion. What an
-    // object expands to is counted once and added at every reference to it,
-    // so the walk stops at the first reference that goes over the limits,
-    // never expanding anything itself.
+    // objects, strings holding NUL characters, cycles, too deep nesting and
+    // too large an expansion. What an object expands to is counted once and
+    // added at every reference to it, so the walk stops at the first
+    // reference that goes over the limits, never expanding anything itself.
     QString walk(quint64 top)
     {
         struct Expansion
@@ -298,6 +309,9 @@ private:
             Frame frame{index, {}};
             if (!references(index, &frame.refs, &frame.total.bytes))
                 return QStringLiteral("object %1 is damaged").arg(index);
+            quint64 offset = 0;
+            if (objectOffset(index, &offset) && holdsNul(offset))
+                return QStringLiteral("string object %1 holds a NUL character").arg(index);
             state[qsizetype(index)] = OnPath;
             path.append(std::move(frame));
             return QString();

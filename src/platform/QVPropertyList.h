@@ -48,7 +48,8 @@ enum ErrorCode : qint64 {
 // On malformed input returns a null QVariant and sets an error in
 // QVPropertyListErrorDomain; never a partly read value. So does a binary
 // property list whose shared objects would expand to far more values or
-// bytes than the file holds.
+// bytes than the file holds, and one holding a string with a NUL character
+// (which would otherwise read as the part before the NUL).
 QVariant fromData(const QByteArray &data, QVError *error = nullptr, Format *detectedFormat = nullptr);
 
 // The deepest nesting of arrays and dictionaries the text reader follows:
