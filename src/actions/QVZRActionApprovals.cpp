@@ -1,5 +1,6 @@
 #include "QVZRActionApprovals.h"
 
+#include "QVAtomicFile.h"
 #include "QVBundleDigest.h"
 #include "QVDispatchQueue.h"
 #include "QVNotificationCenter.h"
@@ -10,7 +11,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 QVZRActionApprovals &QVZRActionApprovals::sharedInstance()
 {
@@ -62,11 +62,8 @@ bool QVZRActionApprovals::writeFile(const QString &fileName, const QVariantMap &
         return false;
     QVError error;
     const QByteArray data = QVPropertyList::toData(approvals, QVPropertyList::Format::XML, &error);
-    QSaveFile file(path);
     // Who may run what is the user's alone to read and change.
-    if (data.isNull() || !file.open(QIODevice::WriteOnly)
-        || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || file.write(data) != data.size()
-        || !file.commit()) {
+    if (data.isNull() || !QVWriteFileAtomically(path, data, QVFileAccess::OwnerOnly, &error)) {
         qCWarning(lcActions).noquote() << QStringLiteral("Unable to write action approvals to %1").arg(path);
         return false;
     }

@@ -1,5 +1,6 @@
 #include "QVZRAddSnippetAction.h"
 
+#include "QVAtomicFile.h"
 #include "QVClassRegistry.h"
 #include "QVZRClipboardLogging.h"
 #include "QVZRConfiguration.h"
@@ -7,7 +8,6 @@
 #include "QVZRSnippetItemBase.h"
 #include "QVZRSnippetsRule.h"
 
-#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
@@ -115,7 +115,10 @@ QString QVZRAddSnippetAction::snippetNameForText(const QString &text)
 
 QString QVZRAddSnippetAction::createSnippetFile(const QString &name, const QString &folder, const QString &text)
 {
-    if (!QDir().mkpath(folder))
+    // Snippets made from copied text may hold anything the user copied (a
+    // password, a key): the files, and the folders made for them, are the
+    // user's alone.
+    if (!QVMakeFolderPath(folder, QVFileAccess::OwnerOnly))
         return QString();
     const QByteArray data = text.toUtf8();
     for (quint64 number = 0; number < 100000; ++number) {
@@ -125,14 +128,18 @@ QString QVZRAddSnippetAction::createSnippetFile(const QString &name, const QStri
         const QString path = folder + u'/' + fileName;
         QFile file(path);
         // Created here or not at all: an existing snippet is never replaced.
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
             if (QFile::exists(path))
                 continue;
             qCWarning(lcClipboard, "Could not create snippet file %s: %s", qUtf8Printable(path),
                       qUtf8Printable(file.errorString()));
             return QString();
         }
-        if (file.write(data) != data.size()) {
+        // The text may sit in the buffer until it is flushed: a full disk
+        // shows there, and no empty or cut snippet is left behind.
+        if (file.write(data) != data.size() || !file.flush()) {
+            qCWarning(lcClipboard, "Could not write snippet file %s: %s", qUtf8Printable(path),
+                      qUtf8Printable(file.errorString()));
             file.close();
             QFile::remove(path);
             return QString();

@@ -17,6 +17,7 @@
 
 #include "QVTimestamp.h"
 
+#include "QVAtomicFile.h"
 #include "QVBinaryPropertyListWriter.h"
 #include "QVOutsideXmlReader.h"
 #include "QVRegularFile.h"
@@ -26,7 +27,6 @@
 #include <QFileInfo>
 #include <QList>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <plist/plist.h>
@@ -235,11 +235,22 @@ private:
         quint64 offset = 0;
         if (!objectOffset(index, &offset))
             return false;
-        const uchar marker = m_bytes[offset];
-        const int kind = marker >> 4;
+        const int kind = m_bytes[offset] >> 4;
         QList<quint64> none;
         quint64 bytes = 0;
-        if ((kind != 0x5 && kind != 0x6) || !references(index, &none, &bytes)) // checks the string's extent
+        return (kind == 0x5 || kind == 0x6) && references(index, &none, &bytes) // checks the string's extent
+            && !holdsNul(offset);
+    }
+
+    // Whether the string at the offset, whose extent references() checked,
+    // holds a NUL character. libplist ends a string at its first one, so
+    // "/etc/hostname\0x" would read as "/etc/hostname": such a string is
+    // refused instead of being read as a different one.
+    bool holdsNul(quint64 offset) const
+    {
+        const uchar marker = m_bytes[offset];
+        const int kind = marker >> 4;
+        if (kind != 0x5 && kind != 0x6)
             return false;
         quint64 start = offset + 1;
         quint64 count = marker & 0xF;
@@ -249,19 +260,19 @@ private:
             start += 1 + size;
         }
         if (kind == 0x5)
-            return memchr(m_bytes + start, 0, count) == nullptr;
+            return memchr(m_bytes + start, 0, count) != nullptr;
         for (quint64 i = 0; i < count; ++i) {
             if (m_bytes[start + 2 * i] == 0 && m_bytes[start + 2 * i + 1] == 0)
-                return false;
+                return true;
         }
-        return true;
+        return false;
     }
 
     // Depth-first walk from the top object without recursion: rejects damaged
-    // objects, cycles, too deep nesting and too large an expansion. What an
-    // object expands to is counted once and added at every reference to it,
-    // so the walk stops at the first reference that goes over the limits,
-    // never expanding anything itself.
+    // objects, strings holding NUL characters, cycles, too deep nesting and
+    // too large an expansion. What an object expands to is counted once and
+    // added at every reference to it, so the walk stops at the first
+    // reference that goes over the limits, never expanding anything itself.
     QString walk(quint64 top)
     {
         struct Expansion
@@ -298,6 +309,9 @@ private:
             Frame frame{index, {}};
             if (!references(index, &frame.refs, &frame.total.bytes))
                 return QStringLiteral("object %1 is damaged").arg(index);
+            quint64 offset = 0;
+            if (objectOffset(index, &offset) && holdsNul(offset))
+                return QStringLiteral("string object %1 holds a NUL character").arg(index);
             state[qsizetype(index)] = OnPath;
             path.append(std::move(frame));
             return QString();
@@ -1171,7 +1185,7 @@ QVariant readFile(const QString &path, QVError *error, Format *detectedFormat)
     return value;
 }
 
-bool writeFile(const QString &path, const QVariant &value, Format format, QVError *error)
+bool writeFile(const QString &path, const QVariant &value, Format format, QVError *error, QVFileAccess access)
 {
     // libplist would write such characters as they are, making a file that
     // XML readers reject; the binary format holds them, and every reader of
@@ -1181,28 +1195,15 @@ bool writeFile(const QString &path, const QVariant &value, Format format, QVErro
     const QByteArray data = toData(value, format, error);
     if (data.isEmpty())
         return false;
-    auto failed = [&](const QString &why) {
-        QVSetError(error,
-                   QVError(QVFileErrorDomain, QVFileWriteUnknownError,
-                           QStringLiteral("The file “%1” couldn’t be written: %2.").arg(path, why),
-                           {{QStringLiteral("path"), path}}));
-        return false;
-    };
     const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder))
-        return failed(QStringLiteral("the folder “%1” couldn’t be created").arg(folder));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return failed(file.errorString());
-    if (file.write(data) != data.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return failed(why);
+    if (!QVMakeFolderPath(folder, access)) {
+        QVSetError(error, QVError(QVFileErrorDomain, QVFileWriteUnknownError,
+                                  QStringLiteral("The file “%1” couldn’t be written: the folder “%2” couldn’t be created.")
+                                      .arg(path, folder),
+                                  {{QStringLiteral("path"), path}}));
+        return false;
     }
-    if (!file.commit())
-        return failed(file.errorString());
-    QVSetError(error, QVError());
-    return true;
+    return QVWriteFileAtomically(path, data, access, error);
 }
 
 } // namespace QVPropertyList

@@ -18,6 +18,7 @@
 // text in an encoding other than UTF-8 is read in the encoding it declares.
 #pragma once
 
+#include "QVAtomicFile.h"
 #include "QVError.h"
 
 #include <QByteArray>
@@ -47,7 +48,8 @@ enum ErrorCode : qint64 {
 // On malformed input returns a null QVariant and sets an error in
 // QVPropertyListErrorDomain; never a partly read value. So does a binary
 // property list whose shared objects would expand to far more values or
-// bytes than the file holds.
+// bytes than the file holds, and one holding a string with a NUL character
+// (which would otherwise read as the part before the NUL).
 QVariant fromData(const QByteArray &data, QVError *error = nullptr, Format *detectedFormat = nullptr);
 
 // The deepest nesting of arrays and dictionaries the text reader follows:
@@ -86,11 +88,14 @@ constexpr qint64 MaximumFileSize = 64 * 1024 * 1024;
 // of at most MaximumFileSize bytes are read (QVReadRegularFile).
 QVariant readFile(const QString &path, QVError *error = nullptr, Format *detectedFormat = nullptr);
 
-// Writes a file atomically (write to a temporary file, then rename), so a crash
-// never leaves a half-written file. Creates missing parent folders. A value
+// Writes a file atomically (QVWriteFileAtomically: write to a temporary file,
+// then rename), so neither a crash nor a full disk ever leaves a cut file in
+// place of the old one. Creates missing parent folders. With
+// QVFileAccess::OwnerOnly the file is the user's alone (0600). A value
 // holding characters that XML cannot hold (control characters other than tab,
 // line feed and carriage return; U+FFFE, U+FFFF) is written in the binary
 // format even when XML is asked for, so that the file always reads back.
-bool writeFile(const QString &path, const QVariant &value, Format format, QVError *error = nullptr);
+bool writeFile(const QString &path, const QVariant &value, Format format, QVError *error = nullptr,
+               QVFileAccess access = QVFileAccess::Default);
 
 } // namespace QVPropertyList

@@ -1,7 +1,9 @@
 #include "QVUserDefaults.h"
 
+#include "QVAtomicFile.h"
 #include "QVBundle.h"
 #include "QVPropertyList.h"
+#include "QVRegularFile.h"
 #include "QVScalarValue.h"
 
 #include <QDateTime>
@@ -58,10 +60,12 @@ bool lockDomainFile(QLockFile &lock)
 // What reading a domain file found. Only bytes that were read and are not a
 // settings dictionary count as damaged; a file that could not be read at all
 // (no permission, no file descriptors left, a folder in its place) is kept as
-// it is.
+// it is. An empty file (nothing but white space) holds no settings, but is no
+// damaged file either: it is what a writer leaves that lost its bytes, or one
+// caught in the middle of writing them.
 struct DomainFile
 {
-    enum Status { Read, Missing, Damaged, Unavailable } status;
+    enum Status { Read, Missing, Empty, Damaged, Unavailable } status;
     QVariantMap values;
     QVError error;
 };
@@ -69,18 +73,22 @@ struct DomainFile
 DomainFile readDomainFile(const QString &path)
 {
     QVError error;
-    const QVariant value = QVPropertyList::readFile(path, &error);
+    const std::optional<QByteArray> bytes = QVReadRegularFile(path, QVPropertyList::MaximumFileSize, &error);
+    if (!bytes) {
+        if (error.domain() == QVFileErrorDomain && error.code() == QVFileNoSuchFileError)
+            return {DomainFile::Missing, {}, {}};
+        return {DomainFile::Unavailable, {}, error};
+    }
+    if (bytes->trimmed().isEmpty())
+        return {DomainFile::Empty, {}, {}};
+    const QVariant value = QVPropertyList::fromData(*bytes, &error);
     if (value.typeId() == QMetaType::QVariantMap)
         return {DomainFile::Read, value.toMap(), {}};
     if (error.isNull())
         return {DomainFile::Damaged,
                 {},
                 QVError(QVPropertyListErrorDomain, 0, QStringLiteral("the top level is not a dictionary"))};
-    if (error.domain() == QVPropertyListErrorDomain)
-        return {DomainFile::Damaged, {}, error};
-    if (error.domain() == QVFileErrorDomain && error.code() == QVFileNoSuchFileError)
-        return {DomainFile::Missing, {}, {}};
-    return {DomainFile::Unavailable, {}, error};
+    return {DomainFile::Damaged, {}, error};
 }
 
 // Moves a damaged file aside so that the user's settings are kept for
@@ -103,6 +111,12 @@ bool moveAside(const QString &path, const QVError &error)
 void warnUnavailable(const QString &path, const QVError &error)
 {
     qCWarning(lcDefaults).noquote() << "Settings file" << path << "could not be read:" << error.localizedDescription();
+}
+
+void warnEmpty(const QString &path)
+{
+    qCWarning(lcDefaults).noquote() << "Settings file" << path
+                                    << "is empty; it is kept, and the next change writes the settings known here.";
 }
 
 // Whether the file can hold the value under the key; logs why not. A value
@@ -179,14 +193,20 @@ void QVUserDefaults::load()
     m_values = stored ? std::move(*stored) : QVariantMap();
 }
 
-std::optional<QVariantMap> QVUserDefaults::readStoredValues(bool holdingFileLock) const
+std::optional<QVariantMap> QVUserDefaults::readStoredValues(bool holdingFileLock, bool *isEmpty) const
 {
     DomainFile file = readDomainFile(m_path);
+    if (isEmpty)
+        *isEmpty = file.status == DomainFile::Empty;
     switch (file.status) {
     case DomainFile::Read:
         return std::move(file.values);
     case DomainFile::Missing:
         return QVariantMap();
+    case DomainFile::Empty:
+        if (!holdingFileLock) // a write is about to fill it, and says so
+            warnEmpty(m_path);
+        return std::nullopt;
     case DomainFile::Unavailable:
         warnUnavailable(m_path, file.error);
         return std::nullopt;
@@ -202,7 +222,7 @@ std::optional<QVariantMap> QVUserDefaults::readStoredValues(bool holdingFileLock
         warnUnavailable(m_path, file.error);
         return std::nullopt;
     }
-    return readStoredValues(true);
+    return readStoredValues(true, isEmpty);
 }
 
 // Puts the changes of this instance that are not on disk yet over the stored
@@ -237,12 +257,17 @@ QStringList QVUserDefaults::save()
 {
     const QString lockPath = lockFilePath(m_path);
     QLockFile lock(lockPath);
-    if (!QDir().mkpath(QFileInfo(m_path).absolutePath()) || !lockDomainFile(lock)) {
+    if (!QVMakeFolderPath(QFileInfo(m_path).absolutePath(), QVFileAccess::OwnerOnly) || !lockDomainFile(lock)) {
         qCWarning(lcDefaults).noquote() << "Could not write the settings file" << m_path << ": its lock file"
                                         << lockPath << "could not be taken.";
         return {};
     }
-    std::optional<QVariantMap> stored = readStoredValues(true);
+    bool isEmpty = false;
+    std::optional<QVariantMap> stored = readStoredValues(true, &isEmpty);
+    // An empty file has no settings to keep, and what this instance knows
+    // replaces it: never the defaults with the one changed key alone.
+    if (!stored && isEmpty)
+        stored = m_values;
     if (!stored) {
         qCWarning(lcDefaults).noquote() << "The settings file" << m_path
                                         << "is kept as it is; changes are not written to it.";
@@ -251,11 +276,14 @@ QStringList QVUserDefaults::save()
     QVariantMap merged = std::move(*stored);
     applyUnsavedChanges(merged);
     QVError error;
-    if (!QVPropertyList::writeFile(m_path, merged, QVPropertyList::Format::XML, &error)) {
+    if (!QVPropertyList::writeFile(m_path, merged, QVPropertyList::Format::XML, &error, QVFileAccess::OwnerOnly)) {
         qCWarning(lcDefaults).noquote() << "Could not write the settings file" << m_path << ":"
                                         << error.localizedDescription();
         return {};
     }
+    if (isEmpty)
+        qCWarning(lcDefaults).noquote() << "Settings file" << m_path
+                                        << "was empty; the settings known here were written into it.";
     m_unsavedKeys.clear();
     return adoptStoredValues(m_values, std::move(merged));
 }
@@ -434,7 +462,9 @@ QVariantMap QVUserDefaults::persistentDomainForName(const QString &domain, const
 {
     const QString path = domainFilePath(domain, folder);
     const DomainFile file = readDomainFile(path);
-    if (file.status == DomainFile::Damaged || file.status == DomainFile::Unavailable)
+    if (file.status == DomainFile::Empty)
+        warnEmpty(path);
+    else if (file.status == DomainFile::Damaged || file.status == DomainFile::Unavailable)
         warnUnavailable(path, file.error);
     return file.values;
 }

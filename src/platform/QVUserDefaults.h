@@ -4,14 +4,19 @@
 // defaults that is never written to that file.
 //
 // Reads may come from any thread. Every change is written at once (atomically),
-// so a crash loses nothing. Several processes (or instances) may share a
-// domain: a write holds the lock file "<file>.lock", reads what is stored, and
-// applies only the keys this instance set or removed since then, so no writer
-// loses another's keys; it also takes in what the others stored. A value that
-// a property list cannot hold is refused with a logged error. A stored file
-// that cannot be parsed is moved aside as "<file>.unreadable-<timestamp>", the
-// problem is logged, and the domain starts empty; a file that cannot be opened
-// at all is kept as it is and not written until it can be read again.
+// so a crash loses nothing, and a write that fails (a full disk) leaves the
+// file as it was. The file is the user's alone (0600; a wider mode is
+// narrowed by the next write). Several processes (or instances) may
+// share a domain: a write holds the lock file "<file>.lock", reads what is
+// stored, and applies only the keys this instance set or removed since then,
+// so no writer loses another's keys; it also takes in what the others stored.
+// A value that a property list cannot hold is refused with a logged error. A
+// stored file that cannot be parsed is moved aside as
+// "<file>.unreadable-<timestamp>", the problem is logged, and the domain
+// starts empty; a file that cannot be opened at all is kept as it is and not
+// written until it can be read again. An empty file is neither: it is logged
+// and left in place, the values known so far stay, and the next change writes
+// them all into it.
 // Observers hear of every change of a key's stored or registered value through
 // valueChanged(key), emitted on the thread that made the change.
 #pragma once
@@ -101,8 +106,9 @@ signals:
 private:
     void load();
     // The stored values: empty when there is no file or a damaged one was moved
-    // aside, nullopt (logged) when the file could not be read and is kept.
-    std::optional<QVariantMap> readStoredValues(bool holdingFileLock) const;
+    // aside, nullopt (logged) when the file could not be read and is kept, or
+    // is empty (isEmpty then says so).
+    std::optional<QVariantMap> readStoredValues(bool holdingFileLock, bool *isEmpty = nullptr) const;
     // Writes the unsaved keys into the file; the caller holds m_lock for
     // writing. Returns the keys that other writers changed meanwhile.
     QStringList save();

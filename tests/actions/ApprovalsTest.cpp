@@ -207,3 +207,19 @@ TEST_F(Approvals, TheFileIsTheUsersAloneAndAnUnreadableOneApprovesNothing)
         = QDir(QFileInfo(file).path()).entryList({QVZRActionApprovals::FileName + QStringLiteral(".unreadable-*")});
     EXPECT_EQ(asides.size(), 1);
 }
+
+TEST_F(Approvals, ApprovalThatCannotBeWrittenKeepsTheEarlierOnes)
+{
+    const QString kept = toucher(userFolder, QStringLiteral("Earlier"));
+    const QString later = toucher(userFolder, QStringLiteral("Later"));
+    QVZRActionApprovals &approvals = QVZRActionApprovals::sharedInstance();
+    ASSERT_TRUE(approvals.approveBundleAtPath(QStringLiteral("test.Earlier"), kept));
+    {
+        // The disk fills up in the middle of the write.
+        const QVTest::FileSizeLimit limit(100);
+        EXPECT_FALSE(approvals.approveBundleAtPath(QStringLiteral("test.Later"), later));
+    }
+    approvals.reload();
+    EXPECT_TRUE(approvals.approvedDigest(QStringLiteral("test.Earlier"), kept).has_value());
+    EXPECT_FALSE(approvals.approvedDigest(QStringLiteral("test.Later"), later).has_value());
+}

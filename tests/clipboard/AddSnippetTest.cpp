@@ -81,6 +81,28 @@ TEST_F(AddSnippet, NeverReplacesAnExistingSnippet)
     EXPECT_EQ(QVTest::readFile(m_folder + QStringLiteral("/Great news!.txt")), QByteArray("Great news!\nmore"));
 }
 
+TEST_F(AddSnippet, SnippetOfCopiedTextIsTheUsersAlone)
+{
+    const QVTest::Umask umask(022);
+    EXPECT_EQ(add(QStringLiteral("api key sk-123")), QVZRActionResponseShowResultItems);
+    ASSERT_EQ(files(), QStringList{QStringLiteral("api key sk-123.txt")});
+    EXPECT_EQ(QVTest::fileMode(m_folder + QStringLiteral("/api key sk-123.txt")), 0600);
+    EXPECT_EQ(QVTest::fileMode(m_folder), 0700);
+}
+
+TEST_F(AddSnippet, SnippetThatCannotBeWrittenWholeIsNotLeftBehind)
+{
+    // Small enough to wait in the file's buffer until it is flushed.
+    const QString text = QStringLiteral("note\n") + QString(3000, u'n');
+    {
+        const QVTest::FileSizeLimit limit(1024);
+        EXPECT_EQ(add(text), QVZRActionResponseFailed);
+    }
+    EXPECT_TRUE(files().isEmpty());
+    EXPECT_EQ(add(text), QVZRActionResponseRename);
+    EXPECT_TRUE(QVTest::readFile(m_folder + QStringLiteral("/note.txt")) == text.toUtf8()) << "the whole text";
+}
+
 TEST_F(AddSnippet, BlankTextMakesNoFile)
 {
     EXPECT_EQ(add(QStringLiteral(" \n\t")), QVZRActionResponseFailed);

@@ -560,6 +560,40 @@ TEST(PropertyList, MalformedDataGivesAnError)
     }
 }
 
+TEST(PropertyList, BinaryStringHoldingANulIsRefusedNotCutShort)
+{
+    // No writer here writes such a string (the writers refuse it), but a peer
+    // or another program may: the "_" of each string's marked part is made a
+    // NUL character in the written bytes. Read as a C string,
+    // "/etc/hostname\0x" would become "/etc/hostname".
+    const struct
+    {
+        const char *name;
+        QVariant value;
+        QByteArray marked; // the string's bytes around the "_", found once in the data
+    } cases[] = {
+        {"ASCII string", "/etc/hostname_x", "hostname_x"},
+        {"UTF-16 string", QString::fromUtf8("vor_nach \u00e4"), QByteArray("\0r\0_\0n", 6)},
+        {"NUL as the last character", "tail_", "tail_"},
+        {"string in an array", QVariantList{"fine", "/etc/hostname_x"}, "hostname_x"},
+        {"string in a dictionary", QVariantMap{{"files", QVariantList{"/etc/hostname_x"}}}, "hostname_x"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray data = QVPropertyList::toData(c.value, Format::Binary);
+        const qsizetype at = data.indexOf(c.marked);
+        ASSERT_TRUE(at >= 0 && data.indexOf(c.marked, at + 1) < 0);
+        data[at + c.marked.indexOf('_')] = '\0';
+        QVError error;
+        EXPECT_FALSE(QVPropertyList::fromData(data, &error).isValid());
+        EXPECT_EQ(error.code(), QVPropertyList::ReadCorruptError);
+        EXPECT_TRUE(error.localizedDescription().contains("NUL")) << error.localizedDescription().toStdString();
+        QVError libraryError;
+        EXPECT_FALSE(QVPropertyList::fromDataThroughLibrary(data, &libraryError).isValid());
+        EXPECT_TRUE(libraryError);
+    }
+}
+
 TEST(PropertyList, CyclicDeepOrExplodingBinaryGivesAnErrorWithoutCrashing)
 {
     QVError error;

@@ -11,8 +11,11 @@
 #include <QUrl>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <memory>
+#include <optional>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -447,4 +450,128 @@ TEST_F(UserDefaultsTest, SettingsFileSurvivesWhatXmlCannotHoldAndWhatOtherWriter
     EXPECT_TRUE(log.messages().isEmpty());
 
     EXPECT_TRUE(QDir(folder.path()).entryList({"*.unreadable-*"}).isEmpty());
+}
+
+TEST_F(UserDefaultsTest, SettingsFileAndTheFoldersMadeForItAreTheUsersAlone)
+{
+    const QVTest::Umask umask(022);
+    const QString config = folder.filePath("config/sub");
+    const QString file = config + "/test.private.plist";
+    {
+        QVUserDefaults defaults(QStringLiteral("test.private"), config);
+        defaults.setString("sk-123", "APIKey");
+    }
+    EXPECT_EQ(QVTest::fileMode(file), 0600);
+    EXPECT_EQ(QVTest::fileMode(folder.filePath("config")), 0700);
+    EXPECT_EQ(QVTest::fileMode(config), 0700);
+
+    // A file that others could read is narrowed by the next write, which says so once.
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0644), 0);
+    QVUserDefaults defaults(QStringLiteral("test.private"), config);
+    QVTest::LogCapture log;
+    defaults.setString("sk-456", "APIKey");
+    defaults.setString("sk-789", "APIKey");
+    EXPECT_EQ(QVTest::fileMode(file), 0600);
+    EXPECT_EQ(log.messages().size(), 1) << log.messages().join('\n').toStdString();
+    EXPECT_EQ(storedValues(file), (QVariantMap{{"APIKey", "sk-789"}}));
+}
+
+namespace {
+
+using Failure = std::function<std::shared_ptr<void>(const QString &folder)>;
+
+// A settings file with one value, a change made while writes fail, and one
+// made after they work again: reports whether the file kept its bytes through
+// the failure, whether the program still knows the change, and what the file
+// holds in the end.
+QByteArray changeSettingsWhileWritesFail(const QString &folder, const Failure &failure)
+{
+    const QString path = folder + "/test.full.plist";
+    QVUserDefaults defaults(QStringLiteral("test.full"), folder);
+    defaults.setString("kept", "A");
+    const QByteArray before = fileBytes(path);
+    bool kept = false;
+    {
+        const std::shared_ptr<void> failing = failure(folder);
+        defaults.setString(QString(2000, u'b'), "B");
+        kept = fileBytes(path) == before;
+    }
+    defaults.setString("c", "C");
+    const QVariantMap stored = storedValues(path);
+    return "kept: " + QByteArray(kept ? "yes" : "no") + "; known: " + QByteArray::number(defaults.stringForKey("B").size()) + "; stored: "
+        + stored.keys().join(',').toUtf8() + "; A: " + stored.value("A").toString().toUtf8();
+}
+
+} // namespace
+
+TEST_F(UserDefaultsTest, WriteThatFailsForWantOfSpaceKeepsTheSettingsFile)
+{
+    const struct
+    {
+        const char *name;
+        std::function<std::optional<QByteArray>()> run; // nothing when it cannot run here
+    } cases[] = {
+        {"a file-size limit stops the write",
+         [this] {
+             return std::optional(changeSettingsWhileWritesFail(folder.path(), [](const QString &) {
+                 // Room for the lock file, not for the settings.
+                 return std::make_shared<QVTest::FileSizeLimit>(1024);
+             }));
+         }},
+        {"one free page, which the lock file takes",
+         [] {
+             return QVTest::onSmallFileSystem(256 * 1024, [](const QString &folder) {
+                 return changeSettingsWhileWritesFail(folder, [](const QString &folder) {
+                     QVTest::fillFileSystem(folder, 4096);
+                     return std::shared_ptr<void>(nullptr, [folder](void *) { QFile::remove(folder + "/filler"); });
+                 });
+             });
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder.path()).removeRecursively();
+        QDir().mkpath(folder.path());
+        const std::optional<QByteArray> report = c.run();
+        if (!report) {
+            std::cerr << "Not run on this system (no file system can be mounted): " << c.name << '\n';
+            continue;
+        }
+        // The change is kept in memory and written with the next one.
+        EXPECT_EQ(report->toStdString(), "kept: yes; known: 2000; stored: A,B,C; A: kept");
+    }
+}
+
+TEST_F(UserDefaultsTest, EmptySettingsFileIsKeptAndNeverReplacedByTheDefaults)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray contents;
+    } cases[] = {
+        {"empty", ""},
+        {"white space", " \n\t\n"},
+    };
+    int index = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString domain = QStringLiteral("test.empty.%1").arg(index++);
+        QVUserDefaults running(domain, folder.path());
+        running.setString("mine", "Name");
+        running.setInteger(5, "Rows");
+        ASSERT_TRUE(QVTest::writeFile(path(domain), c.contents));
+
+        QVTest::LogCapture log;
+        running.reload();
+        EXPECT_EQ(running.persistentDomain(), (QVariantMap{{"Name", "mine"}, {"Rows", 5}}));
+        QVUserDefaults starting(domain, folder.path());
+        EXPECT_TRUE(starting.persistentDomain().isEmpty());
+        EXPECT_EQ(fileBytes(path(domain)), c.contents);
+        EXPECT_TRUE(QDir(folder.path()).entryList({domain + ".plist.unreadable-*"}).isEmpty());
+        EXPECT_FALSE(log.messages().isEmpty());
+
+        // The next change puts back what the running program knows.
+        running.setBool(true, "Changed");
+        EXPECT_EQ(storedValues(path(domain)), (QVariantMap{{"Name", "mine"}, {"Rows", 5}, {"Changed", true}}));
+    }
 }

@@ -12,15 +12,20 @@
 #include <QThread>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <ftw.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -370,6 +375,140 @@ void limitAddressSpaceGrowth(quint64 bytes)
     const rlim_t limit = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + rlim_t(bytes);
     const struct rlimit bound = {limit, limit};
     setrlimit(RLIMIT_AS, &bound);
+}
+
+struct FileSizeLimit::Saved
+{
+    rlimit limit{};
+    struct sigaction action{};
+};
+
+FileSizeLimit::FileSizeLimit(quint64 bytes)
+    : m_saved(std::make_unique<Saved>())
+{
+    struct sigaction ignore{};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &m_saved->action);
+    getrlimit(RLIMIT_FSIZE, &m_saved->limit);
+    rlimit limited = m_saved->limit;
+    limited.rlim_cur = rlim_t(bytes);
+    if (setrlimit(RLIMIT_FSIZE, &limited) != 0)
+        ADD_FAILURE() << "the file-size limit could not be set: " << strerror(errno);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    setrlimit(RLIMIT_FSIZE, &m_saved->limit);
+    sigaction(SIGXFSZ, &m_saved->action, nullptr);
+}
+
+Umask::Umask(mode_t mask)
+    : m_saved(umask(mask))
+{ }
+
+Umask::~Umask()
+{
+    umask(m_saved);
+}
+
+int fileMode(const QString &path)
+{
+    struct stat status;
+    if (stat(QFile::encodeName(path).constData(), &status) != 0)
+        return -1;
+    return int(status.st_mode & 07777);
+}
+
+std::optional<QByteArray> onSmallFileSystem(quint64 bytes, const std::function<QByteArray(const QString &folder)> &work)
+{
+    // The child's exit status when it cannot mount: a system that does not
+    // allow it, not a fault.
+    constexpr int CannotMount = 77;
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) {
+        ADD_FAILURE() << "no pipe: " << strerror(errno);
+        return std::nullopt;
+    }
+    const QByteArray folder = QFile::encodeName(homePath()) + "/small-file-system-XXXXXX";
+    const pid_t child = fork();
+    if (child < 0) {
+        ADD_FAILURE() << "no child process: " << strerror(errno);
+        close(ends[0]);
+        close(ends[1]);
+        return std::nullopt;
+    }
+    if (child == 0) {
+        close(ends[0]);
+        QByteArray path = folder;
+        const QByteArray options = "size=" + QByteArray::number(bytes);
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || !mkdtemp(path.data()))
+            _exit(CannotMount);
+        if (mount("tmpfs", path.constData(), "tmpfs", MS_NOSUID | MS_NODEV, options.constData()) != 0) {
+            rmdir(path.constData());
+            _exit(CannotMount);
+        }
+        const QByteArray result = work(QFile::decodeName(path));
+        bool sent = true;
+        for (qsizetype at = 0; sent && at < result.size();) {
+            const ssize_t written = write(ends[1], result.constData() + at, size_t(result.size() - at));
+            sent = written > 0 || (written < 0 && errno == EINTR);
+            at += std::max<ssize_t>(written, 0);
+        }
+        umount2(path.constData(), MNT_DETACH);
+        rmdir(path.constData());
+        _exit(sent ? 0 : 1);
+    }
+    close(ends[1]);
+    QByteArray result;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = read(ends[0], buffer, sizeof buffer);
+        if (got > 0)
+            result.append(buffer, got);
+        else if (got == 0 || errno != EINTR)
+            break;
+    }
+    close(ends[0]);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) { }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == CannotMount)
+        return std::nullopt;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        ADD_FAILURE() << "the child on the small file system ended with status " << status;
+        return std::nullopt;
+    }
+    return result;
+}
+
+bool fillFileSystem(const QString &folder, quint64 leaveFree)
+{
+    const QByteArray path = QFile::encodeName(folder + QStringLiteral("/filler"));
+    const int file = open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (file < 0)
+        return false;
+    const QByteArray block(4096, 'f');
+    off_t size = 0;
+    for (;;) {
+        const ssize_t written = write(file, block.constData(), size_t(block.size()));
+        if (written > 0)
+            size += written;
+        else if (written < 0 && errno == EINTR)
+            continue;
+        else
+            break;
+    }
+    const bool full = errno == ENOSPC;
+    struct statvfs space;
+    bool done = full && fstatvfs(file, &space) == 0;
+    if (done) {
+        // Whole blocks are given back, from the end of the filler.
+        const off_t block = off_t(space.f_frsize);
+        const off_t back = (off_t(leaveFree) + block - 1) / block * block;
+        done = back <= size && ftruncate(file, size - back) == 0;
+    }
+    close(file);
+    return done;
 }
 
 LaunchedApplication::LaunchedApplication(const QString &identifier)

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sys/types.h>
 #include <thread>
 #include <vector>
@@ -155,6 +156,53 @@ private:
 // Lets the address space of this process grow by at most the bytes, so that
 // an endless read ends it soon (for death tests, in their child process).
 void limitAddressSpaceGrowth(quint64 bytes);
+
+// While it lives, no file this process writes grows beyond the bytes: a write
+// past them fails with EFBIG (SIGXFSZ is ignored meanwhile), as a write does
+// when the disk fills up in its middle.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(quint64 bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    struct Saved;
+    std::unique_ptr<Saved> m_saved;
+};
+
+// The process's file-mode creation mask while it lives.
+class Umask
+{
+public:
+    explicit Umask(mode_t mask);
+    ~Umask();
+    Umask(const Umask &) = delete;
+    Umask &operator=(const Umask &) = delete;
+
+private:
+    mode_t m_saved;
+};
+
+// The permission bits (07777) of the item at the path, links followed; -1
+// when there is none.
+int fileMode(const QString &path);
+
+// Runs the work in a child process in a mount namespace of its own, where a
+// file system in memory (tmpfs) of the given size is mounted on a new, empty
+// folder, which the work is given; returns what the work returned. The mount
+// never reaches the rest of the system and ends with the child. Nothing when
+// this system does not let the tests mount one (they do not run as the
+// superuser, or mount namespaces are not available); a child that fails in
+// another way fails the test. The work runs in a forked copy of this process:
+// it reports through what it returns alone, not through test assertions.
+std::optional<QByteArray> onSmallFileSystem(quint64 bytes, const std::function<QByteArray(const QString &folder)> &work);
+
+// Fills the file system of the folder with the file "filler" in it until no
+// more than the bytes (rounded up to whole blocks) stay free; whether it could.
+bool fillFileSystem(const QString &folder, quint64 leaveFree);
 
 // A copy of the system's sleep program started as if launched from a desktop
 // entry of its own (GIO_LAUNCHED_DESKTOP_FILE, ..._PID), whose name (say

@@ -1,5 +1,6 @@
 #include "QVCacheManager.h"
 
+#include "QVAtomicFile.h"
 #include "QVBinaryPropertyListWriter.h"
 #include "QVCollectionExtensions.h"
 #include "QVFileSystemNames.h"
@@ -14,7 +15,6 @@
 #include <QFile>
 #include <QHash>
 #include <QMutex>
-#include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -476,18 +476,8 @@ namespace {
 bool writeAtomically(const QString &path, QVCacheManager::Durability durability, bool ownerOnly,
                      const std::function<bool(QIODevice *file)> &write)
 {
-    if (durability == QVCacheManager::Durability::Synced) {
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            return false;
-        // Restricted before anything is written, so no copy of the data is
-        // ever readable by others, not even the temporary one.
-        if ((ownerOnly && !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner)) || !write(&file)) {
-            file.cancelWriting();
-            return false;
-        }
-        return file.commit();
-    }
+    if (durability == QVCacheManager::Durability::Synced)
+        return QVWriteFileAtomically(path, write, ownerOnly ? QVFileAccess::OwnerOnly : QVFileAccess::Default);
     // The same replacement without the wait for the disk: a reader finds the
     // old file or the whole new one, and a file a crash damages is moved
     // aside and made again like any damaged cache.

@@ -3,6 +3,7 @@
 #include "QVFileSystemNames.h"
 #include "QVPathExtensions.h"
 
+#include "QVAtomicFile.h"
 #include "QVBundle.h"
 #include "QVBundleNames.h"
 #include "QVFileManagerExtensions.h"
@@ -16,12 +17,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimer>
-#include <cerrno>
-#include <cstring>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -54,26 +51,6 @@ bool isDirectory(const QString &path)
     return directoryExistsAtPath(path, true);
 }
 
-// mkdir -p, with the reason of a failure.
-bool createFolderWithIntermediates(const QString &path, QVError *error)
-{
-    const QString clean = QDir::cleanPath(QDir(path).absolutePath());
-    QString built;
-    for (const QString &component : clean.split(u'/', Qt::SkipEmptyParts)) {
-        built += u'/' + component;
-        if (mkdir(QVEncodeFileName(built).constData(), 0777) == 0 || (errno == EEXIST && isDirectory(built)))
-            continue;
-        const int code = errno == EEXIST ? ENOTDIR : errno;
-        QVSetError(error,
-                   QVError(QVPOSIXErrorDomain, code,
-                           QStringLiteral("The folder “%1” couldn’t be created: %2.")
-                               .arg(QFileInfo(path).fileName(), QString::fromLocal8Bit(strerror(code))),
-                           {{QVFilePathErrorKey, built}}));
-        return false;
-    }
-    return true;
-}
-
 bool hasThirdGenerationLayout(const QString &folder)
 {
     const QStringList entries
@@ -83,12 +60,6 @@ bool hasThirdGenerationLayout(const QString &folder)
             return true;
     }
     return false;
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
 } // namespace
@@ -139,8 +110,10 @@ QString QVZRApplicationSupport::locate()
         }
     }
 
+    // The folder holds what the user copied, typed and keeps: theirs alone,
+    // and so are the folders made for it.
     QVError error;
-    if (!createFolderWithIntermediates(folder, &error)) {
+    if (!QVMakeFolderPath(folder, QVFileAccess::OwnerOnly, &error)) {
         // After the caller has returned, as a delayed perform would.
         QTimer::singleShot(0, QCoreApplication::instance(), [this, folder, error] {
             couldNotCreateApplicationSupportFolder({{QStringLiteral("applicationSupportFolder"), folder},
@@ -148,6 +121,7 @@ QString QVZRApplicationSupport::locate()
         });
         return QString();
     }
+    QVRestrictToOwner(folder);
     QDir().mkpath(folder + QStringLiteral("/Actions"));
     QDir().mkpath(folder + QStringLiteral("/Calculator"));
     return folder;
@@ -280,11 +254,11 @@ bool QVZRWriteApplicationSupportFile(const QString &name, const QVariant &value)
     switch (value.typeId()) {
     case QMetaType::QVariantMap:
     case QMetaType::QVariantList:
-        return QVPropertyList::writeFile(path, value, QVPropertyList::Format::XML);
+        return QVPropertyList::writeFile(path, value, QVPropertyList::Format::XML, nullptr, QVFileAccess::OwnerOnly);
     case QMetaType::QByteArray:
-        return writeBytes(path, value.toByteArray());
+        return QVWriteFileAtomically(path, value.toByteArray(), QVFileAccess::OwnerOnly);
     case QMetaType::QString:
-        return writeBytes(path, value.toString().toUtf8());
+        return QVWriteFileAtomically(path, value.toString().toUtf8(), QVFileAccess::OwnerOnly);
     default:
         qCWarning(lcFoundation, "Application Support files cannot be written from %s", value.typeName());
         return false;
@@ -306,15 +280,10 @@ void QVZRBackupApplicationSupportFile(const QString &name, quint64 version)
         return;
     // Written whole under its final name or not at all, since a backup once
     // there is never made again.
-    QString problem;
     QVError error;
     const std::optional<QByteArray> source
         = QVReadRegularFile(QVZRApplicationSupportPath(name), SupportFileMaximumSize, &error);
-    if (!source)
-        problem = error.localizedDescription();
-    else if (QSaveFile copy(backup); !copy.open(QIODevice::WriteOnly) || copy.write(*source) < 0 || !copy.commit())
-        problem = copy.errorString();
-    if (!problem.isEmpty())
+    if (!source || !QVWriteFileAtomically(backup, *source, QVFileAccess::OwnerOnly, &error))
         qCWarning(lcFoundation, "Failed to create backup file at %s (%s)", qUtf8Printable(backup),
-                  qUtf8Printable(problem));
+                  qUtf8Printable(error.localizedDescription()));
 }

@@ -13,6 +13,9 @@
 // copy appears whole or not at all. Then the folder is made with its
 // subfolders "Actions" and "Calculator". When it cannot be made, an alert
 // says so on the next event-loop turn and the program goes on without it.
+// The folder is the user's alone (0700, and so are the folders made above
+// it; a wider mode of an existing one is narrowed), and so are the files
+// written through the functions below (0600).
 //
 // Main thread only.
 #pragma once
@@ -74,10 +77,11 @@ QString QVZRApplicationSupportPath(const QString &name);
 // written in its place never overwrite the user's data.
 QVariant QVZRReadApplicationSupportFile(const QString &name, QMetaType::Type type);
 
-// Writes the value atomically: a map or list as an XML property list, bytes
-// or text as they are. A null value deletes the file when it can be deleted.
-// Returns whether the write or the deletion succeeded (false when there was
-// nothing to delete).
+// Writes the value atomically, readable by the user alone: a map or list as
+// an XML property list, bytes or text as they are. A write that fails (a full
+// disk) leaves the old file as it was. A null value deletes the file when it
+// can be deleted. Returns whether the write or the deletion succeeded (false
+// when there was nothing to delete).
 bool QVZRWriteApplicationSupportFile(const QString &name, const QVariant &value);
 
 // Copies the named file to "Backup/<name without extension>_v<version>.<extension>"

@@ -224,7 +224,14 @@ std::optional<QVZRHandOffMessage> QVZRHandOffMessage::decode(const QByteArray &d
         return std::nullopt;
     }
     QVPropertyList::Format format{};
-    const QVariant value = QVPropertyList::fromData(data, nullptr, &format);
+    QVError readError;
+    const QVariant value = QVPropertyList::fromData(data, &readError, &format);
+    if (readError) {
+        // Among them a string holding a NUL character, which would otherwise
+        // arrive cut short at it.
+        fail(error, QStringLiteral("message is no property list: ") + readError.localizedDescription());
+        return std::nullopt;
+    }
     if (format != QVPropertyList::Format::Binary || value.typeId() != QMetaType::QVariantMap) {
         fail(error, QStringLiteral("message is no binary property-list dictionary"));
         return std::nullopt;

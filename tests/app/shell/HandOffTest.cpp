@@ -33,17 +33,18 @@ QByteArray binaryPlist(const QVariant &value)
     return QVPropertyList::toData(value, QVPropertyList::Format::Binary);
 }
 
-// The binary property list with its one "_" made a NUL character (a string
-// that no property-list writer writes, but one a peer may send). The string
-// must hold a character beyond ASCII: it is then written in UTF-16, whose NUL
-// characters are read as they are.
-QByteArray withNul(QByteArray data)
+// The binary property list with the "_" of the marked bytes made a NUL
+// character (a string that no property-list writer writes, but one a peer may
+// send). The marked bytes are found once in the data; by default the data's
+// one "_", which a string holding a character beyond ASCII (written in
+// UTF-16) and shorter than 15 characters has alone.
+QByteArray withNul(QByteArray data, const QByteArray &marked = "_")
 {
-    const qsizetype at = data.indexOf('_');
-    if (at < 0 || data.indexOf('_', at + 1) >= 0)
-        ADD_FAILURE() << "no single \"_\" to replace";
+    const qsizetype at = data.indexOf(marked);
+    if (at < 0 || data.indexOf(marked, at + 1) >= 0)
+        ADD_FAILURE() << "no single \"" << marked.toStdString() << "\" to replace";
     else
-        data[at] = '\0';
+        data[at + marked.indexOf('_')] = '\0';
     return data;
 }
 
@@ -152,9 +153,28 @@ TEST(HandOffMessage, AnythingButAMessageOfItsFormIsRefused)
         {"path with a NUL character",
          withNul(binaryPlist(QVariantMap{{QStringLiteral("kind"), QStringLiteral("open")},
                                          {QStringLiteral("files"), QStringList{QStringLiteral("/tmp/ä_b")}}}))},
+        // An ASCII string is read as a C string would be: "/etc/hostname\0x"
+        // would arrive as "/etc/hostname".
+        {"ASCII path with a NUL character",
+         withNul(binaryPlist(QVariantMap{{QStringLiteral("kind"), QStringLiteral("open")},
+                                         {QStringLiteral("files"), QStringList{QStringLiteral("/etc/hostname_x")}}}),
+                 "hostname_x")},
+        {"ASCII text with a NUL character",
+         withNul(binaryPlist(QVariantMap{{QStringLiteral("kind"), QStringLiteral("sendTo")},
+                                         {QStringLiteral("text"), QStringLiteral("api key_sk-123")}}),
+                 "key_sk")},
     };
     for (const auto &c : cases)
         EXPECT_FALSE(QVZRHandOffMessage::decode(c.data)) << c.what;
+
+    // The reader says why: the NUL, not a path that was cut short.
+    QString why;
+    EXPECT_FALSE(QVZRHandOffMessage::decode(
+        withNul(binaryPlist(QVariantMap{{QStringLiteral("kind"), QStringLiteral("open")},
+                                        {QStringLiteral("files"), QStringList{QStringLiteral("/etc/hostname_x")}}}),
+                "hostname_x"),
+        &why));
+    EXPECT_TRUE(why.contains(QStringLiteral("NUL"))) << why.toStdString();
 }
 
 TEST(HandOffMessage, TheSettingsOptionNamesATabOfLettersDigitsAndDots)

@@ -127,6 +127,26 @@ TEST_F(ApplicationSupportFolder, FailureIsAlertedOnceAfterTheCallHasReturned)
     EXPECT_EQ(alerts.size(), 1);
 }
 
+TEST_F(ApplicationSupportFolder, IsTheUsersAloneWhateverTheUmask)
+{
+    const QVTest::Umask umask(022);
+    {
+        QVZRApplicationSupport support(at(QStringLiteral("share")));
+        const QString folder = support.applicationSupportFolder();
+        EXPECT_EQ(QVTest::fileMode(at(QStringLiteral("share"))), 0700);
+        EXPECT_EQ(QVTest::fileMode(folder), 0700);
+    }
+    // A folder made readable by others before is narrowed, and says so.
+    ASSERT_TRUE(QDir().mkpath(at(QStringLiteral("old/Zinnor"))));
+    ASSERT_TRUE(QFile::setPermissions(at(QStringLiteral("old/Zinnor")),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                          | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+    QVTest::LogCapture log;
+    QVZRApplicationSupport support(at(QStringLiteral("old")));
+    EXPECT_EQ(QVTest::fileMode(support.applicationSupportFolder()), 0700);
+    EXPECT_EQ(log.messages().size(), 1);
+}
+
 // The plain functions work in the shared folder of the test's home.
 class ApplicationSupportFiles : public ::testing::Test
 {
@@ -249,6 +269,60 @@ TEST_F(ApplicationSupportFiles, KilledWriterLeavesTheOldFileWhole)
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
     EXPECT_EQ(QVZRReadApplicationSupportFile(QStringLiteral("Configuration.plist"), QMetaType::QVariantMap), old);
+}
+
+TEST_F(ApplicationSupportFiles, FilesAreTheUsersAloneWhateverTheUmask)
+{
+    const QVTest::Umask umask(022);
+    // Written by an earlier version, readable by all.
+    ASSERT_TRUE(writeFile(folder() + QStringLiteral("/Configuration.plist"), "old"));
+    ASSERT_EQ(QVTest::fileMode(folder() + QStringLiteral("/Configuration.plist")), 0644);
+
+    ASSERT_TRUE(QVZRWriteApplicationSupportFile(QStringLiteral("Habits.plist"),
+                                                QVariantMap{{QStringLiteral("abbreviation"), QStringLiteral("sk")}}));
+    ASSERT_TRUE(QVZRWriteApplicationSupportFile(QStringLiteral("Configuration.plist"), QVariantList{qint64(1)}));
+    ASSERT_TRUE(QVZRWriteApplicationSupportFile(QStringLiteral("note.txt"), QStringLiteral("api key sk-123")));
+    ASSERT_TRUE(QVZRWriteApplicationSupportFile(QStringLiteral("blob"), QByteArray("\0\1", 2)));
+    QVZRBackupApplicationSupportFile(QStringLiteral("Configuration.plist"), 7);
+    for (const char *name :
+         {"Habits.plist", "Configuration.plist", "note.txt", "blob", "Backup/Configuration_v7.plist"})
+        EXPECT_EQ(QVTest::fileMode(folder() + u'/' + QLatin1String(name)), 0600) << name;
+}
+
+TEST_F(ApplicationSupportFiles, WriteThatFailsForWantOfSpaceLeavesTheOldFile)
+{
+    const struct
+    {
+        const char *name;
+        QVariant value; // small enough to wait in the file's buffer, larger than files may grow
+    } cases[] = {
+        {"a property list", QVariantMap{{QStringLiteral("abbreviation"), QString(3000, u'a')}}},
+        {"text", QString(3000, u't')},
+        {"bytes", QByteArray(3000, 'b')},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QVariantMap old{{QStringLiteral("version"), qint64(1)}};
+        ASSERT_TRUE(QVZRWriteApplicationSupportFile(QStringLiteral("Habits.plist"), old));
+        {
+            const QVTest::FileSizeLimit limit(1024);
+            EXPECT_FALSE(QVZRWriteApplicationSupportFile(QStringLiteral("Habits.plist"), c.value));
+        }
+        EXPECT_EQ(QVZRReadApplicationSupportFile(QStringLiteral("Habits.plist"), QMetaType::QVariantMap), old);
+        EXPECT_TRUE(QDir(folder()).entryList({QStringLiteral("Habits.plist?*")}).isEmpty())
+            << "no temporary file or file moved aside is left";
+    }
+
+    // A backup made while writes fail is not made at all, and the next one is whole.
+    const QByteArray large(3000, 'c');
+    ASSERT_TRUE(QVZRWriteApplicationSupportFile(QStringLiteral("Configuration.plist"), large));
+    {
+        const QVTest::FileSizeLimit limit(1024);
+        QVZRBackupApplicationSupportFile(QStringLiteral("Configuration.plist"), 3);
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder() + QStringLiteral("/Backup/Configuration_v3.plist")));
+    QVZRBackupApplicationSupportFile(QStringLiteral("Configuration.plist"), 3);
+    EXPECT_EQ(readFile(folder() + QStringLiteral("/Backup/Configuration_v3.plist")), large);
 }
 
 TEST_F(ApplicationSupportFiles, BackupKeepsTheFirstCopyOfEachVersion)

@@ -113,6 +113,30 @@ TEST_F(CacheManager, BothDurabilitiesReplaceTheWholeFileAndLeaveNoTemporaryFile)
     }
 }
 
+TEST_F(CacheManager, WriteThatFailsForWantOfSpaceLeavesTheOldCache)
+{
+    // Small enough to wait in the file's buffer until it is flushed, larger
+    // than the files may grow.
+    const QString path = folder() + QStringLiteral("/ClipboardHistory.cache");
+    const QVariantList old{QStringLiteral("copied before")};
+    const QVariantList larger{QString(3000, u'x')};
+    for (const auto durability : {QVCacheManager::Durability::Synced, QVCacheManager::Durability::Rebuildable}) {
+        for (const bool ownerOnly : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "synced " << (durability == QVCacheManager::Durability::Synced)
+                                            << ", owner only " << ownerOnly);
+            ASSERT_TRUE(QVCacheManager::writeCache(old, path, durability, ownerOnly));
+            {
+                const QVTest::FileSizeLimit limit(1024);
+                EXPECT_FALSE(QVCacheManager::writeCache(larger, path, durability, ownerOnly));
+                EXPECT_FALSE(QVCacheManager::writeCacheData(QByteArray(3000, 'x'), path, durability, ownerOnly));
+            }
+            EXPECT_EQ(QVCacheManager::cacheWithContentsOfFile(path, QMetaType::QVariantList), QVariant(old));
+            EXPECT_EQ(entries(), QStringList{QStringLiteral("ClipboardHistory.cache")});
+            QFile::remove(path);
+        }
+    }
+}
+
 TEST_F(CacheManager, MissingCacheReadsAsNothingAndLeavesNoGuard)
 {
     EXPECT_TRUE(QVCacheManager::cacheNamed(QStringLiteral("Nothing"), QMetaType::QVariantMap).isNull());
