@@ -405,13 +405,16 @@ QString QVZRPathItem::featureKey() const
     if (!ruleKey.isNull())
         return ruleKey;
     // The type comes first: an application in any folder is launched, not
-    // opened. There is no cloud-documents folder on this system, so every
-    // other path is a document.
+    // opened. A file that a sync client keeps (the folders of the cloud
+    // documents rule) counts as a cloud document, any other path as a
+    // document.
     const QString type = itemType();
     if (type == QVFileTypeApplication)
         return QStringLiteral("LaunchingApplications");
     if (type == QLatin1String("prefpane"))
         return QStringLiteral("SystemPreferences");
+    if (!QVZRCloudFolderDescriptions::descriptionForPath(path()).isNull())
+        return QStringLiteral("iCloudDocuments");
     return QStringLiteral("OpeningDocuments");
 }
 
