@@ -1,5 +1,7 @@
 #include "QVZREditorViews.h"
 
+#include "QVTextTruncation.h"
+
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QLinearGradient>
@@ -298,7 +300,7 @@ void QVLightThemedHeaderView::paintSection(QPainter *painter, const QRect &rect,
     const QRect textRect(rect.x() + 6, rect.y() + rect.height() / 2 - metrics.height() / 2, rect.width() - 10,
                          metrics.height());
     painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
-                      metrics.elidedText(title, Qt::ElideRight, textRect.width()));
+                      truncatedString(title, Qt::ElideRight, textRect.width(), font));
     if (sorted) {
         // The indicator is always half transparent.
         painter->setOpacity(0.5);

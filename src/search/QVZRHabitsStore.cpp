@@ -9,9 +9,11 @@
 #include "QVTimestamp.h"
 #include "QVUserDefaults.h"
 #include "QVZRApplicationSupport.h"
+#include "QVZRCloudDocumentsRule.h"
 #include "QVZRItem.h"
 #include "QVZRItemGroup.h"
 #include "QVZRModelMigration.h"
+#include "QVZRMusicRule.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -579,10 +581,9 @@ const QHash<QString, QString> &featureDisplayNames()
             {"ClipboardHistory", "Clipboard History"},
             {"DevelopmentResources", "Development Resources"},
             {"FastUserSwitching", "Fast User Switching"},
-            // The names of the cloud documents rule and of the music
-            // application, which this system does not have yet.
-            {"iCloudDocuments", "iCloud Drive"},
-            {"iTunes", "Music"},
+            // Named by their rules (nonlocalizedDisplayNameOfFeature).
+            {"iCloudDocuments", ""},
+            {"iTunes", ""},
             {"NetworkLocations", "Network Locations"},
             {"RecentDocuments", "Recent Documents"},
             {"SearchTemplates", "Search Templates"},
@@ -660,6 +661,12 @@ QSet<QString> QVZRHabitsStore::featureKeys()
 
 QString QVZRHabitsStore::nonlocalizedDisplayNameOfFeature(const QString &featureKey)
 {
+    // The cloud documents go by their rule's name, the music library by the
+    // music application's, which the desktop's settings decide.
+    if (featureKey == QLatin1String("iCloudDocuments"))
+        return QVZRCloudDocumentsRule::staticNonLocalizedRuleName();
+    if (featureKey == QLatin1String("iTunes"))
+        return QVZRMusicRule::musicAppName();
     return featureDisplayNames().value(featureKey);
 }
 

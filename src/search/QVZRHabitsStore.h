@@ -170,7 +170,9 @@ public:
     QDateTime featureAccessCountStartDate() const;
 
     // The feature keys the statistics show (order not defined), and the
-    // English name of a key (null for a key that is not a feature).
+    // English name of a key (null for a key that is not a feature); the
+    // names of the cloud documents and of the music library come from their
+    // rules (main thread).
     static QSet<QString> featureKeys();
     static QString nonlocalizedDisplayNameOfFeature(const QString &featureKey);
 

@@ -14,9 +14,22 @@
 #include "ThemeTestSupport.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
+
+// The widest of a few single characters in the font, for tests of text too
+// short to be cut: it must be wider than "…" to show the difference.
+inline QString widestSingleCharacter(const QFont &font)
+{
+    const QFontMetricsF metrics(font);
+    QString widest;
+    for (const QChar c : QStringLiteral("WM\u01C4\u01CA\u2031\u213B\u33A7\uFDFD"))
+        if (widest.isNull() || metrics.horizontalAdvance(c) > metrics.horizontalAdvance(widest))
+            widest = QString(c);
+    return widest;
+}
 
 // The configuration that items ask whether they are enabled: all are.
 class ListTestItemStore : public QVZRItemStore

@@ -3,7 +3,7 @@
 // History and Top Sites, Safari's History.db and CloudTabs.db. Whatever the
 // image holds, no scanner crashes, every item hangs under its rule (through
 // groups of its own), and reading changes no file and puts none beside the
-// databases: each is read from a private copy.
+// databases: each is read in a private view.
 #include "FuzzSupport.h"
 #include "QVZRPlainItemStore.h"
 #include "QVZRBookmarkGroup.h"

@@ -8,14 +8,17 @@
 #include "QVZRPathItem.h"
 #include "QVZRPropertyListNodeItem.h"
 #include "QVPropertyList.h"
+#include "QVZRWindowManager.h"
 #include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QtEndian>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <utime.h>
@@ -261,3 +264,94 @@ TEST_F(PathItemBrowsing, StructuredFilesBrowseIntoTheirValueUpToTheSizeLimit)
     }
 }
 
+namespace {
+
+// The window manager whose busy waits a test watches: it counts them and,
+// when told to, cancels them as the user would.
+class WatchedWindowManager : public QVZRWindowManager
+{
+public:
+    bool showIndeterminateProgressIndicator() override
+    {
+        ++waits;
+        if (cancels)
+            return false;
+        return QVZRWindowManager::showIndeterminateProgressIndicator();
+    }
+    int waits = 0;
+    bool cancels = false;
+};
+
+} // namespace
+
+// A large JSON or property list is read, and a long array of it listed,
+// while the window shows that it is busy and goes on handling events; a small
+// one at once. A cancelled wait shows nothing.
+TEST_F(PathItemBrowsing, ALargeStructuredFileIsBrowsedWhileTheWindowGoesOn)
+{
+    QTemporaryDir folder;
+    constexpr int entries = 40000;
+    QByteArray json = "[";
+    for (int i = 0; i < entries; ++i)
+        json += (i ? "," : "") + QByteArray(R"({"name": "entry )") + QByteArray::number(i) + R"(", "count": 3})";
+    json += "]";
+    ASSERT_GT(json.size(), 1024 * 1024);
+    const QString large = folder.filePath(QStringLiteral("large.json"));
+    ASSERT_TRUE(QVTest::writeFile(large, json));
+    const QString small = folder.filePath(QStringLiteral("small.json"));
+    ASSERT_TRUE(QVTest::writeFile(small, R"([{"name": "entry 0", "count": 3}])"));
+
+    const auto manager = std::make_shared<WatchedWindowManager>();
+    QVZRWindowManager::setSharedInstance(manager);
+    const auto restore = qScopeGuard([] { QVZRWindowManager::setSharedInstance(nullptr); });
+    // Runs the step with the wait cancelled or not, and tells whether an
+    // event was handled during it and how many waits it began.
+    const auto watched = [&](bool cancels, const std::function<void()> &step) {
+        manager->waits = 0;
+        manager->cancels = cancels;
+        bool handled = false;
+        QTimer event;
+        event.setSingleShot(true);
+        QObject::connect(&event, &QTimer::timeout, [&handled] { handled = true; });
+        event.start(0);
+        step();
+        return std::pair{handled, manager->waits};
+    };
+    const struct
+    {
+        const char *name;
+        QString path;
+        bool cancels;
+        qsizetype elements; // -1: nothing shown
+    } cases[] = {
+        {"small", small, false, 1},
+        {"large", large, false, entries},
+        {"large, cancelled", large, true, -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool busy = c.path == large;
+        std::shared_ptr<QVZRItem> node;
+        EXPECT_EQ(watched(c.cancels,
+                          [&] {
+                              for (const auto &entry : item(c.path)->contentItems())
+                                  if (std::dynamic_pointer_cast<QVZRPropertyListNodeItem>(entry))
+                                      node = entry;
+                          }),
+                  std::pair(busy && !c.cancels, busy ? 1 : 0));
+        if (c.elements < 0) {
+            EXPECT_FALSE(node);
+            continue;
+        }
+        ASSERT_TRUE(node);
+        QVZRItemList children;
+        EXPECT_EQ(watched(false, [&] { children = node->children(); }), std::pair(busy, busy ? 1 : 0));
+        ASSERT_EQ(children.size(), c.elements);
+        EXPECT_EQ(children.last()->displayName(), QStringLiteral("Item %1 (entry %1)").arg(c.elements - 1));
+        EXPECT_EQ(children.last()->parentItem(), node);
+        if (busy) {
+            EXPECT_EQ(watched(true, [&] { children = node->children(); }), std::pair(false, 1));
+            EXPECT_TRUE(children.isEmpty());
+        }
+    }
+}

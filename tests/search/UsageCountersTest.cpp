@@ -1,4 +1,5 @@
 #include "QVDelayedCall.h"
+#include "QVDesktopApplications.h"
 #include "QVNotificationCenter.h"
 #include "QVPropertyList.h"
 #include "QVTimestamp.h"
@@ -7,6 +8,7 @@
 #include "TestSupport.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 namespace {
@@ -213,4 +215,29 @@ TEST_F(UsageCounters, FeatureTable)
     EXPECT_EQ(QVZRHabitsStore::nonlocalizedDisplayNameOfFeature(QStringLiteral("FastUserSwitching")),
               QStringLiteral("Fast User Switching"));
     EXPECT_TRUE(QVZRHabitsStore::nonlocalizedDisplayNameOfFeature(QStringLiteral("Nothing")).isNull());
+}
+
+TEST_F(UsageCounters, RulesNameTheirFeatures)
+{
+    const QString entry
+        = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications/org.example.Tunes.desktop");
+    const QString defaults = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/mimeapps.list");
+    const auto cleanUp = qScopeGuard([&] {
+        QFile::remove(entry);
+        QFile::remove(defaults);
+        QVDesktopApplications::invalidateCache();
+    });
+    EXPECT_EQ(QVZRHabitsStore::nonlocalizedDisplayNameOfFeature(QStringLiteral("iCloudDocuments")),
+              QStringLiteral("Cloud Folders"));
+    // Without a music application, the music library's rule names it.
+    QVDesktopApplications::invalidateCache();
+    EXPECT_EQ(QVZRHabitsStore::nonlocalizedDisplayNameOfFeature(QStringLiteral("iTunes")),
+              QStringLiteral("Music Library"));
+    ASSERT_TRUE(QVTest::writeFile(
+        entry, "[Desktop Entry]\nType=Application\nName=Tunes\nExec=true %U\nMimeType=audio/x-mpegurl;\n"));
+    ASSERT_TRUE(QVTest::writeFile(defaults, "[Default Applications]\naudio/x-mpegurl=org.example.Tunes.desktop\n"));
+    QVDesktopApplications::invalidateCache();
+    EXPECT_EQ(QVZRHabitsStore::nonlocalizedDisplayNameOfFeature(QStringLiteral("iTunes")), QStringLiteral("Tunes"));
+    EXPECT_TRUE(QVZRHabitsStore::featureKeys().contains(QStringLiteral("iTunes")));
+    EXPECT_TRUE(QVZRHabitsStore::featureKeys().contains(QStringLiteral("iCloudDocuments")));
 }

@@ -1,5 +1,7 @@
 #include "QVZRTextMetrics.h"
 
+#include "QVTextTruncation.h"
+
 #include <QFontMetricsF>
 
 namespace {
@@ -31,7 +33,7 @@ double QVZRTextMetrics::width(const QString &string, const QFont &font) const
 
 QString QVZRTextMetrics::truncated(const QString &string, Qt::TextElideMode mode, double width, const QFont &font) const
 {
-    return QFontMetricsF(font).elidedText(string, mode, width);
+    return truncatedString(string, mode, width, font);
 }
 
 double QVZRTextMetrics::ascent(const QFont &font) const

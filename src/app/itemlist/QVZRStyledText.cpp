@@ -1,5 +1,7 @@
 #include "QVZRStyledText.h"
 
+#include "QVTextTruncation.h"
+
 #include <QFontMetricsF>
 
 const QVZRParagraphStyle &QVZRParagraphStyle::middleTruncating()
@@ -151,7 +153,7 @@ void QVZRStyledText::drawLine(QPainter &painter, const QPointF &origin, qreal wi
         // Too wide: the text is cut in the style's place and drawn in the
         // first run's font and colour.
         const Run &first = m_runs.first();
-        const QString elided = QFontMetricsF(first.font).elidedText(m_text, style.truncation, width);
+        const QString elided = truncatedString(m_text, style.truncation, width, first.font);
         const qreal elidedWidth = QFontMetricsF(first.font).horizontalAdvance(elided);
         const qreal x = style.alignment & Qt::AlignRight ? origin.x() + width - elidedWidth : origin.x();
         painter.setFont(first.font);

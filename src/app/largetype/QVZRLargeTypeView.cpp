@@ -1,6 +1,7 @@
 #include "QVZRLargeTypeView.h"
 
 #include "QVFont.h"
+#include "QVTextTruncation.h"
 #include "QVUserDefaults.h"
 
 #include <QFontInfo>
@@ -301,9 +302,8 @@ void QVZRLargeTypeView::paintEvent(QPaintEvent *event)
             const QString rest = layoutString(m_attributedString.text().mid(start)).replace(QChar::LineSeparator, u' ');
             painter.setFont(font);
             painter.setPen(run ? run->color : QColor(Qt::white));
-            const QFontMetricsF metrics(font);
             painter.drawText(QPointF(frame.left(), frame.top() + line.position().y() + line.ascent()),
-                             metrics.elidedText(rest, Qt::ElideRight, frame.width()));
+                             truncatedString(rest, Qt::ElideRight, frame.width(), font));
             break;
         }
         line.draw(&painter, frame.topLeft());

@@ -1,6 +1,7 @@
 #include "QVCAWidthGrowingTextLayer.h"
 
 #include "QVFont.h"
+#include "QVTextTruncation.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -150,8 +151,7 @@ void QVCAWidthGrowingTextLayer::drawInContext(QPainter &painter)
         const Qt::TextElideMode elide = mode == TruncatingHead ? Qt::ElideLeft
             : mode == TruncatingMiddle                         ? Qt::ElideMiddle
                                                                : Qt::ElideRight;
-        painter.drawText(rect, alignment | Qt::TextSingleLine,
-                         QFontMetricsF(font).elidedText(text, elide, rect.width()));
+        painter.drawText(rect, alignment | Qt::TextSingleLine, truncatedString(text, elide, rect.width(), font));
         break;
     }
     }

@@ -1,5 +1,7 @@
 #include "QVZRConditionalIconButtonCell.h"
 
+#include "QVTextTruncation.h"
+
 #include <QPainter>
 
 QColor QVZRConditionalIconButtonCell::titleColor(bool enabled, const QPalette &palette) const
@@ -23,7 +25,7 @@ void QVZRConditionalIconButtonCell::drawTitle(QPainter *painter, const QRect &fr
     painter->setFont(font);
     painter->setPen(titleColor(enabled, palette));
     painter->drawText(frame, int(Qt::AlignLeft | Qt::AlignVCenter),
-                      QFontMetrics(font).elidedText(title, Qt::ElideRight, frame.width()));
+                      truncatedString(title, Qt::ElideRight, frame.width(), font));
     painter->restore();
 }
 

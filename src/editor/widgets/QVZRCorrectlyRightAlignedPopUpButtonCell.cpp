@@ -1,5 +1,7 @@
 #include "QVZRCorrectlyRightAlignedPopUpButtonCell.h"
 
+#include "QVTextTruncation.h"
+
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 
@@ -34,5 +36,5 @@ void QVZRCorrectlyRightAlignedPopUpButtonCell::paintEvent(QPaintEvent *)
     const QRect rect = titleRectForBounds(inherited, m_alignment);
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     painter.drawText(rect, int(m_alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter,
-                     fontMetrics().elidedText(title, Qt::ElideRight, rect.width()));
+                     truncatedString(title, Qt::ElideRight, rect.width(), font()));
 }

@@ -1,5 +1,6 @@
 #include "QVZRPopoverMatrix.h"
 
+#include "QVTextTruncation.h"
 #include "QVZROrvelleLocations.h"
 
 #include <QMouseEvent>
@@ -110,7 +111,7 @@ void QVZRMatrixButtonCell::paintEvent(QPaintEvent *)
     painter.setFont(font());
     const QRect titleRect = titleRectForFrame(frame);
     painter.drawText(titleRect, int(Qt::AlignLeft | Qt::AlignVCenter),
-                     fontMetrics().elidedText(text(), Qt::ElideRight, titleRect.width()));
+                     truncatedString(text(), Qt::ElideRight, titleRect.width(), font()));
     if (m_showsRightArrow) {
         const QImage arrow = rightArrowImage();
         if (!arrow.isNull())

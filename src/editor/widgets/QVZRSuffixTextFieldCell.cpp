@@ -1,5 +1,6 @@
 #include "QVZRSuffixTextFieldCell.h"
 
+#include "QVTextTruncation.h"
 #include "QVZREditorColors.h"
 
 #include <QApplication>
@@ -76,7 +77,7 @@ void QVZRSuffixTextFieldCell::paint(QPainter *painter, const QStyleOptionViewIte
     painter->setClipRect(opt.rect);
     painter->setFont(opt.font);
     // What does not fit is cut at the end, the suffix first.
-    const QString shownValue = metrics.elidedText(value, Qt::ElideRight, title.width());
+    const QString shownValue = truncatedString(value, Qt::ElideRight, title.width(), opt.font);
     painter->setPen(valueColor);
     painter->drawText(title, int(Qt::AlignLeft | Qt::AlignVCenter) | Qt::TextSingleLine, shownValue);
     const QString rest = displayedText(value).mid(value.size());
@@ -85,7 +86,7 @@ void QVZRSuffixTextFieldCell::paint(QPainter *painter, const QStyleOptionViewIte
         suffixRect.setLeft(title.left() + metrics.horizontalAdvance(value));
         painter->setPen(suffixColor(enabled, highlighted, opt.palette));
         painter->drawText(suffixRect, int(Qt::AlignLeft | Qt::AlignVCenter) | Qt::TextSingleLine,
-                          metrics.elidedText(rest, Qt::ElideRight, suffixRect.width()));
+                          truncatedString(rest, Qt::ElideRight, suffixRect.width(), opt.font));
     }
     painter->restore();
 }

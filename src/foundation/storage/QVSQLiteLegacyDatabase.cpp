@@ -2,6 +2,7 @@
 
 #include "QVFileSystemNames.h"
 #include "QVRegularFile.h"
+#include "QVSQLiteOverlayVFS.h"
 #include "QVUserDefaults.h"
 
 #include <QDir>
@@ -85,25 +86,31 @@ bool copyFile(int from, const QString &to)
     }
 }
 
-// Copies the database and its companions into a new private folder and gives
-// the copy's path, or nothing. The log is copied before the database: a
-// checkpoint meanwhile only moves into the database what the copied log holds
-// as well. A rollback journal is copied after it: a writer saves a page's old
-// content in the journal before it changes the page, so every changed page of
-// the copy has its old content in the journal copied later. When any of them
-// changed while being copied, they are copied again. The copies are readable
-// by the user alone (they hold the user's data), in a folder of the user's.
-std::unique_ptr<QTemporaryDir> copyAside(int databaseFd, const QString &path, bool withJournal, QString *copyPath)
+// Copies the database's companions, its log and (withJournal) its rollback
+// journal, into a new private folder and gives the path beside them under
+// which the database itself is served in place (QVSQLiteOverlayVFS), or
+// nothing. The companions are small; the database, however large, is never
+// copied. When the database or a companion changed while they were being
+// copied, they are copied again. The copies are readable by the user alone
+// (they hold the user's data), in a folder of the user's.
+std::unique_ptr<QTemporaryDir> copyCompanionsAside(int databaseFd, const QString &path, bool withJournal,
+                                                   QString *servedPath)
 {
     auto folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + u'/' + QVUserDefaults::applicationDomain()
                                                   + QStringLiteral(".sqlite-XXXXXX"));
     if (!folder->isValid())
         return nullptr;
-    const QString copy = folder->filePath(QFileInfo(path).fileName());
-    const QString copyLog = copy + QStringLiteral("-wal");
-    const QString copyJournal = copy + QStringLiteral("-journal");
+    const QString served = folder->filePath(QFileInfo(path).fileName());
+    // An empty file stands at the served path: SQLite gives a log or a
+    // journal the mode of the database file beside it, and fails to open
+    // one without it.
+    if (!QFile(served).open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                            QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return nullptr;
+    const QString copyLog = served + QStringLiteral("-wal");
+    const QString copyJournal = served + QStringLiteral("-journal");
     for (int attempt = 1;; ++attempt) {
-        for (const QString &file : {copy, copyLog, copyJournal})
+        for (const QString &file : {copyLog, copyJournal})
             QFile::remove(file);
         // A companion that is missing, or no regular file, is left out.
         const int logFd = QVOpenRegularFile(path + QStringLiteral("-wal"));
@@ -113,8 +120,7 @@ std::unique_ptr<QTemporaryDir> copyAside(int databaseFd, const QString &path, bo
         const FileState journalBefore = fileState(journalFd);
         const qint64 size = qint64(databaseBefore.size) + qMax<qint64>(logBefore.size, 0)
             + qMax<qint64>(journalBefore.size, 0);
-        const bool copied = size <= QVSQLiteOpenOptions::maximumCopiedSize
-            && (logFd < 0 || copyFile(logFd, copyLog)) && copyFile(databaseFd, copy)
+        const bool copied = size <= QVSQLiteOpenOptions::maximumCopiedSize && (logFd < 0 || copyFile(logFd, copyLog))
             && (journalFd < 0 || copyFile(journalFd, copyJournal));
         const bool unchanged = fileState(databaseFd) == databaseBefore && fileState(logFd) == logBefore
             && fileState(journalFd) == journalBefore;
@@ -127,7 +133,7 @@ std::unique_ptr<QTemporaryDir> copyAside(int databaseFd, const QString &path, bo
         if (unchanged || attempt == CopyAttempts)
             break;
     }
-    *copyPath = copy;
+    *servedPath = served;
     return folder;
 }
 
@@ -180,6 +186,78 @@ bool bindValue(sqlite3_stmt *statement, int index, const QVariant &value)
     }
     }
     return result == SQLITE_OK;
+}
+
+// Binds the values, in order, to the statement's parameters; an error code
+// when they differ in number or a value does not bind.
+int bindValues(sqlite3_stmt *statement, const QVariantList &values, const char **message)
+{
+    const int parameters = sqlite3_bind_parameter_count(statement);
+    if (parameters > 0 && parameters != values.size()) {
+        *message = "the statement's parameters and the values differ in number";
+        return SQLITE_RANGE;
+    }
+    for (int i = 0; i < parameters; ++i) {
+        if (!bindValue(statement, i + 1, values.at(i)))
+            return sqlite3_errcode(sqlite3_db_handle(statement));
+    }
+    return SQLITE_OK;
+}
+
+QList<QByteArray> columnNamesOf(sqlite3_stmt *statement)
+{
+    QList<QByteArray> names;
+    const int columns = sqlite3_column_count(statement);
+    for (int column = 0; column < columns; ++column)
+        names.append(QByteArray(sqlite3_column_name(statement, column)));
+    return names;
+}
+
+// Steps the statement and appends its row to the table: SQLITE_ROW, then
+// SQLITE_DONE after the last row, or an error code.
+int stepRow(sqlite3_stmt *statement, QVSQLiteTable &table, const char **message)
+{
+    const int step = sqlite3_step(statement);
+    if (step == SQLITE_DONE)
+        return step;
+    if (step != SQLITE_ROW) {
+        const int result = sqlite3_errcode(sqlite3_db_handle(statement));
+        return result == SQLITE_OK ? step : result;
+    }
+    const int columns = sqlite3_column_count(statement);
+    if (columns != table.columnNames.size()) {
+        *message = "statements with different numbers of columns";
+        return SQLITE_ERROR;
+    }
+    for (int column = 0; column < columns; ++column) {
+        // Text first, then its length: asking for the length first could
+        // measure another representation of the value.
+        const auto *cell = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+        const int length = sqlite3_column_bytes(statement, column);
+        table.nullCells.push_back(cell == nullptr);
+        table.cells.push_back(cell ? QByteArray(cell, length) : QByteArray());
+    }
+    ++table.numberOfRows;
+    return SQLITE_ROW;
+}
+
+// Whether the text holds a statement, not only white space or comments.
+bool holdsStatement(sqlite3 *database, const char *text, const char *end)
+{
+    if (text >= end)
+        return false;
+    sqlite3_stmt *statement = nullptr;
+    const int result = sqlite3_prepare_v2(database, text, int(end - text), &statement, nullptr);
+    sqlite3_finalize(statement);
+    return result != SQLITE_OK || statement;
+}
+
+void logFetchError(sqlite3 *database, int result, const char *message)
+{
+    if (debugLoggingEnabled()) {
+        qCWarning(lcSQLite, "QVSQLiteLegacyDatabase: Unable to fetch table data (error %d: %s)", result,
+                  message ? message : sqlite3_errmsg(database));
+    }
 }
 
 } // namespace
@@ -295,32 +373,43 @@ std::shared_ptr<QVSQLiteLegacyDatabase> QVSQLiteLegacyDatabase::databaseWithFile
     }
     QString openedPath = absolutePath;
     std::unique_ptr<QTemporaryDir> copyFolder;
+    std::unique_ptr<QVSQLiteOverlayVFS::ServedDatabase> served;
     if (options.privateCopy || usesWriteAheadLog(fd, absolutePath)) {
-        copyFolder = copyAside(fd, absolutePath, options.privateCopy, &openedPath);
+        copyFolder = copyCompanionsAside(fd, absolutePath, options.privateCopy, &openedPath);
         if (!copyFolder) {
             ::close(fd);
             if (debugLoggingEnabled()) {
                 qCWarning(lcSQLite, "QVSQLiteLegacyDatabase: Unable to open database: %s (error %d: %s)",
-                          qUtf8Printable(path), SQLITE_CANTOPEN, "the database could not be copied aside");
+                          qUtf8Printable(path), SQLITE_CANTOPEN, "its log or journal could not be copied aside");
             }
             return nullptr;
         }
+        // The database is read through the descriptor opened above, which
+        // the served database takes over.
+        served = std::make_unique<QVSQLiteOverlayVFS::ServedDatabase>(QVEncodeFileName(openedPath), fd);
+    } else {
+        // Closed before SQLite opens the file: closing any descriptor of a
+        // file drops the locks the process holds on it, SQLite's among them.
+        ::close(fd);
     }
-    // Closed before SQLite opens the file: closing any descriptor of a file
-    // drops the locks the process holds on it, SQLite's among them.
-    ::close(fd);
 
     // An absolute path never reads as a "file:" URI, and read-only opening
     // never creates the file.
     const QByteArray fileName = QVEncodeFileName(openedPath);
     sqlite3 *database = nullptr;
-    // A private copy is opened for writing so that SQLite may roll back a
-    // copied journal and replay a copied log in it; statements still cannot
-    // write ("query_only"). Anything else is opened read-only.
-    const int flags = copyFolder ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
-    int result = sqlite3_open_v2(fileName.constData(), &database, flags, nullptr);
-    if (result == SQLITE_OK && copyFolder)
-        result = sqlite3_exec(database, "PRAGMA query_only = ON", nullptr, nullptr, nullptr);
+    // A database read in place is opened for writing so that SQLite may roll
+    // back a copied journal and replay a copied log, which changes only the
+    // copies and memory; statements still cannot write ("query_only"), and
+    // the log is read without shared memory (exclusive locking mode) and
+    // never checkpointed into the database on closing. Anything else is
+    // opened read-only.
+    const int flags = served ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
+    int result = sqlite3_open_v2(fileName.constData(), &database, flags, served ? QVSQLiteOverlayVFS::name() : nullptr);
+    if (result == SQLITE_OK && served)
+        result = sqlite3_db_config(database, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (result == SQLITE_OK && served)
+        result = sqlite3_exec(database, "PRAGMA locking_mode = EXCLUSIVE; PRAGMA query_only = ON", nullptr, nullptr,
+                              nullptr);
     if (result != SQLITE_OK) {
         if (debugLoggingEnabled()) {
             qCWarning(lcSQLite, "QVSQLiteLegacyDatabase: Unable to open database: %s (error %d: %s)",
@@ -329,12 +418,14 @@ std::shared_ptr<QVSQLiteLegacyDatabase> QVSQLiteLegacyDatabase::databaseWithFile
         sqlite3_close(database); // the library may have allocated a handle even so
         return nullptr;
     }
-    return std::make_shared<QVSQLiteLegacyDatabase>(Private(), database, std::move(copyFolder));
+    return std::make_shared<QVSQLiteLegacyDatabase>(Private(), database, std::move(copyFolder), std::move(served));
 }
 
-QVSQLiteLegacyDatabase::QVSQLiteLegacyDatabase(Private, sqlite3 *database, std::unique_ptr<QTemporaryDir> copyFolder)
+QVSQLiteLegacyDatabase::QVSQLiteLegacyDatabase(Private, sqlite3 *database, std::unique_ptr<QTemporaryDir> copyFolder,
+                                               std::unique_ptr<QVSQLiteOverlayVFS::ServedDatabase> served)
     : m_database(database)
     , m_copyFolder(std::move(copyFolder))
+    , m_served(std::move(served))
 { }
 
 QVSQLiteLegacyDatabase::~QVSQLiteLegacyDatabase()
@@ -361,58 +452,119 @@ std::shared_ptr<QVSQLiteResult> QVSQLiteLegacyDatabase::executeSQLCommand(const 
         if (result != SQLITE_OK || !statement) // an error, or only white space or a comment
             break;
 
-        const int parameters = sqlite3_bind_parameter_count(statement);
-        if (parameters > 0 && parameters != values.size()) {
-            result = SQLITE_RANGE;
-            message = "the statement's parameters and the values differ in number";
-        }
-        for (int i = 0; i < parameters && result == SQLITE_OK; ++i) {
-            if (!bindValue(statement, i + 1, values.at(i)))
-                result = sqlite3_errcode(m_database);
-        }
-
+        result = bindValues(statement, values, &message);
         const int columns = sqlite3_column_count(statement);
-        if (result == SQLITE_OK && columns > 0 && table->columnNames.isEmpty()) {
-            for (int column = 0; column < columns; ++column)
-                table->columnNames.append(QByteArray(sqlite3_column_name(statement, column)));
-        }
+        if (result == SQLITE_OK && columns > 0 && table->columnNames.isEmpty())
+            table->columnNames = columnNamesOf(statement);
 
         while (result == SQLITE_OK) {
-            const int step = sqlite3_step(statement);
+            const int step = stepRow(statement, *table, &message);
             if (step == SQLITE_DONE)
                 break;
-            if (step != SQLITE_ROW) {
-                result = sqlite3_errcode(m_database);
-                if (result == SQLITE_OK)
-                    result = step;
-                break;
-            }
-            if (columns != table->columnNames.size()) {
-                result = SQLITE_ERROR;
-                message = "statements with different numbers of columns";
-                break;
-            }
-            for (int column = 0; column < columns; ++column) {
-                // Text first, then its length: asking for the length first
-                // could measure another representation of the value.
-                const auto *cell = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
-                const int length = sqlite3_column_bytes(statement, column);
-                table->nullCells.push_back(cell == nullptr);
-                table->cells.push_back(cell ? QByteArray(cell, length) : QByteArray());
-            }
-            ++table->numberOfRows;
+            if (step != SQLITE_ROW)
+                result = step;
         }
         sqlite3_finalize(statement);
     }
 
     if (result != SQLITE_OK) {
-        if (debugLoggingEnabled()) {
-            qCWarning(lcSQLite, "QVSQLiteLegacyDatabase: Unable to fetch table data (error %d: %s)", result,
-                      message ? message : sqlite3_errmsg(m_database));
-        }
+        logFetchError(m_database, result, message);
         return nullptr;
     }
     return std::make_shared<QVSQLiteResult>(std::move(table));
+}
+
+// Cursor
+
+struct QVSQLiteRowCursor::Statement
+{
+    Statement(std::shared_ptr<QVSQLiteLegacyDatabase> owner, sqlite3 *connection, sqlite3_stmt *prepared)
+        : database(std::move(owner))
+        , handle(connection)
+        , statement(prepared)
+        , columnNames(columnNamesOf(prepared))
+    { }
+    ~Statement() { sqlite3_finalize(statement); }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    std::shared_ptr<QVSQLiteLegacyDatabase> database; // kept open while the rows are read
+    sqlite3 *handle;
+    sqlite3_stmt *statement;
+    QList<QByteArray> columnNames;
+};
+
+QVSQLiteRowCursor::QVSQLiteRowCursor(std::unique_ptr<Statement> statement)
+    : m_statement(std::move(statement))
+{ }
+
+QVSQLiteRowCursor::QVSQLiteRowCursor(QVSQLiteRowCursor &&) noexcept = default;
+QVSQLiteRowCursor &QVSQLiteRowCursor::operator=(QVSQLiteRowCursor &&) noexcept = default;
+QVSQLiteRowCursor::~QVSQLiteRowCursor() = default;
+
+bool QVSQLiteRowCursor::readPage()
+{
+    m_page.reset();
+    m_index = 0;
+    if (!m_statement)
+        return false;
+    auto table = std::make_shared<QVSQLiteTable>();
+    table->columnNames = m_statement->columnNames;
+    const char *message = nullptr;
+    int step = SQLITE_ROW;
+    while (step == SQLITE_ROW && table->numberOfRows < RowsPerPage)
+        step = stepRow(m_statement->statement, *table, &message);
+    if (step != SQLITE_ROW) {
+        // The last page: the statement is done with, the rows read so far
+        // are still given.
+        if (step != SQLITE_DONE) {
+            m_failed = true;
+            logFetchError(m_statement->handle, step, message);
+        }
+        m_statement.reset();
+    }
+    if (table->numberOfRows == 0)
+        return false;
+    m_page = std::move(table);
+    return true;
+}
+
+std::optional<QVSQLiteRow> QVSQLiteRowCursor::nextObject()
+{
+    if ((!m_page || m_index >= m_page->numberOfRows) && !readPage())
+        return std::nullopt;
+    return QVSQLiteRow(m_page, m_index++);
+}
+
+std::optional<QVSQLiteRowCursor> QVSQLiteLegacyDatabase::rowCursorForSQLCommand(const QString &sql,
+                                                                                const QVariantList &values)
+{
+    if (!m_database || sql.isNull())
+        return std::nullopt;
+    const QByteArray text = sql.toUtf8();
+    const char *rest = nullptr;
+    sqlite3_stmt *statement = nullptr;
+    const char *message = nullptr;
+    int result = sqlite3_prepare_v2(m_database, text.constData(), int(text.size()), &statement, &rest);
+    if (result == SQLITE_OK && !statement) {
+        result = SQLITE_MISUSE;
+        message = "no statement";
+    } else if (result == SQLITE_OK && holdsStatement(m_database, rest, text.constData() + text.size())) {
+        result = SQLITE_MISUSE;
+        message = "more than one statement for a cursor";
+    }
+    if (result == SQLITE_OK)
+        result = bindValues(statement, values, &message);
+    if (result != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        logFetchError(m_database, result, message);
+        return std::nullopt;
+    }
+    QVSQLiteRowCursor cursor(std::make_unique<QVSQLiteRowCursor::Statement>(shared_from_this(), m_database, statement));
+    cursor.readPage();
+    if (cursor.failed())
+        return std::nullopt;
+    return cursor;
 }
 
 QString QVSQLiteLegacyDatabase::prepareStringArgument(const QString &string)

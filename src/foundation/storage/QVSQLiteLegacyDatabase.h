@@ -1,17 +1,19 @@
 // A small reader of SQLite databases that belong to other applications or to
 // the system: open one database file read-only, run a statement, and receive
-// the whole answer at once as a table of UTF-8 text. The index scanners that
-// read browser bookmarks and history, mail recents and the like stand on it.
+// the whole answer at once as a table of UTF-8 text, or walk a large answer a
+// page of rows at a time. The index scanners that read browser bookmarks and
+// history, mail recents and the like stand on it.
 //
 // Databases are opened read-only and are never created: a missing file gives
 // no database, and so does anything but a regular file (a FIFO is not waited
 // for). Reading never puts files beside another program's database: one in
 // write-ahead-log mode would get its "-wal" and "-shm" companions made, so it
-// is read from a private copy of the database and its log, which also holds
-// the changes not yet in the database; the copy goes with the database
-// object. Values from outside (a search text, a name) go into a statement
-// as bound parameters ("?"), never by formatting them into the SQL text; a LIKE
-// search uses likePatternForSubstring() with "ESCAPE '\'".
+// is read in place without locks (QVSQLiteOverlayVFS) with a private copy of
+// its log, which holds the changes not yet in the database; the copy goes
+// with the database object. Values from outside (a search text, a name) go
+// into a statement as bound parameters ("?"), never by formatting them into
+// the SQL text; a LIKE search uses likePatternForSubstring() with
+// "ESCAPE '\'".
 //
 // Every value comes back as text (SQLite's own text conversion); SQL NULL reads
 // as a null string and an empty text as an empty one. Failures give null and
@@ -30,6 +32,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 class QTemporaryDir;
 
 // The answer of one statement: column names and rows of text, shared by the
@@ -102,23 +105,65 @@ private:
 // How a database is opened.
 struct QVSQLiteOpenOptions
 {
-    // Read a private copy of the database, its log ("-wal") and its
-    // rollback journal ("-journal"), whatever its journal mode: for the
-    // database of a program that may be running. Its locks are never
-    // taken (a browser holding its database exclusively neither blocks
-    // the reader nor fails its own writes for it), a journal of a
-    // transaction under way is rolled back in the copy only, and nothing
-    // is ever put beside the database. The copy (0600, in a folder of the
-    // user's alone) goes with the database object.
+    // Read a private view of the database as it is now, whatever its journal
+    // mode: for the database of a program that may be running. The database
+    // file is read in place and never copied, however large; its log
+    // ("-wal") and rollback journal ("-journal") are read from private
+    // copies (0600, in a folder of the user's alone, gone with the database
+    // object). Its locks are never taken (a browser holding its database
+    // exclusively neither blocks the reader nor fails its own writes for
+    // it), a journal of a transaction under way is rolled back in the view
+    // only, and nothing is ever put beside the database or written to it. A
+    // program writing meanwhile may make a long read see a row twice, miss
+    // one or fail as damaged; its change is the next read's.
     bool privateCopy = false;
 
-    // The largest database (with its log and journal) copied aside; a
-    // larger one is not opened. No browser history comes near it, and the
-    // temporary folder is not filled by a file that only claims to be one.
+    // The largest database (with its log and journal) read in a private
+    // view; a larger one is not opened. No browser history comes near it,
+    // and the temporary folder is not filled by companions that only claim
+    // to be a log or a journal.
     static constexpr qint64 maximumCopiedSize = qint64(4) << 30;
 };
 
-class QVSQLiteLegacyDatabase
+class QVSQLiteLegacyDatabase;
+
+// Walks the rows of one statement while SQLite steps through them, a page
+// of rows at a time, so that the whole answer is never held: a row keeps
+// only its page. Keeps its database open. A statement that fails part-way
+// ends the walk early, which failed() tells from its end.
+class QVSQLiteRowCursor
+{
+public:
+    // The rows read ahead at a time.
+    static constexpr qsizetype RowsPerPage = 1024;
+
+    QVSQLiteRowCursor(QVSQLiteRowCursor &&) noexcept;
+    QVSQLiteRowCursor &operator=(QVSQLiteRowCursor &&) noexcept;
+    ~QVSQLiteRowCursor();
+
+    // The next row, or nothing after the last one (on every further call too).
+    std::optional<QVSQLiteRow> nextObject();
+    // Whether the walk ended on an error rather than after the last row.
+    bool failed() const { return m_failed; }
+
+private:
+    friend class QVSQLiteLegacyDatabase;
+    struct Statement;
+    explicit QVSQLiteRowCursor(std::unique_ptr<Statement> statement);
+    // Reads the next page; false when there was no further row.
+    bool readPage();
+
+    std::unique_ptr<Statement> m_statement; // null once the rows are read
+    std::shared_ptr<const QVSQLiteTable> m_page;
+    qsizetype m_index = 0;
+    bool m_failed = false;
+};
+
+namespace QVSQLiteOverlayVFS {
+class ServedDatabase;
+}
+
+class QVSQLiteLegacyDatabase : public std::enable_shared_from_this<QVSQLiteLegacyDatabase>
 {
     struct Private
     {
@@ -133,7 +178,8 @@ public:
     static std::shared_ptr<QVSQLiteLegacyDatabase> databaseWithFile(const QString &path,
                                                                     const OpenOptions &options = {});
 
-    QVSQLiteLegacyDatabase(Private, sqlite3 *database, std::unique_ptr<QTemporaryDir> copyFolder);
+    QVSQLiteLegacyDatabase(Private, sqlite3 *database, std::unique_ptr<QTemporaryDir> copyFolder,
+                           std::unique_ptr<QVSQLiteOverlayVFS::ServedDatabase> served);
     ~QVSQLiteLegacyDatabase();
     QVSQLiteLegacyDatabase(const QVSQLiteLegacyDatabase &) = delete;
     QVSQLiteLegacyDatabase &operator=(const QVSQLiteLegacyDatabase &) = delete;
@@ -144,6 +190,11 @@ public:
     // of each statement that has parameters: strings as text, byte arrays as
     // blobs, integers, booleans and reals as numbers, a null QVariant as NULL.
     std::shared_ptr<QVSQLiteResult> executeSQLCommand(const QString &sql, const QVariantList &values = {});
+    // The rows of one statement (with its values bound as above) as a
+    // cursor that has read its first page, or nothing when the statement
+    // cannot be prepared or fails on its first page. Other statements may
+    // run while the cursor lives.
+    std::optional<QVSQLiteRowCursor> rowCursorForSQLCommand(const QString &sql, const QVariantList &values = {});
 
     // The text with every "'" doubled, for a value written between single
     // quotes into SQL text of one's own. Text from outside is bound instead.
@@ -157,5 +208,6 @@ public:
 
 private:
     sqlite3 *m_database = nullptr;
-    std::unique_ptr<QTemporaryDir> m_copyFolder; // the private copy read, if any
+    std::unique_ptr<QTemporaryDir> m_copyFolder; // the companions' copies, if any
+    std::unique_ptr<QVSQLiteOverlayVFS::ServedDatabase> m_served; // the database read in place, if so
 };

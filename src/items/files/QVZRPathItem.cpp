@@ -50,6 +50,7 @@
 #include "QVZRSearchCharacterCountSteps.h"
 #include "QVZRTextInputHandler.h"
 #include "QVZRURLItem.h"
+#include "QVZRWorkWhileBusy.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -405,13 +406,16 @@ QString QVZRPathItem::featureKey() const
     if (!ruleKey.isNull())
         return ruleKey;
     // The type comes first: an application in any folder is launched, not
-    // opened. There is no cloud-documents folder on this system, so every
-    // other path is a document.
+    // opened. A file that a sync client keeps (the folders of the cloud
+    // documents rule) counts as a cloud document, any other path as a
+    // document.
     const QString type = itemType();
     if (type == QVFileTypeApplication)
         return QStringLiteral("LaunchingApplications");
     if (type == QLatin1String("prefpane"))
         return QStringLiteral("SystemPreferences");
+    if (!QVZRCloudFolderDescriptions::descriptionForPath(path()).isNull())
+        return QStringLiteral("iCloudDocuments");
     return QStringLiteral("OpeningDocuments");
 }
 
@@ -862,6 +866,12 @@ namespace {
 constexpr qint64 subsearchEnumerationOptions = 10;
 // The shortest file that is sniffed before it is parsed as a property list.
 constexpr qsizetype propertyListSniffLength = 6;
+// The largest file whose text and structured contents are read on the main
+// thread; a larger one is read while the window shows it is busy
+// (QVZRWorkWhileBusy): one near the size limit takes seconds. Settings
+// files, Info.plist and package manifests are far smaller and read in
+// milliseconds.
+constexpr qint64 foregroundContentsMaximumSize = 256 * 1024;
 
 bool userDefaultOr(const QString &key, bool fallback)
 {
@@ -1109,18 +1119,34 @@ QVZRItemList QVZRPathItem::contentItems() const
             items.append(group);
     }
     const QString textType = type == QVFileTypePlainFile ? pathExtension(targetPath).toLower() : type;
-    if (!type.isNull() && QVIsTextFileType(textType)) {
-        const QString text = QVTextContentOfFile(targetPath, textType);
-        if (!text.isNull())
-            items.append(QVZRInfoItem::infoItemWithString(text, QVLocalizedString(QStringLiteral("Plain Text Contents")),
-                                                          QVZRInfoItemTypeTextContents, nullptr));
-    }
-    if (target->isPlainFile()) {
-        const QVariant value = structuredContents(targetPath, type);
-        if (value.isValid() && !value.isNull() && value.typeId() != QMetaType::QString)
-            items.append(QVZRPropertyListNodeItem::nodeItem(nullptr, value,
-                                                            QVLocalizedString(QStringLiteral("Property List"))));
-    }
+    const bool isText = !type.isNull() && QVIsTextFileType(textType);
+    const bool isPlainFile = target->isPlainFile();
+    struct Contents
+    {
+        QString text;
+        QVariant value;
+    };
+    std::function<Contents()> readContents = [isText, isPlainFile, targetPath, textType, type] {
+        Contents contents;
+        if (isText)
+            contents.text = QVTextContentOfFile(targetPath, textType);
+        if (isPlainFile)
+            contents.value = structuredContents(targetPath, type);
+        return contents;
+    };
+    // A cancelled wait shows neither.
+    const std::optional<Contents> contents
+        = (isText || isPlainFile) && QFileInfo(targetPath).size() > foregroundContentsMaximumSize
+        ? QVZRResultOfWorkWhileBusy(std::move(readContents))
+        : readContents();
+    if (contents && !contents->text.isNull())
+        items.append(QVZRInfoItem::infoItemWithString(contents->text,
+                                                      QVLocalizedString(QStringLiteral("Plain Text Contents")),
+                                                      QVZRInfoItemTypeTextContents, nullptr));
+    if (contents && contents->value.isValid() && !contents->value.isNull()
+        && contents->value.typeId() != QMetaType::QString)
+        items.append(QVZRPropertyListNodeItem::nodeItem(nullptr, contents->value,
+                                                        QVLocalizedString(QStringLiteral("Property List"))));
     if (target->isDirectory()) {
         const std::shared_ptr<QVZRItem> self
             = std::const_pointer_cast<QVZRItem>(std::static_pointer_cast<const QVZRItem>(shared_from_this()));

@@ -130,8 +130,9 @@ public:
         return type ? *type : QString();
     }
     // The rule's feature key; without one, applications count as launching
-    // applications, settings panes as settings, any other path as opening
-    // documents.
+    // applications, settings panes as settings, files in a sync client's
+    // folder (QVZRCloudFolderDescriptions) as cloud documents, any other
+    // path as opening documents.
     QString featureKey() const override;
     bool providesPathWhenParticipatingInMultipleSelection() const override { return true; }
     // Only plain path items (no subclass) stand for recent documents.

@@ -4,6 +4,7 @@
 #include "QVStringFormat.h"
 #include "QVStringTransformations.h"
 #include "QVZRItemFactories.h"
+#include "QVZRWorkWhileBusy.h"
 
 #include <QDateTime>
 
@@ -13,6 +14,27 @@ namespace {
 constexpr qsizetype shortDataLength = 33;
 // Only the end of a long value is shown and searched.
 constexpr qsizetype shownValueLength = 1000;
+// The most elements listed on the main thread; a longer array or dictionary
+// (a large JSON file holds a million) is listed while the window shows it is
+// busy (QVZRWorkWhileBusy).
+constexpr qsizetype foregroundListMaximumCount = 10000;
+
+qsizetype elementCount(const QVariant &value)
+{
+    // Each conversion shares the value's elements, none copies them.
+    switch (value.typeId()) {
+    case QMetaType::QVariantList:
+        return value.toList().size();
+    case QMetaType::QStringList:
+        return value.toStringList().size();
+    case QMetaType::QVariantMap:
+        return value.toMap().size();
+    case QMetaType::QVariantHash:
+        return value.toHash().size();
+    default:
+        return 0;
+    }
+}
 
 bool needsEscape(char32_t c)
 {
@@ -108,19 +130,26 @@ std::optional<QVZRItemList> QVZRPropertyListNodeItem::nodeItemsWithParent(const 
     QVZRItemList items;
     const QString type = valueContainerType(value);
     if (type == QLatin1String("Array")) {
-        static const QStringList nameKeys{
-            QStringLiteral("name"), QStringLiteral("Name"), QStringLiteral("title"), QStringLiteral("Title"),
-            QStringLiteral("NSMenuItem.default"), QStringLiteral("NSMessage"), QStringLiteral("CFBundleTypeName"),
-            QStringLiteral("CFBundleURLName"), QStringLiteral("UTTypeIdentifier"), QStringLiteral("URIDictionary.title"),
-            QStringLiteral("TopSiteTitle"), QStringLiteral("n"), QStringLiteral("className")};
+        // The key paths, each split into its keys.
+        static const QList<QStringList> nameKeys = [] {
+            QList<QStringList> paths;
+            for (const char *path :
+                 {"name", "Name", "title", "Title", "NSMenuItem.default", "NSMessage", "CFBundleTypeName",
+                  "CFBundleURLName", "UTTypeIdentifier", "URIDictionary.title", "TopSiteTitle", "n", "className"})
+                paths.append(QString::fromLatin1(path).split(u'.'));
+            return paths;
+        }();
+        // Looked up once: an array may hold a million elements.
+        const QString positionFormat = QVLocalizedString(QStringLiteral("Item %lu"));
         const QVariantList list = value.toList();
+        items.reserve(list.size());
         for (qsizetype i = 0; i < list.size(); ++i) {
-            QString name = QVStringWithFormat(QVLocalizedString(QStringLiteral("Item %lu")), {qint64(i)});
+            QString name = QVStringWithFormat(positionFormat, {qint64(i)});
             if (list.at(i).typeId() == QMetaType::QVariantMap) {
                 const QVariantMap map = list.at(i).toMap();
-                for (const QString &keyPath : nameKeys) {
+                for (const QStringList &keyPath : nameKeys) {
                     QVariant found = map;
-                    for (const QString &key : keyPath.split(u'.'))
+                    for (const QString &key : keyPath)
                         found = found.toMap().value(key);
                     if (found.typeId() == QMetaType::QString && !found.toString().isEmpty()) {
                         name = QVStringWithFormat(QStringLiteral("%@ (%@)"), {name, found.toString()});
@@ -224,6 +253,12 @@ QVZRItemList QVZRPropertyListNodeItem::children(quint64 browseOptions, std::shar
 {
     Q_UNUSED(browseOptions)
     Q_UNUSED(preferred)
-    return nodeItemsWithParent(std::const_pointer_cast<QVZRObject>(shared_from_this()), m_value)
-        .value_or(QVZRItemList());
+    std::function<QVZRItemList()> list
+        = [self = std::const_pointer_cast<QVZRObject>(shared_from_this()), value = m_value] {
+              return nodeItemsWithParent(self, value).value_or(QVZRItemList());
+          };
+    // A cancelled wait lists nothing.
+    if (elementCount(m_value) > foregroundListMaximumCount)
+        return QVZRResultOfWorkWhileBusy(std::move(list)).value_or(QVZRItemList());
+    return list();
 }

@@ -2,6 +2,7 @@
 // abbreviation's room, the staged-items badge, the text field's frame and
 // insertion point, and the background drawn behind it.
 #include "QVBezierPath.h"
+#include "QVFont.h"
 #include "QVZRItemListViewController.h"
 #include "QVZRMultipleSelectionItem.h"
 #include "QVZRTextInputFieldEditor.h"
@@ -9,6 +10,7 @@
 #include "QVZRTextMetrics.h"
 #include "WindowTestSupport.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -506,4 +508,33 @@ TEST_F(BackgroundTest, HandlesOfAWindowAtItsMinimumWidthPointOutward)
     EXPECT_EQ(window().backgroundView()->resizeCursorForEdge(false), Cursor::ResizeRight);
     window().resizeTo(600);
     EXPECT_EQ(window().backgroundView()->resizeCursorForEdge(true), Cursor::LeftRight);
+}
+
+// With the fonts' own metrics a title is cut as one line of that width draws
+// it, also when it is too short to be cut: a single character wider than the
+// width becomes "…" where that fits, else nothing.
+TEST(InputAreaTitleTruncation, AWideCharacterGivesWayToTheEllipsisOrNothing)
+{
+    const QFont font = systemFontOfSize(40);
+    const QFontMetricsF metrics(font);
+    const QString wide = widestSingleCharacter(font);
+    const qreal wideWidth = metrics.horizontalAdvance(wide);
+    const qreal ellipsisWidth = metrics.horizontalAdvance(QStringLiteral("…"));
+    ASSERT_LT(ellipsisWidth + 2, wideWidth) << "the test needs a character wider than the ellipsis";
+    const struct
+    {
+        qreal width;
+        QString shown;
+    } cases[] = {
+        {wideWidth + 1, wide},
+        {(wideWidth + ellipsisWidth) / 2, QStringLiteral("…")},
+        {ellipsisWidth - 1, QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.width);
+        bool fitted = false;
+        EXPECT_EQ(QVZRTruncatedTitleString(wide, Qt::ElideRight, c.width, font, &fitted), c.shown);
+        EXPECT_EQ(fitted, c.shown == wide);
+        EXPECT_EQ(QVZRTruncatedTitleString(wide, Qt::ElideMiddle, c.width, font), c.shown);
+    }
 }

@@ -1,9 +1,16 @@
 #include "ItemListTestSupport.h"
 
+#include "QVFont.h"
 #include "QVUserDefaults.h"
 #include "QVZRDimmedTitle.h"
 #include "QVZRItemListTitleOptions.h"
+#include "QVZRStyledText.h"
 #include "QVZRThemeDrawing.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <cmath>
 
 using ItemListCell = ItemListTestBase;
 
@@ -346,4 +353,36 @@ TEST_F(ItemListCellColours, ListModeFiveShowsNoSubtitle)
         EXPECT_EQ(m_manager.askedSubtitles, c.asked ? QStringList{QStringLiteral("Subtitle|Title")} : QStringList())
             << c.mode << c.enforced << c.itemShows;
     }
+}
+
+namespace {
+
+// The text drawn alone into an image of the rectangle's size.
+QImage drawn(const QVZRStyledText &text, const QRectF &rect)
+{
+    QImage image(rect.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    text.draw(painter, QRectF(QPointF(), rect.size()), QVZRParagraphStyle::tailTruncating());
+    return image;
+}
+
+} // namespace
+
+// A row's text cut to its width follows the one rule of cutting: a single
+// character too wide for the room is drawn as "…" (where that fits), not
+// spilled over its neighbours.
+TEST(StyledTextTruncation, AWideCharacterIsDrawnAsTheEllipsis)
+{
+    const QFont font = systemFontOfSize(40);
+    const QFontMetricsF metrics(font);
+    const QString wide = widestSingleCharacter(font);
+    const qreal wideWidth = metrics.horizontalAdvance(wide);
+    const qreal ellipsisWidth = metrics.horizontalAdvance(QStringLiteral("…"));
+    ASSERT_LT(ellipsisWidth + 2, wideWidth) << "the test needs a character wider than the ellipsis";
+    const QRectF room(0, 0, std::ceil((wideWidth + ellipsisWidth) / 2), std::ceil(metrics.height()));
+    const QImage cut = drawn(QVZRStyledText(wide, font, Qt::black), room);
+    EXPECT_EQ(cut, drawn(QVZRStyledText(QStringLiteral("…"), font, Qt::black), room));
+    EXPECT_NE(cut, drawn(QVZRStyledText(wide, font, Qt::black), QRectF(0, 0, wideWidth + 1, room.height())))
+        << "a room wide enough shows the character";
 }

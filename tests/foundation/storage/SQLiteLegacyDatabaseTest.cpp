@@ -7,7 +7,9 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -407,5 +409,118 @@ TEST(SQLiteLegacyDatabase, PrivateCopyRefusesAFileLargerThanTheLimit)
     ASSERT_NE(QVSQLiteLegacyDatabase::databaseWithFile(path), nullptr) << "read in place, it opens";
     const TemporaryFolderOverride privateCopies(temporary.path());
     EXPECT_EQ(QVSQLiteLegacyDatabase::databaseWithFile(path, {.privateCopy = true}), nullptr);
+    EXPECT_TRUE(QDir(temporary.path()).isEmpty());
+}
+
+// A large answer is walked a page of rows at a time: the rows come while the
+// statement still runs, and an error part-way ends the walk and says so,
+// where the whole answer at once fails altogether.
+TEST(SQLiteLegacyDatabase, CursorWalksRowsAPageAtATimeAndTellsAFailurePartWay)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("pages.sqlite"));
+    constexpr int rows = 3000;
+    constexpr int broken = 2500; // a row whose text is no JSON
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    const QByteArray sql = "CREATE TABLE t (n INTEGER PRIMARY KEY, doc TEXT);"
+                           "WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i < "
+        + QByteArray::number(rows - 1) + ") INSERT INTO t SELECT i, CASE i WHEN " + QByteArray::number(broken)
+        + " THEN '{broken' ELSE '[' || i || ']' END FROM s;";
+    char *error = nullptr;
+    const int made = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &error);
+    sqlite3_close(db);
+    ASSERT_EQ(made, SQLITE_OK) << error;
+    const auto database = QVSQLiteLegacyDatabase::databaseWithFile(path, {.privateCopy = true});
+    ASSERT_NE(database, nullptr);
+
+    const struct
+    {
+        const char *sql;
+        QVariantList values;
+        int rows; // -1: no cursor
+        bool failed;
+    } cases[] = {
+        {"SELECT n FROM t ORDER BY n", {}, rows, false},
+        {"SELECT n FROM t WHERE n < ? ORDER BY n /* one statement */ ", {5}, 5, false},
+        {"SELECT n FROM t WHERE 0", {}, 0, false},
+        {"SELECT n, json(doc) FROM t ORDER BY n", {}, broken, true},
+        // Failing on the first page, or not a single statement.
+        {"SELECT json(doc) FROM t WHERE n >= 2400 ORDER BY n", {}, -1, false},
+        {"SELECT * FROM missing", {}, -1, false},
+        {"SELECT n FROM t WHERE n < ?", {}, -1, false},
+        {"SELECT 1; SELECT 2", {}, -1, false},
+        {"", {}, -1, false},
+    };
+    static_assert(broken - 2400 < QVSQLiteRowCursor::RowsPerPage && broken > 2 * QVSQLiteRowCursor::RowsPerPage);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sql);
+        std::optional<QVSQLiteRowCursor> cursor = database->rowCursorForSQLCommand(QString::fromUtf8(c.sql), c.values);
+        if (c.rows < 0) {
+            EXPECT_FALSE(cursor);
+            continue;
+        }
+        ASSERT_TRUE(cursor);
+        int count = 0;
+        while (const std::optional<QVSQLiteRow> row = cursor->nextObject()) {
+            EXPECT_EQ(row->stringForColumnAtIndex(0), QString::number(count));
+            ++count;
+        }
+        EXPECT_EQ(count, c.rows);
+        EXPECT_EQ(cursor->failed(), c.failed);
+        EXPECT_FALSE(cursor->nextObject()) << "the end stays the end";
+    }
+    EXPECT_EQ(database->executeSQLCommand(QStringLiteral("SELECT n, json(doc) FROM t")), nullptr);
+
+    // A row outlives its page and the cursor, and the cursor its database.
+    std::optional<QVSQLiteRow> first;
+    {
+        std::optional<QVSQLiteRowCursor> cursor
+            = QVSQLiteLegacyDatabase::databaseWithFile(path)->rowCursorForSQLCommand(
+                QStringLiteral("SELECT doc FROM t ORDER BY n"));
+        ASSERT_TRUE(cursor);
+        first = cursor->nextObject();
+        for (int i = 1; i < 2 * QVSQLiteRowCursor::RowsPerPage; ++i)
+            ASSERT_TRUE(cursor->nextObject());
+    }
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->stringForColumnAtIndex(0), QStringLiteral("[0]"));
+}
+
+// However large, the database read in a private view is not copied: only its
+// companions are, and the view changes nothing of the database.
+TEST(SQLiteLegacyDatabase, PrivateViewReadsTheDatabaseInPlace)
+{
+    QTemporaryDir folder;
+    QTemporaryDir temporary;
+    const QString path = folder.filePath(QStringLiteral("places.sqlite"));
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE t (x TEXT); WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                           "FROM s WHERE i < 4000) INSERT INTO t SELECT hex(randomblob(500)) FROM s;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    const qint64 size = QFileInfo(path).size();
+    ASSERT_GT(size, 4000 * 1000);
+    const QMap<QString, QString> before = folderContents(folder.path());
+    {
+        const TemporaryFolderOverride privateCopies(temporary.path());
+        const auto database = QVSQLiteLegacyDatabase::databaseWithFile(path, {.privateCopy = true});
+        ASSERT_NE(database, nullptr);
+        std::optional<QVSQLiteRowCursor> cursor = database->rowCursorForSQLCommand(QStringLiteral("SELECT x FROM t"));
+        ASSERT_TRUE(cursor);
+        int count = 0;
+        while (cursor->nextObject())
+            ++count;
+        EXPECT_EQ(count, 4000);
+        qint64 copied = 0;
+        QDirIterator files(temporary.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (files.hasNext())
+            copied += files.nextFileInfo().size();
+        EXPECT_LT(copied, size / 100) << "while the database is open";
+    }
+    EXPECT_EQ(folderContents(folder.path()), before);
     EXPECT_TRUE(QDir(temporary.path()).isEmpty());
 }

@@ -1,11 +1,13 @@
 // The sync clients' folders: which folders the clients keep, how a file in
 // one is described, and the scan of their contents by the engine.
 #include "EngineTestSupport.h"
+#include "QVFileType.h"
 #include "QVPathExtensions.h"
 #include "QVZRCloudDocumentsRule.h"
 #include "QVZRCloudDocumentsScanner.h"
 #include "QVZRCloudFolderDescriptions.h"
 #include "QVZRPathItem.h"
+#include "QVZRPathItemAppInfo.h"
 #include "QVZRTemporaryPathItem.h"
 
 #include <QDir>
@@ -166,6 +168,40 @@ TEST_F(CloudFolders, ScanIndexesTheFoldersContentsAndFollowsTheClients)
     rule->updateIndexForReason(QStringLiteral("test"));
     ASSERT_TRUE(QVTest::waitUntil([&] { return rule->items().isEmpty(); }, 10000));
     EXPECT_TRUE(QVZRCloudDocumentsRule::applicationSpecificDocumentsFolders().isEmpty());
+}
+
+TEST_F(CloudFolders, TheirFilesCountAsCloudDocumentsForTheStatistics)
+{
+    ASSERT_TRUE(QVTest::writeFile(root + QStringLiteral("/Nextcloud/Photos/x.jpg")));
+    ASSERT_TRUE(QVTest::writeFile(root + QStringLiteral("/Dropbox/d.txt")));
+    const auto rule = addRule<QVZRCloudDocumentsRule>();
+    engine->scheduleIndexingForRule(rule, QStringLiteral("test"));
+    ASSERT_TRUE(waitUntilIdle());
+    ASSERT_EQ(rule->items().size(), 3);
+    for (const auto &item : rule->items())
+        EXPECT_EQ(item->featureKey(), QStringLiteral("iCloudDocuments")) << item->path().toStdString();
+
+    const struct
+    {
+        const char *path;
+        QString type;
+        const char *key;
+    } cases[] = {
+        {"/Work/w.txt", QStringLiteral("txt"), "iCloudDocuments"},
+        {"/Nextcloud", QVFileTypeFolder, "iCloudDocuments"},
+        // The type decides before the folder.
+        {"/Nextcloud/tools/editor.desktop", QVFileTypeApplication, "LaunchingApplications"},
+        {"/NextcloudOther/x.txt", QStringLiteral("txt"), "OpeningDocuments"},
+        {"/elsewhere.txt", QStringLiteral("txt"), "OpeningDocuments"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        const QString path = root + QLatin1String(c.path);
+        const QVZRPathItemAppInfo info(path, QVariant());
+        const auto item
+            = QVZRPathItem::pathItem(nullptr, path, c.type, c.type == QVFileTypeApplication ? &info : nullptr);
+        EXPECT_EQ(item->featureKey(), QLatin1String(c.key));
+    }
 }
 
 TEST(DropboxInfo, ListsEveryAccountsFolderPersonalFirst)

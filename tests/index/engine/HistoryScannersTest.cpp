@@ -8,6 +8,8 @@
 #include "QVZRHistorySQLiteScanner.h"
 
 #include <QCryptographicHash>
+#include <QDirIterator>
+#include <QTemporaryDir>
 
 using namespace BrowserFixtures;
 using HistoryScanners = BrowserScannerTest;
@@ -294,4 +296,152 @@ TEST_F(HistoryScanners, PropertyListHistories)
     EXPECT_TRUE(run<QVZROmniWebHistoryScanner>(omniWeb6Rule, &succeeded)->items().isEmpty());
     EXPECT_TRUE(succeeded);
     QDir(library).removeRecursively();
+}
+
+namespace {
+
+// The Chrome history scanner that notes, at its first visit, the largest
+// file in the temporary folder, where a copy of the database would lie, and
+// counts the visits it reads.
+class ObservedChromeHistoryScanner : public QVZRChromeHistoryScanner
+{
+public:
+    using QVZRChromeHistoryScanner::QVZRChromeHistoryScanner;
+    qint64 largestTemporaryFile = -1;
+    int visits = 0;
+
+protected:
+    std::optional<Visit> nextVisit() override
+    {
+        if (largestTemporaryFile < 0) {
+            largestTemporaryFile = 0;
+            QDirIterator files(QDir::tempPath(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (files.hasNext())
+                largestTemporaryFile = qMax(largestTemporaryFile, files.nextFileInfo().size());
+        }
+        std::optional<Visit> visit = QVZRChromeHistoryScanner::nextVisit();
+        visits += visit ? 1 : 0;
+        return visit;
+    }
+};
+
+// Points the temporary folder at another folder while it lives.
+class TemporaryFolderOverride
+{
+public:
+    explicit TemporaryFolderOverride(const QString &folder)
+        : m_had(qEnvironmentVariableIsSet("TMPDIR"))
+        , m_previous(qgetenv("TMPDIR"))
+    {
+        qputenv("TMPDIR", QFile::encodeName(folder));
+    }
+    ~TemporaryFolderOverride()
+    {
+        if (m_had)
+            qputenv("TMPDIR", m_previous);
+        else
+            qunsetenv("TMPDIR");
+    }
+
+private:
+    bool m_had;
+    QByteArray m_previous;
+};
+
+// Writes a Chrome history of many pages of visits and gives the items they
+// make: title to latest time. URL u is visited once per round r at time
+// 1000 r + u; every seventh visit came from another and counts for nothing;
+// every fiftieth URL has no title. The visits of a round follow those of the
+// one before, and the visits follow the URLs in the file.
+QMap<QString, double> writeLargeChromeHistory(const QString &path, int *visits)
+{
+    constexpr int urls = 1500;
+    constexpr int rounds = 4;
+    QMap<QString, double> expected;
+    QByteArray sql = "BEGIN;";
+    for (int u = 1; u <= urls; ++u) {
+        const QByteArray title = u % 50 == 0 ? QByteArray() : "Page " + QByteArray::number(u);
+        sql += "INSERT INTO urls VALUES (" + QByteArray::number(u) + ", 'https://example.org/" + QByteArray::number(u)
+            + "', '" + title + "');";
+    }
+    int visit = 0;
+    for (int r = 0; r < rounds; ++r) {
+        for (int u = 1; u <= urls; ++u) {
+            ++visit;
+            const qint64 time = 1000 * r + u;
+            const bool redirected = visit % 7 == 0;
+            sql += "INSERT INTO visits VALUES (" + QByteArray::number(visit) + ", " + QByteArray::number(u) + ", "
+                + QByteArray::number((time + 12622780800LL) * 1000000) + ", " + (redirected ? "1" : "0") + ");";
+            if (!redirected && u % 50 != 0)
+                expected[QStringLiteral("Page %1").arg(u)] = double(time);
+        }
+    }
+    sql += "COMMIT;";
+    EXPECT_TRUE(writeDatabase(path, ChromeHistorySchema));
+    EXPECT_TRUE(writeDatabase(path, sql.constData()));
+    *visits = visit;
+    return expected;
+}
+
+} // namespace
+
+// A history of many pages of visits, held by the running browser: it is read
+// where it lies (no copy of it in the temporary folder while the visits are
+// read), and gives the items the visits make: one per titled URL, named by
+// its title and dated by its latest visit that did not come from another.
+TEST_F(HistoryScanners, ALargeHistoryIsReadInPlaceAndMergedAsItsVisitsSay)
+{
+    const QString history = config + QStringLiteral("/chromium/Default/History");
+    int visits = 0;
+    const QMap<QString, double> expected = writeLargeChromeHistory(history, &visits);
+    ASSERT_GT(visits, 5 * QVSQLiteRowCursor::RowsPerPage);
+
+    // The browser holds its database exclusively.
+    sqlite3 *browser = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(history).constData(), &browser), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(browser, "PRAGMA locking_mode=EXCLUSIVE; UPDATE urls SET title = title WHERE id = 1;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    QTemporaryDir temporary;
+    std::shared_ptr<ObservedChromeHistoryScanner> scanner;
+    bool succeeded = false;
+    {
+        const TemporaryFolderOverride privateCopies(temporary.path());
+        scanner = run<ObservedChromeHistoryScanner>(
+            addRule<QVZRHistoryRule>({{QStringLiteral("abbreviatedPath"), "_chromiumHistoryPath"}}), &succeeded);
+    }
+    sqlite3_close(browser);
+    EXPECT_TRUE(succeeded);
+    EXPECT_GE(scanner->largestTemporaryFile, 0) << "visits were read";
+    EXPECT_LT(scanner->largestTemporaryFile, QFileInfo(history).size() / 10);
+
+    QMap<QString, double> found;
+    for (const auto &item : itemsOf<QVZRHistoryItem>(scanner->items())) {
+        EXPECT_FALSE(found.contains(item->displayName())) << "one item per URL";
+        found.insert(item->displayName(), item->lastVisitedTimeInterval());
+    }
+    EXPECT_EQ(found, expected);
+    EXPECT_EQ(scanner->items().size(), expected.size());
+}
+
+// A history damaged where its last visits lie reads well for pages of visits,
+// then fails: the scan fails with it, so that the rule keeps its items.
+TEST_F(HistoryScanners, AHistoryFailingPartWayFailsTheScan)
+{
+    const QString history = config + QStringLiteral("/chromium/Default/History");
+    int visits = 0;
+    writeLargeChromeHistory(history, &visits);
+    QFile file(history);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    constexpr qint64 page = 4096;
+    ASSERT_EQ(file.size() % page, 0);
+    ASSERT_TRUE(file.seek(file.size() - page));
+    ASSERT_EQ(file.write(QByteArray(page, '\xff')), page);
+    file.close();
+
+    bool succeeded = true;
+    const auto scanner = run<ObservedChromeHistoryScanner>(
+        addRule<QVZRHistoryRule>({{QStringLiteral("abbreviatedPath"), "_chromiumHistoryPath"}}), &succeeded);
+    EXPECT_FALSE(succeeded);
+    EXPECT_GT(scanner->visits, QVSQLiteRowCursor::RowsPerPage) << "the damage lies past the first page";
 }

@@ -22,7 +22,9 @@ class QVZRCloudDocumentsRule : public QVZRIndexingRule
 public:
     static QString staticClassName() { return QStringLiteral("QVZRCloudDocumentsRule"); }
     QString className() const override { return staticClassName(); }
-    QString nonLocalizedRuleName() const override { return QStringLiteral("Cloud Folders"); }
+    QString nonLocalizedRuleName() const override { return staticNonLocalizedRuleName(); }
+    // The rule's name, also the name of its feature in the usage statistics.
+    static QString staticNonLocalizedRuleName() { return QStringLiteral("Cloud Folders"); }
     QString ruleIconName(const QVariant &variant) const override;
     quint64 grouping() const override { return 3; }
     qint64 comparingPrecedence() const override { return 14; }

@@ -48,6 +48,12 @@ QString QVZRMusicRule::associatedApplication() const
     return QVMusicPlayer::sharedPlayer().musicApplicationIdentifier();
 }
 
+QString QVZRMusicRule::musicAppName()
+{
+    const QString name = QVMusicPlayer::sharedPlayer().musicApplicationName();
+    return name.isEmpty() ? staticNonLocalizedRuleName() : name;
+}
+
 bool QVZRMusicRule::shouldBeIncludedInFactoryConfiguration() const
 {
     return musicLibrary() != nullptr;

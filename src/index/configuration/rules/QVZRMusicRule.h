@@ -30,7 +30,12 @@ public:
     static QString staticClassName() { return QStringLiteral("QVZRMusicRule"); }
     QString className() const override { return staticClassName(); }
     static QString localizationTable() { return QStringLiteral("MusicRule"); }
-    QString nonLocalizedRuleName() const override { return QStringLiteral("Music Library"); }
+    QString nonLocalizedRuleName() const override { return staticNonLocalizedRuleName(); }
+    static QString staticNonLocalizedRuleName() { return QStringLiteral("Music Library"); }
+    // The display name of the music application, the name of the rule's
+    // feature in the usage statistics; the rule's name when the desktop has
+    // no music application. Main thread.
+    static QString musicAppName();
     QString ruleIconName(const QVariant &variant) const override;
     quint64 grouping() const override { return 1; }
     qint64 comparingPrecedence() const override { return 1; }

@@ -3,6 +3,7 @@
 #include "QVZRBrowserDataLocations.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
@@ -12,15 +13,12 @@ constexpr qint64 SecondsFrom1970To2001 = 978307200;
 
 } // namespace
 
-std::optional<QVSQLiteRowEnumerator> QVZRHistorySQLiteScanner::rowsOfDatabase(const QString &path, const QString &sql)
+std::optional<QVSQLiteRowCursor> QVZRHistorySQLiteScanner::rowsOfDatabase(const QString &path, const QString &sql)
 {
     const auto database = QVSQLiteLegacyDatabase::databaseWithFile(path, {.privateCopy = true});
     if (!database)
         return std::nullopt;
-    const auto result = database->executeSQLCommand(sql);
-    if (!result)
-        return std::nullopt;
-    return result->rowEnumerator();
+    return database->rowCursorForSQLCommand(sql);
 }
 
 bool QVZRHistorySQLiteScanner::prepareEnumeration()
@@ -35,10 +33,10 @@ bool QVZRHistorySQLiteScanner::prepareEnumeration()
         if (!QFileInfo::exists(path))
             continue;
         anyFile = true;
-        std::optional<QVSQLiteRowEnumerator> rows = rowsOfDatabase(path, sql);
+        std::optional<QVSQLiteRowCursor> rows = rowsOfDatabase(path, sql);
         if (!rows)
             return false;
-        m_rows.append(std::move(*rows));
+        m_rows.push_back(std::move(*rows));
     }
     return anyFile;
 }
@@ -53,6 +51,11 @@ std::optional<QVZRHistoryScanner::Visit> QVZRHistorySQLiteScanner::nextVisit()
         ++m_current;
     }
     return std::nullopt;
+}
+
+bool QVZRHistorySQLiteScanner::enumerationFailed() const
+{
+    return std::ranges::any_of(m_rows, &QVSQLiteRowCursor::failed);
 }
 
 std::optional<double> QVZRChromeHistoryScanner::timeOfVisit(const QString &visitTime)

@@ -5,14 +5,19 @@
 // in turn; each subclass reads its rows into visits and moves its browser's
 // clock to seconds since 1 January 2001.
 //
-// Every database is read from a private copy (a running browser holds it,
-// Chromium even exclusively). A listed profile without its file is passed
-// over; a file that exists but cannot be read or queried fails the scan, so
-// that the rule keeps its items rather than losing a profile's.
+// Every database is read in a private view (a running browser holds it,
+// Chromium even exclusively): in place, without a copy of the database, and
+// its rows a page at a time, so that a history of any size takes memory for
+// its items only. A listed profile without its file is passed over; a file
+// that exists but cannot be read or queried, also part-way through its rows,
+// fails the scan, so that the rule keeps its items rather than losing a
+// profile's.
 #pragma once
 
 #include "QVSQLiteLegacyDatabase.h"
 #include "QVZRHistoryScanner.h"
+
+#include <vector>
 
 class QVZRHistorySQLiteScanner : public QVZRHistoryScanner
 {
@@ -21,8 +26,8 @@ public:
     static bool scansSQLiteDatabase() { return true; }
 
     // The statement's rows of one database file, or nothing when the file
-    // cannot be opened or the statement fails.
-    static std::optional<QVSQLiteRowEnumerator> rowsOfDatabase(const QString &path, const QString &sql);
+    // cannot be opened or the statement fails at once.
+    static std::optional<QVSQLiteRowCursor> rowsOfDatabase(const QString &path, const QString &sql);
 
 protected:
     // The statement to run; null in the base.
@@ -38,10 +43,11 @@ protected:
 
     bool prepareEnumeration() override;
     std::optional<Visit> nextVisit() override;
+    bool enumerationFailed() const override;
 
 private:
-    QList<QVSQLiteRowEnumerator> m_rows;
-    qsizetype m_current = 0;
+    std::vector<QVSQLiteRowCursor> m_rows;
+    size_t m_current = 0;
 };
 
 // Chrome, Chromium and Opera: every profile's "History".

@@ -57,7 +57,7 @@ bool QVZRHistoryScanner::scanItems(QVZREngineIndexingCenter *center, bool usingC
                 center->setDetailsString(visit->name);
         }
         if (stop && stop->load())
-            break;
+            return true;
     }
-    return true;
+    return !enumerationFailed();
 }

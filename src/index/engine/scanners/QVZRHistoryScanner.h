@@ -27,7 +27,8 @@ public:
         double lastVisited = 0;
     };
 
-    // Fails when prepareEnumeration() does; a stop keeps what was merged.
+    // Fails when prepareEnumeration() does, or when the visits ended on an
+    // error (enumerationFailed()); a stop keeps what was merged.
     bool scanItems(QVZREngineIndexingCenter *center, bool usingCache, std::atomic<bool> *showDetails,
                    const std::atomic<bool> *stop) override;
 
@@ -36,6 +37,9 @@ protected:
     virtual bool prepareEnumeration() { return false; }
     // The next visit, or nothing when there is none left. The base has none.
     virtual std::optional<Visit> nextVisit() { return std::nullopt; }
+    // Whether the visits ended because the source failed part-way rather
+    // than after the last one.
+    virtual bool enumerationFailed() const { return false; }
 
     const QString &rulePath() const { return m_path; }
     const QStringList &rulePaths() const { return m_paths; }
