@@ -220,7 +220,9 @@ TEST(QuenmarkService, HelpersThatCannotBeTrustedAreRefused)
     };
     for (const auto &c : cases) {
         QVServiceConnection service(c.program);
-        service.setHelloTimeout(300);
+        // Only the silent helper is meant to run out of time; the others get
+        // long enough to start and speak on a busy machine.
+        service.setHelloTimeout(c.started ? 20000 : 300);
         Channel channel(service);
         channel.prepare(writeScriptBundle("function run() {}"));
         EXPECT_TRUE(waitUntil([&] { return channel.lostCount > 0; })) << c.name;
