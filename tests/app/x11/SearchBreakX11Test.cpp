@@ -14,6 +14,8 @@
 #include <QDeadlineTimer>
 #include <QTest>
 #include <QThread>
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -62,14 +64,17 @@ protected:
         // The window's own key events only. The searches of "a" and "al" ask
         // until the next key has come that way, however late the display
         // delivers it (30 seconds at most); that of "alp" asks as the window
-        // does.
+        // does. Each search says when it first asks, so that the next key is
+        // typed only while it runs.
         controller().abbreviationSearch().setBreakConditionFactory([this]() -> std::function<bool()> {
             std::function<bool()> keys = QVZRAbbreviationSearch::windowKeyEventsBreakConditionFactory()();
-            if (++m_searches > 2)
+            const int search = ++m_searches;
+            if (search > 2)
                 return keys;
             // Until 30 seconds after the search began.
             auto deadline = std::make_shared<QDeadlineTimer>(30000);
-            return [this, keys, deadline] {
+            return [this, keys, deadline, search] {
+                m_running.store(search);
                 while (!keys()) {
                     if (deadline->hasExpired())
                         return false;
@@ -98,14 +103,39 @@ protected:
     QStringList m_shown;
     int m_searches = 0;
     int m_broken = 0;
+    // The number of the search that is asking for keys (the first is 1).
+    std::atomic<int> m_running{0};
 };
 
 } // namespace
 
 TEST_F(SearchBreakX11, KeysTypedDuringASearchEndItAndOnlyTheLastAbbreviationIsShown)
 {
-    ASSERT_EQ(X11TestDisplay::run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("alp")}), 0);
-    ASSERT_TRUE(QVTest::waitUntil([&] { return list().abbreviation() == QLatin1String("alp"); }, 30000));
+    // The searches run on this thread, so the keys are typed from another
+    // one: "l" once the search of "a" runs, "p" once that of "al" runs.
+    std::string typistFailure;
+    std::thread typist([&] {
+        const QString keys = QStringLiteral("alp");
+        for (int i = 0; i < keys.size(); ++i) {
+            const QDeadlineTimer deadline(30000);
+            while (m_running.load() < i && !deadline.hasExpired())
+                QThread::msleep(1);
+            if (m_running.load() < i) {
+                typistFailure = "search " + std::to_string(i) + " did not run within 30 s";
+                return;
+            }
+            const int status = X11TestDisplay::run(QStringLiteral("xdotool"), {QStringLiteral("type"), keys.mid(i, 1)});
+            if (status != 0) {
+                typistFailure = "xdotool typing key " + std::to_string(i) + " gave " + std::to_string(status);
+                return;
+            }
+        }
+    });
+    const bool shown = QVTest::waitUntil([&] { return list().abbreviation() == QLatin1String("alp"); }, 60000);
+    typist.join();
+    ASSERT_EQ(typistFailure, "") << "searches begun: " << m_searches << ", abbreviation: \""
+                                 << list().abbreviation().toStdString() << "\"";
+    ASSERT_TRUE(shown);
     EXPECT_EQ(m_broken, 2);
     EXPECT_GT(list().numberOfItems(), 0);
     EXPECT_EQ(m_shown, QStringList{QStringLiteral("alp")});
