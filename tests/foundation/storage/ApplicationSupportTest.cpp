@@ -275,6 +275,7 @@ TEST_F(ApplicationSupportFiles, FilesAreTheUsersAloneWhateverTheUmask)
 {
     const QVTest::Umask umask(022);
     // Written by an earlier version, readable by all.
+    QFile::remove(folder() + QStringLiteral("/Configuration.plist"));
     ASSERT_TRUE(writeFile(folder() + QStringLiteral("/Configuration.plist"), "old"));
     ASSERT_EQ(QVTest::fileMode(folder() + QStringLiteral("/Configuration.plist")), 0644);
 

@@ -291,6 +291,10 @@ TEST_F(LauncherHotKeyTest, CheckShowsTheAlertOnlyForAnEnabledCollidingHotKey)
         AlertWatcher watcher;
         QVZRHotkey::checkSpotlightHotKeyConflictForWindow(&window);
         QVZRHotkey::checkSpotlightHotKeyConflictForWindow(nullptr);
+        // The alert without a window comes a pass later; wait for both when
+        // they are due, else give a stray alert the same time to show.
+        if (c.shows)
+            QVTest::waitUntil([&] { return watcher.shown >= 2; });
         QVTest::spinEventLoop(100);
         EXPECT_EQ(watcher.shown, c.shows ? 2 : 0) << c.enabled.toString().toStdString() << c.hotKey.toStdString();
     }
