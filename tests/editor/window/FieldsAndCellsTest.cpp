@@ -637,8 +637,9 @@ TEST_F(EditorFieldsTest, ClosingTheCountMenuKeepsRecentlyModifiedChosen)
         ASSERT_TRUE(QVTest::waitUntil([popover] { return !popover->isShown(); }));
         EXPECT_EQ(m_controller->filterCategory(), c.category) << c.opensMenu << (c.chosen ? c.chosen : "");
         EXPECT_EQ(recent->isChecked(), c.category == QVZROrvelleWindowController::FilterRecentlyModified);
-        if (c.chosen)
+        if (c.chosen) {
             EXPECT_EQ(m_controller->selectedRecentlyModifiedCountValue(), QString::fromLatin1(c.chosen));
+        }
     }
 }
 
