@@ -109,7 +109,8 @@ endfunction()
 
 # zinnor_add_test(<target> DEPS <targets...> SOURCES <files...>
 #                 [APPLICATION core|gui|widgets] [TWO_SCREENS] [DEATH_TESTS]
-#                 [X11_SERVER [X11_IN_TURN <tests...>] [X11_OWN_SERVER <tests...>]])
+#                 [X11_SERVER [X11_IN_TURN <tests...>] [X11_OWN_SERVER <tests...>]]
+#                 [FULL_LEAK_STACKS])
 # One test executable per subsystem, made of the test sources listed (paths
 # below its folder, in alphabetical order); each test is registered with
 # CTest under its own behaviour name. Tests find the build's programs and
@@ -139,8 +140,15 @@ endfunction()
 # hand, and runs alone. Tests are named as gtest filters name them (Suite.*, Suite.Name,
 # */Instance). The application of such a program is a QApplication on Qt's
 # X11 platform connected to that display (tests/support/X11TestDisplay.h).
+#
+# FULL_LEAK_STACKS: in a sanitized build, the leak checker records the whole
+# stack of every allocation of the program's tests, through the system
+# libraries built without frame pointers, so that a library's own leak is
+# told apart by the library function that leaks (tests/support/lsan.supp)
+# rather than by the whole library. For the programs whose tests reach such a
+# function; it slows their allocations.
 function(zinnor_add_test target)
-  cmake_parse_arguments(ARG "TWO_SCREENS;DEATH_TESTS;X11_SERVER" "APPLICATION"
+  cmake_parse_arguments(ARG "TWO_SCREENS;DEATH_TESTS;X11_SERVER;FULL_LEAK_STACKS" "APPLICATION"
     "DEPS;SOURCES;X11_IN_TURN;X11_OWN_SERVER" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
@@ -160,9 +168,13 @@ function(zinnor_add_test target)
   zinnor_use_test_main(${target} ${options})
   zinnor_reuse_precompiled_headers(${target} FROM zinnor_test_pch)
   add_dependencies(${target} zinnor_resources)
+  set(leakStacks "")
+  if(ZINNOR_SANITIZE AND ARG_FULL_LEAK_STACKS)
+    set(leakStacks ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::fast_unwind_on_malloc=0")
+  endif()
   if(NOT ARG_X11_SERVER)
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${leakStacks})
     return()
   endif()
 
@@ -181,15 +193,16 @@ function(zinnor_add_test target)
   # and waits for what follows; beside seven others on a loaded machine those
   # steps fell behind its waits, so it runs alone.
   if(ownServer)
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "${ownServer}" PROPERTIES RUN_SERIAL TRUE)
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "${ownServer}" PROPERTIES RUN_SERIAL TRUE
+      ${leakStacks})
   endif()
   if(inTurn)
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "${inTurn}-${ownServer}"
       PROPERTIES ENVIRONMENT "ZINNOR_TEST_X11_SERVER=${server}" FIXTURES_REQUIRED ${fixture}
-        RESOURCE_LOCK ${fixture})
+        RESOURCE_LOCK ${fixture} ${leakStacks})
   endif()
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "-${inTurn}:${ownServer}"
-    PROPERTIES ENVIRONMENT "ZINNOR_TEST_X11_SERVER_CONCURRENT=${server}" FIXTURES_REQUIRED ${fixture})
+    PROPERTIES ENVIRONMENT "ZINNOR_TEST_X11_SERVER_CONCURRENT=${server}" FIXTURES_REQUIRED ${fixture} ${leakStacks})
 endfunction()
 
 # zinnor_add_resources(<target> FILES <files...>)

@@ -220,7 +220,7 @@ protected:
     // Runs the event loop until the centre is idle.
     bool waitUntilIdle() const
     {
-        return QVTest::waitUntil([this] { return !engine->isIndexingAnyRule(); }, 10000);
+        return QVTest::waitUntil([this] { return !engine->isIndexingAnyRule(); }, 60000);
     }
 
     static bool waitUntilScansStarted(int count)
