@@ -53,6 +53,10 @@ protected:
         }
         QVZRItemStore::setSharedStore(m_index);
         ControllerFixture::SetUp();
+        // The index's table is read now: a keystroke's search on a busy
+        // machine could otherwise give way to reading it, and the search made
+        // once it is read cannot be broken.
+        ASSERT_TRUE(controller().abbreviationSearch().performAbbreviationSearch(QStringLiteral("zq")));
         // Every question looks at the waiting events.
         QVPendingKeyEvents::setPassIntervalForTesting(std::chrono::milliseconds(0));
         QVNotificationCenter::defaultCenter().addObserver(
