@@ -17,6 +17,14 @@
 #include <memory>
 #include <optional>
 
+// Work given up by a cancelled wait still runs to its end on its thread. The
+// application object waits for all such work when it goes, before the
+// program's static objects are destroyed, which the work may use.
+namespace QVZRWorkWhileBusy {
+void begin();
+void end();
+} // namespace QVZRWorkWhileBusy
+
 // The work's result, or nothing when the user cancelled the wait (the work
 // then ends unseen). The work must not touch what only the main thread may.
 template<class T> std::optional<T> QVZRResultOfWorkWhileBusy(std::function<T()> work)
@@ -30,8 +38,10 @@ template<class T> std::optional<T> QVZRResultOfWorkWhileBusy(std::function<T()> 
         std::optional<T> result;
     };
     const auto wait = std::make_shared<Wait>();
+    QVZRWorkWhileBusy::begin();
     QVDispatchQueue::performOnGlobalQueueWithPriority(QVDispatchQueue::Priority::High, [wait, work = std::move(work)] {
         auto result = std::make_shared<T>(work());
+        QVZRWorkWhileBusy::end();
         QVDispatchQueue::performAsyncOnMainQueue([wait, result] {
             if (wait->cancelled)
                 return;

@@ -130,13 +130,15 @@ std::optional<QVZRItemList> QVZRPropertyListNodeItem::nodeItemsWithParent(const 
     QVZRItemList items;
     const QString type = valueContainerType(value);
     if (type == QLatin1String("Array")) {
-        // The key paths, each split into its keys.
-        static const QList<QStringList> nameKeys = [] {
-            QList<QStringList> paths;
+        // The key paths, each split into its keys. Never destroyed: a long
+        // list is made on a worker thread, which a cancelled wait leaves
+        // running, possibly until the program's static objects go at exit.
+        static const QList<QStringList> &nameKeys = *[] {
+            auto *paths = new QList<QStringList>;
             for (const char *path :
                  {"name", "Name", "title", "Title", "NSMenuItem.default", "NSMessage", "CFBundleTypeName",
                   "CFBundleURLName", "UTTypeIdentifier", "URIDictionary.title", "TopSiteTitle", "n", "className"})
-                paths.append(QString::fromLatin1(path).split(u'.'));
+                paths->append(QString::fromLatin1(path).split(u'.'));
             return paths;
         }();
         // Looked up once: an array may hold a million elements.
