@@ -277,10 +277,7 @@ TEST_F(PathObserver, ChangeUnderARuleOnTheConfigFolderAsksOnceWithThePath)
 
 TEST_F(PathObserver, BurstOfAThousandFilesAsksOnce)
 {
-    // Long enough for the whole burst to fall within one latency also where
-    // writing a thousand files takes a few seconds (a sanitized build on a
-    // busy machine took more than one).
-    setStreamLatency(4.0);
+    setStreamLatency(1.0);
     auto observer = started(enabledRule(), {root});
     for (int n = 0; n < 1000; ++n)
         ASSERT_TRUE(QVTest::writeFile(root + QStringLiteral("/burst/f%1").arg(n)));
