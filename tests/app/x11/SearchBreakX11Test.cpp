@@ -14,7 +14,8 @@
 #include <QDeadlineTimer>
 #include <QTest>
 #include <QThread>
-#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -78,7 +79,13 @@ protected:
             // Until 30 seconds after the search began.
             auto deadline = std::make_shared<QDeadlineTimer>(30000);
             return [this, keys, deadline, search] {
-                m_running.store(search);
+                {
+                    const std::lock_guard lock(m_runningMutex);
+                    if (m_running != search) {
+                        m_running = search;
+                        m_runningChanged.notify_all();
+                    }
+                }
                 while (!keys()) {
                     if (deadline->hasExpired())
                         return false;
@@ -108,7 +115,9 @@ protected:
     int m_searches = 0;
     int m_broken = 0;
     // The number of the search that is asking for keys (the first is 1).
-    std::atomic<int> m_running{0};
+    std::mutex m_runningMutex;
+    std::condition_variable m_runningChanged;
+    int m_running = 0;
 };
 
 } // namespace
@@ -121,12 +130,12 @@ TEST_F(SearchBreakX11, KeysTypedDuringASearchEndItAndOnlyTheLastAbbreviationIsSh
     std::thread typist([&] {
         const QString keys = QStringLiteral("alp");
         for (int i = 0; i < keys.size(); ++i) {
-            const QDeadlineTimer deadline(30000);
-            while (m_running.load() < i && !deadline.hasExpired())
-                QThread::msleep(1);
-            if (m_running.load() < i) {
-                typistFailure = "search " + std::to_string(i) + " did not run within 30 s";
-                return;
+            {
+                std::unique_lock lock(m_runningMutex);
+                if (!m_runningChanged.wait_for(lock, std::chrono::seconds(30), [&] { return m_running >= i; })) {
+                    typistFailure = "search " + std::to_string(i) + " did not run within 30 s";
+                    return;
+                }
             }
             const int status = X11TestDisplay::run(QStringLiteral("xdotool"), {QStringLiteral("type"), keys.mid(i, 1)});
             if (status != 0) {
