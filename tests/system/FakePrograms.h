@@ -4,6 +4,7 @@
 // Nothing real is ever started by these tests.
 #pragma once
 
+#include "EnvironmentGuard.h"
 #include "TestSupport.h"
 
 #include <QByteArray>
@@ -96,30 +97,6 @@ private:
 };
 
 // Sets an environment variable while it lives.
-class EnvironmentGuard
-{
-public:
-    EnvironmentGuard(const char *name, const QByteArray &value)
-        : m_name(name)
-        , m_wasSet(qEnvironmentVariableIsSet(name))
-        , m_saved(qgetenv(name))
-    {
-        qputenv(name, value);
-    }
-    ~EnvironmentGuard()
-    {
-        if (m_wasSet)
-            qputenv(m_name, m_saved);
-        else
-            qunsetenv(m_name);
-    }
-    EnvironmentGuard(const EnvironmentGuard &) = delete;
-    EnvironmentGuard &operator=(const EnvironmentGuard &) = delete;
-
-private:
-    const char *m_name;
-    bool m_wasSet;
-    QByteArray m_saved;
-};
+using EnvironmentGuard = QVTest::EnvironmentGuard;
 
 } // namespace FakePrograms

@@ -1,3 +1,4 @@
+#include "EnvironmentGuard.h"
 #include "QVSQLiteLegacyDatabase.h"
 #include "QVUserDefaults.h"
 
@@ -255,29 +256,6 @@ QMap<QString, QString> folderContents(const QString &path)
     return contents;
 }
 
-// Points the temporary folder at another folder while it lives.
-class TemporaryFolderOverride
-{
-public:
-    explicit TemporaryFolderOverride(const QString &folder)
-        : m_had(qEnvironmentVariableIsSet("TMPDIR"))
-        , m_previous(qgetenv("TMPDIR"))
-    {
-        qputenv("TMPDIR", QFile::encodeName(folder));
-    }
-    ~TemporaryFolderOverride()
-    {
-        if (m_had)
-            qputenv("TMPDIR", m_previous);
-        else
-            qunsetenv("TMPDIR");
-    }
-
-private:
-    bool m_had;
-    QByteArray m_previous;
-};
-
 } // namespace
 
 // Another program's database in write-ahead-log mode, as that program leaves
@@ -321,7 +299,7 @@ TEST(SQLiteLegacyDatabase, WriteAheadLogDatabaseIsReadWithoutTouchingItsFolder)
         ASSERT_EQ(before.keys(), c.files);
 
         {
-            const TemporaryFolderOverride privateCopies(temporary.path());
+            const QVTest::EnvironmentGuard privateCopies("TMPDIR", QFile::encodeName(temporary.path()));
             const auto database = QVSQLiteLegacyDatabase::databaseWithFile(path);
             ASSERT_NE(database, nullptr);
             const auto result = database->executeSQLCommand(QStringLiteral("SELECT url FROM visits ORDER BY rowid"));
@@ -366,7 +344,7 @@ TEST(SQLiteLegacyDatabase, PrivateCopyReadsAHeldDatabaseAsCommitted)
     const auto inPlace = QVSQLiteLegacyDatabase::databaseWithFile(path);
     EXPECT_TRUE(!inPlace || !inPlace->executeSQLCommand(QStringLiteral("SELECT url FROM urls")));
     {
-        const TemporaryFolderOverride privateCopies(temporary.path());
+        const QVTest::EnvironmentGuard privateCopies("TMPDIR", QFile::encodeName(temporary.path()));
         const auto database = QVSQLiteLegacyDatabase::databaseWithFile(path, {.privateCopy = true});
         ASSERT_NE(database, nullptr);
         const auto result = database->executeSQLCommand(QStringLiteral("SELECT url FROM urls"));
@@ -407,7 +385,7 @@ TEST(SQLiteLegacyDatabase, PrivateCopyRefusesAFileLargerThanTheLimit)
     QFile file(path);
     ASSERT_TRUE(file.resize(QVSQLiteOpenOptions::maximumCopiedSize + 1));
     ASSERT_NE(QVSQLiteLegacyDatabase::databaseWithFile(path), nullptr) << "read in place, it opens";
-    const TemporaryFolderOverride privateCopies(temporary.path());
+    const QVTest::EnvironmentGuard privateCopies("TMPDIR", QFile::encodeName(temporary.path()));
     EXPECT_EQ(QVSQLiteLegacyDatabase::databaseWithFile(path, {.privateCopy = true}), nullptr);
     EXPECT_TRUE(QDir(temporary.path()).isEmpty());
 }
@@ -506,7 +484,7 @@ TEST(SQLiteLegacyDatabase, PrivateViewReadsTheDatabaseInPlace)
     ASSERT_GT(size, 4000 * 1000);
     const QMap<QString, QString> before = folderContents(folder.path());
     {
-        const TemporaryFolderOverride privateCopies(temporary.path());
+        const QVTest::EnvironmentGuard privateCopies("TMPDIR", QFile::encodeName(temporary.path()));
         const auto database = QVSQLiteLegacyDatabase::databaseWithFile(path, {.privateCopy = true});
         ASSERT_NE(database, nullptr);
         std::optional<QVSQLiteRowCursor> cursor = database->rowCursorForSQLCommand(QStringLiteral("SELECT x FROM t"));

@@ -1,6 +1,7 @@
 // The history scanners over fixtures of the browsers' databases and files:
 // merging and filtering of visits, the browsers' clocks, profiles, and
 // databases that a running browser holds.
+#include "EnvironmentGuard.h"
 #include "BrowserTestSupport.h"
 #include "QVPropertyList.h"
 #include "QVTimestamp.h"
@@ -325,29 +326,6 @@ protected:
     }
 };
 
-// Points the temporary folder at another folder while it lives.
-class TemporaryFolderOverride
-{
-public:
-    explicit TemporaryFolderOverride(const QString &folder)
-        : m_had(qEnvironmentVariableIsSet("TMPDIR"))
-        , m_previous(qgetenv("TMPDIR"))
-    {
-        qputenv("TMPDIR", QFile::encodeName(folder));
-    }
-    ~TemporaryFolderOverride()
-    {
-        if (m_had)
-            qputenv("TMPDIR", m_previous);
-        else
-            qunsetenv("TMPDIR");
-    }
-
-private:
-    bool m_had;
-    QByteArray m_previous;
-};
-
 // Writes a Chrome history of many pages of visits and gives the items they
 // make: title to latest time. URL u is visited once per round r at time
 // 1000 r + u; every seventh visit came from another and counts for nothing;
@@ -406,7 +384,7 @@ TEST_F(HistoryScanners, ALargeHistoryIsReadInPlaceAndMergedAsItsVisitsSay)
     std::shared_ptr<ObservedChromeHistoryScanner> scanner;
     bool succeeded = false;
     {
-        const TemporaryFolderOverride privateCopies(temporary.path());
+        const QVTest::EnvironmentGuard privateCopies("TMPDIR", QFile::encodeName(temporary.path()));
         scanner = run<ObservedChromeHistoryScanner>(
             addRule<QVZRHistoryRule>({{QStringLiteral("abbreviatedPath"), "_chromiumHistoryPath"}}), &succeeded);
     }
