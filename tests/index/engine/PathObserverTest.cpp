@@ -16,6 +16,7 @@
 #include <QThread>
 #include <atomic>
 #include <functional>
+#include <future>
 #include <gtest/gtest.h>
 #include <sys/xattr.h>
 
@@ -279,8 +280,23 @@ TEST_F(PathObserver, BurstOfAThousandFilesAsksOnce)
 {
     setStreamLatency(1.0);
     auto observer = started(enabledRule(), {root});
-    for (int n = 0; n < 1000; ++n)
-        ASSERT_TRUE(QVTest::writeFile(root + QStringLiteral("/burst/f%1").arg(n)));
+    // A burst is what comes within the latency. Writing a thousand files
+    // can take longer than that on a loaded machine, so the observers'
+    // thread is held while they are written: their changes wait in the
+    // kernel's queue and are read as they would be had they come at once.
+    std::promise<void> release;
+    std::promise<void> held;
+    QVPerformAsyncOnThread(QVZRPathObserver::fileSystemEventThread(),
+                           [&held, wait = release.get_future().share()] {
+                               held.set_value();
+                               wait.wait();
+                           });
+    held.get_future().wait();
+    bool written = true;
+    for (int n = 0; n < 1000 && written; ++n)
+        written = QVTest::writeFile(root + QStringLiteral("/burst/f%1").arg(n));
+    release.set_value();
+    ASSERT_TRUE(written);
     EXPECT_TRUE(waitForRequests(1)) << reasons().join(u'|').toStdString();
     observer->invalidate();
 }
