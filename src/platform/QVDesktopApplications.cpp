@@ -148,15 +148,15 @@ struct Snapshot
     QList<MimeApps> mimeApps; // by precedence
 };
 
-struct Registry
+struct ApplicationsRegistry
 {
     QMutex mutex;
     std::optional<Snapshot> snapshot;
 };
 
-Registry &registry()
+ApplicationsRegistry &applicationsRegistry()
 {
-    static Registry instance;
+    static ApplicationsRegistry instance;
     return instance;
 }
 
@@ -222,7 +222,7 @@ bool isCurrent(const Snapshot &snapshot)
 // Runs the block on the current snapshot, under the registry's lock.
 template<typename F> auto withSnapshot(F block)
 {
-    Registry &r = registry();
+    ApplicationsRegistry &r = applicationsRegistry();
     QMutexLocker locker(&r.mutex);
     if (!r.snapshot || !isCurrent(*r.snapshot))
         r.snapshot = readSnapshot();
@@ -391,7 +391,7 @@ QString defaultApplicationPathForURLScheme(const QString &scheme)
 
 void invalidateCache()
 {
-    Registry &r = registry();
+    ApplicationsRegistry &r = applicationsRegistry();
     QMutexLocker locker(&r.mutex);
     r.snapshot.reset();
 }

@@ -16,7 +16,7 @@ namespace {
 // that applications write nest some tens of levels.
 constexpr int MaximumDepth = 512;
 
-QVError corrupt(const QString &why)
+QVError corruptArchive(const QString &why)
 {
     return QVError(QVCoderErrorDomain, QVKeyedArchive::ReadCorruptError,
                    QStringLiteral("The data couldn’t be read because it isn’t in the correct format: %1.").arg(why));
@@ -238,18 +238,18 @@ QVariant unarchivedTopLevelObjectFromData(const QByteArray &data, QVError *error
     const QVariant objects = archive.value(QStringLiteral("$objects"));
     const QVariant top = archive.value(QStringLiteral("$top"));
     if (objects.typeId() != QMetaType::QVariantList || top.typeId() != QMetaType::QVariantMap) {
-        QVSetError(error, corrupt(QStringLiteral("the archive has no objects")));
+        QVSetError(error, corruptArchive(QStringLiteral("the archive has no objects")));
         return QVariant();
     }
     const QVariant root = top.toMap().value(QStringLiteral("root"));
     if (!root.isValid()) {
-        QVSetError(error, corrupt(QStringLiteral("the archive has no root object")));
+        QVSetError(error, corruptArchive(QStringLiteral("the archive has no root object")));
         return QVariant();
     }
     Unarchiver unarchiver(objects.toList());
     const QVariant value = unarchiver.objectAt(root);
     if (unarchiver.failed()) {
-        QVSetError(error, corrupt(unarchiver.problem()));
+        QVSetError(error, corruptArchive(unarchiver.problem()));
         return QVariant();
     }
     QVSetError(error, QVError());
