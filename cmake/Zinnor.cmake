@@ -11,14 +11,6 @@ set(ZINNOR_PRECOMPILED_HEADERS
   <QByteArray> <QDateTime> <QHash> <QList> <QMap> <QObject> <QSet> <QString> <QStringList> <QUrl> <QVariant>
   <algorithm> <functional> <memory> <optional> <vector>)
 
-# A precompiled header serves only compiles whose flags match its own, and
-# among the definitions the system headers look at _REENTRANT, which
-# libcanberra's flags bring to some targets only: every target that shares
-# the headers defines it alike (with today's C library it changes nothing
-# else). The rest of the flags are the same for every target: warnings,
-# Qt's position-independent code, the build type and sanitizers set above.
-set(ZINNOR_PCH_DEFINITIONS _REENTRANT)
-
 # zinnor_add_precompiled_headers(<target> HEADERS <headers...> DEPS <targets...>)
 # The target that compiles the headers for the others to reuse: an object
 # library of one empty file, built with the libraries whose headers the
@@ -30,7 +22,6 @@ function(zinnor_add_precompiled_headers target)
   add_library(${target} OBJECT ${source})
   set_target_properties(${target} PROPERTIES AUTOMOC OFF)
   target_compile_options(${target} PRIVATE ${ZINNOR_WARNINGS})
-  target_compile_definitions(${target} PRIVATE ${ZINNOR_PCH_DEFINITIONS})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS})
   target_precompile_headers(${target} PRIVATE ${ARG_HEADERS})
 endfunction()
@@ -38,7 +29,6 @@ endfunction()
 # zinnor_reuse_precompiled_headers(<target> FROM <precompiled headers target>)
 function(zinnor_reuse_precompiled_headers target)
   cmake_parse_arguments(ARG "" "FROM" "" ${ARGN})
-  target_compile_definitions(${target} PRIVATE ${ZINNOR_PCH_DEFINITIONS})
   target_precompile_headers(${target} REUSE_FROM ${ARG_FROM})
 endfunction()
 
