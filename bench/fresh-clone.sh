@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# What a fresh clone costs to build and test, as a new user or CI sees it:
+# a clone of COMMIT (default HEAD) in a temporary folder, built with no
+# compiler cache and JOBS jobs (default 2), then
+#   test  (default) scripts/test, which prints the wall and CPU time of its
+#         build and of its tests;
+#   run   the build of scripts/run (the program and what it starts), timed
+#         the same way, without starting it.
+#
+#   bench/fresh-clone.sh [COMMIT] [test|run]
+#
+# CPUS=0,1 pins everything to those processors (taskset), to stand for a
+# two-core machine on a bigger one; state the machine's other load with the
+# figures. The clone is removed at the end.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+commit=${1:-HEAD}
+mode=${2:-test}
+if [[ $mode != test && $mode != run ]]; then
+  echo "usage: bench/fresh-clone.sh [COMMIT] [test|run]" >&2
+  exit 2
+fi
+sha=$(git rev-parse --verify "$commit^{commit}")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+git clone --quiet --no-hardlinks . "$work/clone"
+git -C "$work/clone" checkout --quiet "$sha"
+
+export CCACHE_DISABLE=1
+export JOBS=${JOBS:-2}
+pin=()
+if [[ -n ${CPUS:-} ]]; then
+  pin=(taskset -c "$CPUS")
+fi
+echo "fresh-clone: $sha, $mode, $JOBS jobs${CPUS:+ on processors $CPUS}, load $(cut -d' ' -f1-3 /proc/loadavg)"
+cd "$work/clone"
+if [[ $mode == test ]]; then
+  "${pin[@]}" scripts/test
+else
+  start=${EPOCHREALTIME/./}
+  "${pin[@]}" cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  "${pin[@]}" cmake --build build --parallel "$JOBS" --target zinnor >/dev/null
+  read -r -a fields <<<"$(sed 's/.*) //' /proc/$$/stat)"
+  ticks=$(getconf CLK_TCK)
+  printf 'fresh-clone: the program built in %d s wall, %d s user, %d s system CPU\n' \
+    $(((${EPOCHREALTIME/./} - start) / 1000000)) $((fields[13] / ticks)) $((fields[14] / ticks))
+fi
+echo "fresh-clone: load at the end $(cut -d' ' -f1-3 /proc/loadavg)"
