@@ -38,12 +38,12 @@ cd "$work/clone"
 if [[ $mode == test ]]; then
   "${pin[@]}" scripts/test
 else
+  cpu() { read -r -a fields <<<"$(sed 's/.*) //' /proc/$$/stat)"; echo $((fields[13] + fields[14])); }
   start=${EPOCHREALTIME/./}
+  before=$(cpu)
   "${pin[@]}" cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   "${pin[@]}" cmake --build build --parallel "$JOBS" --target zinnor >/dev/null
-  read -r -a fields <<<"$(sed 's/.*) //' /proc/$$/stat)"
-  ticks=$(getconf CLK_TCK)
-  printf 'fresh-clone: the program built in %d s wall, %d s user, %d s system CPU\n' \
-    $(((${EPOCHREALTIME/./} - start) / 1000000)) $((fields[13] / ticks)) $((fields[14] / ticks))
+  printf 'fresh-clone: the program built in %d s wall, %d s CPU (user and system)\n' \
+    $(((${EPOCHREALTIME/./} - start) / 1000000)) $((($(cpu) - before) / $(getconf CLK_TCK)))
 fi
 echo "fresh-clone: load at the end $(cut -d' ' -f1-3 /proc/loadavg)"
