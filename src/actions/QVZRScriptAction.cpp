@@ -26,8 +26,9 @@ QVZRScriptAction::RunnerFactory &runnerFactory()
     return factory;
 }
 
-std::shared_ptr<QVZRScriptRunner> makeRunner(const std::shared_ptr<QVZRScriptAction> &action, QVZRScriptType type,
-                                             QVError *error)
+// Through the factory that tests set, else the runner for the script type.
+std::shared_ptr<QVZRScriptRunner> makeScriptRunner(const std::shared_ptr<QVZRScriptAction> &action, QVZRScriptType type,
+                                                   QVError *error)
 {
     if (const QVZRScriptAction::RunnerFactory &factory = runnerFactory())
         return factory(action, type, error);
@@ -270,7 +271,7 @@ void QVZRScriptAction::prepareForTextInputLiveFeedback()
         return;
     QVError error;
     m_textInputLiveFeedbackScriptRunner
-        = makeRunner(std::static_pointer_cast<QVZRScriptAction>(shared_from_this()), entry->type(), &error);
+        = makeScriptRunner(std::static_pointer_cast<QVZRScriptAction>(shared_from_this()), entry->type(), &error);
     if (!m_textInputLiveFeedbackScriptRunner)
         qCWarning(lcActions).noquote()
             << QStringLiteral("ScriptActionError: %1 %2").arg(originalName(), error.localizedDescription());
@@ -452,7 +453,7 @@ std::optional<QVZRItemList> QVZRScriptAction::runScript(const std::shared_ptr<QV
     QVError error;
     const auto self = std::static_pointer_cast<QVZRScriptAction>(shared_from_this());
     const std::shared_ptr<QVZRScriptRunner> runner
-        = makeRunner(self, scriptInfo ? scriptInfo->type() : QVZRScriptTypeDefault, &error);
+        = makeScriptRunner(self, scriptInfo ? scriptInfo->type() : QVZRScriptTypeDefault, &error);
     if (!runner) {
         showRunError(error);
         return std::nullopt;

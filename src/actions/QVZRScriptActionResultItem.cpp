@@ -7,15 +7,12 @@
 #include "QVZRItemFactories.h"
 #include "QVZRMutablePathRule.h"
 #include "QVZRScriptAction.h"
+#include "QVZRScriptResultProperties.h"
 #include "QVZRURLItem.h"
 
 namespace {
 
-QString stringValue(const QVariantMap &properties, const QString &key)
-{
-    const QVariant value = properties.value(key);
-    return value.typeId() == QMetaType::QString ? value.toString() : QString();
-}
+using QVZRScriptResultProperties::stringValue;
 
 bool nonEmptyList(const QVariantMap &properties, const QString &key)
 {

@@ -14,6 +14,7 @@
 #include "QVZRClipboardClock.h"
 #include "QVZRClipboardHistory.h"
 #include "QVZRClipboardLogging.h"
+#include "QVZRClipboardSettings.h"
 #include "QVZRItemFactories.h"
 #include "QVZRPasteboardSnapshots.h"
 
@@ -49,10 +50,7 @@ QString withNumber(const QString &format, quint64 number)
     return text;
 }
 
-QVUserDefaults &defaults()
-{
-    return QVUserDefaults::standardUserDefaults();
-}
+using QVZRClipboardSettings::defaults;
 
 // The image MIME types that an image can be read from, in order of preference.
 const QStringList &imageMimeTypes()

@@ -23,6 +23,7 @@
 #include "QVZRClipboardClock.h"
 #include "QVZRClipboardHistoryItem.h"
 #include "QVZRClipboardLogging.h"
+#include "QVZRClipboardSettings.h"
 #include "QVZRHabits.h"
 #include "QVZRKeyWindowProcessObserver.h"
 #include "QVZRReriZazerRequirementsController.h"
@@ -45,10 +46,7 @@
 
 namespace {
 
-QVUserDefaults &defaults()
-{
-    return QVUserDefaults::standardUserDefaults();
-}
+using QVZRClipboardSettings::defaults;
 
 bool isWayland()
 {

@@ -13,7 +13,7 @@
 
 namespace {
 
-QVZROrvelleAboutWindowController *sharedController = nullptr;
+QVZROrvelleAboutWindowController *sharedAboutController = nullptr;
 
 // The maker whose name ends the copyright line.
 const QString makerName = QStringLiteral("Zinnor");
@@ -22,14 +22,14 @@ const QString makerName = QStringLiteral("Zinnor");
 
 QVZROrvelleAboutWindowController &QVZROrvelleAboutWindowController::sharedInstance()
 {
-    if (!sharedController)
-        sharedController = new QVZROrvelleAboutWindowController;
-    return *sharedController;
+    if (!sharedAboutController)
+        sharedAboutController = new QVZROrvelleAboutWindowController;
+    return *sharedAboutController;
 }
 
 bool QVZROrvelleAboutWindowController::hasSharedInstance()
 {
-    return sharedController != nullptr;
+    return sharedAboutController != nullptr;
 }
 
 QString QVZROrvelleAboutWindowController::versionString()
@@ -65,8 +65,8 @@ QVZROrvelleAboutWindowController::QVZROrvelleAboutWindowController()
     // A closed window ends the controller: the next request makes a new one.
     m_window->installEventFilter(this);
     connect(m_window, &QObject::destroyed, this, [this] {
-        if (sharedController == this)
-            sharedController = nullptr;
+        if (sharedAboutController == this)
+            sharedAboutController = nullptr;
         deleteLater();
     });
     // A white background that moves the window when dragged.
@@ -98,8 +98,8 @@ QVZROrvelleAboutWindowController::QVZROrvelleAboutWindowController()
 
 QVZROrvelleAboutWindowController::~QVZROrvelleAboutWindowController()
 {
-    if (sharedController == this)
-        sharedController = nullptr;
+    if (sharedAboutController == this)
+        sharedAboutController = nullptr;
     delete m_window.data();
 }
 
@@ -123,7 +123,7 @@ void QVZROrvelleAboutWindowController::visitProductPage()
 
 bool QVZROrvelleAboutWindowController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_window && event->type() == QEvent::Close && sharedController == this)
-        sharedController = nullptr;
+    if (watched == m_window && event->type() == QEvent::Close && sharedAboutController == this)
+        sharedAboutController = nullptr;
     return false;
 }

@@ -8,6 +8,7 @@
 #include "QVZROrvelleAboutWindowController.h"
 #include "QVZROrvelleLocations.h"
 #include "QVZROrvelleSettingsWindowController.h"
+#include "QVZROrvelleShorthands.h"
 #include "QVZROrvelleWindowController.h"
 
 #include <QApplication>
@@ -19,10 +20,7 @@
 
 namespace {
 
-QString L(const char *key)
-{
-    return QVZROrvelleLocalizedString(QString::fromUtf8(key));
-}
+using QVZROrvelleShorthands::L;
 
 } // namespace
 

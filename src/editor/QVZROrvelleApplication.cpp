@@ -5,6 +5,7 @@
 #include "QVZROrvelleAboutWindowController.h"
 #include "QVZROrvelleAppDelegate.h"
 #include "QVZROrvelleLocations.h"
+#include "QVZROrvelleShorthands.h"
 #include "QVZROrvelleWindowController.h"
 #include "QVZRSingleInstance.h"
 
@@ -21,10 +22,7 @@
 
 namespace {
 
-QString L(const char *key)
-{
-    return QVZROrvelleLocalizedString(QString::fromUtf8(key));
-}
+using QVZROrvelleShorthands::L;
 
 // The alerts of the libraries, shown as message boxes on the active window.
 int presentAlert(const QVAlertRequest &request)

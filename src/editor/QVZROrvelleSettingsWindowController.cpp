@@ -6,6 +6,7 @@
 #include "QVZREditableActionScriptInfo.h"
 #include "QVZREditableComponent.h"
 #include "QVZROrvelleLocations.h"
+#include "QVZROrvelleShorthands.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -31,15 +32,8 @@
 
 namespace {
 
-QString L(const char *key)
-{
-    return QVZROrvelleLocalizedString(QString::fromUtf8(key));
-}
-
-QVUserDefaults &defaults()
-{
-    return QVZROrvelleUserDefaults();
-}
+using QVZROrvelleShorthands::defaults;
+using QVZROrvelleShorthands::L;
 
 const QString kQuery = QStringLiteral("queryPersonalInformationFromContacts");
 const QString kAuthor = QStringLiteral("personalInformationAuthor");
@@ -53,7 +47,7 @@ const QString kLanguage = QStringLiteral("preferredScriptLanguage");
 constexpr int tabHeights[] = {263, 226};
 constexpr int frameExtra = 75;
 
-QVZROrvelleSettingsWindowController *sharedController = nullptr;
+QVZROrvelleSettingsWindowController *sharedSettingsController = nullptr;
 
 QString trimmed(const QString &value, const QString &extra)
 {
@@ -123,14 +117,14 @@ bool QVZRUpdatePersonalInformationFromContacts(const QDBusConnection &bus)
 
 QVZROrvelleSettingsWindowController &QVZROrvelleSettingsWindowController::sharedInstance()
 {
-    if (!sharedController)
-        sharedController = new QVZROrvelleSettingsWindowController;
-    return *sharedController;
+    if (!sharedSettingsController)
+        sharedSettingsController = new QVZROrvelleSettingsWindowController;
+    return *sharedSettingsController;
 }
 
 bool QVZROrvelleSettingsWindowController::hasSharedInstance()
 {
-    return sharedController != nullptr;
+    return sharedSettingsController != nullptr;
 }
 
 QVZROrvelleSettingsWindowController::QVZROrvelleSettingsWindowController()
@@ -159,8 +153,8 @@ QVZROrvelleSettingsWindowController::QVZROrvelleSettingsWindowController()
 
 QVZROrvelleSettingsWindowController::~QVZROrvelleSettingsWindowController()
 {
-    if (sharedController == this)
-        sharedController = nullptr;
+    if (sharedSettingsController == this)
+        sharedSettingsController = nullptr;
     delete m_window.data();
 }
 
@@ -172,8 +166,8 @@ void QVZROrvelleSettingsWindowController::buildWindow()
     // A closed window ends the controller: the next request makes a new one.
     m_window->installEventFilter(this);
     connect(m_window, &QObject::destroyed, this, [this] {
-        if (sharedController == this)
-            sharedController = nullptr;
+        if (sharedSettingsController == this)
+            sharedSettingsController = nullptr;
         deleteLater();
     });
     auto *layout = new QVBoxLayout(m_window);
@@ -427,7 +421,7 @@ bool QVZROrvelleSettingsWindowController::eventFilter(QObject *watched, QEvent *
         setMyBundleIdentifier(prefix);
     if (handle != twitterHandle())
         setTwitterHandle(handle);
-    if (sharedController == this)
-        sharedController = nullptr;
+    if (sharedSettingsController == this)
+        sharedSettingsController = nullptr;
     return false;
 }

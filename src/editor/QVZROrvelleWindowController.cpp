@@ -23,6 +23,7 @@
 #include "QVZREditorViews.h"
 #include "QVZROrvelleLocations.h"
 #include "QVZROrvelleSettingsWindowController.h"
+#include "QVZROrvelleShorthands.h"
 #include "QVZRSearchFolding.h"
 #include "widgets/QVZRComponentEditorSegmentedCell.h"
 #include "widgets/QVZRFieldPopover.h"
@@ -110,19 +111,12 @@ public:
     }
 };
 
-QString L(const char *key)
-{
-    return QVZROrvelleLocalizedString(QString::fromUtf8(key));
-}
-
-QVUserDefaults &defaults()
-{
-    return QVZROrvelleUserDefaults();
-}
+using QVZROrvelleShorthands::defaults;
+using QVZROrvelleShorthands::L;
 
 const QString kRMCMaximumCount = QStringLiteral("RMCMaximumCount");
 const QString kRecentlyModified = QStringLiteral("recentlyModifiedComponents");
-const QString kMyBundleIdentifier = QStringLiteral("myBundleIdentifier");
+using QVZROrvelleShorthands::kMyBundleIdentifier;
 const QString kLastRunDate = QStringLiteral("lastRunDate");
 const QString kSessions = QStringLiteral("sessionsRestoration");
 

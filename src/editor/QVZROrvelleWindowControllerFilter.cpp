@@ -7,6 +7,7 @@
 #include "QVUserDefaults.h"
 #include "QVZREditableComponent.h"
 #include "QVZROrvelleLocations.h"
+#include "QVZROrvelleShorthands.h"
 #include "widgets/QVZRPopoverButton.h"
 #include "widgets/QVZRPopoverMatrix.h"
 #include "widgets/QVZRPopupPopover.h"
@@ -23,10 +24,7 @@
 
 namespace {
 
-QString L(const char *key)
-{
-    return QVZROrvelleLocalizedString(QString::fromUtf8(key));
-}
+using QVZROrvelleShorthands::L;
 
 // How long the pointer rests on a choice before its details show, and how
 // long the details stay after it left.

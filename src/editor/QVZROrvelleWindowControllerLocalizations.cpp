@@ -7,6 +7,7 @@
 #include "QVZREditableComponent.h"
 #include "QVZREditableComponentLocalization.h"
 #include "QVZROrvelleLocations.h"
+#include "QVZROrvelleShorthands.h"
 
 #include <QCollator>
 #include <QDialog>
@@ -19,10 +20,7 @@
 
 namespace {
 
-QString L(const char *key)
-{
-    return QVZROrvelleLocalizedString(QString::fromUtf8(key));
-}
+using QVZROrvelleShorthands::L;
 
 } // namespace
 

@@ -14,6 +14,7 @@
 #include "QVZREditableAction.h"
 #include "QVZREditorViews.h"
 #include "QVZROrvelleLocations.h"
+#include "QVZROrvelleShorthands.h"
 #include "QVZROrvelleWindowController.h"
 #include "QVZRResourcesTableModel.h"
 #include "QVZRSuffixTextFieldCell.h"
@@ -40,10 +41,7 @@
 
 namespace {
 
-QString L(const char *key)
-{
-    return QVZROrvelleLocalizedString(QString::fromUtf8(key));
-}
+using QVZROrvelleShorthands::L;
 
 QString withCount(const char *format, qsizetype n)
 {

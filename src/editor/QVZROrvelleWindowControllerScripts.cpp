@@ -18,6 +18,7 @@
 #include "QVZRMenuWithAssociatedView.h"
 #include "QVZRNewScriptTextField.h"
 #include "QVZROrvelleLocations.h"
+#include "QVZROrvelleShorthands.h"
 #include "widgets/QVZRConditionalIconButtonCell.h"
 
 #include <QCheckBox>
@@ -42,15 +43,8 @@
 
 namespace {
 
-QString L(const char *key)
-{
-    return QVZROrvelleLocalizedString(QString::fromUtf8(key));
-}
-
-QVUserDefaults &defaults()
-{
-    return QVZROrvelleUserDefaults();
-}
+using QVZROrvelleShorthands::defaults;
+using QVZROrvelleShorthands::L;
 
 const QString kRememberPreservation = QStringLiteral("rememberScriptPreservationSetting");
 const QString kPreservation = QStringLiteral("scriptPreservationSetting");

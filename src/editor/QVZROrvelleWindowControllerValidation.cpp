@@ -12,6 +12,7 @@
 #include "QVZREditorViews.h"
 #include "QVZROrvelleLocations.h"
 #include "QVZROrvelleSettingsWindowController.h"
+#include "QVZROrvelleShorthands.h"
 #include "widgets/QVZRCustomMenuAndDrawingTableView.h"
 #include "widgets/QVZRFieldPopover.h"
 #include "widgets/QVZRPopupPopover.h"
@@ -41,14 +42,11 @@
 
 namespace {
 
-QString L(const char *key)
-{
-    return QVZROrvelleLocalizedString(QString::fromUtf8(key));
-}
+using QVZROrvelleShorthands::L;
 
 const char *const kMenuCommandProperty = "zinnorMenuCommand";
 const char *const kMenuTagProperty = "zinnorMenuTag";
-const QString kMyBundleIdentifier = QStringLiteral("myBundleIdentifier");
+using QVZROrvelleShorthands::kMyBundleIdentifier;
 
 QString myBundleIdentifier()
 {

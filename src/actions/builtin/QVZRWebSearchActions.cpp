@@ -38,11 +38,6 @@ QString capitalizedWords(const QString &string, const QLocale &locale)
     return words.join(u' ');
 }
 
-QString format(const QString &format, const QVariantList &arguments)
-{
-    return QVStringWithFormat(format, arguments);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -175,12 +170,12 @@ QString QVZRSearchWikimediaAction::wikiURLString() const
 
 QString QVZRSearchWikimediaAction::localizedActionDescriptionSummary() const
 {
-    return format(localizeString(QStringLiteral("WikimediaActionSummaryFormat %@")), {wikiName()});
+    return QVStringWithFormat(localizeString(QStringLiteral("WikimediaActionSummaryFormat %@")), {wikiName()});
 }
 
 QString QVZRSearchWikimediaAction::revealActionName() const
 {
-    return format(QVLocalizedString(QStringLiteral("Open %@ Homepage")), {wikiName()});
+    return QVStringWithFormat(QVLocalizedString(QStringLiteral("Open %@ Homepage")), {wikiName()});
 }
 
 QString QVZRSearchWikimediaAction::defaultTextInputHandlerClass() const
@@ -200,9 +195,9 @@ QString QVZRSearchWikimediaAction::localizedActionName(bool localized) const
             const QString ownCapitalized = capitalizedWords(inOwnLocale, QLocale(language));
             const QString part = ownCapitalized.isEmpty() || inCurrentLocale == ownCapitalized
                 ? inCurrentLocale
-                : format(QStringLiteral("%@ (%@)"), {inCurrentLocale, ownCapitalized});
-            return format(QStringLiteral("%@ %@"), {wikiName(), part});
+                : QVStringWithFormat(QStringLiteral("%@ (%@)"), {inCurrentLocale, ownCapitalized});
+            return QVStringWithFormat(QStringLiteral("%@ %@"), {wikiName(), part});
         }
     }
-    return format(QStringLiteral("%@ (%@)"), {wikiName(), language});
+    return QVStringWithFormat(QStringLiteral("%@ (%@)"), {wikiName(), language});
 }

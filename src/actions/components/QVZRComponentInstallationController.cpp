@@ -21,12 +21,6 @@
 
 namespace {
 
-void setError(QVError *error, const QVError &value)
-{
-    if (error)
-        *error = value;
-}
-
 QVZRComponentInstallationController::ThemeLookup &themeLookup()
 {
     static QVZRComponentInstallationController::ThemeLookup lookup;
@@ -61,11 +55,6 @@ bool removeItem(const QString &path)
     if (info.isDir() && !info.isSymLink())
         return QDir(path).removeRecursively();
     return QFile::remove(path);
-}
-
-QString localized(const QString &key)
-{
-    return QVLocalizedStringFromTable(key, QVZRComponentManagerError::localizationTable());
 }
 
 } // namespace
@@ -156,7 +145,7 @@ bool QVZRComponentInstallationController::installComponent(QVZRComponent &compon
 {
     const QString target = component.targetDirectory();
     if (!QFileInfo(target).isDir() && !QDir().mkpath(target)) {
-        setError(error, QVZRComponentManagerError::errorWithCode(QVZRComponentManagerErrorFileOperation));
+        QVSetError(error, QVZRComponentManagerError::errorWithCode(QVZRComponentManagerErrorFileOperation));
         return false;
     }
     const QString bundle = component.uncompressedBundlePath(error);
@@ -170,18 +159,18 @@ bool QVZRComponentInstallationController::installComponent(QVZRComponent &compon
         if (!copier()(bundle, installed, &copyError)) {
             qCWarning(lcActions).noquote()
                 << "Unable to install" << component.description() << copyError.localizedDescription();
-            setError(error, QVZRComponentManagerError::errorWithCode(QVZRComponentManagerErrorFileOperation));
+            QVSetError(error, QVZRComponentManagerError::errorWithCode(QVZRComponentManagerErrorFileOperation));
             return false;
         }
         return true;
     }
     if (!replace) {
-        setError(error, QVZRComponentManagerError::errorWithCode(QVZRComponentManagerErrorFileOperation));
+        QVSetError(error, QVZRComponentManagerError::errorWithCode(QVZRComponentManagerErrorFileOperation));
         return false;
     }
     // Opened from where it would go: replacing it with itself would lose it.
     if (QFileInfo(component.sourcePath()).canonicalFilePath() == QFileInfo(installed).canonicalFilePath()) {
-        setError(error, QVZRComponentManagerError::errorWithCode(QVZRComponentManagerErrorFileOperation));
+        QVSetError(error, QVZRComponentManagerError::errorWithCode(QVZRComponentManagerErrorFileOperation));
         return false;
     }
     // The new version beside the old under a hidden name, then the swap.
@@ -192,7 +181,7 @@ bool QVZRComponentInstallationController::installComponent(QVZRComponent &compon
         qCWarning(lcActions).noquote() << "Unable to copy" << component.description()
                                        << copyError.localizedDescription();
         removeItem(staged);
-        setError(error, QVZRComponentManagerError::errorWithCode(QVZRComponentManagerErrorFileOperation));
+        QVSetError(error, QVZRComponentManagerError::errorWithCode(QVZRComponentManagerErrorFileOperation));
         return false;
     }
     if (!trasher()(installed)) {
@@ -200,16 +189,18 @@ bool QVZRComponentInstallationController::installComponent(QVZRComponent &compon
             << QStringLiteral("Failed to move %1 to the trash. Trying to delete it.").arg(installed);
         if (!removeItem(installed)) {
             removeItem(staged);
-            setError(error,
-                     QVZRComponentManagerError::errorWithCode(
-                         QVZRComponentManagerErrorFileOperation,
-                         localized(QStringLiteral("Failed to remove the existing version of the component."))));
+            QVSetError(error,
+                       QVZRComponentManagerError::errorWithCode(
+                           QVZRComponentManagerErrorFileOperation,
+                           QVLocalizedStringFromTable(
+                               QStringLiteral("Failed to remove the existing version of the component."),
+                               QVZRComponentManagerError::localizationTable())));
             return false;
         }
     }
     if (!QFile::rename(staged, installed)) {
         removeItem(staged);
-        setError(error, QVZRComponentManagerError::errorWithCode(QVZRComponentManagerErrorFileOperation));
+        QVSetError(error, QVZRComponentManagerError::errorWithCode(QVZRComponentManagerErrorFileOperation));
         return false;
     }
     return true;
@@ -220,7 +211,7 @@ bool QVZRComponentInstallationController::install(bool replaceConflicting, QVErr
     const auto components = m_object->components(error);
     if (!components || components->isEmpty()) {
         if (components)
-            setError(error, QVZRComponentManagerError::errorWithCode(QVZRComponentManagerErrorInvalidComponent));
+            QVSetError(error, QVZRComponentManagerError::errorWithCode(QVZRComponentManagerErrorInvalidComponent));
         return false;
     }
     QSet<quint64> types;

@@ -14,12 +14,6 @@
 
 namespace {
 
-void setError(QVError *error, const QVError &value)
-{
-    if (error)
-        *error = value;
-}
-
 QString lowerExtension(const QString &path)
 {
     return pathExtension(path).toLower();
@@ -74,10 +68,10 @@ std::shared_ptr<QVZRInstallableObject> QVZRInstallableObject::installableObjectW
         return std::make_shared<QVZRThemeComponent>(path);
     if (extension == QLatin1String("zrext"))
         return std::make_shared<QVZRComponentCollection>(path);
-    setError(error,
-             extension == QLatin1String("workflow")
-                 ? workflowsNotAvailable()
-                 : QVZRComponentManagerError::errorWithCode(QVZRComponentManagerErrorInvalidComponent));
+    QVSetError(error,
+               extension == QLatin1String("workflow")
+                   ? workflowsNotAvailable()
+                   : QVZRComponentManagerError::errorWithCode(QVZRComponentManagerErrorInvalidComponent));
     return nullptr;
 }
 
@@ -90,7 +84,7 @@ QString QVZRInstallableObject::unpack(bool infoPlistOnly, QVError *error)
         m_temporary = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/zinnor-component-XXXXXX"));
         if (!m_temporary->isValid()) {
             m_temporary.reset();
-            setError(error, QVZRComponentManagerError::errorWithCode(QVZRComponentManagerErrorFileOperation));
+            QVSetError(error, QVZRComponentManagerError::errorWithCode(QVZRComponentManagerErrorFileOperation));
             return QString();
         }
     }
@@ -105,9 +99,9 @@ QString QVZRInstallableObject::unpack(bool infoPlistOnly, QVError *error)
             qCWarning(lcActions).noquote()
                 << QStringLiteral("Unable to unpack %1: %2").arg(m_sourcePath, unpackError.localizedDescription());
             QDir(destination).removeRecursively();
-            setError(error,
-                     QVZRComponentManagerError::errorWithCode(QVZRComponentManagerErrorExtractOperation,
-                                                              unpackError.localizedDescription()));
+            QVSetError(error,
+                       QVZRComponentManagerError::errorWithCode(QVZRComponentManagerErrorExtractOperation,
+                                                                unpackError.localizedDescription()));
             return QString();
         }
     }
@@ -129,7 +123,7 @@ std::optional<QVariantMap> QVZRInstallableObject::uncompressedInfoDictionary(QVE
     QVError unpackError;
     const QString path = unpack(true, &unpackError);
     if (unpackError.code() != 0) {
-        setError(error, unpackError);
+        QVSetError(error, unpackError);
         return std::nullopt;
     }
     QVariantMap dictionary;
@@ -138,7 +132,7 @@ std::optional<QVariantMap> QVZRInstallableObject::uncompressedInfoDictionary(QVE
             dictionary = bundle->localizedInfoDictionary();
     }
     if (dictionary.isEmpty()) {
-        setError(error, QVZRComponentManagerError::errorWithCode(QVZRComponentManagerErrorInvalidInfoPlist));
+        QVSetError(error, QVZRComponentManagerError::errorWithCode(QVZRComponentManagerErrorInvalidInfoPlist));
         return std::nullopt;
     }
     m_infoDictionary = dictionary;
@@ -152,9 +146,10 @@ QString QVZRInstallableObject::uncompressedBundlePath(QVError *error)
     QVError unpackError;
     const QString path = unpack(false, &unpackError);
     if (path.isEmpty()) {
-        setError(error,
-                 unpackError.code() != 0 ? unpackError
-                                         : QVZRComponentManagerError::errorWithCode(QVZRComponentManagerErrorGeneral));
+        QVSetError(error,
+                   unpackError.code() != 0
+                       ? unpackError
+                       : QVZRComponentManagerError::errorWithCode(QVZRComponentManagerErrorGeneral));
         return QString();
     }
     m_bundlePath = path;
@@ -189,7 +184,7 @@ QString QVZRInstallableObject::bundleIdentifier()
 
 QVZRInstallationPreconditions QVZRInstallableObject::checkInstallationPreconditions(QVError *error)
 {
-    setError(error, QVError());
+    QVSetError(error, QVError());
     return QVZRInstallationPreconditionsMet;
 }
 
@@ -205,7 +200,7 @@ QString QVZRComponent::installedPath(QVError *error)
         return QString();
     const QString name = lastPathComponent(bundle);
     if (name.isEmpty()) {
-        setError(error, QVZRComponentManagerError::errorWithCode(QVZRComponentManagerErrorGeneral));
+        QVSetError(error, QVZRComponentManagerError::errorWithCode(QVZRComponentManagerErrorGeneral));
         return QString();
     }
     return targetDirectory() + u'/' + name;
@@ -213,7 +208,7 @@ QString QVZRComponent::installedPath(QVError *error)
 
 QVZRInstallationPreconditions QVZRComponent::checkInstallationPreconditions(QVError *error)
 {
-    setError(error, QVError());
+    QVSetError(error, QVError());
     const QString folder = QFileInfo(sourcePath()).absolutePath();
     const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
     const QString target = QFileInfo(targetDirectory()).canonicalFilePath();
@@ -221,13 +216,13 @@ QVZRInstallationPreconditions QVZRComponent::checkInstallationPreconditions(QVEr
         return QVZRInstallationPreconditionsMet;
     if (type() == QVZRComponentTypeAction)
         return QVZRInstallationPreconditionsOpenInOrvelle;
-    setError(error, QVZRComponentManagerError::errorWithCode(QVZRComponentManagerErrorInvalidSourcePath));
+    QVSetError(error, QVZRComponentManagerError::errorWithCode(QVZRComponentManagerErrorInvalidSourcePath));
     return QVZRInstallationPreconditionsFailed;
 }
 
 std::optional<QList<std::shared_ptr<QVZRComponent>>> QVZRComponent::components(QVError *error)
 {
-    setError(error, QVError());
+    QVSetError(error, QVError());
     return QList<std::shared_ptr<QVZRComponent>>{shared_from_this()};
 }
 
@@ -248,7 +243,7 @@ QString QVZRThemeComponent::targetDirectory() const
 
 std::optional<QList<std::shared_ptr<QVZRComponent>>> QVZRComponentCollection::components(QVError *error)
 {
-    setError(error, QVError());
+    QVSetError(error, QVError());
     if (m_components)
         return m_components;
     const QString bundle = uncompressedBundlePath(error);
@@ -266,7 +261,7 @@ std::optional<QList<std::shared_ptr<QVZRComponent>>> QVZRComponentCollection::co
         return paths;
     };
     if (!members(QStringLiteral("Workflows"), QStringLiteral("workflow")).isEmpty()) {
-        setError(error, workflowsNotAvailable());
+        QVSetError(error, workflowsNotAvailable());
         return std::nullopt;
     }
     QList<std::shared_ptr<QVZRComponent>> components;
@@ -274,7 +269,7 @@ std::optional<QList<std::shared_ptr<QVZRComponent>>> QVZRComponentCollection::co
              + members(QStringLiteral("Themes"), QStringLiteral("zrtheme"))) {
         auto component = std::dynamic_pointer_cast<QVZRComponent>(installableObjectWithFileAtPath(path, error));
         if (!component) {
-            setError(error, QVZRComponentManagerError::errorWithCode(QVZRComponentManagerErrorInvalidComponent));
+            QVSetError(error, QVZRComponentManagerError::errorWithCode(QVZRComponentManagerErrorInvalidComponent));
             return std::nullopt;
         }
         components.append(component);

@@ -9,6 +9,7 @@
 #include "QVZRMutablePathRule.h"
 #include "QVZRScriptAction.h"
 #include "QVZRScriptActionResultItem.h"
+#include "QVZRScriptResultProperties.h"
 #include "QVZRShellScriptRunner.h"
 #include "QVZRTextInputSuggestionItem.h"
 #include "QVZRWorkflowRunner.h"
@@ -65,11 +66,7 @@ QVariantMap parameters(const QString &text)
     return result;
 }
 
-QString stringValue(const QVariantMap &properties, const QString &key)
-{
-    const QVariant value = properties.value(key);
-    return value.typeId() == QMetaType::QString ? value.toString() : QString();
-}
+using QVZRScriptResultProperties::stringValue;
 
 } // namespace
 

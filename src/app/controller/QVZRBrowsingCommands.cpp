@@ -35,9 +35,9 @@
 
 #include <QSet>
 
-using namespace QVZRControllerSettings;
-
 namespace {
+
+using QVZRControllerSettings::boolDefault;
 
 // Display-context options of browsing.
 constexpr quint64 browseExpertOption = 64;        // Shift-Option: the path as it is

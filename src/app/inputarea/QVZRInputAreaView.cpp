@@ -10,6 +10,7 @@
 #include "QVSearchCharacters.h"
 #include "QVStringTransformations.h"
 #include "QVUserDefaults.h"
+#include "QVZRAppSettings.h"
 #include "QVZRDisplayContext.h"
 #include "QVZRItem.h"
 #include "QVZRItemMimeData.h"
@@ -53,10 +54,7 @@ constexpr int accessibilityAnnouncementDelay = 200; // ms
 const QString kItemListWillOpen = QStringLiteral("QVZRItemListWillOpenNotification");
 const QString kItemListDidClose = QStringLiteral("QVZRItemListDidCloseNotification");
 
-QVUserDefaults &defaults()
-{
-    return QVUserDefaults::standardUserDefaults();
-}
+using QVZRAppSettings::defaults;
 
 bool boolDefault(const QString &key, bool fallback)
 {

@@ -21,11 +21,7 @@ QString subtitleSeparator()
     return QStringLiteral("  %1  ").arg(QChar(0x2014));
 }
 
-QFont withPixelSize(QFont font, qreal size)
-{
-    font.setPixelSize(qMax(1, qRound(size)));
-    return font;
-}
+using QVZRThemeFonts::withPixelSize;
 
 qreal fontSize(const QFont &font)
 {

@@ -18,7 +18,7 @@
 
 namespace {
 
-using namespace QVZRFunctionKey;
+namespace Key = QVZRFunctionKey;
 namespace Flag = QVEventModifierFlag;
 
 // The Control navigation: the key codes of modes 0 and 1 (Shift adds 128)
@@ -32,21 +32,21 @@ struct NavigationEntry
 };
 
 constexpr std::array<NavigationEntry, 8> navigationTable{{
-    {Left, 4, 38, u'b'},
-    {Right, 37, 37, u'f'},
-    {Up, 40, 34, u'p'},
-    {Down, 38, 40, u'n'},
-    {Home, 132, 166, u'a'},
-    {End, 165, 165, u'e'},
-    {PageUp, 168, 162, u'P'},
-    {PageDown, 166, 168, u'N'},
+    {Key::Left, 4, 38, u'b'},
+    {Key::Right, 37, 37, u'f'},
+    {Key::Up, 40, 34, u'p'},
+    {Key::Down, 38, 40, u'n'},
+    {Key::Home, 132, 166, u'a'},
+    {Key::End, 165, 165, u'e'},
+    {Key::PageUp, 168, 162, u'P'},
+    {Key::PageDown, 166, 168, u'N'},
 }};
 
 constexpr quint64 stagedListOption = 0x200;
 
 bool isArrow(char16_t character)
 {
-    return character == Up || character == Down || character == Left || character == Right;
+    return character == Key::Up || character == Key::Down || character == Key::Left || character == Key::Right;
 }
 
 char16_t lowered(char16_t character)
@@ -120,7 +120,7 @@ void QVZRKeyHandling::getCharacterCode(const QVKeyEvent &event, char16_t *charac
         *wrapAround = false;
         if (m_itemListManager->itemListMode() == 3 && (modifiers & Flag::shift)
             && event.keyCode() == m_target.zinnorHotKeyCode()) {
-            code = Up;
+            code = Key::Up;
             modifiers &= ~quint64(Flag::shift);
             m_target.setPreserveAutoActivation(true);
             *wrapAround = true;
@@ -177,14 +177,15 @@ bool QVZRKeyHandling::handleKeyDownEvent(const QVKeyEvent &event)
     bool wrapAround = false;
     getCharacterCode(event, &character, &flags, &wrapAround);
 
-    const bool resizeKey = (character == Left || character == Right) && flags == (Flag::control | Flag::shift);
+    const bool resizeKey
+        = (character == Key::Left || character == Key::Right) && flags == (Flag::control | Flag::shift);
     if (!resizeKey) {
         bool stays = false;
-        if (character == Enter || character == Tab || character == Return) {
+        if (character == Key::Enter || character == Key::Tab || character == Key::Return) {
             stays = !field || !field->hasMarkedText;
-        } else if (character == Up || character == Down) {
+        } else if (character == Key::Up || character == Key::Down) {
             stays = !field || flags != Flag::shift;
-        } else if (character == Right) {
+        } else if (character == Key::Right) {
             const double now = m_clock();
             if (!field) {
                 stays = true;
@@ -217,22 +218,22 @@ bool QVZRKeyHandling::handleKeyDownEvent(const QVKeyEvent &event)
 void QVZRKeyHandling::handleNonAbbreviationKey(const QVKeyEvent &event, char16_t character, quint64 flags,
                                                bool wrapAround)
 {
-    if (character == Left || character == Right)
+    if (character == Key::Left || character == Key::Right)
         flags &= ~m_target.autoActivationModifierFlags();
     const bool repeat = event.isARepeat();
     switch (character) {
-    case Return:
-    case Enter:
+    case Key::Return:
+    case Key::Enter:
         if (!repeat)
             m_target.openSelectedItem(event);
         return;
-    case Tab:
+    case Key::Tab:
         handleTabKey();
         return;
-    case BackTab:
+    case Key::BackTab:
         handleBackTabKey();
         return;
-    case Escape:
+    case Key::Escape:
         handleEscapeKey(flags);
         return;
     case u' ':
@@ -247,12 +248,12 @@ void QVZRKeyHandling::handleNonAbbreviationKey(const QVKeyEvent &event, char16_t
                 toggleStagingOfSelectedItem();
         }
         return;
-    case Up:
-    case Down:
+    case Key::Up:
+    case Key::Down:
         handleUpDownArrowKey(character, flags, repeat, wrapAround);
         return;
-    case Backspace:
-    case Delete:
+    case Key::Backspace:
+    case Key::Delete:
         if (flags == Flag::shift)
             dismissStagedItems();
         else if (flags == Flag::command)
@@ -260,7 +261,7 @@ void QVZRKeyHandling::handleNonAbbreviationKey(const QVKeyEvent &event, char16_t
         else
             m_target.deleteSelection();
         return;
-    case Left:
+    case Key::Left:
         if (flags == Flag::shift)
             m_target.fetchStagedItems();
         else if (flags == (Flag::control | Flag::shift))
@@ -268,7 +269,7 @@ void QVZRKeyHandling::handleNonAbbreviationKey(const QVKeyEvent &event, char16_t
         else
             m_target.showParentsOfSelectedItem(flags);
         return;
-    case Right:
+    case Key::Right:
         if (flags == (Flag::command | Flag::control))
             m_target.popUpActionMenu();
         else if (flags == (Flag::control | Flag::option))
@@ -278,16 +279,16 @@ void QVZRKeyHandling::handleNonAbbreviationKey(const QVKeyEvent &event, char16_t
         else
             handleRightArrowKey(flags, repeat);
         return;
-    case Home:
+    case Key::Home:
         m_target.select(QVZRKeyHandlingTarget::Selection::First);
         return;
-    case End:
+    case Key::End:
         m_target.select(QVZRKeyHandlingTarget::Selection::Last);
         return;
-    case PageUp:
+    case Key::PageUp:
         m_target.scrollPage(-1);
         return;
-    case PageDown:
+    case Key::PageDown:
         m_target.scrollPage(1);
         return;
     default:
@@ -331,7 +332,7 @@ bool QVZRKeyHandling::handleKeyUpEvent(const QVKeyEvent &event)
 
 void QVZRKeyHandling::handleUpDownArrowKey(char16_t character, quint64 flags, bool isARepeat, bool wrapAround)
 {
-    const bool up = character == Up;
+    const bool up = character == Key::Up;
     if ((flags & ~quint64(Flag::shift)) == Flag::command) {
         if (const std::shared_ptr<QVZRTextInputHandler> handler = m_target.textInputHandler()) {
             const Qt::KeyboardModifiers modifiers = QVQtModifiersFromEventModifierFlags(flags);

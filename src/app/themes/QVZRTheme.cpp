@@ -112,12 +112,7 @@ std::optional<QFont> namedFont(const QString &name)
     return font;
 }
 
-// Theme sizes are pixel sizes; Qt takes whole pixels.
-QFont withPixelSize(QFont font, qreal size)
-{
-    font.setPixelSize(qMax(1, qRound(size)));
-    return font;
-}
+using QVZRThemeFonts::withPixelSize;
 
 // The system font in the weight that a face's name ends with ("Avenir Next
 // Demi Bold" gives a demi-bold system font), so that a theme whose fonts are

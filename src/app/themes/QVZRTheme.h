@@ -451,3 +451,14 @@ inline bool operator==(const QVZRTheme &a, const QVZRTheme &b)
 {
     return a.isEqual(b);
 }
+
+namespace QVZRThemeFonts {
+
+// Theme sizes are pixel sizes; Qt takes whole pixels.
+inline QFont withPixelSize(QFont font, qreal size)
+{
+    font.setPixelSize(qMax(1, qRound(size)));
+    return font;
+}
+
+} // namespace QVZRThemeFonts

@@ -9,7 +9,7 @@
 #include "QVZRThemeItem.h"
 
 // The values of the user default "ThemeAppearance".
-enum QVZRThemeAppearance : quint64 {
+enum QVZRThemeAppearanceSetting : quint64 {
     QVZRThemeAppearanceAutomatic = 0,
     QVZRThemeAppearanceLight = 1,
     QVZRThemeAppearanceDark = 2,

@@ -57,7 +57,7 @@ std::optional<std::vector<xcb_window_t>> windowsUnderPointer(xcb_connection_t *c
     return chain;
 }
 
-xcb_connection_t *x11Connection()
+xcb_connection_t *xcbPlatformConnection()
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return nullptr;
@@ -118,7 +118,7 @@ bool QVZRApplicationHoldsPointerGrab()
 
 std::optional<bool> QVZRApplicationIsFrontOnX11()
 {
-    xcb_connection_t *connection = x11Connection();
+    xcb_connection_t *connection = xcbPlatformConnection();
     if (!connection)
         return std::nullopt;
     if (QVZRApplicationHoldsPointerGrab())

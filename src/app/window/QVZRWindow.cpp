@@ -16,6 +16,7 @@
 #include "QVWindowEffects.h"
 #include "QVX11RawInput.h"
 #include "QVZRAppLogging.h"
+#include "QVZRAppSettings.h"
 #include "QVZRApplicationKeyUp.h"
 #include "QVZRBackgroundView.h"
 #include "QVZRFrontApplication.h"
@@ -66,10 +67,7 @@ const QString kRemoveRoundedCorners = QStringLiteral("RemoveRoundedCornersOnScre
 const QString kNonactivatingMode = QStringLiteral("NonactivatingMode");
 const QString kAutohide = QStringLiteral("Autohide");
 
-QVUserDefaults &defaults()
-{
-    return QVUserDefaults::standardUserDefaults();
-}
+using QVZRAppSettings::defaults;
 
 bool nonactivatingFlag = true;
 

@@ -59,7 +59,8 @@ bool sameContents(const QString &path, const QString &otherPath)
     return true;
 }
 
-QVError fileError(const QString &path, const QString &what)
+// A write error whose text names the file in place of "%1".
+QVError namedFileError(const QString &path, const QString &what)
 {
     return QVError(QVFileErrorDomain, QVFileWriteUnknownError, what.arg(QFileInfo(path).fileName()),
                    {{QVFilePathErrorKey, path}});
@@ -391,7 +392,7 @@ bool QVZREditableActionScriptInfo::writeScriptFile(const QString &scriptsFolder,
         return false;
     }
     if (!QFileInfo(scriptsFolder).isDir() && !QDir().mkpath(scriptsFolder)) {
-        QVSetError(error, fileError(scriptsFolder, QStringLiteral("The folder “%1” could not be created.")));
+        QVSetError(error, namedFileError(scriptsFolder, QStringLiteral("The folder “%1” could not be created.")));
         return false;
     }
     const QString target = scriptsFolder + u'/' + m_scriptName;
@@ -404,18 +405,18 @@ bool QVZREditableActionScriptInfo::writeScriptFile(const QString &scriptsFolder,
             && QVZRScriptFileTypeForName(m_previousScriptName) == fileType()) {
             result = QFile::rename(previous, target);
             if (!result)
-                QVSetError(error, fileError(target, QStringLiteral("The script “%1” could not be renamed.")));
+                QVSetError(error, namedFileError(target, QStringLiteral("The script “%1” could not be renamed.")));
         } else if (!templatePath.isEmpty() && QFileInfo(templatePath).isFile()) {
             result = QFile::copy(templatePath, target);
             if (result)
                 QFile(target).setPermissions(QFile(templatePath).permissions() | QFileDevice::WriteOwner);
             else
-                QVSetError(error, fileError(target, QStringLiteral("The script “%1” could not be written.")));
+                QVSetError(error, namedFileError(target, QStringLiteral("The script “%1” could not be written.")));
         } else {
             QFile file(target);
             result = file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
             if (!result)
-                QVSetError(error, fileError(target, QStringLiteral("The script “%1” could not be created.")));
+                QVSetError(error, namedFileError(target, QStringLiteral("The script “%1” could not be created.")));
         }
     }
     if (!previous.isEmpty() && m_previousScriptName != m_scriptName) {

@@ -15,7 +15,7 @@ bool hasTypedArraySupport(QJSEngine *engine)
     return present;
 }
 
-QJSValue raise(QJSEngine *engine, const QString &message)
+QJSValue raiseInEngine(QJSEngine *engine, const QString &message)
 {
     QVZRSetExceptionWithNewErrorFromMessage(engine, message);
     return QJSValue();
@@ -105,7 +105,7 @@ std::optional<QByteArray> QVZRJavaScriptData::dataWithJavaScriptValue(QJSEngine 
 QJSValue QVZRJavaScriptData::toUint8Array()
 {
     if (!hasTypedArraySupport(m_engine))
-        return raise(m_engine, QStringLiteral("Support for Uint8Array is not available"));
+        return raiseInEngine(m_engine, QStringLiteral("Support for Uint8Array is not available"));
     const QJSValue constructor = m_engine->globalObject().property(QStringLiteral("Uint8Array"));
     const QJSValue array = constructor.callAsConstructor({m_engine->toScriptValue(m_data)});
     if (m_engine->hasError())
@@ -127,7 +127,7 @@ QJSValue QVZRJavaScriptData::toUTF8String()
 {
     const std::optional<QString> text = QVZRTextEncoding::decode(m_data, QStringLiteral("utf-8"));
     if (!text)
-        return raise(m_engine, QStringLiteral("Unable to convert data to string in UTF-8 encoding"));
+        return raiseInEngine(m_engine, QStringLiteral("Unable to convert data to string in UTF-8 encoding"));
     return *text;
 }
 
@@ -135,10 +135,12 @@ QJSValue QVZRJavaScriptData::toStringUsingEncoding(const QJSValue &name)
 {
     const QString encoding = name.toString();
     if (!QVZRTextEncoding::isKnown(encoding))
-        return raise(m_engine, QStringLiteral("Unable to find encoding for encoding name \"%1\"").arg(encoding));
+        return raiseInEngine(m_engine,
+                             QStringLiteral("Unable to find encoding for encoding name \"%1\"").arg(encoding));
     const std::optional<QString> text = QVZRTextEncoding::decode(m_data, encoding);
     if (!text)
-        return raise(m_engine, QStringLiteral("Unable to convert data to string in \"%1\" encoding").arg(encoding));
+        return raiseInEngine(m_engine,
+                             QStringLiteral("Unable to convert data to string in \"%1\" encoding").arg(encoding));
     return *text;
 }
 
@@ -248,7 +250,7 @@ namespace {
 std::optional<QString> selfString(QJSEngine *engine, const QJSValue &self)
 {
     if (!self.isString()) {
-        raise(engine, QStringLiteral("Unable to convert object to String"));
+        raiseInEngine(engine, QStringLiteral("Unable to convert object to String"));
         return std::nullopt;
     }
     return self.toString();
@@ -263,7 +265,7 @@ QJSValue QVZRStringConversions::toBase64String(QJSEngine *engine, const QJSValue
         return QJSValue();
     const std::optional<QByteArray> bytes = QVZRTextEncoding::encode(*text, encodingFromOptions(options));
     if (!bytes)
-        return raise(engine, QStringLiteral("Unable to interpret string as Base64 encoded data"));
+        return raiseInEngine(engine, QStringLiteral("Unable to interpret string as Base64 encoded data"));
     return QVZRBase64::encode(*bytes, QVZRBase64::encodingOptionsFromObject(options));
 }
 
@@ -274,7 +276,7 @@ QJSValue QVZRStringConversions::toBase64Data(QJSEngine *engine, const QJSValue &
         return QJSValue();
     const std::optional<QByteArray> bytes = QVZRTextEncoding::encode(*text, encodingFromOptions(options));
     if (!bytes)
-        return raise(engine, QStringLiteral("Unable to interpret string as Base64 encoded data"));
+        return raiseInEngine(engine, QStringLiteral("Unable to interpret string as Base64 encoded data"));
     return QVZRJavaScriptData::wrap(
         engine, QVZRBase64::encode(*bytes, QVZRBase64::encodingOptionsFromObject(options)).toLatin1());
 }
@@ -286,7 +288,7 @@ QJSValue QVZRStringConversions::toData(QJSEngine *engine, const QJSValue &self, 
         return QJSValue();
     const std::optional<QByteArray> bytes = QVZRTextEncoding::encode(*text, encodingFromOptions(options));
     if (!bytes)
-        return raise(engine, QStringLiteral("Unable to convert string to Base64 encoded data"));
+        return raiseInEngine(engine, QStringLiteral("Unable to convert string to Base64 encoded data"));
     return QVZRJavaScriptData::wrap(engine, *bytes);
 }
 
@@ -299,10 +301,10 @@ QJSValue QVZRStringConversions::toStringFromBase64String(QJSEngine *engine, cons
     const std::optional<QByteArray> bytes
         = QVZRBase64::decode(text->toUtf8(), QVZRBase64::ignoresUnknownCharactersFromObject(options));
     if (!bytes)
-        return raise(engine, QStringLiteral("Unable to interpret string as Base64 encoded data"));
+        return raiseInEngine(engine, QStringLiteral("Unable to interpret string as Base64 encoded data"));
     const std::optional<QString> decoded = QVZRTextEncoding::decode(*bytes, encodingFromOptions(options));
     if (!decoded)
-        return raise(engine, QStringLiteral("Unable to convert Base64 data to string in given encoding"));
+        return raiseInEngine(engine, QStringLiteral("Unable to convert Base64 data to string in given encoding"));
     return *decoded;
 }
 
@@ -315,6 +317,6 @@ QJSValue QVZRStringConversions::toDataFromBase64String(QJSEngine *engine, const 
     const std::optional<QByteArray> bytes
         = QVZRBase64::decode(text->toUtf8(), QVZRBase64::ignoresUnknownCharactersFromObject(options));
     if (!bytes)
-        return raise(engine, QStringLiteral("Unable to interpret string as Base64 encoded data"));
+        return raiseInEngine(engine, QStringLiteral("Unable to interpret string as Base64 encoded data"));
     return QVZRJavaScriptData::wrap(engine, *bytes);
 }

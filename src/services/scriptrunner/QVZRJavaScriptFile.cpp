@@ -22,11 +22,6 @@
 
 namespace {
 
-quint32 argumentCount(const QJSValue &arguments)
-{
-    return arguments.property(QStringLiteral("length")).toUInt();
-}
-
 QString nameOf(const QString &path)
 {
     const QString name = QFileInfo(QDir::cleanPath(path)).fileName();
@@ -425,7 +420,7 @@ QJSValue QVZRJavaScriptFile::writeJSON(const QJSValue &arguments)
 
 QJSValue QVZRJavaScriptFile::readText(const QJSValue &arguments)
 {
-    const quint32 count = argumentCount(arguments);
+    const quint32 count = QVZRJavaScriptArgumentCount(arguments);
     if (count < 1 || count > 2)
         return raise(QStringLiteral("Expected readText(path, [encoding])"));
     QString encoding = QStringLiteral("UTF-8");
@@ -447,7 +442,7 @@ QJSValue QVZRJavaScriptFile::readText(const QJSValue &arguments)
 
 QJSValue QVZRJavaScriptFile::writeText(const QJSValue &arguments)
 {
-    const quint32 count = argumentCount(arguments);
+    const quint32 count = QVZRJavaScriptArgumentCount(arguments);
     if (count < 2 || count > 3)
         return raise(QStringLiteral("Expected writeText(string, path, [encoding])"));
     QString encoding = QStringLiteral("UTF-8");
@@ -478,7 +473,7 @@ QJSValue QVZRJavaScriptFile::readData(const QJSValue &arguments)
 
 QJSValue QVZRJavaScriptFile::writeData(const QJSValue &arguments)
 {
-    if (argumentCount(arguments) != 2 || !arguments.property(1).isString())
+    if (QVZRJavaScriptArgumentCount(arguments) != 2 || !arguments.property(1).isString())
         return raise(QStringLiteral("Expected writeData(Data object or ArrayBuffer or ArrayBufferView, path)"));
     const std::optional<QByteArray> bytes
         = QVZRJavaScriptData::dataWithJavaScriptValue(handler()->engine(), arguments.property(0));
@@ -505,7 +500,7 @@ QJSValue QVZRJavaScriptFile::resolveBookmarkData(const QByteArray &data)
 
 QJSValue QVZRJavaScriptFile::pathFromBookmarkData(const QJSValue &arguments)
 {
-    const quint32 count = argumentCount(arguments);
+    const quint32 count = QVZRJavaScriptArgumentCount(arguments);
     if (count < 1 || count > 2)
         return raise(QStringLiteral("Expected pathFromBookmarkData(Data object or ArrayBuffer or ArrayBufferView, "
                                     "options)"));

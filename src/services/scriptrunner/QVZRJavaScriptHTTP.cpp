@@ -21,11 +21,6 @@
 
 namespace {
 
-quint32 argumentCount(const QJSValue &arguments)
-{
-    return arguments.property(QStringLiteral("length")).toUInt();
-}
-
 quint64 dataTypeNamed(const QJSValue &value)
 {
     const QString name = value.isString() ? value.toString() : QString();
@@ -418,7 +413,7 @@ QVZRJavaScriptHTTPRequest *QVZRJavaScriptHTTP::makeRequest(const QJSValue &argum
     QJSEngine *engine = handler()->engine();
     const QJSValue urlValue = arguments.property(0);
     QJSValue options = arguments.property(1);
-    const bool optionsFit = argumentCount(arguments) < 2 || options.isUndefined() || options.isNull()
+    const bool optionsFit = QVZRJavaScriptArgumentCount(arguments) < 2 || options.isUndefined() || options.isNull()
         || options.isObject() || options.isNumber();
     if (!urlValue.isString() || !optionsFit) {
         raise(QStringLiteral("Expected (url, [options]) arguments"));

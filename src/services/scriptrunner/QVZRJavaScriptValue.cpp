@@ -58,6 +58,11 @@ QJSValue QVZRSetExceptionWithNewErrorFromMessage(QJSEngine *engine, const QStrin
     return error;
 }
 
+quint32 QVZRJavaScriptArgumentCount(const QJSValue &arguments)
+{
+    return arguments.property(QStringLiteral("length")).toUInt();
+}
+
 bool QVZRJavaScriptIsFunction(const QJSValue &value)
 {
     return value.isCallable();

@@ -20,6 +20,10 @@ inline const QString QVZRJavaScriptHelperFileName = QStringLiteral("zinnor:helpe
 // returns it. The text is never read as a format.
 QJSValue QVZRSetExceptionWithNewErrorFromMessage(QJSEngine *engine, const QString &message);
 
+// The number of arguments a call from script code passed (its "arguments"
+// object's length).
+quint32 QVZRJavaScriptArgumentCount(const QJSValue &arguments);
+
 bool QVZRJavaScriptIsFunction(const QJSValue &value);
 bool QVZRJavaScriptIsArray(const QJSValue &value);
 bool QVZRJavaScriptIsDate(const QJSValue &value);

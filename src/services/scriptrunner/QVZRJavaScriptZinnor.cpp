@@ -30,11 +30,6 @@
 
 namespace {
 
-quint32 argumentCount(const QJSValue &arguments)
-{
-    return arguments.property(QStringLiteral("length")).toUInt();
-}
-
 QJSValue raise(QVZRQuenmarkHandler *handler, const QString &message)
 {
     QVZRSetExceptionWithNewErrorFromMessage(handler->engine(), message);
@@ -237,7 +232,7 @@ QJSValue QVZRJavaScriptZinnor::options() const
 
 QJSValue QVZRJavaScriptZinnor::log(const QJSValue &arguments)
 {
-    const quint32 count = argumentCount(arguments);
+    const quint32 count = QVZRJavaScriptArgumentCount(arguments);
     if (count == 0)
         return QJSValue();
     QStringList parts;
@@ -249,7 +244,7 @@ QJSValue QVZRJavaScriptZinnor::log(const QJSValue &arguments)
 
 QJSValue QVZRJavaScriptZinnor::debugLog(const QJSValue &arguments)
 {
-    const quint32 count = argumentCount(arguments);
+    const quint32 count = QVZRJavaScriptArgumentCount(arguments);
     if (count == 0)
         return QJSValue();
     QStringList parts;
@@ -261,7 +256,7 @@ QJSValue QVZRJavaScriptZinnor::debugLog(const QJSValue &arguments)
 
 QJSValue QVZRJavaScriptZinnor::alert(const QJSValue &arguments)
 {
-    const quint32 count = argumentCount(arguments);
+    const quint32 count = QVZRJavaScriptArgumentCount(arguments);
     if (count == 0)
         return raise(handler(), QStringLiteral("Expected alert(message, [info, buttonTitle1, ...])"));
     const QString message = arguments.property(0).toString();
@@ -275,7 +270,7 @@ QJSValue QVZRJavaScriptZinnor::alert(const QJSValue &arguments)
 QJSValue QVZRJavaScriptZinnor::openURL(const QJSValue &arguments)
 {
     const QJSValue url = arguments.property(0);
-    if (argumentCount(arguments) == 0 || !url.isString())
+    if (QVZRJavaScriptArgumentCount(arguments) == 0 || !url.isString())
         return raise(handler(), QStringLiteral("Expected openURL(url, [appName, hideOthers])"));
     if (!parsesAsURL(url.toString()))
         return raise(handler(), QStringLiteral("String is not a valid URL: %1").arg(url.toString()));
@@ -318,7 +313,7 @@ QJSValue QVZRJavaScriptZinnor::displayInLargeType(const QJSValue &arguments)
 
 QJSValue QVZRJavaScriptZinnor::performAction(const QJSValue &arguments)
 {
-    const quint32 count = argumentCount(arguments);
+    const quint32 count = QVZRJavaScriptArgumentCount(arguments);
     if (count == 0)
         return raise(handler(), QStringLiteral("Expected performAction(actionName, [argument])"));
     handler()->send(QStringLiteral("performAction:withString:"),
@@ -329,7 +324,7 @@ QJSValue QVZRJavaScriptZinnor::performAction(const QJSValue &arguments)
 
 QJSValue QVZRJavaScriptZinnor::performService(const QJSValue &arguments)
 {
-    const quint32 count = argumentCount(arguments);
+    const quint32 count = QVZRJavaScriptArgumentCount(arguments);
     if (count == 0)
         return raise(handler(), QStringLiteral("Expected performService(actionName, [argument])"));
     handler()->send(QStringLiteral("performService:withString:"),
@@ -359,7 +354,7 @@ QJSValue QVZRJavaScriptZinnor::openCommandURL(const QJSValue &arguments)
 
 QJSValue QVZRJavaScriptZinnor::paste(const QJSValue &arguments)
 {
-    if (argumentCount(arguments) == 0 || arguments.property(0).isUndefined())
+    if (QVZRJavaScriptArgumentCount(arguments) == 0 || arguments.property(0).isUndefined())
         return raise(handler(), QStringLiteral("Expected paste(object)"));
     handler()->send(QStringLiteral("paste:"), {arguments.property(0).toString()});
     return QJSValue();
@@ -367,7 +362,7 @@ QJSValue QVZRJavaScriptZinnor::paste(const QJSValue &arguments)
 
 QJSValue QVZRJavaScriptZinnor::setClipboardString(const QJSValue &arguments)
 {
-    if (argumentCount(arguments) == 0 || arguments.property(0).isUndefined())
+    if (QVZRJavaScriptArgumentCount(arguments) == 0 || arguments.property(0).isUndefined())
         return raise(handler(), QStringLiteral("Expected setClipboardString(object)"));
     handler()->send(QStringLiteral("setClipboardString:"), {arguments.property(0).toString()});
     return QJSValue();
@@ -398,7 +393,7 @@ QString QVZRJavaScriptZinnor::resolvedLaunchPath(const QString &given) const
 QJSValue QVZRJavaScriptZinnor::execute(const QJSValue &arguments)
 {
     const QString usage = QStringLiteral("Expected execute(launchPath, [...]) or execute(argumentArray)");
-    const quint32 count = argumentCount(arguments);
+    const quint32 count = QVZRJavaScriptArgumentCount(arguments);
     if (count == 0)
         return raise(handler(), usage);
     QString launchPath;
@@ -432,14 +427,14 @@ QJSValue QVZRJavaScriptZinnor::execute(const QJSValue &arguments)
 
 QJSValue QVZRJavaScriptZinnor::executeAppleScript(const QJSValue &arguments)
 {
-    if (argumentCount(arguments) == 0)
+    if (QVZRJavaScriptArgumentCount(arguments) == 0)
         return raise(handler(), QStringLiteral("Expected executeAppleScript(script, ...)"));
     return raise(handler(), QStringLiteral("AppleScript is not available on this system"));
 }
 
 QJSValue QVZRJavaScriptZinnor::executeAppleScriptFile(const QJSValue &arguments)
 {
-    if (argumentCount(arguments) == 0)
+    if (QVZRJavaScriptArgumentCount(arguments) == 0)
         return raise(handler(), QStringLiteral("Expected executeAppleScriptFile(path, [argument1, ...])"));
     const QString path = resolvedLaunchPath(arguments.property(0).toString());
     const QFileInfo file(path);

@@ -22,11 +22,11 @@
 
 namespace {
 
-const QString Table = QStringLiteral("FolderContentsRuleInspector");
+const QString FolderContentsRuleInspectorTable = QStringLiteral("FolderContentsRuleInspector");
 
-QString localized(const QString &key)
+QString folderText(const QString &key)
 {
-    return QVLocalizedStringFromTable(key, Table);
+    return QVLocalizedStringFromTable(key, FolderContentsRuleInspectorTable);
 }
 
 // The deepest level the pop-up offers before "Unlimited".
@@ -60,7 +60,7 @@ void QVZRMutablePathRuleInspector::loadView(QWidget *view)
     auto *row = new QHBoxLayout;
     row->addWidget(m_fileWell);
     row->addLayout(labels, 1);
-    m_form->addRow(localized(QStringLiteral("Path:")), row);
+    m_form->addRow(folderText(QStringLiteral("Path:")), row);
     QVBinding::bind(m_fileWell, "path", properties(), "path");
 }
 
@@ -71,7 +71,8 @@ bool QVZRMutablePathRuleInspector::fileWellWillRunOpenPanel(QVFileWell *, QFileD
     const bool files = rule && rule->acceptsFiles();
     dialog->setFileMode(folders && !files ? QFileDialog::Directory : QFileDialog::ExistingFile);
     dialog->setOption(QFileDialog::ShowDirsOnly, folders && !files);
-    dialog->setLabelText(QFileDialog::Accept, QVLocalizedStringFromTable(QStringLiteral("Choose"), Table));
+    dialog->setLabelText(QFileDialog::Accept,
+                         QVLocalizedStringFromTable(QStringLiteral("Choose"), FolderContentsRuleInspectorTable));
     return true;
 }
 
@@ -102,16 +103,16 @@ void QVZRFolderContentsRuleInspector::loadView(QWidget *view)
 
     m_depth = new QVZRRepresentedObjectPopUp(view);
     m_depth->setObjectName(QStringLiteral("depthPopUpButton"));
-    m_depth->addObjectItem(localized(QStringLiteral("Folder only")), 0);
+    m_depth->addObjectItem(folderText(QStringLiteral("Folder only")), 0);
     for (int level = 1; level <= DeepestOfferedLevel; ++level)
         m_depth->addObjectItem(QString::number(level), level);
-    m_depth->addObjectItem(localized(QStringLiteral("Unlimited")), -1);
-    layout->addRow(localized(QStringLiteral("Depth:")), m_depth);
+    m_depth->addObjectItem(folderText(QStringLiteral("Unlimited")), -1);
+    layout->addRow(folderText(QStringLiteral("Depth:")), m_depth);
     QVBinding::bind(m_depth, "selectedObject", properties(), "subfolderLevels");
 
     m_types = new QVZRRepresentedObjectPopUp(view);
     m_types->setObjectName(QStringLiteral("typeCollectionPopUpButton"));
-    layout->addRow(localized(QStringLiteral("Types:")), m_types);
+    layout->addRow(folderText(QStringLiteral("Types:")), m_types);
     updateTypeCollectionPopUpButton();
     QVBinding::bind(m_types, "selectedObject", properties(), "typeCollectionBindingIdentifier");
     connect(m_types, &QVZRRepresentedObjectPopUp::actionItemChosen, this,
@@ -122,10 +123,10 @@ void QVZRFolderContentsRuleInspector::loadView(QWidget *view)
         [this](const QVNotification &) { updateTypeCollectionPopUpButton(); },
         QVZRClassObject(QVZRTypeCollection::staticClassName()));
 
-    m_packages = new QCheckBox(localized(QStringLiteral("Search package contents")), view);
+    m_packages = new QCheckBox(folderText(QStringLiteral("Search package contents")), view);
     m_packages->setObjectName(QStringLiteral("packagesCheckBox"));
     QVBinding::bind(m_packages, "checked", properties(), "searchFilePackageContents");
-    m_excludeAliases = new QCheckBox(localized(QStringLiteral("Exclude links")), view);
+    m_excludeAliases = new QCheckBox(folderText(QStringLiteral("Exclude links")), view);
     m_excludeAliases->setObjectName(QStringLiteral("excludeAliasesCheckBox"));
     QVBinding::bind(m_excludeAliases, "checked", properties(), "excludeAliases");
     layout->addRow(QString(), m_packages);
@@ -133,7 +134,7 @@ void QVZRFolderContentsRuleInspector::loadView(QWidget *view)
 
     const auto qualifierRow = [&](const QString &title, const char *infoProperty, QPushButton *&button) {
         auto *row = new QHBoxLayout;
-        button = new QPushButton(localized(QStringLiteral("Edit…")), view);
+        button = new QPushButton(folderText(QStringLiteral("Edit…")), view);
         auto *info = new QLabel(view);
         info->setObjectName(QString::fromLatin1(infoProperty));
         QVBinding::bind(info, "text", properties(), infoProperty);
@@ -141,8 +142,8 @@ void QVZRFolderContentsRuleInspector::loadView(QWidget *view)
         row->addWidget(info, 1);
         layout->addRow(title, row);
     };
-    qualifierRow(localized(QStringLiteral("Skip:")), "skipInfo", m_skipButton);
-    qualifierRow(localized(QStringLiteral("Exclude:")), "excludeInfo", m_excludeButton);
+    qualifierRow(folderText(QStringLiteral("Skip:")), "skipInfo", m_skipButton);
+    qualifierRow(folderText(QStringLiteral("Exclude:")), "excludeInfo", m_excludeButton);
     m_skipButton->setObjectName(QStringLiteral("skipButton"));
     m_excludeButton->setObjectName(QStringLiteral("excludeButton"));
     connect(m_skipButton, &QPushButton::clicked, this, &QVZRFolderContentsRuleInspector::runSkipQualifierInspector);
@@ -157,7 +158,7 @@ void QVZRFolderContentsRuleInspector::updateTypeCollectionPopUpButton()
     const QVariant selected = properties()->typeCollectionBindingIdentifier();
     const QSignalBlocker blocker(m_types);
     m_types->clear();
-    m_types->addObjectItem(localized(QStringLiteral("Any Item")),
+    m_types->addObjectItem(folderText(QStringLiteral("Any Item")),
                            QVZRFolderContentsRule::anyItemTypeCollectionIdentifier());
     m_types->insertSeparator(m_types->count());
     QList<std::shared_ptr<QVZRTypeCollection>> collections;
@@ -168,7 +169,7 @@ void QVZRFolderContentsRuleInspector::updateTypeCollectionPopUpButton()
     for (const std::shared_ptr<QVZRTypeCollection> &collection : collections)
         m_types->addObjectItem(collection->displayName(), collection->identifier());
     m_types->insertSeparator(m_types->count());
-    m_types->addActionItem(localized(QStringLiteral("Edit this List…")), QStringLiteral("runTypeCollectionInspector"));
+    m_types->addActionItem(folderText(QStringLiteral("Edit this List…")), QStringLiteral("runTypeCollectionInspector"));
     m_types->setSelectedObject(selected);
 }
 
@@ -198,7 +199,7 @@ void QVZRFolderContentsRuleInspector::runQualifierInspector(bool skip)
         return;
     auto *sheet = new QVZRPathQualifierInspector(view()->window());
     sheet->inspectQualifiers(skip ? rule->skipQualifiers() : rule->excludeQualifiers(), rule->path(), skip,
-                             localized(skip ? QStringLiteral("Skip Subfolders") : QStringLiteral("Exclude Items")));
+                             folderText(skip ? QStringLiteral("Skip Subfolders") : QStringLiteral("Exclude Items")));
     const std::weak_ptr<QVZRFolderContentsRule> weakRule = rule;
     QPointer<QVZRRuleProperties> target = properties();
     sheet->runModalForWindow([weakRule, target, skip](const QStringList &qualifiers) {

@@ -28,8 +28,8 @@
 
 namespace {
 
-const QString Table = QStringLiteral("IndexInspector");
-const QString NameKey = QStringLiteral("displayName");
+const QString IndexInspectorTable = QStringLiteral("IndexInspector");
+const QString DisplayNameKey = QStringLiteral("displayName");
 const QString DetailsKey = QStringLiteral("tableDetailsString");
 const QString EnabledKey = QStringLiteral("enabled");
 const QString AliasPiece = QStringLiteral("@alias@");
@@ -37,9 +37,9 @@ const QString InspectorVisibleKey = QStringLiteral("IndexWindowInspectorVisible"
 // Points at either edge of a header section that belong to resizing.
 constexpr int HeaderEdgeSlop = 3;
 
-QString localized(const QString &key)
+QString indexText(const QString &key)
 {
-    return QVLocalizedStringFromTable(key, Table);
+    return QVLocalizedStringFromTable(key, IndexInspectorTable);
 }
 
 QString number(qsizetype count)
@@ -110,11 +110,11 @@ QVZRIndexInspector::QVZRIndexInspector(QVZRIndexWindowController *controller)
     m_table->setParent(m_view);
     m_table->setObjectName(QStringLiteral("indexTableView"));
     m_table->setHorizontalHeader(new ItemTableHeader(this, m_table));
-    m_tableController = new QVZRTableController(m_table, this, {NameKey, DetailsKey, EnabledKey});
-    m_tableController->setNameKey(NameKey);
+    m_tableController = new QVZRTableController(m_table, this, {DisplayNameKey, DetailsKey, EnabledKey});
+    m_tableController->setNameKey(DisplayNameKey);
     m_tableController->setNameWriteKey(QStringLiteral("aliasName"));
-    m_tableController->setColumnTitle(0, localized(QStringLiteral("Name")));
-    m_tableController->setColumnTitle(1, localized(QStringLiteral("Details")));
+    m_tableController->setColumnTitle(0, indexText(QStringLiteral("Name")));
+    m_tableController->setColumnTitle(1, indexText(QStringLiteral("Details")));
     m_tableController->setColumnTitle(2, QStringLiteral("✓"));
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
@@ -215,7 +215,7 @@ QVariant QVZRIndexInspector::tableValue(const std::shared_ptr<QVZRObject> &objec
     const auto item = std::dynamic_pointer_cast<QVZRItem>(object);
     if (!item)
         return {};
-    if (key == NameKey)
+    if (key == DisplayNameKey)
         return item->displayName();
     if (key == DetailsKey)
         return item->tableDetailsString();
@@ -276,7 +276,7 @@ void QVZRIndexInspector::inspectRules(const QList<std::shared_ptr<QVZRIndexingRu
         titles.append(rule->localizedDetailsColumnHeaderTitle());
     titles.removeDuplicates();
     m_tableController->setColumnTitle(
-        1, titles.size() == 1 && !titles.first().isEmpty() ? titles.first() : localized(QStringLiteral("Details")));
+        1, titles.size() == 1 && !titles.first().isEmpty() ? titles.first() : indexText(QStringLiteral("Details")));
     reloadTableAndSelectItems({});
 }
 
@@ -433,7 +433,7 @@ QString QVZRIndexInspector::localizedSummary() const
     if (!m_searchString.split(u' ', Qt::SkipEmptyParts).isEmpty()) {
         const qsizetype total = m_sortedItems ? m_sortedItems->size() : rows;
         base = QVStringWithFormat(
-            localized(total == 1 ? QStringLiteral("%@ of %@ item") : QStringLiteral("%@ of %@ items")),
+            indexText(total == 1 ? QStringLiteral("%@ of %@ item") : QStringLiteral("%@ of %@ items")),
             {number(rows), number(total)});
     } else {
         base = QVZRLocalizedItemCountString(quint64(rows));
@@ -441,9 +441,9 @@ QString QVZRIndexInspector::localizedSummary() const
     QStringList extras;
     const qsizetype selected = m_table->selectionModel()->selectedRows().size();
     if (selected >= 2)
-        extras.append(QVStringWithFormat(localized(QStringLiteral("%@ selected")), {number(selected)}));
+        extras.append(QVStringWithFormat(indexText(QStringLiteral("%@ selected")), {number(selected)}));
     if (m_numberOfDisabledItems != 0)
-        extras.append(QVStringWithFormat(localized(QStringLiteral("%@ disabled")), {number(m_numberOfDisabledItems)}));
+        extras.append(QVStringWithFormat(indexText(QStringLiteral("%@ disabled")), {number(m_numberOfDisabledItems)}));
     if (extras.isEmpty())
         return base;
     return base + QVStringWithFormat(QStringLiteral(" (%@)"), {extras.join(QStringLiteral(", "))});
@@ -461,7 +461,7 @@ QMenu *QVZRIndexInspector::menuForRow(int row)
     const auto add = [this](const QString &title, const QByteArray &action, auto slot) {
         if (!m_tableController->validateAction(action))
             return;
-        QAction *item = m_menu->addAction(localized(title));
+        QAction *item = m_menu->addAction(indexText(title));
         item->setObjectName(QString::fromLatin1(action));
         connect(item, &QAction::triggered, m_tableController, slot);
     };
@@ -476,10 +476,10 @@ QMenu *QVZRIndexInspector::menuForRow(int row)
         command(single->indexTableActionName(), QStringLiteral("openSelectedItem"),
                 &QVZRIndexInspector::openSelectedItem);
     if (single && single->canBeRevealed())
-        command(single->revealActionName().isEmpty() ? localized(QStringLiteral("Reveal")) : single->revealActionName(),
+        command(single->revealActionName().isEmpty() ? indexText(QStringLiteral("Reveal")) : single->revealActionName(),
                 QStringLiteral("revealSelectedItem"), &QVZRIndexInspector::revealSelectedItem);
     if (single && m_controller && m_controller->selectedRules().size() >= 2)
-        command(localized(QStringLiteral("Show in Sidebar")), QStringLiteral("revealInSidebar"),
+        command(indexText(QStringLiteral("Show in Sidebar")), QStringLiteral("revealInSidebar"),
                 &QVZRIndexInspector::revealInSidebar);
     if (!m_menu->isEmpty())
         m_menu->addSeparator();
@@ -487,12 +487,12 @@ QMenu *QVZRIndexInspector::menuForRow(int row)
     add(QStringLiteral("Disable"), "disableSelectedObjects", &QVZRTableController::disableSelectedObjects);
     add(QStringLiteral("Reset Name"), "resetName", &QVZRTableController::resetName);
     if (m_tableController->validateAction("editNameColumn")) {
-        QAction *rename = m_menu->addAction(localized(QStringLiteral("Rename")));
+        QAction *rename = m_menu->addAction(indexText(QStringLiteral("Rename")));
         rename->setObjectName(QStringLiteral("editNameColumn"));
         connect(rename, &QAction::triggered, m_tableController, &QVZRTableController::editNameColumn);
     }
     const QString copyTitle
-        = single && !single->copyActionName().isEmpty() ? single->copyActionName() : localized(QStringLiteral("Copy"));
+        = single && !single->copyActionName().isEmpty() ? single->copyActionName() : indexText(QStringLiteral("Copy"));
     QAction *copyAction = m_menu->addAction(copyTitle);
     copyAction->setObjectName(QStringLiteral("copy"));
     connect(copyAction, &QAction::triggered, this, &QVZRIndexInspector::copy);
@@ -636,8 +636,8 @@ void QVZRIndexInspector::updateInspector()
     if (rows.size() != 1) {
         m_inspectorTabs->setCurrentIndex(0);
         m_inspectorMulti->setText(
-            rows.isEmpty() ? localized(QStringLiteral("No items selected"))
-                           : QVStringWithFormat(localized(QStringLiteral("%@ items selected")), {number(rows.size())}));
+            rows.isEmpty() ? indexText(QStringLiteral("No items selected"))
+                           : QVStringWithFormat(indexText(QStringLiteral("%@ items selected")), {number(rows.size())}));
         return;
     }
     const std::shared_ptr<QVZRItem> item = filteredItems().value(rows.first().row());

@@ -49,15 +49,15 @@
 
 namespace {
 
-const QString Table = QStringLiteral("ConfigurationWindow");
+const QString ConfigurationWindowTable = QStringLiteral("ConfigurationWindow");
 const QString IndexTab = QStringLiteral("index");
 const QString OptionsTab = QStringLiteral("options");
 const QStringList TabIdentifiers{IndexTab, OptionsTab};
 constexpr int RuleRole = Qt::UserRole + 1;
 
-QString localized(const QString &key)
+QString windowText(const QString &key)
 {
-    return QVLocalizedStringFromTable(key, Table);
+    return QVLocalizedStringFromTable(key, ConfigurationWindowTable);
 }
 
 // The bottom bar's template images (resources/BottomBar/).
@@ -228,8 +228,8 @@ void QVZRIndexWindowController::windowDidLoad()
     m_tabs = new QVZRSegmentedControl(toolbar);
     m_tabs->setObjectName(QStringLiteral("tabs"));
     m_tabs->setSegmentCount(int(TabIdentifiers.size()));
-    m_tabs->setLabel(0, localized(QStringLiteral("Index")));
-    m_tabs->setLabel(1, localized(QStringLiteral("Options")));
+    m_tabs->setLabel(0, windowText(QStringLiteral("Index")));
+    m_tabs->setLabel(1, windowText(QStringLiteral("Options")));
     m_tabs->setDelegate(this);
     connect(m_tabs, &QVZRSegmentedControl::selectedSegmentChanged, this, &QVZRIndexWindowController::switchTab);
     auto *spacer = new QWidget(toolbar);
@@ -241,14 +241,14 @@ void QVZRIndexWindowController::windowDidLoad()
     toolbar->addWidget(spacer2);
     m_searchField = new QLineEdit(toolbar);
     m_searchField->setObjectName(QStringLiteral("Search"));
-    m_searchField->setPlaceholderText(localized(QStringLiteral("Search")));
+    m_searchField->setPlaceholderText(windowText(QStringLiteral("Search")));
     m_searchField->setClearButtonEnabled(true);
     m_searchField->setMaximumWidth(200);
     toolbar->addWidget(m_searchField);
     auto *helpButton = new QToolButton(toolbar);
     helpButton->setObjectName(QStringLiteral("help"));
     helpButton->setText(QStringLiteral("?"));
-    helpButton->setToolTip(localized(QStringLiteral("Help")));
+    helpButton->setToolTip(windowText(QStringLiteral("Help")));
     toolbar->addWidget(helpButton);
     connect(helpButton, &QToolButton::clicked, this, &QVZRIndexWindowController::help);
     connect(m_searchField, &QLineEdit::textEdited, this, [this](const QString &text) { setSearchString(text); });
@@ -305,7 +305,7 @@ void QVZRIndexWindowController::windowDidLoad()
     leftBar->setContentsMargins(4, 2, 4, 2);
     m_addRuleButton = new QVMenuButton(QStringLiteral("+"), sidebarView);
     m_addRuleButton->setObjectName(QStringLiteral("addRuleButton"));
-    m_addRuleButton->setToolTip(localized(QStringLiteral("Add Rule")));
+    m_addRuleButton->setToolTip(windowText(QStringLiteral("Add Rule")));
     m_addRuleButton->setPreferredEdge(QVMenuButton::maxYEdge);
     m_addRuleMenu = new QMenu(m_addRuleButton);
     buildAddRuleMenu(m_addRuleMenu, m_ruleFactory->ruleFactoryMenu());
@@ -332,7 +332,7 @@ void QVZRIndexWindowController::windowDidLoad()
     m_ruleHelpButton = new QToolButton(inspectorView);
     m_ruleHelpButton->setObjectName(QStringLiteral("ruleHelpButton"));
     m_ruleHelpButton->setText(QStringLiteral("?"));
-    m_ruleHelpButton->setToolTip(localized(QStringLiteral("Help")));
+    m_ruleHelpButton->setToolTip(windowText(QStringLiteral("Help")));
     titleRow->addWidget(m_ruleHelpButton);
     connect(m_ruleHelpButton, &QToolButton::clicked, this, &QVZRIndexWindowController::showRuleHelp);
     inspectorLayout->addLayout(titleRow);
@@ -416,7 +416,7 @@ void QVZRIndexWindowController::windowDidLoad()
     m_infoButton->setText(QStringLiteral("ⓘ"));
     connect(m_infoButton, &QToolButton::clicked, m_indexInspector, &QVZRIndexInspector::toggleInspectorVisible);
     const auto infoToolTip = [this](bool visible) {
-        m_infoButton->setToolTip(localized(visible ? QStringLiteral("Hide Info") : QStringLiteral("Show Info")));
+        m_infoButton->setToolTip(windowText(visible ? QStringLiteral("Hide Info") : QStringLiteral("Show Info")));
     };
     infoToolTip(m_indexInspector->isInspectorVisible());
     connect(m_indexInspector, &QVZRIndexInspector::inspectorVisibleChanged, m_infoButton, infoToolTip);
@@ -454,7 +454,7 @@ void QVZRIndexWindowController::windowDidLoad()
     // Undo, redo, save and revert: the window's own commands.
     const auto addCommand = [&](const QString &name, QKeySequence::StandardKey key, QKeySequence extra,
                                 void (QVZRIndexWindowController::*slot)()) {
-        auto *action = new QAction(localized(name), window);
+        auto *action = new QAction(windowText(name), window);
         action->setObjectName(name);
         QList<QKeySequence> keys;
         if (key != QKeySequence::UnknownKey)
@@ -558,7 +558,7 @@ void QVZRIndexWindowController::updateDisplayedRulesAndSelect(const QList<std::s
         item->setData(0, RuleRole, index);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
         if (!rule->isEnabled())
-            item->setToolTip(0, localized(QStringLiteral("_disabledRuleToolTip")));
+            item->setToolTip(0, windowText(QStringLiteral("_disabledRuleToolTip")));
         else if (!rule->isValid())
             item->setToolTip(0, rule->localizedInvalidityInfo());
         if (!rule->isEnabled())
@@ -599,7 +599,7 @@ void QVZRIndexWindowController::observeValueForKey(QVZRModelObject &object, cons
             const auto rule = m_displayedRules.value(item->data(0, RuleRole).toInt());
             if (rule.get() == &object)
                 item->setToolTip(0,
-                                 !rule->isEnabled()     ? localized(QStringLiteral("_disabledRuleToolTip"))
+                                 !rule->isEnabled()     ? windowText(QStringLiteral("_disabledRuleToolTip"))
                                      : !rule->isValid() ? rule->localizedInvalidityInfo()
                                                         : QString());
         }
@@ -735,7 +735,7 @@ void QVZRIndexWindowController::updateRuleSelectionSummary()
             m_ruleIcon->setPixmap(pixmap.scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     } else {
         m_ruleTitle->setText(
-            QVStringWithFormat(localized(QStringLiteral("%lu indexing rules")), {qulonglong(rules.size())}));
+            QVStringWithFormat(windowText(QStringLiteral("%lu indexing rules")), {qulonglong(rules.size())}));
         m_ruleIcon->clear();
     }
 }
@@ -805,7 +805,7 @@ void QVZRIndexWindowController::indexingRulesDidChange(const QVNotification &not
                                     m_sidebar->palette().brush(
                                         rule->isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
                 item->setToolTip(0,
-                                 !rule->isEnabled()     ? localized(QStringLiteral("_disabledRuleToolTip"))
+                                 !rule->isEnabled()     ? windowText(QStringLiteral("_disabledRuleToolTip"))
                                      : !rule->isValid() ? rule->localizedInvalidityInfo()
                                                         : QString());
             }
@@ -1003,7 +1003,7 @@ void QVZRIndexWindowController::updateIndexingProgressIndication()
         mode = QStringLiteral("stop");
         m_bottomBarButton->setIcon(bottomBarIcon(QStringLiteral("StopTemplate")));
         m_bottomBarButton->setText(QStringLiteral("■"));
-        m_bottomBarButton->setToolTip(localized(QStringLiteral("Stop indexing")));
+        m_bottomBarButton->setToolTip(windowText(QStringLiteral("Stop indexing")));
         m_bottomBarButton->setEnabled(true);
     } else {
         const bool add = rules.size() == 1 && rules.first()->indexIsMutable();
@@ -1011,8 +1011,8 @@ void QVZRIndexWindowController::updateIndexingProgressIndication()
         m_bottomBarButton->setIcon(
             bottomBarIcon(add ? QStringLiteral("PlusTemplate") : QStringLiteral("UpdateTemplate")));
         m_bottomBarButton->setText(add ? QStringLiteral("+") : QStringLiteral("↻"));
-        m_bottomBarButton->setToolTip(add ? localized(QStringLiteral("Add")) + QStringLiteral("…")
-                                          : localized(QStringLiteral("Update")));
+        m_bottomBarButton->setToolTip(add ? windowText(QStringLiteral("Add")) + QStringLiteral("…")
+                                          : windowText(QStringLiteral("Update")));
         m_bottomBarButton->setEnabled(add || std::any_of(rules.cbegin(), rules.cend(), [](const auto &rule) {
                                           return rule->isEnabled() && !rule->indexIsMutable();
                                       }));
@@ -1036,19 +1036,19 @@ void QVZRIndexWindowController::updateSummaryText()
     if (single && !single->isValid()) {
         tertiary = true;
     } else if (single && !single->isEnabled()) {
-        text = localized(QStringLiteral("This indexing rule is disabled"));
+        text = windowText(QStringLiteral("This indexing rule is disabled"));
         tertiary = true;
     } else if (single && !single->indexIsMutable() && single->lastIndexingRunTimestamp() == 0) {
-        text = localized(QStringLiteral("Not yet indexed"));
+        text = windowText(QStringLiteral("Not yet indexed"));
     } else if (single && !single->indexIsMutable() && wantDate
                && QVZRIndexingCenter::defaultCenter().ruleIsIndexing(single)) {
-        text = localized(QStringLiteral("Updating index…"));
+        text = windowText(QStringLiteral("Updating index…"));
     } else if (single && !single->indexIsMutable() && wantDate) {
         const QDateTime date = QDateTime(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc())
                                    .addMSecs(qint64(single->lastIndexingRunTimestamp() * 1000));
         // Inside the sentence a relative day reads "today", not "Today".
         const QVDateFormatter formatter(QVDateStyle::Medium, QVDateStyle::Short, true);
-        text = QVStringWithFormat(localized(QStringLiteral("Last update: %@")),
+        text = QVStringWithFormat(windowText(QStringLiteral("Last update: %@")),
                                   {formatter.stringFromDate(date.toLocalTime(), false)});
     } else if (isIndexTabSelected()) {
         text = m_indexInspector->localizedSummary();
@@ -1062,8 +1062,8 @@ QString QVZRIndexWindowController::windowTitleLine() const
     qulonglong items = 0;
     for (const std::shared_ptr<QVZRIndexingRule> &rule : m_displayedRules)
         items += qulonglong(rule->items().size());
-    const QString title = localized(QStringLiteral("_windowTitle"));
-    const QString subtitle = QVStringWithFormat(localized(QStringLiteral("_windowSubtitleFormat %lu")),
+    const QString title = windowText(QStringLiteral("_windowTitle"));
+    const QString subtitle = QVStringWithFormat(windowText(QStringLiteral("_windowSubtitleFormat %lu")),
                                                 {qulonglong(m_displayedRules.size())});
     return QStringLiteral("%1 — %2 – %3").arg(title, subtitle, QVZRLocalizedItemCountString(items));
 }
@@ -1132,7 +1132,7 @@ void QVZRIndexWindowController::addItems()
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setFileMode(QFileDialog::ExistingFiles);
-    dialog->setLabelText(QFileDialog::Accept, localized(QStringLiteral("Add")));
+    dialog->setLabelText(QFileDialog::Accept, windowText(QStringLiteral("Add")));
     const std::weak_ptr<QVZRIndexingRule> weakRule = rules.first();
     connect(dialog, &QFileDialog::filesSelected, dialog, [weakRule](const QStringList &files) {
         const std::shared_ptr<QVZRIndexingRule> rule = weakRule.lock();
@@ -1192,7 +1192,7 @@ void QVZRIndexWindowController::askThen(const QString &message, const QString &i
     alert->setInformativeText(information);
     QPushButton *yes = alert->addButton(confirm, QMessageBox::AcceptRole);
     yes->setObjectName(confirm);
-    QPushButton *cancel = alert->addButton(localized(QStringLiteral("Cancel")), QMessageBox::RejectRole);
+    QPushButton *cancel = alert->addButton(windowText(QStringLiteral("Cancel")), QMessageBox::RejectRole);
     cancel->setObjectName(QStringLiteral("Cancel"));
     alert->setDefaultButton(yes);
     alert->setEscapeButton(cancel);
@@ -1205,15 +1205,15 @@ void QVZRIndexWindowController::askThen(const QString &message, const QString &i
 
 void QVZRIndexWindowController::revertDocumentToSaved()
 {
-    askThen(localized(QStringLiteral("Revert to saved version of your configuration?")),
-            localized(QStringLiteral("Reverting will lose your current changes.")), localized(QStringLiteral("Revert")),
-            false, [this] { revertToSaved(); });
+    askThen(windowText(QStringLiteral("Revert to saved version of your configuration?")),
+            windowText(QStringLiteral("Reverting will lose your current changes.")),
+            windowText(QStringLiteral("Revert")), false, [this] { revertToSaved(); });
 }
 
 void QVZRIndexWindowController::restoreFactoryConfigurationAfterAsking()
 {
-    askThen(localized(QStringLiteral("Restore Factory Configuration?")),
-            localized(QStringLiteral("_restoreFactoryInformativeText")), localized(QStringLiteral("Restore")), true,
+    askThen(windowText(QStringLiteral("Restore Factory Configuration?")),
+            windowText(QStringLiteral("_restoreFactoryInformativeText")), windowText(QStringLiteral("Restore")), true,
             [this] { restoreFactoryConfiguration(); });
 }
 
@@ -1238,7 +1238,7 @@ QMenu *QVZRIndexWindowController::actionMenuForSelectedRules()
     if (rules.isEmpty())
         return menu;
     const auto add = [&](const QString &title, void (QVZRIndexWindowController::*slot)()) {
-        QAction *action = menu->addAction(localized(title));
+        QAction *action = menu->addAction(windowText(title));
         action->setObjectName(title);
         connect(action, &QAction::triggered, this, slot);
     };
@@ -1451,11 +1451,11 @@ bool QVZRIndexWindowController::windowShouldClose()
     alert->setObjectName(QStringLiteral("closeAlert"));
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setWindowModality(Qt::WindowModal);
-    alert->setText(localized(QStringLiteral("Do you want to save changes to your configuration before closing?")));
-    alert->setInformativeText(localized(QStringLiteral("If you don’t save, your changes will be lost.")));
-    QPushButton *save = alert->addButton(localized(QStringLiteral("Save")), QMessageBox::AcceptRole);
-    QPushButton *dontSave = alert->addButton(localized(QStringLiteral("Don’t Save")), QMessageBox::DestructiveRole);
-    QPushButton *cancel = alert->addButton(localized(QStringLiteral("Cancel")), QMessageBox::RejectRole);
+    alert->setText(windowText(QStringLiteral("Do you want to save changes to your configuration before closing?")));
+    alert->setInformativeText(windowText(QStringLiteral("If you don’t save, your changes will be lost.")));
+    QPushButton *save = alert->addButton(windowText(QStringLiteral("Save")), QMessageBox::AcceptRole);
+    QPushButton *dontSave = alert->addButton(windowText(QStringLiteral("Don’t Save")), QMessageBox::DestructiveRole);
+    QPushButton *cancel = alert->addButton(windowText(QStringLiteral("Cancel")), QMessageBox::RejectRole);
     alert->setDefaultButton(save);
     alert->setEscapeButton(cancel);
     save->setObjectName(QStringLiteral("Save"));

@@ -16,11 +16,11 @@
 
 namespace {
 
-const QString Table = QStringLiteral("PathListRuleInspector");
+const QString PathListRuleInspectorTable = QStringLiteral("PathListRuleInspector");
 
-QString localized(const QString &key)
+QString pathListText(const QString &key)
 {
-    return QVLocalizedStringFromTable(key, Table);
+    return QVLocalizedStringFromTable(key, PathListRuleInspectorTable);
 }
 
 // The list with its "+" and "−" buttons below.
@@ -52,13 +52,13 @@ void QVZRApplicationsRuleInspector::loadView(QWidget *view)
     auto *layout = new QVBoxLayout(view);
     auto *scope = new QVZRRepresentedObjectPopUp(view);
     scope->setObjectName(QStringLiteral("scopePopUpButton"));
-    scope->addObjectItem(localized(QStringLiteral("Everywhere")), 0);
-    scope->addObjectItem(localized(QStringLiteral("Only in these places")), 1);
+    scope->addObjectItem(pathListText(QStringLiteral("Everywhere")), 0);
+    scope->addObjectItem(pathListText(QStringLiteral("Only in these places")), 1);
     layout->addWidget(scope);
     QVBinding::bind(scope, "selectedObject", new QVZRRuleKeyValue(properties(), QStringLiteral("scope"), scope),
                     "value");
     const auto check = [&](const QString &title, const QString &key) {
-        auto *box = new QCheckBox(localized(title), view);
+        auto *box = new QCheckBox(pathListText(title), view);
         box->setObjectName(key);
         layout->addWidget(box);
         QVBinding::bind(box, "checked", new QVZRRuleKeyValue(properties(), key, box), "value");
@@ -71,13 +71,13 @@ void QVZRApplicationsRuleInspector::loadView(QWidget *view)
                     new QVZRRuleKeyValue(properties(), QStringLiteral("launchServicesOptionEnabled"), registry),
                     "value");
     check(QStringLiteral("Include applications inside other applications"), QStringLiteral("includeLibraryApps"));
-    layout->addWidget(new QLabel(localized(QStringLiteral("Places:")), view));
+    layout->addWidget(new QLabel(pathListText(QStringLiteral("Places:")), view));
     m_paths = addPathList(view, layout, this, properties(), QStringLiteral("abbreviatedSpecificPlaces"));
 }
 
 void QVZRSnippetsRuleInspector::loadView(QWidget *view)
 {
     auto *layout = new QVBoxLayout(view);
-    layout->addWidget(new QLabel(localized(QStringLiteral("Further folders of snippets:")), view));
+    layout->addWidget(new QLabel(pathListText(QStringLiteral("Further folders of snippets:")), view));
     m_paths = addPathList(view, layout, this, properties(), QStringLiteral("abbreviatedCustomSnippetsFolders"));
 }

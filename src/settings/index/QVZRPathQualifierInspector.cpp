@@ -17,7 +17,7 @@
 
 namespace {
 
-const QString Table = QStringLiteral("PathQualifierInspector");
+const QString PathQualifierInspectorTable = QStringLiteral("PathQualifierInspector");
 
 // Takes dropped files as paths appended to the list.
 class QualifierList : public QListWidget
@@ -90,8 +90,10 @@ QVZRPathQualifierInspector::QVZRPathQualifierInspector(QWidget *window)
     m_table->setObjectName(QStringLiteral("qualifierTable"));
     auto *addButton = new QPushButton(QStringLiteral("+"), this);
     m_deleteButton = new QPushButton(QStringLiteral("−"), this);
-    auto *cancelButton = new QPushButton(QVLocalizedStringFromTable(QStringLiteral("Cancel"), Table), this);
-    auto *okButton = new QPushButton(QVLocalizedStringFromTable(QStringLiteral("OK"), Table), this);
+    auto *cancelButton
+        = new QPushButton(QVLocalizedStringFromTable(QStringLiteral("Cancel"), PathQualifierInspectorTable), this);
+    auto *okButton
+        = new QPushButton(QVLocalizedStringFromTable(QStringLiteral("OK"), PathQualifierInspectorTable), this);
     okButton->setDefault(true);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(addButton);
@@ -121,10 +123,11 @@ void QVZRPathQualifierInspector::inspectQualifiers(const QStringList &qualifiers
     m_basePath = basePath.endsWith(QLatin1Char('/')) ? basePath : basePath + QLatin1Char('/');
     m_qualifiers = qualifiers;
     m_restrictToFolders = restrictToFolders;
-    const QString word
-        = QVLocalizedStringFromTable(restrictToFolders ? QStringLiteral("folders") : QStringLiteral("items"), Table);
-    m_help->setText(QVStringWithFormat(QVLocalizedStringFromTable(QStringLiteral("_excludeRuleHelpText %@ %@"), Table),
-                                       {word, word}));
+    const QString word = QVLocalizedStringFromTable(
+        restrictToFolders ? QStringLiteral("folders") : QStringLiteral("items"), PathQualifierInspectorTable);
+    m_help->setText(QVStringWithFormat(
+        QVLocalizedStringFromTable(QStringLiteral("_excludeRuleHelpText %@ %@"), PathQualifierInspectorTable),
+        {word, word}));
     reloadData();
 }
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString Table = QStringLiteral("TableController");
+const QString TableControllerTable = QStringLiteral("TableController");
 
 // The rows of the delegate, shown by key.
 class ObjectTableModel : public QAbstractTableModel
@@ -217,8 +217,8 @@ bool QVZRTableController::makeObjectsSetValueForKey(const QVZRObjectList &object
     else if (key == m_enabledKey)
         format = value.toBool() ? QStringLiteral("Enable %@") : QStringLiteral("Disable %@");
     if (const auto configuration = std::dynamic_pointer_cast<QVZRConfiguration>(store)) {
-        configuration->undoManager().setActionName(QVStringWithFormat(QVLocalizedStringFromTable(format, Table),
-                                                                      {objects.last()->undoActionSubject(changed)}));
+        configuration->undoManager().setActionName(QVStringWithFormat(
+            QVLocalizedStringFromTable(format, TableControllerTable), {objects.last()->undoActionSubject(changed)}));
     }
     refreshRows();
     emit rowsChanged();

@@ -24,16 +24,16 @@
 
 namespace {
 
-const QString Table = QStringLiteral("TypeCollectionInspector");
+const QString TypeCollectionInspectorTable = QStringLiteral("TypeCollectionInspector");
 const QString NameKey = QStringLiteral("name");
 const QStringList PseudoTypes{
     QStringLiteral("<folder>"),          QStringLiteral("<document>"),        QStringLiteral("<application>"),
     QStringLiteral("<executable>"),      QStringLiteral("<framework>"),       QStringLiteral("<text-filetypes>"),
     QStringLiteral("<image-filetypes>"), QStringLiteral("<audio-filetypes>"), QStringLiteral("<movie-filetypes>")};
 
-QString localized(const QString &key)
+QString typesText(const QString &key)
 {
-    return QVLocalizedStringFromTable(key, Table);
+    return QVLocalizedStringFromTable(key, TypeCollectionInspectorTable);
 }
 
 // The definition field: dropped files add their types.
@@ -87,7 +87,7 @@ QVZRTypeCollectionInspector::QVZRTypeCollectionInspector(std::shared_ptr<QVZRCon
     m_tableController = new QVZRTableController(m_table, this, {NameKey});
     m_tableController->setNameKey(NameKey);
     m_tableController->setEnabledKey(QString());
-    m_tableController->setColumnTitle(0, localized(QStringLiteral("Collection")));
+    m_tableController->setColumnTitle(0, typesText(QStringLiteral("Collection")));
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->verticalHeader()->hide();
     m_table->horizontalHeader()->setStretchLastSection(true);
@@ -95,19 +95,19 @@ QVZRTypeCollectionInspector::QVZRTypeCollectionInspector(std::shared_ptr<QVZRCon
     m_definition = new DefinitionField(this);
     m_definition->setObjectName(QStringLiteral("definitionTextField"));
     m_addTypes = new QComboBox(this);
-    m_addTypes->addItem(localized(QStringLiteral("Add…")));
-    const QStringList titles{localized(QStringLiteral("Folders")),      localized(QStringLiteral("Documents")),
-                             localized(QStringLiteral("Applications")), localized(QStringLiteral("Executables")),
-                             localized(QStringLiteral("Frameworks")),   localized(QStringLiteral("Text Files")),
-                             localized(QStringLiteral("Images")),       localized(QStringLiteral("Audio Files")),
-                             localized(QStringLiteral("Movies"))};
+    m_addTypes->addItem(typesText(QStringLiteral("Add…")));
+    const QStringList titles{typesText(QStringLiteral("Folders")),      typesText(QStringLiteral("Documents")),
+                             typesText(QStringLiteral("Applications")), typesText(QStringLiteral("Executables")),
+                             typesText(QStringLiteral("Frameworks")),   typesText(QStringLiteral("Text Files")),
+                             typesText(QStringLiteral("Images")),       typesText(QStringLiteral("Audio Files")),
+                             typesText(QStringLiteral("Movies"))};
     for (int tag = 0; tag < titles.size(); ++tag)
         m_addTypes->addItem(titles.at(tag), tag);
     auto *newButton = new QPushButton(QStringLiteral("+"), this);
     newButton->setObjectName(QStringLiteral("newCollectionButton"));
     auto *deleteButton = new QPushButton(QStringLiteral("−"), this);
     deleteButton->setObjectName(QStringLiteral("deleteCollectionButton"));
-    auto *okButton = new QPushButton(localized(QStringLiteral("OK")), this);
+    auto *okButton = new QPushButton(typesText(QStringLiteral("OK")), this);
     okButton->setDefault(true);
     auto *definitionRow = new QHBoxLayout;
     definitionRow->addWidget(m_definition, 1);
@@ -234,7 +234,7 @@ void QVZRTypeCollectionInspector::newCollection()
 {
     const auto collection = QVZRModelObject::create<QVZRTypeCollection>(
         m_configuration,
-        {{QStringLiteral("name"), localized(QStringLiteral("New Collection"))},
+        {{QStringLiteral("name"), typesText(QStringLiteral("New Collection"))},
          {QStringLiteral("definition"), QString()},
          {QStringLiteral("identifier"), nextIdentifier()}});
     m_newlyCreated = collection;
@@ -257,9 +257,9 @@ void QVZRTypeCollectionInspector::deleteSelected()
         alert->setObjectName(QStringLiteral("deleteCollectionAlert"));
         alert->setAttribute(Qt::WA_DeleteOnClose);
         alert->setWindowModality(Qt::WindowModal);
-        alert->setText(localized(QStringLiteral("_deleteCollectionAlertMessage")));
-        alert->setInformativeText(localized(QStringLiteral("_deleteCollectionAlertInfo")));
-        alert->addButton(localized(QStringLiteral("OK")), QMessageBox::AcceptRole);
+        alert->setText(typesText(QStringLiteral("_deleteCollectionAlertMessage")));
+        alert->setInformativeText(typesText(QStringLiteral("_deleteCollectionAlertInfo")));
+        alert->addButton(typesText(QStringLiteral("OK")), QMessageBox::AcceptRole);
         alert->open();
         return;
     }

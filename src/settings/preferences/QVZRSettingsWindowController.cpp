@@ -50,7 +50,7 @@
 
 namespace {
 
-QString text(const QString &key)
+QString settingsText(const QString &key)
 {
     return QVLocalizedStringFromTable(key, QStringLiteral("Settings"));
 }
@@ -80,7 +80,7 @@ constexpr quint16 kKeyH = 4, kKeyJ = 38, kKeyK = 40, kKeyL = 37, kKeyI = 34;
 QVZRSettingsWindowController *gController = nullptr;
 std::function<bool()> gStatusIconAvailable;
 std::function<void()> gCheckForUpdate;
-std::function<bool()> gAccessibilityTrustCheck;
+std::function<bool()> gSettingsAccessibilityTrustCheck;
 
 } // namespace
 
@@ -104,7 +104,7 @@ QString defaultEmailClientName()
 {
     const QString path = QVDesktopApplications::defaultApplicationPathForURLScheme(QStringLiteral("mailto"));
     if (path.isEmpty())
-        return text(QStringLiteral("_noEmailClient"));
+        return settingsText(QStringLiteral("_noEmailClient"));
     const std::optional<QVDesktopEntry> entry = QVDesktopEntry::read(path);
     if (entry && !entry->localizedName().isEmpty())
         return entry->localizedName();
@@ -179,7 +179,7 @@ QVZRSettingsWindowController *QVZRSettingsWindowController::existingController()
 
 void QVZRSettingsWindowController::setAccessibilityTrustCheckForTesting(std::function<bool()> trustCheck)
 {
-    gAccessibilityTrustCheck = std::move(trustCheck);
+    gSettingsAccessibilityTrustCheck = std::move(trustCheck);
 }
 
 void QVZRSettingsWindowController::setStatusIconAvailabilityForTesting(std::function<bool()> available)
@@ -260,11 +260,11 @@ QVZRSettingsWindowController::OpenPanelSetup QVZRSettingsWindowController::openP
 {
     OpenPanelSetup setup;
     if (scriptHandler) {
-        setup.nameFilters = {text(QStringLiteral("_actionFilesFilter")) + QStringLiteral(" (*.zraction)")};
+        setup.nameFilters = {settingsText(QStringLiteral("_actionFilesFilter")) + QStringLiteral(" (*.zraction)")};
         setup.directory
             = QVZRApplicationSupport::sharedInstance().applicationSupportFolder() + QStringLiteral("/Actions");
     } else {
-        setup.nameFilters = {text(QStringLiteral("_applicationFilesFilter")) + QStringLiteral(" (*.desktop)")};
+        setup.nameFilters = {settingsText(QStringLiteral("_applicationFilesFilter")) + QStringLiteral(" (*.desktop)")};
         setup.directory = QStringLiteral("/usr/share/applications");
     }
     if (!currentPath.isEmpty())
@@ -274,7 +274,7 @@ QVZRSettingsWindowController::OpenPanelSetup QVZRSettingsWindowController::openP
 
 QVZRSettingsWindowController::QVZRSettingsWindowController(QVUserDefaults &defaults)
     : m_defaults(defaults)
-    , m_reriZazerRequirements(new QVZRReriZazerRequirementsController(gAccessibilityTrustCheck, this))
+    , m_reriZazerRequirements(new QVZRReriZazerRequirementsController(gSettingsAccessibilityTrustCheck, this))
 {
     buildWindow();
 }
@@ -296,7 +296,7 @@ namespace {
 
 QCheckBox *addCheckBox(QFormLayout *form, QVUserDefaults &defaults, const QString &key, const QString &title)
 {
-    auto *box = new QCheckBox(text(title));
+    auto *box = new QCheckBox(settingsText(title));
     box->setObjectName(key);
     QVBinding::bind(box, "checked", defaults, key);
     form->addRow(QString(), box);
@@ -334,14 +334,14 @@ PopUpButton *addPopUp(QFormLayout *form, QVUserDefaults &defaults, const QString
     auto *popUp = new PopUpButton;
     popUp->setObjectName(key);
     for (const auto &[title, value] : items)
-        popUp->addItem(text(title), value);
+        popUp->addItem(settingsText(title), value);
     const auto show
         = [popUp, &defaults, key] { popUp->setCurrentIndex(popUp->findData(int(defaults.integerForKey(key)))); };
     show();
     defaults.observe(key, popUp, show);
     QObject::connect(popUp, &QComboBox::activated, popUp,
                      [popUp, &defaults, key](int index) { defaults.setInteger(popUp->itemData(index).toInt(), key); });
-    form->addRow(text(label), popUp);
+    form->addRow(settingsText(label), popUp);
     return popUp;
 }
 
@@ -352,7 +352,7 @@ QSpinBox *addSpinBox(QFormLayout *form, QVUserDefaults &defaults, const QString 
     spin->setObjectName(key);
     spin->setRange(minimum, maximum);
     QVBinding::bind(spin, "value", defaults, key);
-    form->addRow(text(label), spin);
+    form->addRow(settingsText(label), spin);
     return spin;
 }
 
@@ -362,14 +362,14 @@ void QVZRSettingsWindowController::buildWindow()
 {
     auto *window = new QVZRSettingsWindow(*this);
     m_window = window;
-    window->setWindowTitle(text(QStringLiteral("Settings")));
+    window->setWindowTitle(settingsText(QStringLiteral("Settings")));
     auto *layout = new QVBoxLayout(window);
     m_tabView = new QTabWidget(window);
     m_tabView->setObjectName(QStringLiteral("tabView"));
     m_tabView->setDocumentMode(true);
     layout->addWidget(m_tabView);
     auto *buttons = new QHBoxLayout;
-    auto *helpButton = new QPushButton(text(QStringLiteral("Help")));
+    auto *helpButton = new QPushButton(settingsText(QStringLiteral("Help")));
     helpButton->setObjectName(QStringLiteral("helpButton"));
     connect(helpButton, &QPushButton::clicked, this, &QVZRSettingsWindowController::help);
     buttons->addWidget(helpButton);
@@ -385,7 +385,7 @@ void QVZRSettingsWindowController::buildWindow()
     for (size_t i = 0; i < std::size(kTabs); ++i) {
         QWidget *page = builders[i]();
         page->setObjectName(QString::fromLatin1(kTabs[i].identifier));
-        m_tabView->addTab(page, text(QString::fromLatin1(kTabs[i].label)));
+        m_tabView->addTab(page, settingsText(QString::fromLatin1(kTabs[i].label)));
     }
 
     // Closing: Super+W, Ctrl+W and the desktop's Close keys, each once (a
@@ -428,8 +428,8 @@ QWidget *QVZRSettingsWindowController::buildGeneralTab()
     connect(m_statusIconCheckBox, &QCheckBox::clicked, this, &QVZRSettingsWindowController::toggleStatusIcon);
     if (!isStatusIconAvailable()) {
         m_statusIconCheckBox->setEnabled(false);
-        m_statusIconCheckBox->setToolTip(text(QStringLiteral("_statusIconUnavailable")));
-        auto *why = new QLabel(text(QStringLiteral("_statusIconUnavailable")));
+        m_statusIconCheckBox->setToolTip(settingsText(QStringLiteral("_statusIconUnavailable")));
+        auto *why = new QLabel(settingsText(QStringLiteral("_statusIconUnavailable")));
         why->setObjectName(QStringLiteral("statusIconUnavailableLabel"));
         why->setWordWrap(true);
         form->addRow(QString(), why);
@@ -440,7 +440,7 @@ QWidget *QVZRSettingsWindowController::buildGeneralTab()
     m_controlKeyNavigationPopUp = new QComboBox;
     m_controlKeyNavigationPopUp->setObjectName(QStringLiteral("ControlKeyNavigationMode"));
     // The items stand for the stored modes 2 (Control-P-N-B-F only), 0 and 1.
-    m_controlKeyNavigationPopUp->addItem(text(QStringLiteral("Control-P-N-B-F")), 2);
+    m_controlKeyNavigationPopUp->addItem(settingsText(QStringLiteral("Control-P-N-B-F")), 2);
     m_controlKeyNavigationPopUp->insertSeparator(1);
     m_controlKeyNavigationPopUp->addItem(QString(), 0);
     m_controlKeyNavigationPopUp->addItem(QString(), 1);
@@ -455,7 +455,7 @@ QWidget *QVZRSettingsWindowController::buildGeneralTab()
         m_defaults.setInteger(m_controlKeyNavigationPopUp->itemData(index).toInt(),
                               QStringLiteral("ControlKeyNavigationMode"));
     });
-    form->addRow(text(QStringLiteral("Control-key navigation:")), m_controlKeyNavigationPopUp);
+    form->addRow(settingsText(QStringLiteral("Control-key navigation:")), m_controlKeyNavigationPopUp);
 
     auto *inputSourcesPopUp = new PopUpButton;
     m_inputSourcesPopUp = inputSourcesPopUp;
@@ -466,7 +466,7 @@ QWidget *QVZRSettingsWindowController::buildGeneralTab()
     connect(m_inputSourcesPopUp, &QComboBox::activated, this, [this](int index) {
         m_defaults.setObject(m_inputSourcesPopUp->itemData(index), QStringLiteral("PreferredKeyboardInputSource"));
     });
-    form->addRow(text(QStringLiteral("Keyboard layout in the window:")), m_inputSourcesPopUp);
+    form->addRow(settingsText(QStringLiteral("Keyboard layout in the window:")), m_inputSourcesPopUp);
 
     m_defaultTLDField = new QLineEdit;
     m_defaultTLDField->setObjectName(QStringLiteral("OpenLocationDefaultTLD"));
@@ -477,7 +477,7 @@ QWidget *QVZRSettingsWindowController::buildGeneralTab()
     showDomain();
     m_defaults.observe(QStringLiteral("OpenLocationDefaultTLD"), m_defaultTLDField, showDomain);
     connect(m_defaultTLDField, &QLineEdit::editingFinished, this, &QVZRSettingsWindowController::commitDefaultTLD);
-    form->addRow(text(QStringLiteral("Default top-level domain:")), m_defaultTLDField);
+    form->addRow(settingsText(QStringLiteral("Default top-level domain:")), m_defaultTLDField);
 
     addCheckBox(form, m_defaults, QStringLiteral("ShowIndexingProgressAutomatically"),
                 QStringLiteral("Show the indexing progress automatically"));
@@ -501,7 +501,7 @@ QWidget *QVZRSettingsWindowController::buildAppearanceTab()
         if (!identifier.isEmpty())
             m_defaults.setString(identifier, QStringLiteral("Theme"));
     });
-    form->addRow(text(QStringLiteral("Theme:")), m_themePopUp);
+    form->addRow(settingsText(QStringLiteral("Theme:")), m_themePopUp);
     orderFrontZinnorWindowWhilePoppingUp(addPopUp(
         form, m_defaults, QStringLiteral("ThemeAppearance"), QStringLiteral("Appearance:"),
         {{QStringLiteral("Follow the system"), 0}, {QStringLiteral("Light"), 1}, {QStringLiteral("Dark"), 2}}));
@@ -528,7 +528,7 @@ QWidget *QVZRSettingsWindowController::buildShortcutsTab()
         QVBinding::bind(field, "enabled", m_defaults, key + QStringLiteral("Enabled"));
         row->addWidget(enabled);
         row->addWidget(field, 1);
-        form->addRow(text(label), row);
+        form->addRow(settingsText(label), row);
         return field;
     };
     m_zinnorHotKeyField = addHotKey(QStringLiteral("ZinnorHotKey"), QStringLiteral("Show Zinnor:"));
@@ -562,22 +562,22 @@ QWidget *QVZRSettingsWindowController::buildActionsTab()
         for (const auto &[title, value] : presets)
             popUp->addItem(title, value);
         popUp->insertSeparator(popUp->count());
-        popUp->addItem(text(QStringLiteral("Other…")));
+        popUp->addItem(settingsText(QStringLiteral("Other…")));
         popUp->setDelegate(this);
         popUp->bindSelectedObject(new QVZRUserDefaultsValue(m_defaults, key, page), "value");
-        form->addRow(text(label), popUp);
+        form->addRow(settingsText(label), popUp);
         return popUp;
     };
     m_defaultApplicationPopUp
         = addChooser(QStringLiteral("DefaultApplication"), QStringLiteral("Open with by default:"),
-                     {{text(QStringLiteral("The type's application")), QString(QStringLiteral(""))}});
+                     {{settingsText(QStringLiteral("The type's application")), QString(QStringLiteral(""))}});
     // The first item names the application that opens "mailto:" addresses.
-    m_emailHandlerPopUp = addChooser(
-        QStringLiteral("EmailHandler"), QStringLiteral("E-mail:"),
-        {{text(QStringLiteral("_defaultEmailClient %@")).replace(QStringLiteral("%@"), defaultEmailClientName()),
-          QString(QStringLiteral(""))}});
+    m_emailHandlerPopUp = addChooser(QStringLiteral("EmailHandler"), QStringLiteral("E-mail:"),
+                                     {{settingsText(QStringLiteral("_defaultEmailClient %@"))
+                                           .replace(QStringLiteral("%@"), defaultEmailClientName()),
+                                       QString(QStringLiteral(""))}});
     m_phoneHandlerPopUp = addChooser(QStringLiteral("PhoneHandler"), QStringLiteral("Phone numbers:"),
-                                     {{text(QStringLiteral("Large Type")), QString(QStringLiteral(""))}});
+                                     {{settingsText(QStringLiteral("Large Type")), QString(QStringLiteral(""))}});
     addCheckBox(form, m_defaults, QStringLiteral("RunWorkflows"), QStringLiteral("Run workflows"));
     addCheckBox(form, m_defaults, QStringLiteral("SpeechSynthesisEnabled"), QStringLiteral("Speak texts"));
     return page;
@@ -614,16 +614,16 @@ QWidget *QVZRSettingsWindowController::buildClipboardTab()
     addCheckBox(form, m_defaults, QStringLiteral("ClipboardHistoryPreferPlainText"),
                 QStringLiteral("Prefer plain text"));
     auto *ignoreRow = new QHBoxLayout;
-    auto *ignoreEnabled = new QCheckBox(text(QStringLiteral("Ignore some applications")));
+    auto *ignoreEnabled = new QCheckBox(settingsText(QStringLiteral("Ignore some applications")));
     ignoreEnabled->setObjectName(QStringLiteral("ClipboardHistoryIgnoreApplicationsEnabled"));
     QVBinding::bind(ignoreEnabled, "checked", m_defaults, QStringLiteral("ClipboardHistoryIgnoreApplicationsEnabled"));
-    auto *ignoreButton = new QPushButton(text(QStringLiteral("Ignore Applications…")));
+    auto *ignoreButton = new QPushButton(settingsText(QStringLiteral("Ignore Applications…")));
     ignoreButton->setObjectName(QStringLiteral("ignoreApplicationsButton"));
     connect(ignoreButton, &QPushButton::clicked, this, &QVZRSettingsWindowController::showIgnoreApplications);
     ignoreRow->addWidget(ignoreEnabled);
     ignoreRow->addWidget(ignoreButton);
     form->addRow(QString(), ignoreRow);
-    auto *reriZazer = new QCheckBox(text(QStringLiteral("ReriZazer")));
+    auto *reriZazer = new QCheckBox(settingsText(QStringLiteral("ReriZazer")));
     reriZazer->setObjectName(QStringLiteral("ReriZazerEnabled"));
     QVBinding::bind(reriZazer, "checked", m_defaults, QStringLiteral("ReriZazerEnabled"));
     connect(reriZazer, &QCheckBox::clicked, this, &QVZRSettingsWindowController::selectReriZazerCheckbox);
@@ -632,7 +632,7 @@ QWidget *QVZRSettingsWindowController::buildClipboardTab()
     m_reriZazerWarningButton->setObjectName(QStringLiteral("reriZazerWarningButton"));
     m_reriZazerWarningButton->setIcon(m_reriZazerWarningButton->style()->standardIcon(QStyle::SP_MessageBoxWarning));
     m_reriZazerWarningButton->setFlat(true);
-    m_reriZazerWarningButton->setAccessibleName(text(QStringLiteral("_reriZazerRequirementsAXDescription")));
+    m_reriZazerWarningButton->setAccessibleName(settingsText(QStringLiteral("_reriZazerRequirementsAXDescription")));
     m_reriZazerWarningButton->setToolTip(m_reriZazerWarningButton->accessibleName());
     connect(m_reriZazerWarningButton, &QPushButton::clicked, this,
             &QVZRSettingsWindowController::showReriZazerRequirements);
@@ -646,7 +646,7 @@ QWidget *QVZRSettingsWindowController::buildClipboardTab()
                        [this] { updateReriZazerWarning(); });
     connect(m_reriZazerRequirements, &QVZRReriZazerRequirementsController::accessibilityEnabledChanged,
             m_reriZazerWarningButton, [this] { updateReriZazerWarning(); });
-    auto *clear = new QPushButton(text(QStringLiteral("Clear History")));
+    auto *clear = new QPushButton(settingsText(QStringLiteral("Clear History")));
     clear->setObjectName(QStringLiteral("clearHistoryButton"));
     connect(clear, &QPushButton::clicked, this, &QVZRSettingsWindowController::clearClipboardHistory);
     form->addRow(QString(), clear);
@@ -668,7 +668,7 @@ QWidget *QVZRSettingsWindowController::buildUpdateTab()
                 QStringLiteral("Check for updates automatically"));
     addCheckBox(form, m_defaults, QStringLiteral("SoftwareUpdateShowPreReleaseVersions"),
                 QStringLiteral("Include pre-release versions"));
-    auto *checkNow = new QPushButton(text(QStringLiteral("Check Now")));
+    auto *checkNow = new QPushButton(settingsText(QStringLiteral("Check Now")));
     checkNow->setObjectName(QStringLiteral("checkNowButton"));
     connect(checkNow, &QPushButton::clicked, this, [] {
         if (gCheckForUpdate)
@@ -698,7 +698,7 @@ QWidget *QVZRSettingsWindowController::buildAdvancedTab()
                 QStringLiteral("Sort downloads by date added"));
     addSpinBox(itemsForm, m_defaults, QStringLiteral("MaximumNumberOfRecentItems"), QStringLiteral("Recent items:"), 0,
                100);
-    nested->addTab(items, text(QStringLiteral("Items")));
+    nested->addTab(items, settingsText(QStringLiteral("Items")));
 
     auto *input = new QWidget;
     input->setObjectName(QStringLiteral("input"));
@@ -708,7 +708,7 @@ QWidget *QVZRSettingsWindowController::buildAdvancedTab()
     addCheckBox(inputForm, m_defaults, QStringLiteral("DuplicateTriggersRename"),
                 QStringLiteral("Duplicating asks for a new name"));
     addCheckBox(inputForm, m_defaults, QStringLiteral("DebugOptions"), QStringLiteral("Debug options"));
-    nested->addTab(input, text(QStringLiteral("Input")));
+    nested->addTab(input, settingsText(QStringLiteral("Input")));
     return page;
 }
 
@@ -745,7 +745,7 @@ void QVZRSettingsWindowController::updateControlKeyNavigationTitles()
 void QVZRSettingsWindowController::updateKeyboardInputSourcesMenu()
 {
     m_inputSourcesPopUp->clear();
-    m_inputSourcesPopUp->addItem(text(QStringLiteral("_preferredInputSourceDefault")), QVariant());
+    m_inputSourcesPopUp->addItem(settingsText(QStringLiteral("_preferredInputSourceDefault")), QVariant());
     m_inputSourcesPopUp->insertSeparator(1);
     for (const auto &source : QVKeyboardInputSourceManager::sharedInstance().ASCIICapableKeyboardInputSources())
         m_inputSourcesPopUp->addItem(source->icon(), source->localizedName(), source->identifier());
@@ -918,13 +918,15 @@ void QVZRSettingsWindowController::toggleStatusIcon()
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setWindowModality(Qt::WindowModal);
     auto *layout = new QVBoxLayout(sheet);
-    auto *info = new QLabel(text(QStringLiteral("_hideStatusIconInfo")));
+    auto *info = new QLabel(settingsText(QStringLiteral("_hideStatusIconInfo")));
     info->setWordWrap(true);
     layout->addWidget(info);
     auto *buttons = new QDialogButtonBox;
-    QPushButton *confirm = buttons->addButton(text(QStringLiteral("Hide Status Icon")), QDialogButtonBox::AcceptRole);
+    QPushButton *confirm
+        = buttons->addButton(settingsText(QStringLiteral("Hide Status Icon")), QDialogButtonBox::AcceptRole);
     confirm->setObjectName(QStringLiteral("confirmButton"));
-    QPushButton *cancelButton = buttons->addButton(text(QStringLiteral("Cancel")), QDialogButtonBox::RejectRole);
+    QPushButton *cancelButton
+        = buttons->addButton(settingsText(QStringLiteral("Cancel")), QDialogButtonBox::RejectRole);
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, sheet, &QDialog::accept);
@@ -971,10 +973,10 @@ bool QVZRSettingsWindowController::hotKeyTextFieldIsValidHotKeyShortcut(QVHotKey
         auto *alert = new QVSystemAlert(m_window);
         alert->setObjectName(QStringLiteral("modifierRequiredAlert"));
         alert->setAttribute(Qt::WA_DeleteOnClose);
-        alert->setMessageText(text(QStringLiteral("Please choose a shortcut with at least one modifier key")));
-        alert->setInformativeText(text(QStringLiteral(
+        alert->setMessageText(settingsText(QStringLiteral("Please choose a shortcut with at least one modifier key")));
+        alert->setInformativeText(settingsText(QStringLiteral(
             "The selected item can then be activated automatically when the modifier key is released.")));
-        alert->addButtonWithTitle(text(QStringLiteral("OK")));
+        alert->addButtonWithTitle(settingsText(QStringLiteral("OK")));
         alert->beginSheetModalForWindow(m_window, [](int) {});
         return false;
     }

@@ -6,6 +6,7 @@
 #include "QVUserDefaults.h"
 #include "QVZRHotkey.h"
 #include "QVZRTooltipMatrix.h"
+#include "QVZRWelcomeText.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -25,10 +26,7 @@
 
 namespace {
 
-QString text(const QString &key)
-{
-    return QVLocalizedStringFromTable(key, QStringLiteral("Welcome"));
-}
+using QVZRWelcomeText::text;
 
 QString gClipFolder;
 

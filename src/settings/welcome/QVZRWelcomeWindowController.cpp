@@ -15,6 +15,7 @@
 #include "QVZRRuleFactory.h"
 #include "QVZRStoredClassNames.h"
 #include "QVZRTourView.h"
+#include "QVZRWelcomeText.h"
 #include "QVZRWelcomeWindow.h"
 
 #include <QApplication>
@@ -37,15 +38,12 @@
 
 namespace {
 
-QString text(const QString &key)
-{
-    return QVLocalizedStringFromTable(key, QVZRWelcomeWindowController::localizationTable());
-}
+using QVZRWelcomeText::text;
 
 QVZRWelcomeWindowController *gInstance = nullptr;
 std::function<bool()> gPlatformCanShowWindows;
 std::function<void()> gApplicationQuit;
-std::function<bool()> gAccessibilityTrustCheck;
+std::function<bool()> gWelcomeAccessibilityTrustCheck;
 // The user quit during the first-run choices.
 bool gQuitRequested = false;
 
@@ -184,7 +182,7 @@ void QVZRWelcomeWindowController::setQuitRequestedForTesting(bool requested)
 
 void QVZRWelcomeWindowController::setAccessibilityTrustCheckForTesting(std::function<bool()> trustCheck)
 {
-    gAccessibilityTrustCheck = std::move(trustCheck);
+    gWelcomeAccessibilityTrustCheck = std::move(trustCheck);
 }
 
 void QVZRWelcomeWindowController::setApplicationQuitHandler(std::function<void()> quit)
@@ -281,7 +279,7 @@ QStringList QVZRWelcomeWindowController::availableSourceRuleClasses()
 }
 
 QVZRWelcomeWindowController::QVZRWelcomeWindowController(bool startWithTour)
-    : m_reriZazerRequirements(new QVZRReriZazerRequirementsController(gAccessibilityTrustCheck, this))
+    : m_reriZazerRequirements(new QVZRReriZazerRequirementsController(gWelcomeAccessibilityTrustCheck, this))
     , m_startWithTour(startWithTour)
 {
     buildWindow();

@@ -8,6 +8,7 @@
 
 #include "QVPasteboard.h"
 #include "QVSingleLineTextField.h"
+#include "QVZRTextInputCharacters.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -21,10 +22,7 @@ Qt::KeyboardModifiers &currentModifiers()
     return modifiers;
 }
 
-bool isAsciiDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
+using QVZRTextInputCharacters::isAsciiDigit;
 
 // The field's delegate and key observer while a handler is attached, and the
 // observer of the list's notifications.

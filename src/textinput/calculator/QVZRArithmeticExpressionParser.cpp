@@ -1,6 +1,7 @@
 #include "QVZRArithmeticExpressionParser.h"
 
 #include "QVICURegularExpression.h"
+#include "QVZRTextInputCharacters.h"
 
 #include <limits>
 #include <unicode/regex.h>
@@ -16,10 +17,7 @@ const char16_t currencySymbols[] = u"$\u20AC\u00A5\u00A2\u00A3\u20BD\u20A8\u20A9
                                    u"\u20A6\u09F2\u09F3\u0BF9\uFDFC\u20B9\u20B2\u20AA\u20A1\u20AB\u17DB\u20B5\u20A2"
                                    u"\u20B8\u20A4\u20B3\u20A5\u20A0\u20A3\u20B0\u20A7\u20AF\u20B6\u00A4";
 
-bool isAsciiDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
+using QVZRTextInputCharacters::isAsciiDigit;
 
 // What may follow a leading "0" of a number: only the separator of its
 // fraction. Text such as "0+1" or "0171-123" starts like a code or a telephone

@@ -8,6 +8,7 @@
 #include "QVUserDefaults.h"
 #include "QVZRApplicationSupport.h"
 #include "QVZRArithmeticExpressionParser.h"
+#include "QVZRTextInputCharacters.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,10 +59,7 @@ QString formatLongDouble(const char *format, int width, int precision, long doub
     return QString::fromLatin1(buffer, std::min<int>(length, int(sizeof buffer) - 1));
 }
 
-bool isAsciiDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
+using QVZRTextInputCharacters::isAsciiDigit;
 
 bool isLowerAsciiLetter(QChar c)
 {

@@ -11,6 +11,7 @@
 #include "QVZRHabits.h"
 #include "QVZRItem.h"
 #include "QVZRLargeType.h"
+#include "QVZRTextInputCharacters.h"
 
 #include <QCoreApplication>
 #include <QInputMethodEvent>
@@ -37,10 +38,7 @@ const QList<std::pair<QString, QString>> &shortcutTemplates()
     return templates;
 }
 
-bool isAsciiDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
+using QVZRTextInputCharacters::isAsciiDigit;
 
 bool smartBrackets()
 {

@@ -1,0 +1,14 @@
+// Settings as the clipboard history reads them: the standard defaults
+// domain, by the short name its code uses.
+#pragma once
+
+#include "QVUserDefaults.h"
+
+namespace QVZRClipboardSettings {
+
+inline QVUserDefaults &defaults()
+{
+    return QVUserDefaults::standardUserDefaults();
+}
+
+} // namespace QVZRClipboardSettings

@@ -1,0 +1,26 @@
+// What the editor's windows name over and over: their texts from the
+// "Orvelle" string table, the editor's own defaults domain and the defaults
+// keys that more than one of them reads. Each file brings the names it uses
+// into its unnamed namespace.
+#pragma once
+
+#include "QVZROrvelleLocations.h"
+
+#include <QString>
+
+namespace QVZROrvelleShorthands {
+
+inline QString L(const char *key)
+{
+    return QVZROrvelleLocalizedString(QString::fromUtf8(key));
+}
+
+inline QVUserDefaults &defaults()
+{
+    return QVZROrvelleUserDefaults();
+}
+
+// The user's own prefix of bundle identifiers.
+inline const QString kMyBundleIdentifier = QStringLiteral("myBundleIdentifier");
+
+} // namespace QVZROrvelleShorthands
