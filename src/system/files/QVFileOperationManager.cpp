@@ -39,11 +39,6 @@ QByteArray encoded(const QString &path)
     return QVEncodeFileName(path);
 }
 
-QVError posixError(int code, const QString &path)
-{
-    return QVError(QVPOSIXErrorDomain, code, QString::fromLocal8Bit(strerror(code)), {{QVFilePathErrorKey, path}});
-}
-
 bool isValidOperation(qint64 operation)
 {
     return operation >= QVFileOperationMove && operation <= QVFileOperationAlias;
@@ -566,21 +561,21 @@ bool QVFileOperationManager::placeLink(const QString &target, const std::functio
     // the way leads nowhere else.
     const std::optional<QVItemLocation> location = QVOpenItemLocation(target, &failure);
     if (!location)
-        return shouldProceedAfterError(posixError(failure, target));
+        return shouldProceedAfterError(QVPOSIXError(failure, target));
     const int folder = location->folder.get();
     const QByteArray &name = location->name;
     struct stat existing;
     const bool exists = ::fstatat(folder, name.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
     if (!exists && errno != ENOENT)
-        return shouldProceedAfterError(posixError(errno, target));
+        return shouldProceedAfterError(QVPOSIXError(errno, target));
     // Whatever is replaced must be movable, as if it were removed.
     if (exists && !isMovable(target))
-        return shouldProceedAfterError(posixError(EACCES, target));
+        return shouldProceedAfterError(QVPOSIXError(EACCES, target));
 
     const std::optional<QVPrivateFolder> staging = QVMakePrivateFolderAt(
         folder, encoded(u'.' + QVUserDefaults::applicationDomain() + QStringLiteral(".link-")), &failure);
     if (!staging)
-        return shouldProceedAfterError(posixError(failure, target));
+        return shouldProceedAfterError(QVPOSIXError(failure, target));
     const int stagingFolder = staging->descriptor.get();
     static const QByteArray newItem = QByteArrayLiteral("new item");
     static const QByteArray aside = QByteArrayLiteral("replaced item");
@@ -611,7 +606,7 @@ bool QVFileOperationManager::placeLink(const QString &target, const std::functio
     if (!keepStaging && QVRemovePrivateFolderAt(folder, *staging) != 0)
         qCWarning(lcSystem, "Could not remove the temporary folder %s", stagingPath.constData());
     if (failure)
-        return shouldProceedAfterError(posixError(failure, target));
+        return shouldProceedAfterError(QVPOSIXError(failure, target));
     return true;
 }
 
