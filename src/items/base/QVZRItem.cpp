@@ -1370,15 +1370,6 @@ QString withHideOthers(const QString &title)
     return title.isNull() ? QString() : title + u' ' + localized("and Hide Others");
 }
 
-QString expandingTilde(const QString &path)
-{
-    if (path == QLatin1String("~"))
-        return QDir::homePath();
-    if (path.startsWith(QLatin1String("~/")))
-        return QDir::homePath() + path.mid(1);
-    return path;
-}
-
 // A file, or a link whatever it points to; the path keeps its bytes.
 bool fileExists(const QString &path)
 {
@@ -1701,7 +1692,7 @@ QVZRItemList QVZRItem::preferredSendToTargetItems() const
             if (const std::shared_ptr<QVZRItem> item = resolved.value(identifier)) {
                 targets.append(item);
             } else if (identifier.startsWith(pathItemPrefix)) {
-                const QString targetPath = expandingTilde(identifier.mid(pathItemPrefix.size()));
+                const QString targetPath = stringByExpandingHomeTildeInPath(identifier.mid(pathItemPrefix.size()));
                 if (fileExists(targetPath)) {
                     if (std::shared_ptr<QVZRItem> item = itemWithPath(targetPath, QString()))
                         targets.append(item);
