@@ -26,16 +26,11 @@
 #include <vector>
 
 #include "QVPropertyList.h"
+#include "QVTimestamp.h"
 
 namespace QVBinaryPropertyListWriter {
 
 namespace {
-
-const QDateTime &referenceDate()
-{
-    static const QDateTime date(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
-    return date;
-}
 
 // How many bytes (1, 2, 4 or 8) an unsigned number needs.
 int neededBytes(quint64 value)
@@ -530,7 +525,7 @@ QString storableDate(const QDateTime &date, bool wholeSeconds, qint64 *seconds, 
 {
     if (!date.isValid())
         return QStringLiteral("an invalid date cannot be stored in a property list");
-    qint64 msecs = referenceDate().msecsTo(date);
+    qint64 msecs = QVTimestamp::referenceDate().msecsTo(date);
     // XML keeps whole seconds; the library would round earlier dates up.
     if (wholeSeconds)
         msecs -= ((msecs % 1000) + 1000) % 1000;

@@ -1,12 +1,18 @@
 #include "QVError.h"
 
 #include <QFile>
+#include <cstring>
 
 QString QVError::toString() const
 {
     if (isNull())
         return QStringLiteral("no error");
     return QStringLiteral("%1 %2: %3").arg(m_domain).arg(m_code).arg(m_description);
+}
+
+QVError QVPOSIXError(int code, const QString &path)
+{
+    return QVError(QVPOSIXErrorDomain, code, QString::fromLocal8Bit(strerror(code)), {{QVFilePathErrorKey, path}});
 }
 
 QVError QVFileReadError(const QFile &file)

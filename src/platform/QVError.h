@@ -65,6 +65,10 @@ enum QVFileErrorCode : qint64 {
 inline const QString QVURLErrorKey = QStringLiteral("NSURL");
 inline const QString QVFilePathErrorKey = QStringLiteral("NSFilePath");
 
+// An error of QVPOSIXErrorDomain: the errno value, the system's text for it
+// and the path it concerns.
+QVError QVPOSIXError(int code, const QString &path);
+
 class QFile;
 // The error of a file that could not be opened for reading: no such file, or
 // another failure with the system's reason.

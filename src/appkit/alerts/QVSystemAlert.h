@@ -27,6 +27,8 @@
 // Main thread only, like every widget.
 #pragma once
 
+#include "QVNonActivatingPanelProperty.h"
+
 #include <QMessageBox>
 #include <QPointer>
 #include <functional>
@@ -40,9 +42,6 @@ inline constexpr int QVAlertSecondButtonReturn = 1001;
 inline constexpr int QVAlertThirdButtonReturn = 1002;
 // The response of a run that no button ended.
 inline constexpr int QVModalResponseAbort = -1001;
-
-// The dynamic property that marks a non-activating panel.
-inline constexpr char QVNonActivatingPanelProperty[] = "QVNonActivatingPanel";
 
 class QVSystemAlert : public QMessageBox
 {

@@ -5,11 +5,6 @@
 
 namespace {
 
-QVTextLookup tableLookup(const QString &table, const std::shared_ptr<QVBundle> &bundle)
-{
-    return [table, bundle](const QString &text) { return QVLocalizedStringFromTableInBundle(text, table, bundle); };
-}
-
 // Localizes the widget by the plain rules and refits it.
 void localizeAndAutoresize(QWidget *widget, const QVTextLookup &lookup)
 {
@@ -28,7 +23,7 @@ QVAutoresizingButton::QVAutoresizingButton(const QString &title, QWidget *parent
 
 void QVAutoresizingButton::localizeWithTable(const QString &table, const std::shared_ptr<QVBundle> &bundle)
 {
-    localize(tableLookup(table, bundle));
+    localize(QVTableTextLookup(table, bundle));
 }
 
 void QVAutoresizingButton::localize(const QVTextLookup &lookup)
@@ -59,7 +54,7 @@ QVAutoresizingPopUpButton::QVAutoresizingPopUpButton(QWidget *parent)
 
 void QVAutoresizingPopUpButton::localizeWithTable(const QString &table, const std::shared_ptr<QVBundle> &bundle)
 {
-    localize(tableLookup(table, bundle));
+    localize(QVTableTextLookup(table, bundle));
 }
 
 void QVAutoresizingPopUpButton::localize(const QVTextLookup &lookup)

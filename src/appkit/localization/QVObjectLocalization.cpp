@@ -339,16 +339,16 @@ private:
     QSet<const QObject *> m_done;
 };
 
-QVTextLookup tableLookup(const QString &table, const std::shared_ptr<QVBundle> &bundle)
+} // namespace
+
+QVTextLookup QVTableTextLookup(const QString &table, const std::shared_ptr<QVBundle> &bundle)
 {
     return [table, bundle](const QString &text) { return QVLocalizedStringFromTableInBundle(text, table, bundle); };
 }
 
-} // namespace
-
 void QVLocalizeObjectTree(QObject *root, const QString &table, const std::shared_ptr<QVBundle> &bundle)
 {
-    QVLocalizeObjectTree(root, tableLookup(table, bundle));
+    QVLocalizeObjectTree(root, QVTableTextLookup(table, bundle));
 }
 
 namespace {
@@ -386,7 +386,7 @@ void QVLocalizeObjectPlainly(QObject *root, const QVTextLookup &lookup)
 void QVLocalizeTopLevelObjects(const QList<QObject *> &objects, const QString &table,
                                const std::shared_ptr<QVBundle> &bundle)
 {
-    QVLocalizeTopLevelObjects(objects, tableLookup(table, bundle));
+    QVLocalizeTopLevelObjects(objects, QVTableTextLookup(table, bundle));
 }
 
 void QVLocalizeTopLevelObjects(const QList<QObject *> &objects, const QVTextLookup &lookup)

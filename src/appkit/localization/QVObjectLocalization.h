@@ -57,6 +57,8 @@ class QVBundle;
 
 // The translation of one text.
 using QVTextLookup = std::function<QString(const QString &text)>;
+// The look-up in the table of the bundle (the main bundle when null).
+QVTextLookup QVTableTextLookup(const QString &table, const std::shared_ptr<QVBundle> &bundle);
 
 // A widget that localizes itself and what is below it.
 class QVSelfLocalizing

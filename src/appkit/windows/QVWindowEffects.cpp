@@ -1,46 +1,24 @@
 #include "QVWindowEffects.h"
 
 #include "QVAppKitLogging.h"
+#include "QVX11ApplicationConnection.h"
+#include "QVXcbConnection.h"
 
-#include <QGuiApplication>
 #include <QWidget>
-#include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <xcb/xcb.h>
 
 namespace {
 
-struct FreeDeleter
-{
-    void operator()(void *p) const { std::free(p); }
-};
-template<typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
-
 constexpr char blurBehindName[] = "_KDE_NET_WM_BLUR_BEHIND_REGION";
-
-xcb_connection_t *applicationConnection()
-{
-    const auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t atom(xcb_connection_t *connection, const char *name, bool onlyIfExists)
-{
-    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, onlyIfExists, uint16_t(strlen(name)), name), nullptr));
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
 
 bool supportedByWindowManager(xcb_connection_t *connection, xcb_atom_t wanted)
 {
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    const xcb_atom_t supported = atom(connection, "_NET_SUPPORTED", true);
+    const xcb_atom_t supported = QVXcbAtom(connection, "_NET_SUPPORTED", true);
     if (!screen || supported == XCB_ATOM_NONE || wanted == XCB_ATOM_NONE)
         return false;
-    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+    const auto reply = QVXcbTakeReply(xcb_get_property_reply(
         connection, xcb_get_property(connection, false, screen->root, supported, XCB_ATOM_ATOM, 0, 1 << 16), nullptr));
     if (!reply || reply->format != 32)
         return false;
@@ -61,20 +39,20 @@ void reportOnce(bool &reported, const char *line)
 
 bool backgroundBlurIsAvailable()
 {
-    xcb_connection_t *connection = applicationConnection();
-    return connection && supportedByWindowManager(connection, atom(connection, blurBehindName, true));
+    xcb_connection_t *connection = QVX11ApplicationConnection();
+    return connection && supportedByWindowManager(connection, QVXcbAtom(connection, blurBehindName, true));
 }
 
 bool setPrivateWindowBackgroundBlurRadius(QWidget *window, int radius)
 {
     static bool reported = false;
-    xcb_connection_t *connection = applicationConnection();
+    xcb_connection_t *connection = QVX11ApplicationConnection();
     if (!window || !backgroundBlurIsAvailable()) {
         reportOnce(reported, "extended background blur API not available");
         return false;
     }
     const auto id = xcb_window_t(window->winId());
-    const xcb_atom_t property = atom(connection, blurBehindName, false);
+    const xcb_atom_t property = QVXcbAtom(connection, blurBehindName, false);
     if (radius > 0) {
         // An empty region: the whole window.
         xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, property, XCB_ATOM_CARDINAL, 32, 0, nullptr);

@@ -1,37 +1,16 @@
 #include "QVX11TopLevels.h"
 
-#include <QGuiApplication>
-#include <QtGui/qguiapplication_platform.h>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
+#include "QVX11ApplicationConnection.h"
+#include "QVXcbConnection.h"
+
 #include <xcb/xcb.h>
 
 namespace {
-
-struct FreeDeleter
-{
-    void operator()(void *p) const { std::free(p); }
-};
-template<typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
-
-xcb_connection_t *applicationConnection()
-{
-    const auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
 
 xcb_window_t rootWindow(xcb_connection_t *connection)
 {
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     return screen ? screen->root : 0;
-}
-
-xcb_atom_t atom(xcb_connection_t *connection, const char *name)
-{
-    const Reply<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, true, uint16_t(strlen(name)), name), nullptr));
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
 QList<quint32> windowListProperty(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t property,
@@ -40,7 +19,7 @@ QList<quint32> windowListProperty(xcb_connection_t *connection, xcb_window_t win
     QList<quint32> values;
     if (property == XCB_ATOM_NONE)
         return values;
-    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+    const auto reply = QVXcbTakeReply(xcb_get_property_reply(
         connection, xcb_get_property(connection, false, window, property, type, 0, 1 << 16), nullptr));
     if (!reply || reply->format != 32)
         return values;
@@ -59,11 +38,9 @@ QVX11TopLevel describe(xcb_connection_t *connection, xcb_window_t root, xcb_wind
     const auto attributesCookie = xcb_get_window_attributes(connection, window);
     const auto geometryCookie = xcb_get_geometry(connection, window);
     const auto translateCookie = xcb_translate_coordinates(connection, window, root, 0, 0);
-    const Reply<xcb_get_window_attributes_reply_t> attributes(
-        xcb_get_window_attributes_reply(connection, attributesCookie, nullptr));
-    const Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(connection, geometryCookie, nullptr));
-    const Reply<xcb_translate_coordinates_reply_t> origin(
-        xcb_translate_coordinates_reply(connection, translateCookie, nullptr));
+    const auto attributes = QVXcbTakeReply(xcb_get_window_attributes_reply(connection, attributesCookie, nullptr));
+    const auto geometry = QVXcbTakeReply(xcb_get_geometry_reply(connection, geometryCookie, nullptr));
+    const auto origin = QVXcbTakeReply(xcb_translate_coordinates_reply(connection, translateCookie, nullptr));
     top.viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE
         && attributes->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT;
     if (geometry && origin)
@@ -77,17 +54,16 @@ QVX11TopLevel describe(xcb_connection_t *connection, xcb_window_t root, xcb_wind
 
 std::optional<QList<QVX11TopLevel>> QVX11TopLevelWindows()
 {
-    xcb_connection_t *connection = applicationConnection();
+    xcb_connection_t *connection = QVX11ApplicationConnection();
     if (!connection)
         return std::nullopt;
     const xcb_window_t root = rootWindow(connection);
-    const xcb_atom_t typeAtom = atom(connection, "_NET_WM_WINDOW_TYPE");
-    const xcb_atom_t desktopType = atom(connection, "_NET_WM_WINDOW_TYPE_DESKTOP");
-    QList<quint32> windows
-        = windowListProperty(connection, root, atom(connection, "_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW);
+    const xcb_atom_t typeAtom = QVXcbAtom(connection, "_NET_WM_WINDOW_TYPE", true);
+    const xcb_atom_t desktopType = QVXcbAtom(connection, "_NET_WM_WINDOW_TYPE_DESKTOP", true);
+    QList<quint32> windows = windowListProperty(
+        connection, root, QVXcbAtom(connection, "_NET_CLIENT_LIST_STACKING", true), XCB_ATOM_WINDOW);
     if (windows.isEmpty()) {
-        const Reply<xcb_query_tree_reply_t> tree(
-            xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr));
+        const auto tree = QVXcbTakeReply(xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr));
         if (tree) {
             const xcb_window_t *children = xcb_query_tree_children(tree.get());
             for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i)
@@ -102,15 +78,14 @@ std::optional<QList<QVX11TopLevel>> QVX11TopLevelWindows()
 
 quint32 QVX11TopLevelAncestor(quint32 window)
 {
-    xcb_connection_t *connection = applicationConnection();
+    xcb_connection_t *connection = QVX11ApplicationConnection();
     if (!connection || window == 0)
         return 0;
     const xcb_window_t root = rootWindow(connection);
     // Window trees are shallow; the bound only guards against a server
     // answering nonsense.
     for (int depth = 0; depth < 64; ++depth) {
-        const Reply<xcb_query_tree_reply_t> tree(
-            xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr));
+        const auto tree = QVXcbTakeReply(xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr));
         if (!tree)
             return 0;
         if (tree->parent == root || tree->parent == XCB_WINDOW_NONE)

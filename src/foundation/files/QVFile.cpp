@@ -33,11 +33,6 @@ namespace {
 // The largest ".hidden" list read; real ones name a handful of files.
 constexpr qint64 HiddenFileMaximumSize = 16 * 1024 * 1024;
 
-QByteArray encoded(const QString &path)
-{
-    return QVEncodeFileName(path);
-}
-
 // Whether a name is listed in the ".hidden" file of its folder, the file
 // managers' way of hiding a file without a leading dot.
 bool isListedInHiddenFile(const QString &path)
@@ -79,7 +74,7 @@ bool isDirectoryBundle(const QString &resolvedPath)
     if (pathExtension(resolvedPath) == QLatin1String("app"))
         return true;
     struct stat status;
-    return ::stat(encoded(resolvedPath + QStringLiteral("/Contents/Info.plist")).constData(), &status) == 0
+    return ::stat(QVEncodeFileName(resolvedPath + QStringLiteral("/Contents/Info.plist")).constData(), &status) == 0
         && S_ISREG(status.st_mode);
 }
 
@@ -274,8 +269,8 @@ void QVFile::takeSnapshot(const QString &resolved, int folderDescriptor, QString
 {
     struct stat status;
     const int result = folderDescriptor >= 0
-        ? ::fstatat(folderDescriptor, encoded(name.toString()).constData(), &status, 0)
-        : ::stat(encoded(resolved).constData(), &status);
+        ? ::fstatat(folderDescriptor, QVEncodeFileName(name.toString()).constData(), &status, 0)
+        : ::stat(QVEncodeFileName(resolved).constData(), &status);
     if (result != 0)
         return; // a broken link or no file: nothing exists
     m_exists = true;
@@ -284,7 +279,7 @@ void QVFile::takeSnapshot(const QString &resolved, int folderDescriptor, QString
     if (m_isContainer) {
         m_isPackage = isDirectoryBundle(resolved);
         m_isApplication = m_isPackage && pathExtension(resolved) == QLatin1String("app");
-        m_isVolume = isMountPoint(encoded(resolved), status);
+        m_isVolume = isMountPoint(QVEncodeFileName(resolved), status);
         if (m_isPackage)
             m_filetype = packageTypeCode(resolved);
     } else if (m_isPlainFile && QVDesktopEntry::isDesktopEntryPath(resolved)
@@ -314,7 +309,7 @@ bool QVFile::isPackageAtPath(const QString &path)
         && !path.endsWith(QLatin1String("/.."));
     if (plain) {
         struct stat status;
-        if (::lstat(encoded(path).constData(), &status) != 0) {
+        if (::lstat(QVEncodeFileName(path).constData(), &status) != 0) {
             // Nothing there: nothing that a snapshot would find either.
             if (errno == ENOENT)
                 return false;
@@ -348,7 +343,7 @@ std::shared_ptr<QVFile> QVFile::fileWithFolderEntry(const QString &path, const Q
     // A UTF-16 unit takes at most 3 bytes in the local 8-bit encoding: most
     // paths need no encoding to be known short enough.
     const auto nearLimit = [](qsizetype length, const auto &text) {
-        return length * 3 >= PATH_MAX && encoded(text()).size() >= PATH_MAX;
+        return length * 3 >= PATH_MAX && QVEncodeFileName(text()).size() >= PATH_MAX;
     };
     if (path.isEmpty() || name.isEmpty() || name.contains(u'/')
         || nearLimit(resolvedFolder.size() + 1 + name.size(), resolvedPath)
@@ -375,7 +370,7 @@ bool QVFile::isSymlink() const
 {
     if (!m_isSymlinkValid) {
         struct stat status;
-        m_isSymlink = ::lstat(encoded(m_path).constData(), &status) == 0 && S_ISLNK(status.st_mode);
+        m_isSymlink = ::lstat(QVEncodeFileName(m_path).constData(), &status) == 0 && S_ISLNK(status.st_mode);
         m_isSymlinkValid = true;
     }
     return m_isSymlink;
@@ -384,7 +379,7 @@ bool QVFile::isSymlink() const
 bool QVFile::isExecutable() const
 {
     if (!m_isExecutableValid) {
-        m_isExecutable = !m_isContainer && ::access(encoded(m_path).constData(), X_OK) == 0;
+        m_isExecutable = !m_isContainer && ::access(QVEncodeFileName(m_path).constData(), X_OK) == 0;
         m_isExecutableValid = true;
     }
     return m_isExecutable;

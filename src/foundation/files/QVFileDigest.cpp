@@ -50,7 +50,7 @@ std::optional<Version> versionOf(int fd)
     return Version{status.st_size, status.st_mtim, status.st_ctim};
 }
 
-QVError posixError(const QString &path, int code)
+QVError fileReadError(const QString &path, int code)
 {
     return QVError(QVPOSIXErrorDomain, code,
                    QStringLiteral("The file “%1” couldn’t be read: %2.").arg(path, QString::fromLocal8Bit(strerror(code))),
@@ -72,7 +72,7 @@ std::optional<QByteArray> QVDigestOfFile(const QString &path, QCryptographicHash
     };
     const std::optional<Version> before = versionOf(fd);
     if (!before)
-        return fail(posixError(path, errno));
+        return fail(fileReadError(path, errno));
     QCryptographicHash hash(algorithm);
     QByteArray block(qsizetype(QVFileDigestBlockSize), Qt::Uninitialized);
     qint64 total = 0;
@@ -84,7 +84,7 @@ std::optional<QByteArray> QVDigestOfFile(const QString &path, QCryptographicHash
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            return fail(posixError(path, errno));
+            return fail(fileReadError(path, errno));
         }
         if (got == 0)
             break;
@@ -94,7 +94,7 @@ std::optional<QByteArray> QVDigestOfFile(const QString &path, QCryptographicHash
     }
     const std::optional<Version> after = versionOf(fd);
     if (!after)
-        return fail(posixError(path, errno));
+        return fail(fileReadError(path, errno));
     if (!(*after == *before) || total != qint64(before->size))
         return fail(QVError(QVFileDigestErrorDomain, QVFileDigestChangedError,
                             QStringLiteral("The file “%1” changed while it was read.").arg(path),

@@ -25,19 +25,9 @@ constexpr size_t CopyBlockSize = 1 << 20;
 
 std::atomic<bool> movesCopyForTesting = false;
 
-QByteArray encoded(const QString &path)
-{
-    return QVEncodeFileName(path);
-}
-
 QString errorText(int code)
 {
     return QString::fromLocal8Bit(strerror(code));
-}
-
-QVError posixError(int code, const QString &path)
-{
-    return QVError(QVPOSIXErrorDomain, code, errorText(code), {{QVFilePathErrorKey, path}});
 }
 
 QVError noSuchFileError(const QUrl &url)
@@ -113,7 +103,7 @@ QVError destinationHoldsSourceError(const QString &source, const QString &destin
 // item is made, and where an item it replaces waits until it is removed.
 QByteArray stagingPrefix()
 {
-    return encoded(u'.' + QVUserDefaults::applicationDomain() + QStringLiteral(".copy-"));
+    return QVEncodeFileName(u'.' + QVUserDefaults::applicationDomain() + QStringLiteral(".copy-"));
 }
 
 const QByteArray NewItemName = QByteArrayLiteral("new item");
@@ -128,9 +118,9 @@ QVError placeItem(int fromFolder, const QByteArray &fromName, int toFolder, cons
     struct stat existing;
     if (fstatat(toFolder, toName.constData(), &existing, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno != ENOENT)
-            return posixError(errno, reportedPath);
+            return QVPOSIXError(errno, reportedPath);
         if (renameat(fromFolder, fromName.constData(), toFolder, toName.constData()) != 0)
-            return posixError(errno, reportedPath);
+            return QVPOSIXError(errno, reportedPath);
         return {};
     }
     std::optional<QVPrivateFolder> ownStaging;
@@ -138,15 +128,15 @@ QVError placeItem(int fromFolder, const QByteArray &fromName, int toFolder, cons
         int error = 0;
         ownStaging = QVMakePrivateFolderAt(toFolder, stagingPrefix(), &error);
         if (!ownStaging)
-            return posixError(error, reportedPath);
+            return QVPOSIXError(error, reportedPath);
         staging = &*ownStaging;
     }
     const int aside = staging->descriptor.get();
     QVError result;
     if (renameat(toFolder, toName.constData(), aside, ReplacedItemName.constData()) != 0) {
-        result = posixError(errno, reportedPath);
+        result = QVPOSIXError(errno, reportedPath);
     } else if (renameat(fromFolder, fromName.constData(), toFolder, toName.constData()) != 0) {
-        result = posixError(errno, reportedPath);
+        result = QVPOSIXError(errno, reportedPath);
         renameat(aside, ReplacedItemName.constData(), toFolder, toName.constData());
     } else if (int failed = QVRemoveItemAt(aside, ReplacedItemName)) {
         qCWarning(lcFoundation, "Could not remove the replaced item %s: %s", qUtf8Printable(destination),
@@ -233,7 +223,7 @@ private:
     bool fail(int code)
     {
         if (m_error.isNull() && !m_cancelled)
-            m_error = posixError(code, m_reportedPath);
+            m_error = QVPOSIXError(code, m_reportedPath);
         return false;
     }
 
@@ -511,7 +501,7 @@ void run(Operation operation)
 
     auto missingSource = [&](int error) {
         return error == ENOENT || error == ENOTDIR ? noSuchFileError(operation.sourceURL)
-                                                   : posixError(error, operation.source);
+                                                   : QVPOSIXError(error, operation.source);
     };
     int openError = 0;
     const std::optional<QVItemLocation> source = QVOpenItemLocation(operation.source, &openError);
@@ -524,7 +514,7 @@ void run(Operation operation)
     if (fstatat(sourceFolder, source->name.constData(), &sourceInfo, operation.isMove ? AT_SYMLINK_NOFOLLOW : 0) != 0)
         return finish(operation, missingSource(errno));
     if (fstatat(sourceFolder, source->name.constData(), &itemInfo, AT_SYMLINK_NOFOLLOW) != 0)
-        return finish(operation, posixError(errno, operation.source));
+        return finish(operation, QVPOSIXError(errno, operation.source));
     const bool isRecursive = S_ISDIR(sourceInfo.st_mode);
     const bool followLink = !operation.isMove && !isRecursive;
     // Replacing the destination would remove the source, and all beside it.
@@ -533,12 +523,12 @@ void run(Operation operation)
 
     const std::optional<QVItemLocation> destination = QVOpenItemLocation(operation.destination, &openError);
     if (!destination)
-        return finish(operation, posixError(openError, parentFolder(operation.destination)));
+        return finish(operation, QVPOSIXError(openError, parentFolder(operation.destination)));
     const int destinationFolder = destination->folder.get();
     if (operation.isMove) {
         struct stat folderInfo;
         if (fstat(destinationFolder, &folderInfo) != 0)
-            return finish(operation, posixError(errno, parentFolder(operation.destination)));
+            return finish(operation, QVPOSIXError(errno, parentFolder(operation.destination)));
         if (folderInfo.st_dev == itemInfo.st_dev && !movesCopyForTesting) {
             return finish(operation,
                           placeItem(sourceFolder, source->name, destinationFolder, destination->name, nullptr,
@@ -560,7 +550,7 @@ void run(Operation operation)
     const std::optional<QVPrivateFolder> staging
         = QVMakePrivateFolderAt(destinationFolder, stagingPrefix(), &stagingError);
     if (!staging)
-        return finish(operation, posixError(stagingError, parentFolder(operation.destination)));
+        return finish(operation, QVPOSIXError(stagingError, parentFolder(operation.destination)));
     struct stat stagingInfo = {};
     fstat(staging->descriptor.get(), &stagingInfo);
 
@@ -579,7 +569,7 @@ void run(Operation operation)
         return finish(operation, error);
     if (operation.isMove) {
         if (int failed = QVRemoveItemAt(sourceFolder, source->name))
-            return finish(operation, posixError(failed, operation.source));
+            return finish(operation, QVPOSIXError(failed, operation.source));
     }
     finish(operation, {});
 }
@@ -654,18 +644,18 @@ bool copyItemAtPath(const QString &source, const QString &destination, QVError *
     if (!from || fstatat(from->folder.get(), from->name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
         const int code = from ? errno : openError;
         return fail(code == ENOENT || code == ENOTDIR ? noSuchFileError(QUrl::fromLocalFile(source))
-                                                      : posixError(code, source));
+                                                      : QVPOSIXError(code, source));
     }
     const std::optional<QVItemLocation> to = QVOpenItemLocation(destination, &openError);
     if (!to)
-        return fail(posixError(openError, destination));
+        return fail(QVPOSIXError(openError, destination));
     const int toFolder = to->folder.get();
     if (fstatat(toFolder, to->name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0)
-        return fail(posixError(EEXIST, destination));
+        return fail(QVPOSIXError(EEXIST, destination));
     int stagingError = 0;
     const std::optional<QVPrivateFolder> staging = QVMakePrivateFolderAt(toFolder, stagingPrefix(), &stagingError);
     if (!staging)
-        return fail(posixError(stagingError, destination));
+        return fail(QVPOSIXError(stagingError, destination));
     struct stat stagingInfo = {};
     fstat(staging->descriptor.get(), &stagingInfo);
     Copier copier(nullptr, source, false, stagingInfo.st_dev, stagingInfo.st_ino);
@@ -674,7 +664,7 @@ bool copyItemAtPath(const QString &source, const QString &destination, QVError *
         result = copier.error();
     } else if (const int code
                = QVRenameWithoutReplacingAt(staging->descriptor.get(), NewItemName, toFolder, to->name)) {
-        result = posixError(code, source);
+        result = QVPOSIXError(code, source);
     }
     QVRemovePrivateFolderAt(toFolder, *staging);
     QVSetError(error, result);
@@ -689,7 +679,7 @@ void setMovesCopyForTesting(bool copy)
 bool directoryExistsAtPath(const QString &path, bool traverseLink)
 {
     struct stat info;
-    const QByteArray name = encoded(path);
+    const QByteArray name = QVEncodeFileName(path);
     if (path.isEmpty() || (traverseLink ? stat(name.constData(), &info) : lstat(name.constData(), &info)) != 0)
         return false;
     return S_ISDIR(info.st_mode);
@@ -702,7 +692,7 @@ QString createTemporaryDirectory()
 
 QString createTemporaryDirectoryWithTemplate(const QString &nameTemplate)
 {
-    QByteArray path = encoded(QDir::tempPath() + u'/' + nameTemplate);
+    QByteArray path = QVEncodeFileName(QDir::tempPath() + u'/' + nameTemplate);
     if (!mkdtemp(path.data())) {
         const int error = errno;
         qCWarning(lcFoundation, "Error creating temporary directory: %d: %s. Path: %s", error, strerror(error),

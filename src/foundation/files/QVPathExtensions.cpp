@@ -186,6 +186,15 @@ QString stringByAbbreviatingWithTildeInPath(const QString &path)
     return path;
 }
 
+QString stringByExpandingHomeTildeInPath(const QString &path)
+{
+    if (path == u'~')
+        return QDir::homePath();
+    if (path.startsWith(QLatin1String("~/")))
+        return QDir::homePath() + path.mid(1);
+    return path;
+}
+
 QString stringByExpandingTildeInPath(const QString &path)
 {
     if (!path.startsWith(u'~'))

@@ -34,6 +34,9 @@ QString stringByAbbreviatingWithTildeInPath(const QString &path);
 // "~" and "~user" at the start of a path expanded as the shell expands
 // them; a path without a leading "~", or of an unknown user, unchanged.
 QString stringByExpandingTildeInPath(const QString &path);
+// Only "~" alone or before "/" expanded, to the home folder; "~user" and
+// every other path unchanged.
+QString stringByExpandingHomeTildeInPath(const QString &path);
 // The string of a zero-terminated file-system representation.
 QString stringWithFileSystemRepresentation(const char *representation);
 

@@ -9,11 +9,6 @@
 
 namespace {
 
-QVError posixError(int code, const QString &path)
-{
-    return QVError(QVPOSIXErrorDomain, code, QString::fromLocal8Bit(strerror(code)), {{QVFilePathErrorKey, path}});
-}
-
 bool meansNoTags(int code)
 {
     return code == ENODATA || code == ENOTSUP || code == EOPNOTSUPP;
@@ -64,7 +59,7 @@ bool QVReadTagNames(const QString &path, QStringList *names, QVError *error, QVT
         if (size < 0) {
             const int code = errno;
             if (!meansNoTags(code)) {
-                QVSetError(error, posixError(code, path));
+                QVSetError(error, QVPOSIXError(code, path));
                 return false;
             }
             if (names)
@@ -72,7 +67,7 @@ bool QVReadTagNames(const QString &path, QStringList *names, QVError *error, QVT
             return true;
         }
         if (size > QVTagsAttributeMaximumSize) {
-            QVSetError(error, posixError(E2BIG, path));
+            QVSetError(error, QVPOSIXError(E2BIG, path));
             return false;
         }
         QByteArray value(qsizetype(size), Qt::Uninitialized);
@@ -82,7 +77,7 @@ bool QVReadTagNames(const QString &path, QStringList *names, QVError *error, QVT
             if (code == ERANGE)
                 continue;
             if (!meansNoTags(code)) {
-                QVSetError(error, posixError(code, path));
+                QVSetError(error, QVPOSIXError(code, path));
                 return false;
             }
             value.clear();
@@ -93,7 +88,7 @@ bool QVReadTagNames(const QString &path, QStringList *names, QVError *error, QVT
             *names = QVTagNamesFromAttributeValue(value, bytes);
         return true;
     }
-    QVSetError(error, posixError(ERANGE, path));
+    QVSetError(error, QVPOSIXError(ERANGE, path));
     return false;
 }
 
@@ -111,18 +106,18 @@ bool QVWriteTagNames(const QString &path, const QStringList &names, QVError *err
     const QByteArray file = QVEncodeFileName(path);
     if (names.isEmpty()) {
         if (::removexattr(file.constData(), QVTagsAttributeName) != 0 && errno != ENODATA) {
-            QVSetError(error, posixError(errno, path));
+            QVSetError(error, QVPOSIXError(errno, path));
             return false;
         }
         return true;
     }
     const QByteArray value = QVAttributeValueFromTagNames(names);
     if (value.size() > QVTagsAttributeMaximumSize) {
-        QVSetError(error, posixError(E2BIG, path));
+        QVSetError(error, QVPOSIXError(E2BIG, path));
         return false;
     }
     if (::setxattr(file.constData(), QVTagsAttributeName, value.constData(), size_t(value.size()), 0) != 0) {
-        QVSetError(error, posixError(errno, path));
+        QVSetError(error, QVPOSIXError(errno, path));
         return false;
     }
     return true;

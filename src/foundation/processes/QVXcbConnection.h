@@ -59,6 +59,16 @@ inline void QVXcbInternAtoms(xcb_connection_t *connection,
     }
 }
 
+// The atom of one name; with onlyIfExists, XCB_ATOM_NONE when no client has
+// interned the name yet (nothing then can carry it). XCB_ATOM_NONE as well
+// when the server does not answer.
+inline xcb_atom_t QVXcbAtom(xcb_connection_t *connection, const char *name, bool onlyIfExists)
+{
+    const auto answer = QVXcbTakeReply(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, onlyIfExists, uint16_t(strlen(name)), name), nullptr));
+    return answer ? answer->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
 // The first 32-bit value of a window's property of the type (a window, a
 // cardinal), or the fallback when the property is missing or of another form.
 inline uint32_t QVXcbFirstPropertyValue(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t property,

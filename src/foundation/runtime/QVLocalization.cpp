@@ -25,13 +25,13 @@ struct OnceState
     std::function<void(const QString &)> sink;
 };
 
-QMutex &stateMutex()
+QMutex &localizationStateMutex()
 {
     static QMutex mutex;
     return mutex;
 }
 
-OnceState &state()
+OnceState &localizationState()
 {
     static OnceState *once = new OnceState;
     return *once;
@@ -39,8 +39,8 @@ OnceState &state()
 
 bool firstLanguageIsExactlyEnglish()
 {
-    QMutexLocker locker(&stateMutex());
-    OnceState &once = state();
+    QMutexLocker locker(&localizationStateMutex());
+    OnceState &once = localizationState();
     if (!once.firstLanguageIsExactlyEnglish) {
         const QStringList languages = QVBundle::preferredLanguages();
         once.firstLanguageIsExactlyEnglish = !languages.isEmpty() && languages.first() == QLatin1String("en");
@@ -57,8 +57,8 @@ void reportMissingKey(const QString &key, const QString &table)
 {
     QString line;
     {
-        QMutexLocker locker(&stateMutex());
-        OnceState &once = state();
+        QMutexLocker locker(&localizationStateMutex());
+        OnceState &once = localizationState();
         if (!once.reportSetting)
             once.reportSetting
                 = QVUserDefaults::standardUserDefaults().stringForKey(QStringLiteral("LogMissingLocalizations"));
@@ -262,8 +262,8 @@ QString QVSettingsTerminologyName(QVSettingsTerminology terminology)
 
 QVSettingsTerminology QVSettingsTerminologyBridge::currentTerminology()
 {
-    QMutexLocker locker(&stateMutex());
-    OnceState &once = state();
+    QMutexLocker locker(&localizationStateMutex());
+    OnceState &once = localizationState();
     if (!once.terminology) {
         const bool enforced
             = QVUserDefaults::standardUserDefaults().boolForKey(QStringLiteral("EnforceSettingsTerminology"));
@@ -317,14 +317,14 @@ namespace QVLocalization {
 
 void setMissingKeyReportSink(std::function<void(const QString &line)> sink)
 {
-    QMutexLocker locker(&stateMutex());
-    state().sink = std::move(sink);
+    QMutexLocker locker(&localizationStateMutex());
+    localizationState().sink = std::move(sink);
 }
 
 void resetForTesting(bool systemUsesSettingsWording)
 {
-    QMutexLocker locker(&stateMutex());
-    OnceState &once = state();
+    QMutexLocker locker(&localizationStateMutex());
+    OnceState &once = localizationState();
     once.reportSetting.reset();
     once.firstLanguageIsExactlyEnglish.reset();
     once.terminology.reset();

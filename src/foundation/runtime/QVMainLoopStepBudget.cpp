@@ -26,7 +26,7 @@ struct PassState
     std::optional<QDeadlineTimer> lastStepDeadline;
 };
 
-PassState &state()
+PassState &passState()
 {
     static PassState pass;
     return pass;
@@ -34,7 +34,7 @@ PassState &state()
 
 void beginPass()
 {
-    PassState &pass = state();
+    PassState &pass = passState();
     pass.inPass = true;
     pass.passEnd = QDeadlineTimer(QVMainLoopStepBudget::PassMilliseconds, Qt::PreciseTimer);
     pass.stepBegan = false;
@@ -51,7 +51,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (!state().inPass)
+        if (!passState().inPass)
             beginPass();
         return QObject::eventFilter(watched, event);
     }
@@ -64,7 +64,7 @@ protected:
 // delivered what was due), and the next begins with its first event.
 void QVMainLoopStepBudget::followPasses()
 {
-    PassState &pass = state();
+    PassState &pass = passState();
     QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(QThread::currentThread());
     if (pass.dispatcher == dispatcher)
         return;
@@ -72,7 +72,7 @@ void QVMainLoopStepBudget::followPasses()
     pass.inPass = false;
     if (!dispatcher)
         return;
-    const auto endPass = [] { state().inPass = false; };
+    const auto endPass = [] { passState().inPass = false; };
     QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, endPass);
     QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, dispatcher, endPass);
     if (QCoreApplication *application = QCoreApplication::instance())
@@ -82,7 +82,7 @@ void QVMainLoopStepBudget::followPasses()
 QDeadlineTimer QVMainLoopStepBudget::beginStep(int ownMilliseconds)
 {
     followPasses();
-    PassState &pass = state();
+    PassState &pass = passState();
     // Without a loop to follow, every step is a pass of its own.
     if (!pass.dispatcher)
         return QDeadlineTimer(ownMilliseconds, Qt::PreciseTimer);

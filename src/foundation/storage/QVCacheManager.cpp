@@ -102,11 +102,11 @@ struct CacheState
     bool guardFailureLogged = false;
 };
 
-QMutex stateMutex;
+QMutex cacheStateMutex;
 std::shared_ptr<CacheState> currentState;
-// Tests' hook into reads in progress (guarded by stateMutex).
+// Tests' hook into reads in progress (guarded by cacheStateMutex).
 std::shared_ptr<const std::function<void(const QString &)>> readHook;
-// Names of the caches written for the user alone (guarded by stateMutex).
+// Names of the caches written for the user alone (guarded by cacheStateMutex).
 QSet<QString> ownerOnlyCaches;
 
 QString guardFilePath(const CacheState &state)
@@ -284,9 +284,9 @@ std::shared_ptr<CacheState> launch(std::shared_ptr<QVCacheManager::Clock> clock)
     return state;
 }
 
-std::shared_ptr<CacheState> state()
+std::shared_ptr<CacheState> cacheState()
 {
-    QMutexLocker locker(&stateMutex);
+    QMutexLocker locker(&cacheStateMutex);
     if (!currentState)
         currentState = launch(nullptr);
     return currentState;
@@ -358,7 +358,7 @@ std::shared_ptr<QVCacheManager::Clock> QVCacheManager::Clock::systemClock()
 
 QString QVCacheManager::cacheFolderPath()
 {
-    return state()->folder;
+    return cacheState()->folder;
 }
 
 QUrl QVCacheManager::cacheFolderURL()
@@ -401,7 +401,7 @@ QString QVCacheManager::cacheFilePath(const QString &name)
 
 QString QVCacheManager::lastCacheReadingAttemptLogFile()
 {
-    return guardFilePath(*state());
+    return guardFilePath(*cacheState());
 }
 
 QVariant QVCacheManager::cacheNamed(const QString &name, QMetaType::Type expectedType)
@@ -413,7 +413,7 @@ bool QVCacheManager::saveCache(const QVariant &cache, const QString &name)
 {
     bool ownerOnly = false;
     {
-        QMutexLocker locker(&stateMutex);
+        QMutexLocker locker(&cacheStateMutex);
         ownerOnly = ownerOnlyCaches.contains(name);
     }
     return writeCache(cache, cacheFilePath(name), Durability::Synced, ownerOnly);
@@ -427,13 +427,13 @@ void QVCacheManager::removeCacheNamed(const QString &name)
 
 void QVCacheManager::setCacheOwnerOnly(const QString &name)
 {
-    QMutexLocker locker(&stateMutex);
+    QMutexLocker locker(&cacheStateMutex);
     ownerOnlyCaches.insert(name);
 }
 
 void QVCacheManager::cancelPendingSave(const QString &name)
 {
-    const auto current = state();
+    const auto current = cacheState();
     current->pendingSaves.remove(name);
     if (const auto scheduled = current->scheduledSaves.constFind(name); scheduled != current->scheduledSaves.cend()) {
         current->clock->cancel(*scheduled);
@@ -443,7 +443,7 @@ void QVCacheManager::cancelPendingSave(const QString &name)
 
 void QVCacheManager::savePendingCache(const QString &name)
 {
-    const auto current = state();
+    const auto current = cacheState();
     if (const auto scheduled = current->scheduledSaves.constFind(name); scheduled != current->scheduledSaves.cend())
         current->clock->cancel(*scheduled);
     saveCacheNamed(name);
@@ -451,7 +451,7 @@ void QVCacheManager::savePendingCache(const QString &name)
 
 void QVCacheManager::noteCacheChanged(const QString &name, std::shared_ptr<QVCacheOwner> owner)
 {
-    const auto current = state();
+    const auto current = cacheState();
     current->pendingSaves.insert(name, std::move(owner));
     if (const auto scheduled = current->scheduledSaves.constFind(name); scheduled != current->scheduledSaves.cend())
         current->clock->cancel(*scheduled);
@@ -460,7 +460,7 @@ void QVCacheManager::noteCacheChanged(const QString &name, std::shared_ptr<QVCac
 
 void QVCacheManager::saveCacheNamed(const QString &name)
 {
-    const auto current = state();
+    const auto current = cacheState();
     current->scheduledSaves.remove(name);
     // Taken out before the owner is asked, so a change it notes meanwhile
     // schedules a save of its own.
@@ -518,7 +518,7 @@ QVariant QVCacheManager::cacheWithContentsOfFile(const QString &path, QMetaType:
 void QVCacheManager::readCacheFile(const QString &path, qint64 maxSize,
                                    const std::function<void(QByteArray data)> &reader)
 {
-    const auto current = state();
+    const auto current = cacheState();
     {
         QMutexLocker locker(&current->guardMutex);
         current->readsInProgress.append(path);
@@ -533,7 +533,7 @@ void QVCacheManager::readCacheFile(const QString &path, qint64 maxSize,
     };
     std::shared_ptr<const std::function<void(const QString &)>> hook;
     {
-        QMutexLocker locker(&stateMutex);
+        QMutexLocker locker(&cacheStateMutex);
         hook = readHook;
     }
     if (hook)
@@ -564,7 +564,7 @@ QVariant QVCacheManager::cacheFromData(const QByteArray &data, const QString &pa
     const QVariant value = QVKeyedArchive::unarchivedTopLevelObjectFromData(data, &error);
     if (error) {
         // A damaged file would fail the same way at every launch.
-        disableCacheFile(path, state()->clock->now());
+        disableCacheFile(path, cacheState()->clock->now());
         return QVariant();
     }
     if (value.isNull())
@@ -585,7 +585,7 @@ void QVCacheManager::applicationWillTerminate()
 
 void QVCacheManager::setReadHookForTesting(std::function<void(const QString &path)> hook)
 {
-    QMutexLocker locker(&stateMutex);
+    QMutexLocker locker(&cacheStateMutex);
     readHook = hook ? std::make_shared<const std::function<void(const QString &)>>(std::move(hook)) : nullptr;
 }
 
@@ -593,7 +593,7 @@ void QVCacheManager::relaunchForTesting(std::shared_ptr<Clock> clock)
 {
     std::shared_ptr<CacheState> previous;
     {
-        QMutexLocker locker(&stateMutex);
+        QMutexLocker locker(&cacheStateMutex);
         previous = std::move(currentState);
         currentState = launch(std::move(clock));
     }

@@ -1,5 +1,7 @@
 #include "QVRTFReader.h"
 
+#include "QVHexDigits.h"
+
 #include <QList>
 #include <QSet>
 #include <QStringDecoder>
@@ -89,17 +91,6 @@ bool isLetter(char c)
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
-}
-
-int hexValue(char c)
-{
-    if (isDigit(c))
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 } // namespace
@@ -228,8 +219,8 @@ QString QVPlainTextFromRTF(const QByteArray &rtf, QList<QVRTFSourceRange> *sourc
             ++i;
             switch (symbol) {
             case '\'':
-                if (i + 1 < size && hexValue(rtf.at(i)) >= 0 && hexValue(rtf.at(i + 1)) >= 0) {
-                    const char byte = char(hexValue(rtf.at(i)) * 16 + hexValue(rtf.at(i + 1)));
+                if (i + 1 < size && QVHexDigitValue(rtf.at(i)) >= 0 && QVHexDigitValue(rtf.at(i + 1)) >= 0) {
+                    const char byte = char(QVHexDigitValue(rtf.at(i)) * 16 + QVHexDigitValue(rtf.at(i + 1)));
                     i += 2;
                     appendByte(byte, i);
                 }

@@ -1,6 +1,7 @@
 #include "QVStringExtensions.h"
 
 #include "QVFoundationLogging.h"
+#include "QVHexDigits.h"
 
 #include <QSet>
 #include <QTextBoundaryFinder>
@@ -69,18 +70,6 @@ QString titlecase(const QString &string, bool exceptingPrepositions)
         }
     }
     return changed ? result : string;
-}
-
-int hexDigitValue(QChar unit)
-{
-    const char16_t c = unit.unicode();
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
 }
 
 QVRange expandRange(QStringView string, QVRange range, const QVCharacterSet &characters)
@@ -262,7 +251,7 @@ quint64 hexIntegerValueAtIndex(QStringView string, qsizetype index)
 {
     quint64 value = 0;
     for (; index >= 0 && index < string.size(); ++index) {
-        const int digit = hexDigitValue(string[index]);
+        const int digit = QVHexDigitValue(string[index]);
         if (digit < 0)
             break;
         value = value * 16 + quint64(digit);

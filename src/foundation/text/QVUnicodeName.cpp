@@ -92,7 +92,7 @@ constexpr std::pair<const char16_t *, const char16_t *> wordTable[] = {
 // First letter of every word upper case, the rest lower case. A letter starts
 // a word when the letter before it (passing over case-ignorable characters
 // such as apostrophes) is not a cased letter, so "SELF-TEST" reads "Self-Test".
-QString capitalized(const QString &text)
+QString capitalizedName(const QString &text)
 {
     QString result;
     result.reserve(text.size());
@@ -159,7 +159,7 @@ QString QVCapitalizedUnicodeName(const QString &name)
         }
     }
 
-    head = capitalized(head);
+    head = capitalizedName(head);
     for (const auto &[word, replacement] : wordTable) {
         const QStringView from(word);
         for (qsizetype at = head.indexOf(from); at >= 0; at = head.indexOf(from, at + from.size())) {

@@ -5,6 +5,15 @@
 #include <QLocale>
 #include <unicode/udat.h>
 
+// An open ICU date format. Not file-local: the formatter's own formats hold
+// it, and a type with linkage may not use a file-local one once this file is
+// compiled within a batch of others.
+struct QVDateFormatCloser
+{
+    void operator()(UDateFormat *format) const { udat_close(format); }
+};
+using QVDateFormatHandle = std::unique_ptr<UDateFormat, QVDateFormatCloser>;
+
 namespace {
 
 // The language of the application's interface. Follows the system's locale.
@@ -35,17 +44,11 @@ UDateFormatStyle icuStyle(QVDateStyle style, bool relative)
     return UDAT_NONE;
 }
 
-struct FormatCloser
-{
-    void operator()(UDateFormat *format) const { udat_close(format); }
-};
-using FormatHandle = std::unique_ptr<UDateFormat, FormatCloser>;
-
-FormatHandle openStyles(QVDateStyle dateStyle, QVDateStyle timeStyle, bool relative, const QByteArray &locale)
+QVDateFormatHandle openStyles(QVDateStyle dateStyle, QVDateStyle timeStyle, bool relative, const QByteArray &locale)
 {
     UErrorCode error = U_ZERO_ERROR;
     const UDateFormatStyle date = icuStyle(dateStyle, relative && dateStyle != QVDateStyle::None);
-    FormatHandle format(
+    QVDateFormatHandle format(
         udat_open(icuStyle(timeStyle, false), date, locale.constData(), nullptr, -1, nullptr, -1, &error));
     // No capitalization context: day and month names keep the case the
     // language writes them in ("mardi 5 mars"); only relative day names are
@@ -53,11 +56,12 @@ FormatHandle openStyles(QVDateStyle dateStyle, QVDateStyle timeStyle, bool relat
     return U_FAILURE(error) ? nullptr : std::move(format);
 }
 
-FormatHandle openPattern(const QString &pattern, const QByteArray &locale)
+QVDateFormatHandle openPattern(const QString &pattern, const QByteArray &locale)
 {
     UErrorCode error = U_ZERO_ERROR;
-    FormatHandle format(udat_open(UDAT_PATTERN, UDAT_PATTERN, locale.constData(), nullptr, -1,
-                                  reinterpret_cast<const UChar *>(pattern.utf16()), int32_t(pattern.size()), &error));
+    QVDateFormatHandle format(udat_open(UDAT_PATTERN, UDAT_PATTERN, locale.constData(), nullptr, -1,
+                                        reinterpret_cast<const UChar *>(pattern.utf16()), int32_t(pattern.size()),
+                                        &error));
     return U_FAILURE(error) ? nullptr : std::move(format);
 }
 
@@ -97,14 +101,14 @@ QString withFirstCharacterCased(QString text, bool title)
 
 struct QVDateFormatter::Formats
 {
-    FormatHandle format;
-    FormatHandle plain; // the same without relative day names
+    QVDateFormatHandle format;
+    QVDateFormatHandle plain; // the same without relative day names
     // With relative day names and a time: the date alone, with and without
     // relative day names. Only the date can be named relatively, and the two
     // formats above may join date and time differently ("5 mars 2024, 09:07"
     // and "5 mars 2024 à 09:07"), so the date alone tells whether it was.
-    FormatHandle relativeDay;
-    FormatHandle plainDay;
+    QVDateFormatHandle relativeDay;
+    QVDateFormatHandle plainDay;
 };
 
 QVDateFormatter::QVDateFormatter(QVDateStyle dateStyle, QVDateStyle timeStyle, bool relative, const QString &locale)

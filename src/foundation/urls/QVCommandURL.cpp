@@ -1,24 +1,15 @@
 #include "QVCommandURL.h"
 
+#include "QVHexDigits.h"
+
 #include <QStringDecoder>
 #include <QStringList>
 
 namespace {
 
-int hexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Decodes "%XX" escapes. Nothing when a "%" is not followed by two hexadecimal
 // digits or the decoded bytes are not UTF-8.
-std::optional<QString> removingPercentEncoding(const QString &string)
+std::optional<QString> decodedPercentEscapes(const QString &string)
 {
     const QByteArray encoded = string.toUtf8();
     QByteArray bytes;
@@ -30,8 +21,8 @@ std::optional<QString> removingPercentEncoding(const QString &string)
         }
         if (i + 2 >= encoded.size())
             return std::nullopt;
-        const int high = hexDigitValue(encoded[i + 1]);
-        const int low = hexDigitValue(encoded[i + 2]);
+        const int high = QVHexDigitValue(encoded[i + 1]);
+        const int low = QVHexDigitValue(encoded[i + 2]);
         if (high < 0 || low < 0)
             return std::nullopt;
         bytes.append(char(high * 16 + low));
@@ -56,7 +47,7 @@ void addArgument(QVariantMap &arguments, const QString &pair, bool convertPlusTo
     QString rawValue = pair.mid(equals + 1);
     if (convertPlusToSpace)
         rawValue.replace(QLatin1Char('+'), QLatin1Char(' '));
-    const std::optional<QString> value = removingPercentEncoding(rawValue);
+    const std::optional<QString> value = decodedPercentEscapes(rawValue);
 
     if (key.endsWith(QLatin1Char(']'))) {
         const qsizetype bracket = key.lastIndexOf(QLatin1Char('['));
@@ -120,7 +111,7 @@ std::optional<QVCommandURL> QVCommandURL::commandURLWithString(const QString &st
 
 QUrl QVCommandURL::URLRepresentation() const
 {
-    const std::optional<QString> decoded = removingPercentEncoding(m_URLString);
+    const std::optional<QString> decoded = decodedPercentEscapes(m_URLString);
     if (!decoded)
         return QUrl();
     const QUrl url(*decoded);

@@ -1,30 +1,13 @@
 #include "QVLazyURL.h"
 
+#include "QVHexDigits.h"
+#include "QVURLString.h"
+
 #include <QDir>
 #include <QStringDecoder>
-#include <cstring>
 #include <optional>
 
 namespace {
-
-bool isQueryAllowed(uchar byte)
-{
-    if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9'))
-        return true;
-    return byte != 0 && std::strchr("-._~!$&'()*+,;=:@/?", byte) != nullptr;
-}
-
-int hexValue(QChar c)
-{
-    const char16_t unit = c.unicode();
-    if (unit >= u'0' && unit <= u'9')
-        return unit - u'0';
-    if (unit >= u'a' && unit <= u'f')
-        return unit - u'a' + 10;
-    if (unit >= u'A' && unit <= u'F')
-        return unit - u'A' + 10;
-    return -1;
-}
 
 // The string with its escapes decoded; nothing for a malformed escape or
 // bytes that are not UTF-8.
@@ -43,8 +26,8 @@ std::optional<QString> removingPercentEncoding(const QString &string)
             break;
         if (escape + 2 >= string.size())
             return std::nullopt;
-        const int high = hexValue(string.at(escape + 1));
-        const int low = hexValue(string.at(escape + 2));
+        const int high = QVHexDigitValue(string.at(escape + 1));
+        const int low = QVHexDigitValue(string.at(escape + 2));
         if (high < 0 || low < 0)
             return std::nullopt;
         bytes.append(char(high * 16 + low));
@@ -63,7 +46,7 @@ QString addingQueryPercentEncoding(const QString &string)
     QString encoded;
     for (const char byte : string.toUtf8()) {
         const uchar unit = uchar(byte);
-        if (isQueryAllowed(unit)) {
+        if (isAllowedInURLQuery(byte)) {
             encoded.append(QLatin1Char(char(unit)));
         } else {
             encoded.append(u'%');

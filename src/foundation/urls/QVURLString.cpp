@@ -18,9 +18,9 @@ bool isHexDigit(QChar c)
         || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
 }
 
-// The characters a URL query may hold as they are: the unreserved ones, the
-// sub-delimiters, ":", "@", "/" and "?".
-bool isQueryAllowed(char c)
+} // namespace
+
+bool isAllowedInURLQuery(char c)
 {
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
         return true;
@@ -49,6 +49,8 @@ bool isQueryAllowed(char c)
         return false;
     }
 }
+
+namespace {
 
 template<typename Allowed> QString percentEncoded(const QString &string, Allowed allowed)
 {
@@ -132,12 +134,12 @@ QString stringByAddingPercentEncodingToPartiallyEncodedString(const QString &str
         }
         copy.append(c);
     }
-    return percentEncoded(copy, [](char c) { return isQueryAllowed(c) || c == '%' || c == '#'; });
+    return percentEncoded(copy, [](char c) { return isAllowedInURLQuery(c) || c == '%' || c == '#'; });
 }
 
 QString percentEncodedQueryValueReplacingSpaceCharactersWithPlus(const QString &string, bool replaceSpaceWithPlus)
 {
-    QString encoded = percentEncoded(string, [](char c) { return isQueryAllowed(c) && c != '&' && c != '='; });
+    QString encoded = percentEncoded(string, [](char c) { return isAllowedInURLQuery(c) && c != '&' && c != '='; });
     if (replaceSpaceWithPlus) {
         encoded.replace(QLatin1Char('+'), QStringLiteral("%2B"));
         encoded.replace(QStringLiteral("%20"), QStringLiteral("+"));

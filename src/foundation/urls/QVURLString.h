@@ -20,6 +20,11 @@ QVTextRange rangeOfURLHost(const QString &string);
 // The host's text, or a null string.
 QString URLHost(const QString &string);
 
+// Whether the ASCII character may stand as it is in a URL query: the
+// unreserved ones, the sub-delimiters, ":", "@", "/" and "?". No byte above
+// 0x7F may.
+bool isAllowedInURLQuery(char c);
+
 // The string made safe for a URL while keeping the escapes already in it: a
 // "%" followed by two hexadecimal digits stays, any other "%" becomes "%25",
 // NUL characters are dropped, and what is not allowed in a URL query (besides

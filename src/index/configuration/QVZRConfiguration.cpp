@@ -37,10 +37,6 @@ namespace {
 
 const QString IndexingRulesKey = QStringLiteral("indexingRules");
 const QString TypeCollectionsKey = QStringLiteral("typeCollections");
-const QString InsertedObjectsKey = QStringLiteral("insertedObjects");
-const QString DeletedObjectsKey = QStringLiteral("deletedObjects");
-const QString UpdatedObjectsKey = QStringLiteral("updatedObjects");
-const QString UpdatedKeysKey = QStringLiteral("updatedKeys");
 const QString AutosaveKey = QStringLiteral("AutosaveConfigurationChanges");
 const QString ConfigurationFileName = QStringLiteral("Configuration.plist");
 
@@ -206,7 +202,7 @@ QVZRObjectList QVZRConfiguration::insertObjectsPrimitive(const QVZRObjectList &o
         }
         m_undoManager->registerUndo(
             [this, inserted, collection, key] { deleteObjectsPrimitive(inserted, collection, key); });
-        prepareNotificationObjects(inserted, InsertedObjectsKey);
+        prepareNotificationObjects(inserted, QVZRInsertedObjectsKey);
     }
     if (!key.isNull())
         emit didChangeValueForKey(key);
@@ -235,7 +231,7 @@ QVZRObjectList QVZRConfiguration::deleteObjectsPrimitive(const QVZRObjectList &o
         }
         m_undoManager->registerUndo(
             [this, deleted, collection, key] { insertObjectsPrimitive(deleted, collection, key); });
-        prepareNotificationObjects(deleted, DeletedObjectsKey);
+        prepareNotificationObjects(deleted, QVZRDeletedObjectsKey);
     }
     if (!key.isNull())
         emit didChangeValueForKey(key);
@@ -291,7 +287,7 @@ bool QVZRConfiguration::objectDidUpdate(const std::shared_ptr<QVZRObject> &objec
     if (newValues == oldValues)
         return false;
     m_undoManager->registerUndo([this, object, oldValues] { updateObject(object, oldValues); });
-    prepareNotificationObjects({object}, UpdatedObjectsKey, oldValues.keys());
+    prepareNotificationObjects({object}, QVZRUpdatedObjectsKey, oldValues.keys());
     return true;
 }
 
@@ -308,9 +304,9 @@ void QVZRConfiguration::prepareNotificationObjects(const QVZRObjectList &objects
         QTimer::singleShot(0, this, &QVZRConfiguration::postNotification);
     }
     PendingNotification &pending = m_notificationProperties[objects.last()->notificationClassName()];
-    QVZRObjectSet &set = userInfoKey == InsertedObjectsKey
+    QVZRObjectSet &set = userInfoKey == QVZRInsertedObjectsKey
         ? pending.insertedObjects
-        : (userInfoKey == DeletedObjectsKey ? pending.deletedObjects : pending.updatedObjects);
+        : (userInfoKey == QVZRDeletedObjectsKey ? pending.deletedObjects : pending.updatedObjects);
     for (const std::shared_ptr<QVZRObject> &object : objects)
         set.insert(object);
     for (const QString &key : updatedKeys)
@@ -326,13 +322,13 @@ void QVZRConfiguration::postNotification()
     for (auto entry = pending.cbegin(); entry != pending.cend(); ++entry) {
         QVariantMap userInfo;
         if (!entry->insertedObjects.isEmpty())
-            userInfo.insert(InsertedObjectsKey, QVariant::fromValue(entry->insertedObjects));
+            userInfo.insert(QVZRInsertedObjectsKey, QVariant::fromValue(entry->insertedObjects));
         if (!entry->deletedObjects.isEmpty())
-            userInfo.insert(DeletedObjectsKey, QVariant::fromValue(entry->deletedObjects));
+            userInfo.insert(QVZRDeletedObjectsKey, QVariant::fromValue(entry->deletedObjects));
         if (!entry->updatedObjects.isEmpty())
-            userInfo.insert(UpdatedObjectsKey, QVariant::fromValue(entry->updatedObjects));
+            userInfo.insert(QVZRUpdatedObjectsKey, QVariant::fromValue(entry->updatedObjects));
         if (!entry->updatedKeys.isEmpty())
-            userInfo.insert(UpdatedKeysKey, QVariant::fromValue(entry->updatedKeys));
+            userInfo.insert(QVZRUpdatedKeysKey, QVariant::fromValue(entry->updatedKeys));
         QVNotificationCenter::defaultCenter().post(QVZRModelObjectsDidChangeNotification, QVZRClassObject(entry.key()),
                                                    userInfo);
     }
@@ -797,4 +793,15 @@ void QVZRConfiguration::initModelObjectSet(QVZRModelObjectSet &set, const QVaria
             continue;
         set.addObject(object);
     }
+}
+
+QList<std::shared_ptr<QVZRIndexingRule>> QVZRIndexingRulesInObjectSet(const QVariant &objects)
+{
+    QList<std::shared_ptr<QVZRIndexingRule>> rules;
+    const QVZRObjectSet set = objects.value<QVZRObjectSet>();
+    for (const std::shared_ptr<QVZRObject> &object : set) {
+        if (auto rule = std::dynamic_pointer_cast<QVZRIndexingRule>(object))
+            rules.append(std::move(rule));
+    }
+    return rules;
 }

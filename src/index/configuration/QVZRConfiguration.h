@@ -38,6 +38,13 @@ class QVZRUndoManager;
 // "insertedObjects", "deletedObjects", "updatedObjects" (QVZRObjectSet) and
 // "updatedKeys" (QSet<QString>); keys without changes are absent.
 inline const QString QVZRModelObjectsDidChangeNotification = QStringLiteral("QVZRModelObjectsDidChangeNotification");
+// Its user-info keys.
+inline const QString QVZRInsertedObjectsKey = QStringLiteral("insertedObjects");
+inline const QString QVZRDeletedObjectsKey = QStringLiteral("deletedObjects");
+inline const QString QVZRUpdatedObjectsKey = QStringLiteral("updatedObjects");
+inline const QString QVZRUpdatedKeysKey = QStringLiteral("updatedKeys");
+// The indexing rules among the objects of such a value (a QVZRObjectSet).
+QList<std::shared_ptr<QVZRIndexingRule>> QVZRIndexingRulesInObjectSet(const QVariant &objects);
 
 // Kinds of change for updateChangeCount().
 enum QVZRDocumentChangeType : qint64 {

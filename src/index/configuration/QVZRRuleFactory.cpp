@@ -15,10 +15,10 @@
 namespace {
 
 const QString StringTable = QStringLiteral("RuleFactory");
-const QString ClassNameKey = QStringLiteral("className");
+const QString EntryClassNameKey = QStringLiteral("className");
 const QString PropertiesKey = QStringLiteral("properties");
 const QString SubmenuItemsKey = QStringLiteral("submenuItems");
-const QString AliasNameKey = QStringLiteral("aliasName");
+const QString EntryAliasNameKey = QStringLiteral("aliasName");
 
 std::optional<QVariantList> &replacedEntries()
 {
@@ -38,11 +38,11 @@ QVariant optionalValueForKey(const QVZRObject &object, const QString &key)
 
 QString entryClassName(const QVariantMap &entry)
 {
-    const QString className = entry.value(ClassNameKey).toString();
+    const QString className = entry.value(EntryClassNameKey).toString();
     if (!className.isEmpty())
         return className;
     const QVariant properties = entry.value(PropertiesKey);
-    return properties.typeId() == QMetaType::QVariantMap ? properties.toMap().value(ClassNameKey).toString()
+    return properties.typeId() == QMetaType::QVariantMap ? properties.toMap().value(EntryClassNameKey).toString()
                                                          : QString();
 }
 
@@ -75,12 +75,12 @@ QList<std::shared_ptr<QVZRIndexingRule>> rulesFromProperties(const QVariant &pro
     QList<std::shared_ptr<QVZRIndexingRule>> rules;
     for (const QVariant &value : dictionaries) {
         QVariantMap dictionary = value.toMap();
-        const QString className = dictionary.value(ClassNameKey).toString();
+        const QString className = dictionary.value(EntryClassNameKey).toString();
         if (!QVZRModelObject::isModelClassKindOf(className, QVZRIndexingRule::staticClassName()))
             continue;
-        if (dictionary.contains(AliasNameKey))
-            dictionary.insert(AliasNameKey,
-                              QVLocalizedStringFromTable(dictionary.value(AliasNameKey).toString(), StringTable));
+        if (dictionary.contains(EntryAliasNameKey))
+            dictionary.insert(EntryAliasNameKey,
+                              QVLocalizedStringFromTable(dictionary.value(EntryAliasNameKey).toString(), StringTable));
         if (auto rule = std::dynamic_pointer_cast<QVZRIndexingRule>(
                 QVZRModelObject::modelObjectWithConfiguration(className, configuration, dictionary)))
             rules.append(rule);
@@ -302,7 +302,7 @@ QList<std::shared_ptr<QVZRIndexingRule>> QVZRRuleFactory::addIndexingRulesForPat
                 QVZRFolderContentsRule::staticClassName(), configuration,
                 {{QStringLiteral("className"), QVZRFolderContentsRule::staticClassName()},
                  {QStringLiteral("abbreviatedPath"), resolved->path()},
-                 {AliasNameKey, name}})))
+                 {EntryAliasNameKey, name}})))
             rules.append(rule);
     }
     if (!rules.isEmpty()) {

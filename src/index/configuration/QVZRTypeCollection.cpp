@@ -13,7 +13,7 @@
 namespace {
 
 const QString IdentifierKey = QStringLiteral("identifier");
-const QString NameKey = QStringLiteral("name");
+const QString CollectionNameKey = QStringLiteral("name");
 const QString DefinitionKey = QStringLiteral("definition");
 
 QVariant stringValue(const QString &string)
@@ -36,7 +36,7 @@ QVariant QVZRTypeCollection::valueForKey(const QString &key) const
 {
     if (key == IdentifierKey)
         return stringValue(m_identifier);
-    if (key == NameKey)
+    if (key == CollectionNameKey)
         return stringValue(m_name);
     if (key == DefinitionKey)
         return stringValue(m_definition);
@@ -47,7 +47,7 @@ void QVZRTypeCollection::setValueForKey(const QVariant &value, const QString &ke
 {
     if (key == IdentifierKey)
         setIdentifier(value.toString());
-    else if (key == NameKey)
+    else if (key == CollectionNameKey)
         setName(value.toString());
     else if (key == DefinitionKey)
         setDefinition(value.toString());
@@ -73,7 +73,7 @@ void QVZRTypeCollection::setName(const QString &name)
     QList<std::shared_ptr<QVZRTypeCollection>> others;
     if (const std::shared_ptr<QVZRConfiguration> configuration = modelConfiguration())
         others = configuration->typeCollections();
-    changeValue(m_name, QVZRUniqueName(trimmed, this, others), NameKey);
+    changeValue(m_name, QVZRUniqueName(trimmed, this, others), CollectionNameKey);
 }
 
 QString QVZRTypeCollection::displayName() const

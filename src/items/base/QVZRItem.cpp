@@ -1355,28 +1355,19 @@ bool userDefault(const char *key)
     return QVUserDefaults::standardUserDefaults().boolForKey(QLatin1String(key));
 }
 
-QString localized(const char *key)
+QString itemText(const char *key)
 {
     return QVLocalizedString(QLatin1String(key));
 }
 
 QString localizedFormat(const char *key, const QString &argument)
 {
-    return QVStringWithFormat(localized(key), {argument});
+    return QVStringWithFormat(itemText(key), {argument});
 }
 
 QString withHideOthers(const QString &title)
 {
-    return title.isNull() ? QString() : title + u' ' + localized("and Hide Others");
-}
-
-QString expandingTilde(const QString &path)
-{
-    if (path == QLatin1String("~"))
-        return QDir::homePath();
-    if (path.startsWith(QLatin1String("~/")))
-        return QDir::homePath() + path.mid(1);
-    return path;
+    return title.isNull() ? QString() : title + u' ' + itemText("and Hide Others");
 }
 
 // A file, or a link whatever it points to; the path keeps its bytes.
@@ -1405,13 +1396,13 @@ std::optional<QStringList> verifyPaths(const QStringList &paths, const std::shar
         request.style = QVAlertRequest::Style::warning;
         request.messageText = localizedFormat("_fileNotFoundAlertMessageFormat %@",
                                               stringByAbbreviatingWithTildeInPath(path));
-        request.informativeText = localized("_fileNotFoundAlertInfo");
+        request.informativeText = itemText("_fileNotFoundAlertInfo");
         const bool offersRescan = rule && !rule->indexIsMutable();
         if (offersRescan) {
-            request.informativeText += u' ' + localized("_fileNotFoundAlertAdditionalInfo");
-            request.buttonTitles = {localized("_fileNotFoundAlertDefaultButton"), localized("Cancel")};
+            request.informativeText += u' ' + itemText("_fileNotFoundAlertAdditionalInfo");
+            request.buttonTitles = {itemText("_fileNotFoundAlertDefaultButton"), itemText("Cancel")};
         } else {
-            request.buttonTitles = {localized("OK")};
+            request.buttonTitles = {itemText("OK")};
         }
         const int answer = QVRunModalAlert(request);
         if (offersRescan && answer == 0)
@@ -1446,10 +1437,10 @@ bool QVZRItem::prepareToOpen()
 QString QVZRItem::openActionName() const
 {
     if (defaultTextInputHandler())
-        return localized("Enter Text");
+        return itemText("Enter Text");
     if (hasChildren())
         return localizedFormat("Browse %@", displayName());
-    return localized("Open");
+    return itemText("Open");
 }
 
 QString QVZRItem::optionOpenActionName() const
@@ -1644,7 +1635,7 @@ QString QVZRItem::revealActionName() const
 {
     if (!paths().isEmpty())
         return QVFileBrowserServices::sharedInstance().revealActionName();
-    return localized("Reveal");
+    return itemText("Reveal");
 }
 
 QString QVZRItem::shiftRevealActionName() const
@@ -1701,7 +1692,7 @@ QVZRItemList QVZRItem::preferredSendToTargetItems() const
             if (const std::shared_ptr<QVZRItem> item = resolved.value(identifier)) {
                 targets.append(item);
             } else if (identifier.startsWith(pathItemPrefix)) {
-                const QString targetPath = expandingTilde(identifier.mid(pathItemPrefix.size()));
+                const QString targetPath = stringByExpandingHomeTildeInPath(identifier.mid(pathItemPrefix.size()));
                 if (fileExists(targetPath)) {
                     if (std::shared_ptr<QVZRItem> item = itemWithPath(targetPath, QString()))
                         targets.append(item);
@@ -1971,8 +1962,8 @@ QString titleForSubject(const QString &subject, const char *format, const char *
     if (subject.isNull())
         return QString();
     if (subject.isEmpty())
-        return localized(plainTitle);
-    return QVStringWithFormat(localized(format), {subject});
+        return itemText(plainTitle);
+    return QVStringWithFormat(itemText(format), {subject});
 }
 
 } // namespace
@@ -2181,10 +2172,10 @@ QString QVZRItem::copyActionSubject() const
 {
     const QStringList itemPaths = paths();
     if (itemPaths.size() >= 2)
-        return localized("Items");
+        return itemText("Items");
     if (itemPaths.size() == 1)
-        return localized(QVFileTypeIsContainer(itemType()) ? "Folder" : "File");
-    return localized("Name");
+        return itemText(QVFileTypeIsContainer(itemType()) ? "Folder" : "File");
+    return itemText("Name");
 }
 
 QString QVZRItem::copyActionName() const
@@ -2202,7 +2193,7 @@ QString QVZRItem::alternativeCopyActionSubject() const
     const QString itemPath = path();
     if (itemPath.isEmpty() || !QVInterApplicationServices::canCopyContentsOfFile(itemPath))
         return QString();
-    return localized("File Contents");
+    return itemText("File Contents");
 }
 
 QString QVZRItem::alternativeCopyActionName() const

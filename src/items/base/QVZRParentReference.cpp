@@ -27,7 +27,7 @@ constexpr quint32 ChunkBits = 10;
 constexpr quint32 ChunkSize = 1u << ChunkBits;
 constexpr quint32 MaxChunks = 1u << 12;
 
-struct Table
+struct ParentSlotTable
 {
     std::mutex mutex;
     // The slot of each parent object's address.
@@ -40,13 +40,13 @@ struct Table
 };
 
 // Never destroyed: items may go after the program's other statics.
-Table &table()
+ParentSlotTable &parentSlotTable()
 {
-    static Table *const instance = new Table;
+    static ParentSlotTable *const instance = new ParentSlotTable;
     return *instance;
 }
 
-Slot &slotAt(const Table &t, quint32 number)
+Slot &slotAt(const ParentSlotTable &t, quint32 number)
 {
     return t.chunks[number >> ChunkBits].load(std::memory_order_acquire)[number & (ChunkSize - 1)];
 }
@@ -62,7 +62,7 @@ QVZRParentReference::QVZRParentReference(const std::shared_ptr<QVZRObject> &obje
 {
     if (!object)
         return;
-    Table &t = table();
+    ParentSlotTable &t = parentSlotTable();
     std::lock_guard locker(t.mutex);
     const auto found = t.slotOfAddress.constFind(object.get());
     if (found != t.slotOfAddress.cend()) {
@@ -100,12 +100,12 @@ std::shared_ptr<QVZRObject> QVZRParentReference::lock() const
 {
     if (!m_slot)
         return nullptr;
-    return slotAt(table(), m_slot).object.lock();
+    return slotAt(parentSlotTable(), m_slot).object.lock();
 }
 
 void QVZRParentReference::release(quint32 number) noexcept
 {
-    Table &t = table();
+    ParentSlotTable &t = parentSlotTable();
     std::weak_ptr<QVZRObject> last;
     {
         std::lock_guard locker(t.mutex);
@@ -127,7 +127,7 @@ void QVZRParentReference::release(quint32 number) noexcept
 
 qsizetype QVZRParentReference::slotCountForTesting()
 {
-    Table &t = table();
+    ParentSlotTable &t = parentSlotTable();
     std::lock_guard locker(t.mutex);
     return t.used;
 }

@@ -13,7 +13,7 @@ namespace {
 
 const QString ItemNotation = QStringLiteral("item");
 
-QString localized(const char *key)
+QString ruleText(const char *key)
 {
     return QVLocalizedString(QString::fromUtf8(key));
 }
@@ -38,7 +38,7 @@ QString QVZRRuleItem::identifierPrefixForRule(const QVZRItemRule *rule, const QS
 
 QString QVZRRuleItem::nameOfRule(const QVZRItemRule *rule)
 {
-    return rule ? rule->name() : localized("Deleted Indexing Rule");
+    return rule ? rule->name() : ruleText("Deleted Indexing Rule");
 }
 
 QVImage QVZRRuleItem::iconOfRule(const QVZRItemRule *rule, bool highlighted)
@@ -148,7 +148,7 @@ qint64 QVZRRuleItem::itemListMode() const
 
 QString QVZRRuleItem::showChildrenActionName() const
 {
-    return QVStringWithFormat(localized("Browse %@"), {displayName()});
+    return QVStringWithFormat(ruleText("Browse %@"), {displayName()});
 }
 
 QVZRItemList QVZRRuleItem::additionalInfoItems() const
@@ -161,17 +161,17 @@ QVZRItemList QVZRRuleItem::additionalInfoItems() const
     const bool mutableIndex = rule->indexIsMutable();
     if (count > 0 || mutableIndex)
         items.append(QVZRInfoItem::infoItemWithString(
-            QVZRItemGroup::itemSummaryForCount(quint64(count), ItemNotation, false), localized("Count")));
+            QVZRItemGroup::itemSummaryForCount(quint64(count), ItemNotation, false), ruleText("Count")));
     if (const qsizetype disabled = rule->numberOfDisabledItems(); disabled > 0) {
-        const QString format = disabled == 1 ? localized("%lu disabled item") : localized("%lu disabled items");
+        const QString format = disabled == 1 ? ruleText("%lu disabled item") : ruleText("%lu disabled items");
         items.append(QVZRInfoItem::infoItemWithString(QVStringWithFormat(format, {QVariant::fromValue(disabled)}),
-                                                      localized("Disabled Items")));
+                                                      ruleText("Disabled Items")));
     }
     if (!mutableIndex) {
-        const QString label = localized("Last Update");
+        const QString label = ruleText("Last Update");
         const double timestamp = rule->lastIndexingRunTimestamp();
         items.append(timestamp != 0 ? QVZRInfoItem::infoItemWithDate(dateOfTimestamp(timestamp), label)
-                                    : QVZRInfoItem::infoItemWithString(localized("Not yet indexed"), label));
+                                    : QVZRInfoItem::infoItemWithString(ruleText("Not yet indexed"), label));
     }
     return items;
 }

@@ -15,12 +15,12 @@
 
 namespace {
 
-constexpr qreal largeTypeFontSize = 36;
+constexpr qreal addressLargeTypeFontSize = 36;
 
-QVariantMap largeTypeRun(qsizetype location, qsizetype length, bool bold)
+QVariantMap addressLargeTypeRun(qsizetype location, qsizetype length, bool bold)
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setPointSizeF(largeTypeFontSize);
+    font.setPointSizeF(addressLargeTypeFontSize);
     font.setBold(bold);
     return {{QVZRLargeType::runLocationKey(), location},
             {QVZRLargeType::runLengthKey(), length},
@@ -190,9 +190,9 @@ QVariantMap QVZRPostalAddressItem::quickLookLargeTypeProperties() const
     const qsizetype headerLength = mailingLabelHeader().size();
     QVariantList runs;
     if (headerLength > 0)
-        runs.append(largeTypeRun(0, headerLength, true));
+        runs.append(addressLargeTypeRun(0, headerLength, true));
     if (label.size() > headerLength)
-        runs.append(largeTypeRun(headerLength, label.size() - headerLength, false));
+        runs.append(addressLargeTypeRun(headerLength, label.size() - headerLength, false));
     const QVariantMap attributed{{QVZRLargeType::attributedTextKey(), label},
                                  {QVZRLargeType::attributedRunsKey(), runs}};
     return {{QVZRLargeType::attributedStringKey(), attributed}};

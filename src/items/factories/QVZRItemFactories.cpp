@@ -44,13 +44,6 @@
 
 namespace {
 
-QString expandingTilde(const QString &path)
-{
-    if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/")))
-        return QDir::homePath() + path.mid(1);
-    return path;
-}
-
 // The item model's road to path items from the base (QVZRItem::itemWithPath).
 // Registered when this file is linked in, and again by install(): a program
 // that calls no factory directly would otherwise leave the file out of its
@@ -298,7 +291,7 @@ QVZRItemList QVZRItemFactories::itemsWithPaths(const QStringList &paths)
 {
     QVZRItemList items;
     for (const QString &path : paths) {
-        if (std::shared_ptr<QVZRItem> item = itemWithPath(expandingTilde(path)))
+        if (std::shared_ptr<QVZRItem> item = itemWithPath(stringByExpandingHomeTildeInPath(path)))
             items.append(std::move(item));
     }
     return items;
@@ -327,7 +320,7 @@ std::shared_ptr<QVZRItem> QVZRItemFactories::itemFromStringOrPathOrURLString(con
                                                                              const std::shared_ptr<QVZRObject> &parent,
                                                                              QVZRItemSource source)
 {
-    const QString path = expandingTilde(string);
+    const QString path = stringByExpandingHomeTildeInPath(string);
     std::shared_ptr<QVZRItem> item;
     if (path.startsWith(u'/') && path != QLatin1String("/") && (QFileInfo::exists(path) || QFileInfo(path).isSymLink()))
         item = namedPathItem(path, string);

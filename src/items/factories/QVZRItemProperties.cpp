@@ -3,6 +3,7 @@
 #include "QVIconProvider.h"
 #include "QVLocalization.h"
 #include "QVOutsideXmlReader.h"
+#include "QVPathExtensions.h"
 #include "QVPropertyList.h"
 #include "QVStringFormat.h"
 #include "QVZRAttributedStringItem.h"
@@ -148,13 +149,6 @@ bool boolValue(const QVariantMap &properties, const QString &key)
     return false;
 }
 
-QString expandingTilde(const QString &path)
-{
-    if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/")))
-        return QDir::homePath() + path.mid(1);
-    return path;
-}
-
 // The shared attribute setters of the three kinds.
 template<class Kind> void setAttributes(Kind &item, const QVariantMap &properties, const QVImage &icon)
 {
@@ -265,7 +259,7 @@ std::shared_ptr<QVZRItem> QVZRItemProperties::itemWithParent(const std::shared_p
     }
 
     if (!path.isEmpty()) {
-        const QString expanded = expandingTilde(path);
+        const QString expanded = stringByExpandingHomeTildeInPath(path);
         const QString real = QFileInfo(expanded).canonicalFilePath();
         auto item = QVZRCustomPathItem::customPathItem(parent, real.isEmpty() ? expanded : real,
                                                        title.isEmpty() ? QString() : title);

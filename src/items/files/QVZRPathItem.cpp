@@ -98,7 +98,7 @@ QString homeFolder()
     return home;
 }
 
-QString expandTilde(const QString &path)
+QString expandingTildeWithHomeFolder(const QString &path)
 {
     if (path == u'~')
         return homeFolder();
@@ -391,7 +391,7 @@ QString QVZRPathItem::pathForResourceLocator(const QString &resourceLocator)
 {
     if (resourceLocator.startsWith(u'@'))
         return installTreePath() + resourceLocator.mid(1);
-    return expandTilde(resourceLocator);
+    return expandingTildeWithHomeFolder(resourceLocator);
 }
 
 bool QVZRPathItem::isActionFolderPath(const QString &path)
@@ -774,7 +774,7 @@ QString QVZRPathItem::tableDetailsString() const
 
 void QVZRPathItem::setTableDetailsString(const QString &string)
 {
-    const QString newPath = expandTilde(string.trimmed());
+    const QString newPath = expandingTildeWithHomeFolder(string.trimmed());
     if (newPath.isEmpty())
         return;
     setPath(newPath);

@@ -13,16 +13,16 @@
 
 namespace {
 
-struct Table
+struct HandlerTable
 {
     QMutex lock;
     QHash<QString, QVZRMultipleSelectionHandler> handlers;
 };
 
-Table &table()
+HandlerTable &handlerTable()
 {
-    static Table *shared = [] {
-        auto *made = new Table;
+    static HandlerTable *shared = [] {
+        auto *made = new HandlerTable;
         QVZRMultipleSelectionHandler paths;
         paths.openItems = QVZRPathItem::openPathItems;
         made->handlers.insert(QVZRPathItem::staticClassName(), paths);
@@ -74,7 +74,7 @@ Table &table()
 
 QVZRMultipleSelectionHandler QVZRMultipleSelectionHandler::handlerForClass(const QString &className)
 {
-    Table &shared = table();
+    HandlerTable &shared = handlerTable();
     QMutexLocker locker(&shared.lock);
     return shared.handlers.value(className);
 }
@@ -82,7 +82,7 @@ QVZRMultipleSelectionHandler QVZRMultipleSelectionHandler::handlerForClass(const
 void QVZRMultipleSelectionHandler::registerHandler(const QString &className,
                                                    const QVZRMultipleSelectionHandler &handler)
 {
-    Table &shared = table();
+    HandlerTable &shared = handlerTable();
     QMutexLocker locker(&shared.lock);
     shared.handlers.insert(className, handler);
 }

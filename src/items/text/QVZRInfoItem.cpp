@@ -11,15 +11,6 @@
 
 namespace {
 
-QString expandTilde(const QString &path)
-{
-    if (path == u'~')
-        return QDir::homePath();
-    if (path.startsWith(QLatin1String("~/")))
-        return QDir::homePath() + path.mid(1);
-    return path;
-}
-
 // A number in its shortest plain form: 72, 72.5.
 QString plainNumber(double value)
 {
@@ -180,7 +171,7 @@ bool QVZRInfoItem::hasChildrenForDisplayContext(const QVZRDisplayContext *contex
 QVZRItemList QVZRInfoItem::children(quint64 browseOptions, std::shared_ptr<QVZRItem> *preferred) const
 {
     if (m_type == QVZRInfoItemTypePath) {
-        const QString fullPath = expandTilde(string());
+        const QString fullPath = stringByExpandingHomeTildeInPath(string());
         return {infoItemWithString(fullPath, QVLocalizedString(QStringLiteral("Full Path")), QVZRInfoItemTypeFullPath,
                                    std::shared_ptr<QVZRObject>()),
                 infoItemWithString(QString::fromUtf8(QUrl::fromLocalFile(fullPath).toEncoded()),

@@ -25,12 +25,12 @@ namespace {
 // The longest name of a text item; the rest of the text stays in the item.
 constexpr qsizetype maximumNameLength = 300;
 // The point size of a text shown in Large Type.
-constexpr qreal largeTypeFontSize = 48;
+constexpr qreal stringLargeTypeFontSize = 48;
 
-QVariantMap largeTypeRun(qsizetype location, qsizetype length, bool bold)
+QVariantMap stringLargeTypeRun(qsizetype location, qsizetype length, bool bold)
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setPointSizeF(largeTypeFontSize);
+    font.setPointSizeF(stringLargeTypeFontSize);
     font.setBold(bold);
     return {{QVZRLargeType::runLocationKey(), location},
             {QVZRLargeType::runLengthKey(), length},
@@ -141,10 +141,11 @@ QVariantMap QVZRStringItem::attributedLargeTypeString() const
     const QString body = string().trimmed();
     if (header.isEmpty())
         return {{QVZRLargeType::attributedTextKey(), body},
-                {QVZRLargeType::attributedRunsKey(), QVariantList{largeTypeRun(0, body.size(), true)}}};
+                {QVZRLargeType::attributedRunsKey(), QVariantList{stringLargeTypeRun(0, body.size(), true)}}};
     return {{QVZRLargeType::attributedTextKey(), header + u'\n' + body},
             {QVZRLargeType::attributedRunsKey(),
-             QVariantList{largeTypeRun(0, header.size(), true), largeTypeRun(header.size(), 1 + body.size(), false)}}};
+             QVariantList{stringLargeTypeRun(0, header.size(), true),
+                          stringLargeTypeRun(header.size(), 1 + body.size(), false)}}};
 }
 
 QString QVZRStringItem::openActionName() const

@@ -4,6 +4,7 @@
 #include "QVRegularFile.h"
 #include "QVSQLiteLegacyDatabase.h"
 #include "QVSystemLogging.h"
+#include "QVXDGBaseFolder.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -21,12 +22,6 @@
 #include <unistd.h>
 
 namespace {
-
-QString xdgFolder(const char *variable, const QString &fallback)
-{
-    const QString value = qEnvironmentVariable(variable);
-    return QDir::isAbsolutePath(value) ? value : QDir::homePath() + u'/' + fallback;
-}
 
 bool isServiceTaskList(QVEventStoreEntityType type)
 {
@@ -424,17 +419,17 @@ QStringList QVEventStore::observedPaths(QVEventStoreEntityType type)
 
 QString QVEventStore::serviceSourcesFolder()
 {
-    return xdgFolder("XDG_CONFIG_HOME", QStringLiteral(".config")) + QStringLiteral("/evolution/sources");
+    return QVXDGBaseFolder("XDG_CONFIG_HOME", QStringLiteral(".config")) + QStringLiteral("/evolution/sources");
 }
 
 QString QVEventStore::serviceDataFolder()
 {
-    return xdgFolder("XDG_DATA_HOME", QStringLiteral(".local/share")) + QStringLiteral("/evolution");
+    return QVXDGBaseFolder("XDG_DATA_HOME", QStringLiteral(".local/share")) + QStringLiteral("/evolution");
 }
 
 QString QVEventStore::serviceCacheFolder()
 {
-    return xdgFolder("XDG_CACHE_HOME", QStringLiteral(".cache")) + QStringLiteral("/evolution");
+    return QVXDGBaseFolder("XDG_CACHE_HOME", QStringLiteral(".cache")) + QStringLiteral("/evolution");
 }
 
 QStringList QVEventStore::defaultCalendarFolders()

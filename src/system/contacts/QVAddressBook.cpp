@@ -5,6 +5,7 @@
 #include "QVRegularFile.h"
 #include "QVSQLiteLegacyDatabase.h"
 #include "QVSystemLogging.h"
+#include "QVXDGBaseFolder.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -20,12 +21,6 @@ namespace {
 // The rows read from a service database at a time, so that a large book
 // never sits in memory whole.
 constexpr int pageSize = 256;
-
-QString xdgFolder(const char *variable, const QString &fallback)
-{
-    const QString value = qEnvironmentVariable(variable);
-    return QDir::isAbsolutePath(value) ? value : QDir::homePath() + u'/' + fallback;
-}
 
 bool hasVCardFiles(const QString &folder)
 {
@@ -163,17 +158,17 @@ QStringList QVAddressBook::defaultVCardFolders()
 
 QString QVAddressBook::serviceSourcesFolder()
 {
-    return xdgFolder("XDG_CONFIG_HOME", QStringLiteral(".config")) + QStringLiteral("/evolution/sources");
+    return QVXDGBaseFolder("XDG_CONFIG_HOME", QStringLiteral(".config")) + QStringLiteral("/evolution/sources");
 }
 
 QString QVAddressBook::serviceBooksFolder()
 {
-    return xdgFolder("XDG_DATA_HOME", QStringLiteral(".local/share")) + QStringLiteral("/evolution/addressbook");
+    return QVXDGBaseFolder("XDG_DATA_HOME", QStringLiteral(".local/share")) + QStringLiteral("/evolution/addressbook");
 }
 
 QString QVAddressBook::serviceCacheFolder()
 {
-    return xdgFolder("XDG_CACHE_HOME", QStringLiteral(".cache")) + QStringLiteral("/evolution/addressbook");
+    return QVXDGBaseFolder("XDG_CACHE_HOME", QStringLiteral(".cache")) + QStringLiteral("/evolution/addressbook");
 }
 
 QStringList QVAddressBook::observedPaths(const QStringList &vCardFolders)

@@ -20,7 +20,7 @@
 
 namespace {
 
-QString dataHome()
+QString searchIndexDataHome()
 {
     const QString configured = qEnvironmentVariable("XDG_DATA_HOME");
     return configured.isEmpty() ? QDir::homePath() + QStringLiteral("/.local/share") : configured;
@@ -60,7 +60,7 @@ QThreadPool &indexerThreads()
 QVDesktopSearch::Index programIndex()
 {
     if (!QStandardPaths::findExecutable(QStringLiteral("baloosearch")).isEmpty()
-        && QFileInfo::exists(dataHome() + QStringLiteral("/baloo/index")))
+        && QFileInfo::exists(searchIndexDataHome() + QStringLiteral("/baloo/index")))
         return QVDesktopSearch::Index::baloo;
     if (!namesProgram().isEmpty())
         return QVDesktopSearch::Index::locate;

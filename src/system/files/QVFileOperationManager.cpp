@@ -29,7 +29,7 @@
 
 namespace {
 
-QString localized(const QString &key)
+QString fileOperationText(const QString &key)
 {
     return QVLocalizeString<QVFileOperationManager>(key);
 }
@@ -37,11 +37,6 @@ QString localized(const QString &key)
 QByteArray encoded(const QString &path)
 {
     return QVEncodeFileName(path);
-}
-
-QVError posixError(int code, const QString &path)
-{
-    return QVError(QVPOSIXErrorDomain, code, QString::fromLocal8Bit(strerror(code)), {{QVFilePathErrorKey, path}});
 }
 
 bool isValidOperation(qint64 operation)
@@ -102,7 +97,7 @@ QString targetName(const QString &source)
     if (name == QLatin1String(".") || name == QLatin1String(".."))
         name = lastPathComponent(stringByResolvingSymlinksInPathUsingRealpath(absolutePath(source)));
     if (name == QLatin1String("/"))
-        return localized(QStringLiteral("File System"));
+        return fileOperationText(QStringLiteral("File System"));
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains(u'/'))
         return QString();
     return name;
@@ -206,20 +201,21 @@ QString destinationFailure(qint64 operation, const QStringList &sources, const Q
     struct stat status;
     const QByteArray name = encoded(destination);
     if (destination.isEmpty() || ::stat(name.constData(), &status) != 0)
-        return localized(QStringLiteral("The destination folder does not exist"));
+        return fileOperationText(QStringLiteral("The destination folder does not exist"));
     if (!S_ISDIR(status.st_mode))
-        return localized(QStringLiteral("The destination is not a folder"));
+        return fileOperationText(QStringLiteral("The destination is not a folder"));
     if (::access(name.constData(), W_OK | X_OK) != 0)
-        return localized(QStringLiteral("The destination folder cannot be modified"));
+        return fileOperationText(QStringLiteral("The destination folder cannot be modified"));
     if (operation == QVFileOperationMove && !sourcesAreMovable(sources)) {
-        return localized(sources.size() == 1
-                             ? QStringLiteral("The moved item cannot be deleted from its current location")
-                             : QStringLiteral("Some of the moved items cannot be deleted from their current location"));
+        return fileOperationText(
+            sources.size() == 1
+                ? QStringLiteral("The moved item cannot be deleted from its current location")
+                : QStringLiteral("Some of the moved items cannot be deleted from their current location"));
     }
     if (operation == QVFileOperationMove || operation == QVFileOperationCopy) {
         const QString holder = sourceHoldingDestination(sources, destination);
         if (!holder.isNull())
-            return localized(QStringLiteral("The destination folder is a subfolder of “%@”"))
+            return fileOperationText(QStringLiteral("The destination folder is a subfolder of “%@”"))
                 .arg(localizedFileName(holder));
     }
     return QString();
@@ -245,8 +241,10 @@ bool isSameItem(const QString &source, const QString &target)
 
 void showAlert(const QString &messageText, const QString &informativeText)
 {
-    QVRunModalAlert(
-        {QVAlertRequest::Style::informational, messageText, informativeText, {localized(QStringLiteral("OK"))}});
+    QVRunModalAlert({QVAlertRequest::Style::informational,
+                     messageText,
+                     informativeText,
+                     {fileOperationText(QStringLiteral("OK"))}});
 }
 
 } // namespace
@@ -341,8 +339,8 @@ QString QVFileOperationManager::actionNameForFileOperation(qint64 operation, con
         return QString();
     const qsizetype index = qsizetype(operation - QVFileOperationMove);
     if (destination.isEmpty())
-        return localized(QString::fromUtf8(names[index].name));
-    return localized(QString::fromUtf8(names[index].format)).arg(localizedFileName(destination));
+        return fileOperationText(QString::fromUtf8(names[index].name));
+    return fileOperationText(QString::fromUtf8(names[index].format)).arg(localizedFileName(destination));
 }
 
 // ---------------------------------------------------------------------------
@@ -388,7 +386,7 @@ bool QVFileOperationManager::performFileOperation(qint64 operation, const QStrin
                 }
             }
             if (!done) {
-                failure = localized(QStringLiteral("Unable to perform file operation with “%@”"))
+                failure = fileOperationText(QStringLiteral("Unable to perform file operation with “%@”"))
                               .arg(localizedFileName(source));
                 break;
             }
@@ -423,23 +421,24 @@ bool QVFileOperationManager::checkExistingItems(QStringList &sources, const QStr
             continue;
         }
         if (S_ISDIR(existing.st_mode) && folderHoldsSource(target, source)) {
-            QVRunModalAlert(
-                {QVAlertRequest::Style::warning,
-                 actionName,
-                 localized(QStringLiteral("_replaceByContainingItemAlertInfoFormat %@")).arg(localizedFileName(target)),
-                 {localized(QStringLiteral("OK"))}});
+            QVRunModalAlert({QVAlertRequest::Style::warning,
+                             actionName,
+                             fileOperationText(QStringLiteral("_replaceByContainingItemAlertInfoFormat %@"))
+                                 .arg(localizedFileName(target)),
+                             {fileOperationText(QStringLiteral("OK"))}});
             continue;
         }
         if (isSameItem(source, target))
             continue;
 
-        QVAlertRequest alert{QVAlertRequest::Style::warning,
-                             actionName,
-                             localized(QStringLiteral("_replaceItemAlertInfoFormat %@")).arg(localizedFileName(source)),
-                             {localized(QStringLiteral("Replace")), localized(QStringLiteral("Stop"))},
-                             {QKeySequence(), QKeySequence(Qt::Key_Escape)}};
+        QVAlertRequest alert{
+            QVAlertRequest::Style::warning,
+            actionName,
+            fileOperationText(QStringLiteral("_replaceItemAlertInfoFormat %@")).arg(localizedFileName(source)),
+            {fileOperationText(QStringLiteral("Replace")), fileOperationText(QStringLiteral("Stop"))},
+            {QKeySequence(), QKeySequence(Qt::Key_Escape)}};
         if (severalSources) {
-            alert.buttonTitles.append(localized(QStringLiteral("Don’t Replace")));
+            alert.buttonTitles.append(fileOperationText(QStringLiteral("Don’t Replace")));
             alert.buttonKeyEquivalents.append(QKeySequence(Qt::MetaModifier | Qt::Key_D));
         }
         const int answer = QVRunModalAlert(alert);
@@ -545,7 +544,7 @@ void QVFileOperationManager::backgroundOperationDidEnd(bool isMove, const QStrin
         QVRunModalAlert({QVAlertRequest::Style::informational,
                          error.localizedDescription(),
                          QString(),
-                         {localized(QStringLiteral("OK"))}});
+                         {fileOperationText(QStringLiteral("OK"))}});
     }
 }
 
@@ -566,21 +565,21 @@ bool QVFileOperationManager::placeLink(const QString &target, const std::functio
     // the way leads nowhere else.
     const std::optional<QVItemLocation> location = QVOpenItemLocation(target, &failure);
     if (!location)
-        return shouldProceedAfterError(posixError(failure, target));
+        return shouldProceedAfterError(QVPOSIXError(failure, target));
     const int folder = location->folder.get();
     const QByteArray &name = location->name;
     struct stat existing;
     const bool exists = ::fstatat(folder, name.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
     if (!exists && errno != ENOENT)
-        return shouldProceedAfterError(posixError(errno, target));
+        return shouldProceedAfterError(QVPOSIXError(errno, target));
     // Whatever is replaced must be movable, as if it were removed.
     if (exists && !isMovable(target))
-        return shouldProceedAfterError(posixError(EACCES, target));
+        return shouldProceedAfterError(QVPOSIXError(EACCES, target));
 
     const std::optional<QVPrivateFolder> staging = QVMakePrivateFolderAt(
         folder, encoded(u'.' + QVUserDefaults::applicationDomain() + QStringLiteral(".link-")), &failure);
     if (!staging)
-        return shouldProceedAfterError(posixError(failure, target));
+        return shouldProceedAfterError(QVPOSIXError(failure, target));
     const int stagingFolder = staging->descriptor.get();
     static const QByteArray newItem = QByteArrayLiteral("new item");
     static const QByteArray aside = QByteArrayLiteral("replaced item");
@@ -611,7 +610,7 @@ bool QVFileOperationManager::placeLink(const QString &target, const std::functio
     if (!keepStaging && QVRemovePrivateFolderAt(folder, *staging) != 0)
         qCWarning(lcSystem, "Could not remove the temporary folder %s", stagingPath.constData());
     if (failure)
-        return shouldProceedAfterError(posixError(failure, target));
+        return shouldProceedAfterError(QVPOSIXError(failure, target));
     return true;
 }
 

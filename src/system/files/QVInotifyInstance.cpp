@@ -15,7 +15,7 @@ namespace {
 
 // One read from the instance: room for about 2,000 events with ordinary
 // names.
-constexpr qsizetype ReadBufferSize = 64 * 1024;
+constexpr qsizetype InotifyReadBufferSize = 64 * 1024;
 // Reads per wake-up, so that a flood of changes cannot hold the event loop;
 // the notifier wakes again for the rest.
 constexpr int MaximumReadsPerWakeUp = 16;
@@ -141,7 +141,7 @@ QVInotifyInstance::QVInotifyInstance(int fd)
     : m_fd(fd)
     , m_resources(std::make_shared<Resources>())
 {
-    m_readBuffer.resize(ReadBufferSize);
+    m_readBuffer.resize(InotifyReadBufferSize);
     m_context = new QObject;
     m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, m_context);
     m_resources->fd = m_fd;

@@ -17,8 +17,8 @@
 
 namespace {
 
-const QString Service = QStringLiteral("org.freedesktop.UDisks2");
-const QString ManagerPath = QStringLiteral("/org/freedesktop/UDisks2");
+const QString UDisksService = QStringLiteral("org.freedesktop.UDisks2");
+const QString UDisksManagerPath = QStringLiteral("/org/freedesktop/UDisks2");
 const QString BlockInterface = QStringLiteral("org.freedesktop.UDisks2.Block");
 const QString FilesystemInterface = QStringLiteral("org.freedesktop.UDisks2.Filesystem");
 const QString EncryptedInterface = QStringLiteral("org.freedesktop.UDisks2.Encrypted");
@@ -76,7 +76,7 @@ QString volumeName(const QString &mountPoint)
 
 QDBusMessage methodCall(const QString &path, const QString &interface, const QString &method)
 {
-    QDBusMessage message = QDBusMessage::createMethodCall(Service, path, interface, method);
+    QDBusMessage message = QDBusMessage::createMethodCall(UDisksService, path, interface, method);
     message.setArguments({QVariantMap()});
     return message;
 }
@@ -127,10 +127,11 @@ std::optional<QVVolumeEjector::State> QVVolumeEjector::state()
     QDBusConnection connection = bus();
     if (!connection.isConnected())
         return std::nullopt;
-    const QDBusMessage reply = connection.call(
-        QDBusMessage::createMethodCall(Service, ManagerPath, QStringLiteral("org.freedesktop.DBus.ObjectManager"),
-                                       QStringLiteral("GetManagedObjects")),
-        QDBus::Block, StateTimeout);
+    const QDBusMessage reply
+        = connection.call(QDBusMessage::createMethodCall(UDisksService, UDisksManagerPath,
+                                                         QStringLiteral("org.freedesktop.DBus.ObjectManager"),
+                                                         QStringLiteral("GetManagedObjects")),
+                          QDBus::Block, StateTimeout);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()
         || !reply.arguments().first().canConvert<QDBusArgument>())
         return std::nullopt;

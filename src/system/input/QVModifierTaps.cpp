@@ -3,6 +3,7 @@
 #include "QVDelayedCall.h"
 #include "QVEventModifierFlags.h"
 #include "QVEventType.h"
+#include "QVKeyCodes.h"
 #include "QVNotificationCenter.h"
 #include "QVSystemLogging.h"
 #include "QVUserDefaults.h"
@@ -23,12 +24,8 @@ constexpr double kFirstPollDelay = 0.003; // a release before this is a bounce
 constexpr double kPollInterval = 0.01;
 constexpr double kTapCountResetDelay = 0.5; // taps further apart count afresh
 
-// The virtual key codes of the left-hand modifier keys, which alone count.
-constexpr int kCommandKey = 55;
-constexpr int kShiftKey = 56;
-constexpr int kCapsLockKey = 57;
-constexpr int kOptionKey = 58;
-constexpr int kControlKey = 59;
+// Of the modifier keys, those of the left hand (QVKeyCode::Command, Shift,
+// Option, Control) and Function alone count.
 constexpr int kFunctionKey = 63;
 // All modifier keys of both hands, Caps Lock and Function: their presses and
 // releases change the modifier flags.
@@ -43,13 +40,13 @@ constexpr quint64 kModifierMask = QVEventModifierFlag::shift | QVEventModifierFl
 quint64 flagsOfKeys(const QVKeyStateSource::Keys &keys)
 {
     quint64 flags = 0;
-    if (keys.test(kCommandKey))
+    if (keys.test(QVKeyCode::Command))
         flags |= QVEventModifierFlag::command;
-    if (keys.test(kShiftKey))
+    if (keys.test(QVKeyCode::Shift))
         flags |= QVEventModifierFlag::shift;
-    if (keys.test(kOptionKey))
+    if (keys.test(QVKeyCode::Option))
         flags |= QVEventModifierFlag::option;
-    if (keys.test(kControlKey))
+    if (keys.test(QVKeyCode::Control))
         flags |= QVEventModifierFlag::control;
     if (keys.test(kFunctionKey))
         flags |= QVEventModifierFlag::function;
@@ -207,7 +204,7 @@ qint64 QVModifierTaps::singlePressedKeyCode()
     const QVKeyStateSource::Keys keys = m_keyState->keysDown();
     qint64 found = -1;
     for (int keyCode = 0; keyCode < kScanEnd; ++keyCode) {
-        if (keyCode == kCapsLockKey || !keys.test(size_t(keyCode)))
+        if (keyCode == QVKeyCode::CapsLock || !keys.test(size_t(keyCode)))
             continue;
         if (found != -1)
             return -2;

@@ -11,6 +11,7 @@
 // first one made. Main thread only; set up when the class is first used.
 #pragma once
 
+#include "QVNonActivatingPanelProperty.h"
 #include "QVProcess.h"
 
 #include <QString>
@@ -20,9 +21,6 @@
 // missing process is left out, and without a new one the userInfo is empty.
 inline const QString QVZRKeyWindowProcessDidChangeNotification
     = QStringLiteral("QVZRKeyWindowProcessDidChangeNotification");
-
-// The name of the window property that marks a non-activating panel.
-inline constexpr char QVNonActivatingPanelProperty[] = "QVNonActivatingPanel";
 
 class QVZRKeyWindowProcessObserver
 {

@@ -23,7 +23,7 @@ namespace {
 constexpr int MinimumFieldWidth = 100;
 constexpr int DisplayNameMargin = 30;
 
-bool isModifierKey(int key)
+bool isModifierOrLockKey(int key)
 {
     switch (key) {
     case Qt::Key_Shift:
@@ -272,7 +272,7 @@ void QVHotKeyTextField::handleKeyDown(QKeyEvent *event)
 {
     event->accept();
     m_shortcut.reset();
-    if (isModifierKey(event->key()))
+    if (isModifierOrLockKey(event->key()))
         return;
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     if (!(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {

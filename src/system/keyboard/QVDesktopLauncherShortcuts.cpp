@@ -3,6 +3,7 @@
 #include "QVEventModifierFlags.h"
 #include "QVIniFile.h"
 #include "QVKeyCodes.h"
+#include "QVPortalKeys.h"
 #include "QVSystemLogging.h"
 #include "QVSystemSettings.h"
 #include "QVX11Keyboard.h"
@@ -74,28 +75,13 @@ bool isModifierKeysym(xkb_keysym_t keysym)
         || keysym == XKB_KEY_Num_Lock;
 }
 
-// The keyboard map of xkbcommon's default layout, for a session without an
-// X11 keyboard; made once, null when it cannot be made.
-xkb_keymap *defaultKeymap()
-{
-    static xkb_keymap *const keymap = [] {
-        xkb_context *context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
-        if (!context)
-            return static_cast<xkb_keymap *>(nullptr);
-        xkb_keymap *made = xkb_keymap_new_from_names(context, nullptr, XKB_KEYMAP_COMPILE_NO_FLAGS);
-        xkb_context_unref(context);
-        return made;
-    }();
-    return keymap;
-}
-
 // The virtual key code of the physical key that types the key symbol in the
 // current layout, without Shift or (when shifted is given) with it; -1 when
 // no key types it.
 qint32 keyCodeForKeysym(xkb_keysym_t keysym, bool *shifted)
 {
     QVX11Keyboard *keyboard = QVX11Keyboard::shared();
-    xkb_keymap *keymap = keyboard ? keyboard->keymap() : defaultKeymap();
+    xkb_keymap *keymap = keyboard ? keyboard->keymap() : QVDefaultKeymap();
     if (!keymap)
         return -1;
     const xkb_layout_index_t layout = keyboard ? keyboard->currentLayout() : 0;

@@ -22,7 +22,7 @@ const QString kPropertiesInterface = QStringLiteral("org.freedesktop.DBus.Proper
 // longer counts as absent.
 constexpr int kOfferQueryTimeoutMs = 5000;
 
-std::optional<QDBusConnection> &testBus()
+std::optional<QDBusConnection> &portalTestBus()
 {
     static std::optional<QDBusConnection> bus;
     return bus;
@@ -52,9 +52,9 @@ QVDesktopPortal &QVDesktopPortal::shared()
 
 void QVDesktopPortal::setBusForTesting(std::optional<QDBusConnection> bus)
 {
-    testBus() = std::move(bus);
+    portalTestBus() = std::move(bus);
     QVDesktopPortal &portal = shared();
-    portal.attach(testBus() ? *testBus() : QDBusConnection::sessionBus());
+    portal.attach(portalTestBus() ? *portalTestBus() : QDBusConnection::sessionBus());
     emit portal.busChanged();
 }
 

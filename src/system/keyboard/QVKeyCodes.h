@@ -41,6 +41,13 @@ enum : int {
     Grave = 50,
     Delete = 51,
     Escape = 53,
+    // The modifier keys of the left hand (Command is the Super key, Option
+    // is Alt).
+    Command = 55,
+    Shift = 56,
+    CapsLock = 57,
+    Option = 58,
+    Control = 59,
     F17 = 64,
     KeypadClear = 71,
     F18 = 79,

@@ -14,12 +14,6 @@
 
 namespace {
 
-// The virtual key codes of the left modifier keys.
-constexpr int kCommandKey = 55;
-constexpr int kShiftKey = 56;
-constexpr int kOptionKey = 58;
-constexpr int kControlKey = 59;
-
 xcb_connection_t *applicationConnection()
 {
     // qGuiApp casts whatever application object there is: a command-line
@@ -74,10 +68,10 @@ bool QVKeySynthesizer::postKeyPress(int keyCode, Qt::KeyboardModifiers modifiers
         return false;
     std::vector<quint8> held;
     const std::pair<Qt::KeyboardModifier, int> modifierKeys[] = {
-        {Qt::ControlModifier, kControlKey},
-        {Qt::AltModifier, kOptionKey},
-        {Qt::ShiftModifier, kShiftKey},
-        {Qt::MetaModifier, kCommandKey},
+        {Qt::ControlModifier, QVKeyCode::Control},
+        {Qt::AltModifier, QVKeyCode::Option},
+        {Qt::ShiftModifier, QVKeyCode::Shift},
+        {Qt::MetaModifier, QVKeyCode::Command},
     };
     for (const auto &[modifier, virtualKey] : modifierKeys) {
         if (!(modifiers & modifier))

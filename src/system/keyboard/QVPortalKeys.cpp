@@ -10,8 +10,21 @@
 
 namespace {
 
-// The default keyboard map, made once; null when it cannot be made.
-xkb_keymap *defaultKeymap()
+xkb_keycode_t xkbKeycode(int keyCode)
+{
+    const char *name = QVKeyCode::xkbKeyName(keyCode);
+    xkb_keymap *keymap = QVDefaultKeymap();
+    if (!name || !keymap)
+        return XKB_KEYCODE_INVALID;
+    return xkb_keymap_key_by_name(keymap, name);
+}
+
+// The evdev rules number keys 8 above the kernel's input key codes.
+constexpr int kEvdevOffset = 8;
+
+} // namespace
+
+xkb_keymap *QVDefaultKeymap()
 {
     static xkb_keymap *const keymap = [] {
         xkb_context *context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
@@ -24,20 +37,6 @@ xkb_keymap *defaultKeymap()
     return keymap;
 }
 
-xkb_keycode_t xkbKeycode(int keyCode)
-{
-    const char *name = QVKeyCode::xkbKeyName(keyCode);
-    xkb_keymap *keymap = defaultKeymap();
-    if (!name || !keymap)
-        return XKB_KEYCODE_INVALID;
-    return xkb_keymap_key_by_name(keymap, name);
-}
-
-// The evdev rules number keys 8 above the kernel's input key codes.
-constexpr int kEvdevOffset = 8;
-
-} // namespace
-
 QString QVPortalTriggerForShortcut(const QVKeyboardShortcut &shortcut)
 {
     if (!shortcut.isValidShortcut())
@@ -46,7 +45,7 @@ QString QVPortalTriggerForShortcut(const QVKeyboardShortcut &shortcut)
     if (key == XKB_KEYCODE_INVALID)
         return QString();
     const xkb_keysym_t *symbols = nullptr;
-    if (xkb_keymap_key_get_syms_by_level(defaultKeymap(), key, 0, 0, &symbols) < 1)
+    if (xkb_keymap_key_get_syms_by_level(QVDefaultKeymap(), key, 0, 0, &symbols) < 1)
         return QString();
     char name[64];
     if (xkb_keysym_get_name(symbols[0], name, sizeof name) <= 0)

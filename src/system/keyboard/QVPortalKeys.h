@@ -13,6 +13,11 @@
 #include <QString>
 
 class QVKeyboardShortcut;
+struct xkb_keymap;
+
+// xkbcommon's default keyboard map, made once and kept; null when it cannot be
+// made. Also the map of a session without an X11 keyboard.
+xkb_keymap *QVDefaultKeymap();
 
 // The trigger for a valid shortcut, or a null string when its key has no
 // symbol in the default keyboard map. Modifiers come in the order CTRL, ALT,

@@ -1,6 +1,7 @@
 #include "QVPortalRemoteDesktop.h"
 
 #include "QVDesktopPortal.h"
+#include "QVKeyCodes.h"
 #include "QVPortalKeys.h"
 #include "QVSystemLogging.h"
 #include "QVUserDefaults.h"
@@ -10,12 +11,6 @@
 #include <QDBusObjectPath>
 
 namespace {
-
-// The virtual key codes of the left modifier keys.
-constexpr int kCommandKey = 55;
-constexpr int kShiftKey = 56;
-constexpr int kOptionKey = 58;
-constexpr int kControlKey = 59;
 
 // Values of the portal's SelectDevices options.
 constexpr uint kKeyboardDevice = 1;
@@ -156,13 +151,13 @@ void QVPortalRemoteDesktop::type(const KeyPress &press)
 {
     QList<int> modifiers;
     if (press.modifiers & Qt::ControlModifier)
-        modifiers << QVEvdevKeyCodeForKeyCode(kControlKey);
+        modifiers << QVEvdevKeyCodeForKeyCode(QVKeyCode::Control);
     if (press.modifiers & Qt::ShiftModifier)
-        modifiers << QVEvdevKeyCodeForKeyCode(kShiftKey);
+        modifiers << QVEvdevKeyCodeForKeyCode(QVKeyCode::Shift);
     if (press.modifiers & Qt::AltModifier)
-        modifiers << QVEvdevKeyCodeForKeyCode(kOptionKey);
+        modifiers << QVEvdevKeyCodeForKeyCode(QVKeyCode::Option);
     if (press.modifiers & Qt::MetaModifier)
-        modifiers << QVEvdevKeyCodeForKeyCode(kCommandKey);
+        modifiers << QVEvdevKeyCodeForKeyCode(QVKeyCode::Command);
     const int key = QVEvdevKeyCodeForKeyCode(press.keyCode);
     for (const int modifier : std::as_const(modifiers))
         notifyKey(modifier, true);

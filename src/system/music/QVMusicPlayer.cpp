@@ -27,7 +27,7 @@ const QString MprisRoot = QStringLiteral("org.mpris.MediaPlayer2");
 const QString MprisPlayer = QStringLiteral("org.mpris.MediaPlayer2.Player");
 constexpr int CallTimeout = 2000;
 
-std::optional<QDBusConnection> &testBus()
+std::optional<QDBusConnection> &musicPlayerTestBus()
 {
     static std::optional<QDBusConnection> bus;
     return bus;
@@ -62,12 +62,12 @@ QVMusicPlayer &QVMusicPlayer::sharedPlayer()
 
 void QVMusicPlayer::setBusForTesting(std::optional<QDBusConnection> bus)
 {
-    testBus() = std::move(bus);
+    musicPlayerTestBus() = std::move(bus);
 }
 
 QDBusConnection QVMusicPlayer::bus() const
 {
-    return testBus() ? *testBus() : QDBusConnection::sessionBus();
+    return musicPlayerTestBus() ? *musicPlayerTestBus() : QDBusConnection::sessionBus();
 }
 
 QString QVMusicPlayer::musicApplicationPath() const

@@ -10,7 +10,7 @@
 
 namespace {
 
-const QString ErrorDomain = QStringLiteral("QVMusicPlaylistFileErrorDomain");
+const QString MusicPlaylistFileErrorDomain = QStringLiteral("QVMusicPlaylistFileErrorDomain");
 
 QString extensionOf(const QString &path)
 {
@@ -130,7 +130,7 @@ bool appendFiles(const QString &playlistPath, const QStringList &files, QVError 
 {
     auto fail = [error](qint64 code, const QString &description) {
         if (error)
-            *error = QVError(ErrorDomain, code, description);
+            *error = QVError(MusicPlaylistFileErrorDomain, code, description);
         return false;
     };
     if (!isWritablePlaylistPath(playlistPath))

@@ -14,9 +14,9 @@
 
 namespace {
 
-const QString kService = QStringLiteral("org.freedesktop.Notifications");
-const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
-const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
+const QString kNotificationsService = QStringLiteral("org.freedesktop.Notifications");
+const QString kNotificationsPath = QStringLiteral("/org/freedesktop/Notifications");
+const QString kNotificationsInterface = QStringLiteral("org.freedesktop.Notifications");
 const QString kApplicationName = QStringLiteral("Zinnor");
 // The action that servers invoke when the notification itself is clicked.
 const QString kDefaultAction = QStringLiteral("default");
@@ -32,7 +32,7 @@ constexpr qint64 kMaxTimerStepMs = 24 * 60 * 60 * 1000;
 // How long a call to the server may take before it counts as failed.
 constexpr int kCallTimeoutMs = 10000;
 
-std::optional<QDBusConnection> &testBus()
+std::optional<QDBusConnection> &notificationsTestBus()
 {
     static std::optional<QDBusConnection> bus;
     return bus;
@@ -111,7 +111,7 @@ void QVZRUserNotificationCenter::setBusForTesting(std::optional<QDBusConnection>
         delete scheduled.timer.data();
     center.m_scheduled.clear();
     center.m_pending.clear();
-    testBus() = std::move(bus);
+    notificationsTestBus() = std::move(bus);
     center.attachToBus();
 }
 
@@ -137,19 +137,20 @@ QVZRUserNotificationCenter::notificationWithActivationHandler(const QVUserNotifi
 
 void QVZRUserNotificationCenter::attachToBus()
 {
-    const QDBusConnection connection = testBus() ? *testBus() : QDBusConnection::sessionBus();
+    const QDBusConnection connection = notificationsTestBus() ? *notificationsTestBus() : QDBusConnection::sessionBus();
     if (!connection.isConnected() || !connection.interface())
         return;
     m_bus = connection;
-    m_watcher = new QDBusServiceWatcher(kService, connection, QDBusServiceWatcher::WatchForOwnerChange, this);
+    m_watcher
+        = new QDBusServiceWatcher(kNotificationsService, connection, QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(m_watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString &, const QString &, const QString &newOwner) { serverOwnerChanged(newOwner); });
     // Signals of every sender arrive here: isFromServer() picks the server's
     // own against the owner followed above, so that another program cannot
     // click Zinnor's notifications by sending look-alike signals.
-    m_bus->connect(QString(), kPath, kInterface, QStringLiteral("ActionInvoked"), this,
+    m_bus->connect(QString(), kNotificationsPath, kNotificationsInterface, QStringLiteral("ActionInvoked"), this,
                    SLOT(actionInvoked(QDBusMessage)));
-    m_bus->connect(QString(), kPath, kInterface, QStringLiteral("NotificationClosed"), this,
+    m_bus->connect(QString(), kNotificationsPath, kNotificationsInterface, QStringLiteral("NotificationClosed"), this,
                    SLOT(notificationClosed(QDBusMessage)));
     refreshServerOwner();
 }
@@ -157,10 +158,10 @@ void QVZRUserNotificationCenter::attachToBus()
 void QVZRUserNotificationCenter::detachFromBus()
 {
     if (m_bus) {
-        m_bus->disconnect(QString(), kPath, kInterface, QStringLiteral("ActionInvoked"), this,
+        m_bus->disconnect(QString(), kNotificationsPath, kNotificationsInterface, QStringLiteral("ActionInvoked"), this,
                           SLOT(actionInvoked(QDBusMessage)));
-        m_bus->disconnect(QString(), kPath, kInterface, QStringLiteral("NotificationClosed"), this,
-                          SLOT(notificationClosed(QDBusMessage)));
+        m_bus->disconnect(QString(), kNotificationsPath, kNotificationsInterface, QStringLiteral("NotificationClosed"),
+                          this, SLOT(notificationClosed(QDBusMessage)));
     }
     delete m_watcher;
     m_watcher = nullptr;
@@ -176,7 +177,7 @@ void QVZRUserNotificationCenter::refreshServerOwner()
 {
     if (!m_bus)
         return;
-    const QDBusReply<QString> owner = m_bus->interface()->serviceOwner(kService);
+    const QDBusReply<QString> owner = m_bus->interface()->serviceOwner(kNotificationsService);
     serverOwnerChanged(owner.isValid() ? owner.value() : QString());
 }
 
@@ -258,8 +259,8 @@ void QVZRUserNotificationCenter::requestCapabilities()
     if (m_capabilitiesRequested)
         return;
     m_capabilitiesRequested = true;
-    const QDBusMessage call
-        = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("GetCapabilities"));
+    const QDBusMessage call = QDBusMessage::createMethodCall(
+        kNotificationsService, kNotificationsPath, kNotificationsInterface, QStringLiteral("GetCapabilities"));
     auto *watcher = new QDBusPendingCallWatcher(m_bus->asyncCall(call, kCallTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, generation = m_busGeneration] {
         watcher->deleteLater();
@@ -301,7 +302,8 @@ void QVZRUserNotificationCenter::notify(const QVUserNotification &notification, 
     if (!notification.soundName.isEmpty())
         hints.insert(QStringLiteral("sound-name"), notification.soundName);
 
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
+    QDBusMessage call = QDBusMessage::createMethodCall(kNotificationsService, kNotificationsPath,
+                                                       kNotificationsInterface, QStringLiteral("Notify"));
     call << kApplicationName << uint(0) << entry << summaryOf(notification)
          << (bodyMarkup ? escapedMarkup(notification.informativeText) : notification.informativeText)
          << QStringList{kDefaultAction, QString()} << hints << int(-1);

@@ -4,6 +4,7 @@
 #include "QVPhotoMetadata.h"
 #include "QVSQLiteLegacyDatabase.h"
 #include "QVUserFolders.h"
+#include "QVXDGBaseFolder.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -18,13 +19,7 @@
 
 namespace {
 
-const QString ErrorDomain = QStringLiteral("QVPhotoLibraryErrorDomain");
-
-QString dataHome()
-{
-    const QString home = qEnvironmentVariable("XDG_DATA_HOME");
-    return QDir::isAbsolutePath(home) ? home : QDir::homePath() + QStringLiteral("/.local/share");
-}
+const QString PhotoLibraryErrorDomain = QStringLiteral("QVPhotoLibraryErrorDomain");
 
 // A file's size and the local day of its modification, as QFileInfo's
 // lastModified().date() gives it. QDateTime asks the time-zone file again for
@@ -58,7 +53,7 @@ namespace QVPhotoLibrary {
 
 QString photoManagerDatabasePath()
 {
-    return dataHome() + QStringLiteral("/shotwell/data/photo.db");
+    return QVXDGBaseFolder("XDG_DATA_HOME", QStringLiteral(".local/share")) + QStringLiteral("/shotwell/data/photo.db");
 }
 
 QString picturesFolder()
@@ -90,7 +85,7 @@ std::optional<QVPhotoLibraryContents> readPhotoManagerDatabase(const QString &pa
 {
     auto fail = [&](const QString &description) -> std::optional<QVPhotoLibraryContents> {
         if (error)
-            *error = QVError(ErrorDomain, 1, description);
+            *error = QVError(PhotoLibraryErrorDomain, 1, description);
         return std::nullopt;
     };
     const std::shared_ptr<QVSQLiteLegacyDatabase> database = QVSQLiteLegacyDatabase::databaseWithFile(path);
@@ -216,7 +211,7 @@ std::optional<QVPhotoLibraryContents> read(const std::atomic<bool> *stop, QVErro
     const QString source = sourcePath();
     if (source.isNull()) {
         if (error)
-            *error = QVError(ErrorDomain, 2, QStringLiteral("There is no photo library"));
+            *error = QVError(PhotoLibraryErrorDomain, 2, QStringLiteral("There is no photo library"));
         return std::nullopt;
     }
     if (source == photoManagerDatabasePath())

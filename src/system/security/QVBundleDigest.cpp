@@ -18,7 +18,7 @@ namespace {
 
 // Marks the layout of the fed bytes, so that a later layout never collides.
 constexpr char DigestDomain[] = "zinnor bundle digest 1\n";
-constexpr qsizetype ReadBufferSize = 64 * 1024;
+constexpr qsizetype DigestReadBufferSize = 64 * 1024;
 
 struct Entry
 {
@@ -198,7 +198,7 @@ std::optional<QByteArray> contentDigest(const QByteArray &path, const Entry &ent
         return std::nullopt;
     }
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    QByteArray buffer(ReadBufferSize, Qt::Uninitialized);
+    QByteArray buffer(DigestReadBufferSize, Qt::Uninitialized);
     for (;;) {
         const ssize_t count = ::read(fd, buffer.data(), size_t(buffer.size()));
         if (count < 0 && errno == EINTR)

@@ -30,11 +30,11 @@
 
 namespace {
 
-const QString kService = QStringLiteral("org.freedesktop.FileManager1");
-const QString kPath = QStringLiteral("/org/freedesktop/FileManager1");
-const QString kInterface = QStringLiteral("org.freedesktop.FileManager1");
+const QString kFileManagerService = QStringLiteral("org.freedesktop.FileManager1");
+const QString kFileManagerPath = QStringLiteral("/org/freedesktop/FileManager1");
+const QString kFileManagerInterface = QStringLiteral("org.freedesktop.FileManager1");
 
-std::optional<QDBusConnection> &testBus()
+std::optional<QDBusConnection> &fileBrowserTestBus()
 {
     static std::optional<QDBusConnection> bus;
     return bus;
@@ -42,10 +42,10 @@ std::optional<QDBusConnection> &testBus()
 
 QDBusConnection bus()
 {
-    return testBus() ? *testBus() : QDBusConnection::sessionBus();
+    return fileBrowserTestBus() ? *fileBrowserTestBus() : QDBusConnection::sessionBus();
 }
 
-QString localized(const QString &key)
+QString fileBrowserText(const QString &key)
 {
     return QVLocalizeString<QVFileBrowserServices>(key);
 }
@@ -92,7 +92,7 @@ QVFileBrowserServices &QVFileBrowserServices::sharedInstance()
 
 void QVFileBrowserServices::setBusForTesting(std::optional<QDBusConnection> connection)
 {
-    testBus() = std::move(connection);
+    fileBrowserTestBus() = std::move(connection);
 }
 
 QString QVFileBrowserServices::fileBrowserApplicationPath() const
@@ -111,7 +111,7 @@ QString QVFileBrowserServices::fileBrowserName() const
                 return name;
         }
     }
-    return localized(QStringLiteral("File Manager"));
+    return fileBrowserText(QStringLiteral("File Manager"));
 }
 
 bool QVFileBrowserServices::isFileManagerOffered() const
@@ -119,14 +119,14 @@ bool QVFileBrowserServices::isFileManagerOffered() const
     const QDBusConnection connection = bus();
     if (!connection.isConnected() || !connection.interface())
         return false;
-    if (connection.interface()->isServiceRegistered(kService).value())
+    if (connection.interface()->isServiceRegistered(kFileManagerService).value())
         return true;
     const QDBusMessage names = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListActivatableNames"));
     const QDBusMessage reply = connection.call(names, QDBus::Block, 2000);
     return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
-        && reply.arguments().first().toStringList().contains(kService);
+        && reply.arguments().first().toStringList().contains(kFileManagerService);
 }
 
 bool QVFileBrowserServices::callFileManager(const QString &method, const QStringList &paths,
@@ -141,7 +141,8 @@ bool QVFileBrowserServices::callFileManager(const QString &method, const QString
     QStringList uris;
     for (const QString &path : paths)
         uris.append(QString::fromUtf8(QUrl::fromLocalFile(path).toEncoded()));
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, method);
+    QDBusMessage call
+        = QDBusMessage::createMethodCall(kFileManagerService, kFileManagerPath, kFileManagerInterface, method);
     call << uris << QString();
     auto *watcher = new QDBusPendingCallWatcher(connection.asyncCall(call, 10000), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [watcher, method, fallback] {
@@ -242,15 +243,16 @@ bool QVFileBrowserServices::shouldMoveToTrash(const QStringList &paths)
     QVAlertRequest alert;
     alert.style = QVAlertRequest::Style::critical;
     if (differentFolders) {
-        alert.messageText = localized(QStringLiteral("_moveItemsFromDifferentFoldersToTrashAlertMessage"));
-        alert.informativeText = localized(QStringLiteral("_moveItemsFromDifferentFoldersToTrashAlertInfo"));
+        alert.messageText = fileBrowserText(QStringLiteral("_moveItemsFromDifferentFoldersToTrashAlertMessage"));
+        alert.informativeText = fileBrowserText(QStringLiteral("_moveItemsFromDifferentFoldersToTrashAlertInfo"));
     } else if (paths.size() < 10) {
         return true;
     } else {
-        alert.messageText = localized(QStringLiteral("_moveManyItemsToTrashAlertMessageFormat %lu")).arg(paths.size());
-        alert.informativeText = localized(QStringLiteral("_moveManyItemsToTrashAlertInfo"));
+        alert.messageText
+            = fileBrowserText(QStringLiteral("_moveManyItemsToTrashAlertMessageFormat %lu")).arg(paths.size());
+        alert.informativeText = fileBrowserText(QStringLiteral("_moveManyItemsToTrashAlertInfo"));
     }
-    alert.buttonTitles = {localized(QStringLiteral("Move to Trash")), localized(QStringLiteral("Cancel"))};
+    alert.buttonTitles = {fileBrowserText(QStringLiteral("Move to Trash")), fileBrowserText(QStringLiteral("Cancel"))};
     return QVRunModalAlert(alert) == 0;
 }
 
@@ -329,17 +331,17 @@ std::optional<QStringList> QVFileBrowserServices::selectedPathsInFileBrowser(int
 
 QString QVFileBrowserServices::revealActionName() const
 {
-    return localized(QStringLiteral("Show in %@")).arg(fileBrowserName());
+    return fileBrowserText(QStringLiteral("Show in %@")).arg(fileBrowserName());
 }
 
 QString QVFileBrowserServices::getSelectionActionName() const
 {
-    return localized(QStringLiteral("Get %@ Selection")).arg(fileBrowserName());
+    return fileBrowserText(QStringLiteral("Get %@ Selection")).arg(fileBrowserName());
 }
 
 QString QVFileBrowserServices::dropSelectionActionName() const
 {
-    return localized(QStringLiteral("Drop %@ Selection")).arg(fileBrowserName());
+    return fileBrowserText(QStringLiteral("Drop %@ Selection")).arg(fileBrowserName());
 }
 
 void QVInstallFileBrowserRevealHandlers()

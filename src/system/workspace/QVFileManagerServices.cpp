@@ -160,7 +160,7 @@ void collectScripts(const QString &root, const QString &folder, int depth, QList
     }
 }
 
-bool fail(QVError *error, qint64 code, const QString &description)
+bool failFileManagerServices(QVError *error, qint64 code, const QString &description)
 {
     QVSetError(error, QVError(QVFileManagerServicesErrorDomain, code, description));
     return false;
@@ -203,7 +203,8 @@ bool performScript(const QString &path, const QString &name, const QStringList &
 {
     const QFileInfo info(path);
     if (name != path.mid(QVFileManagerServices::scriptsFolder().size() + 1) || !info.isFile() || !info.isExecutable())
-        return fail(error, QVFileManagerServiceUnknown, QStringLiteral("The script \"%1\" is not installed.").arg(name));
+        return failFileManagerServices(error, QVFileManagerServiceUnknown,
+                                       QStringLiteral("The script \"%1\" is not installed.").arg(name));
     QString paths, uris;
     for (const QString &file : files) {
         paths += file + u'\n';
@@ -221,7 +222,8 @@ bool performScript(const QString &path, const QString &name, const QStringList &
     // The file manager runs a script in the folder that it shows.
     process.setWorkingDirectory(QFileInfo(files.constFirst()).absolutePath());
     if (!process.startDetached())
-        return fail(error, QVFileManagerServiceFailed, QStringLiteral("The script \"%1\" could not be started.").arg(name));
+        return failFileManagerServices(error, QVFileManagerServiceFailed,
+                                       QStringLiteral("The script \"%1\" could not be started.").arg(name));
     return true;
 }
 
@@ -294,21 +296,23 @@ QList<QVFileManagerService> installedServices()
 bool performService(const QString &path, const QString &name, const QStringList &files, QVError *error)
 {
     if (files.isEmpty())
-        return fail(error, QVFileManagerServiceNoFiles, QStringLiteral("There are no files to perform \"%1\" with.").arg(name));
+        return failFileManagerServices(error, QVFileManagerServiceNoFiles,
+                                       QStringLiteral("There are no files to perform \"%1\" with.").arg(name));
     const QString cleanPath = QDir::cleanPath(path);
     if (isInScriptsFolder(cleanPath))
         return performScript(cleanPath, name, files, error);
     if (!serviceMenuFolders().contains(QFileInfo(cleanPath).absolutePath()))
-        return fail(error, QVFileManagerServiceUnknown, QStringLiteral("The service \"%1\" is not installed.").arg(name));
+        return failFileManagerServices(error, QVFileManagerServiceUnknown,
+                                       QStringLiteral("The service \"%1\" is not installed.").arg(name));
     for (const MenuAction &action : menuActionsAtPath(cleanPath)) {
         if (action.service.name != name)
             continue;
         QList<QUrl> urls;
         for (const QString &file : files) {
             if (!takesFile(action.service.mimeTypes, file))
-                return fail(error, QVFileManagerServiceWrongType,
-                            QStringLiteral("\"%1\" does not take the file \"%2\".")
-                                .arg(action.service.localizedName, QFileInfo(file).fileName()));
+                return failFileManagerServices(error, QVFileManagerServiceWrongType,
+                                               QStringLiteral("\"%1\" does not take the file \"%2\".")
+                                                   .arg(action.service.localizedName, QFileInfo(file).fileName()));
             urls.append(QUrl::fromLocalFile(file));
         }
         const std::optional<QList<QVLaunchCommand>> commands
@@ -317,10 +321,11 @@ bool performService(const QString &path, const QString &name, const QStringList 
             return false;
         QVError startError;
         if (!QVApplicationLauncher::startCommands(*commands, &startError))
-            return fail(error, QVFileManagerServiceFailed, startError.localizedDescription());
+            return failFileManagerServices(error, QVFileManagerServiceFailed, startError.localizedDescription());
         return true;
     }
-    return fail(error, QVFileManagerServiceUnknown, QStringLiteral("The service \"%1\" is not installed.").arg(name));
+    return failFileManagerServices(error, QVFileManagerServiceUnknown,
+                                   QStringLiteral("The service \"%1\" is not installed.").arg(name));
 }
 
 } // namespace QVFileManagerServices

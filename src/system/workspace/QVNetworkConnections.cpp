@@ -14,14 +14,14 @@
 
 namespace {
 
-const QString Service = QStringLiteral("org.freedesktop.NetworkManager");
-const QString ManagerPath = QStringLiteral("/org/freedesktop/NetworkManager");
+const QString NetworkManagerService = QStringLiteral("org.freedesktop.NetworkManager");
+const QString NetworkManagerPath = QStringLiteral("/org/freedesktop/NetworkManager");
 const QString ManagerInterface = QStringLiteral("org.freedesktop.NetworkManager");
 const QString SettingsPath = QStringLiteral("/org/freedesktop/NetworkManager/Settings");
 const QString SettingsInterface = QStringLiteral("org.freedesktop.NetworkManager.Settings");
 const QString ConnectionInterface = QStringLiteral("org.freedesktop.NetworkManager.Settings.Connection");
 
-bool fail(QVError *error, qint64 code, const QString &description)
+bool failNetworkConnections(QVError *error, qint64 code, const QString &description)
 {
     QVSetError(error, QVError(QVNetworkConnectionsErrorDomain, code, description));
     return false;
@@ -30,7 +30,7 @@ bool fail(QVError *error, qint64 code, const QString &description)
 QDBusMessage call(const QDBusConnection &bus, const QString &path, const QString &interface, const QString &method,
                   const QVariantList &arguments = {})
 {
-    QDBusMessage message = QDBusMessage::createMethodCall(Service, path, interface, method);
+    QDBusMessage message = QDBusMessage::createMethodCall(NetworkManagerService, path, interface, method);
     message.setArguments(arguments);
     return bus.call(message, QDBus::Block, QVNetworkConnections::ReplyTimeoutMs);
 }
@@ -44,7 +44,7 @@ bool isAvailable()
     const QDBusConnection bus = QVSystemBus();
     if (!bus.isConnected() || !bus.interface())
         return false;
-    const QDBusReply<bool> reply = bus.interface()->isServiceRegistered(Service);
+    const QDBusReply<bool> reply = bus.interface()->isServiceRegistered(NetworkManagerService);
     return reply.isValid() && reply.value();
 }
 
@@ -60,14 +60,16 @@ bool isSwitchableType(const QString &type)
 std::optional<QList<QVNetworkConnection>> savedConnections(QVError *error)
 {
     if (!isAvailable()) {
-        fail(error, QVNetworkConnectionsNotAvailable, QStringLiteral("No network service is running."));
+        failNetworkConnections(error, QVNetworkConnectionsNotAvailable,
+                               QStringLiteral("No network service is running."));
         return std::nullopt;
     }
     const QDBusConnection bus = QVSystemBus();
     const QDBusMessage list = call(bus, SettingsPath, SettingsInterface, QStringLiteral("ListConnections"));
     if (list.type() != QDBusMessage::ReplyMessage || list.arguments().isEmpty()) {
-        fail(error, QVNetworkConnectionsFailed,
-             QStringLiteral("The network service did not list its connections: %1").arg(list.errorMessage()));
+        failNetworkConnections(
+            error, QVNetworkConnectionsFailed,
+            QStringLiteral("The network service did not list its connections: %1").arg(list.errorMessage()));
         return std::nullopt;
     }
     const QList<QDBusObjectPath> paths = qdbus_cast<QList<QDBusObjectPath>>(list.arguments().constFirst());
@@ -96,7 +98,7 @@ bool activateConnection(const QString &uuid)
     if (!isAvailable())
         return false;
     QDBusConnection bus = QVSystemBus();
-    QDBusMessage find = QDBusMessage::createMethodCall(Service, SettingsPath, SettingsInterface,
+    QDBusMessage find = QDBusMessage::createMethodCall(NetworkManagerService, SettingsPath, SettingsInterface,
                                                        QStringLiteral("GetConnectionByUuid"));
     find.setArguments({uuid});
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(find, ReplyTimeoutMs));
@@ -107,8 +109,8 @@ bool activateConnection(const QString &uuid)
             qCWarning(lcSystem).noquote() << "No network connection" << uuid << reply.error().message();
             return;
         }
-        QDBusMessage activate = QDBusMessage::createMethodCall(Service, ManagerPath, ManagerInterface,
-                                                               QStringLiteral("ActivateConnection"));
+        QDBusMessage activate = QDBusMessage::createMethodCall(NetworkManagerService, NetworkManagerPath,
+                                                               ManagerInterface, QStringLiteral("ActivateConnection"));
         // No device or access point of our choosing: the service picks them.
         activate.setArguments({QVariant::fromValue(reply.value()), QVariant::fromValue(QDBusObjectPath("/")),
                                QVariant::fromValue(QDBusObjectPath("/"))});
@@ -127,18 +129,18 @@ QVNetworkConnectionsObserver::QVNetworkConnectionsObserver(QObject *parent)
     // fresh process may not have registered the object path's type yet.
     qRegisterMetaType<QDBusObjectPath>();
     m_listening = bus.isConnected()
-        && bus.connect(Service, SettingsPath, SettingsInterface, QStringLiteral("NewConnection"), this,
+        && bus.connect(NetworkManagerService, SettingsPath, SettingsInterface, QStringLiteral("NewConnection"), this,
                        SLOT(connectionAdded(QDBusObjectPath)))
-        && bus.connect(Service, SettingsPath, SettingsInterface, QStringLiteral("ConnectionRemoved"), this,
-                       SLOT(connectionRemoved(QDBusObjectPath)));
+        && bus.connect(NetworkManagerService, SettingsPath, SettingsInterface, QStringLiteral("ConnectionRemoved"),
+                       this, SLOT(connectionRemoved(QDBusObjectPath)));
 }
 
 QVNetworkConnectionsObserver::~QVNetworkConnectionsObserver()
 {
     QDBusConnection bus = QVSystemBus();
-    bus.disconnect(Service, SettingsPath, SettingsInterface, QStringLiteral("NewConnection"), this,
+    bus.disconnect(NetworkManagerService, SettingsPath, SettingsInterface, QStringLiteral("NewConnection"), this,
                    SLOT(connectionAdded(QDBusObjectPath)));
-    bus.disconnect(Service, SettingsPath, SettingsInterface, QStringLiteral("ConnectionRemoved"), this,
+    bus.disconnect(NetworkManagerService, SettingsPath, SettingsInterface, QStringLiteral("ConnectionRemoved"), this,
                    SLOT(connectionRemoved(QDBusObjectPath)));
 }
 

@@ -28,7 +28,7 @@
 
 namespace {
 
-QString localized(const QString &key)
+QString workspaceText(const QString &key)
 {
     return QVLocalizeString<QVWorkspace>(key);
 }
@@ -133,7 +133,7 @@ QString shownCommands(const QList<QVLaunchCommand> &commands)
 
 void runLaunchAlert(const QString &message, const QString &informative)
 {
-    QVRunModalAlert({QVAlertRequest::Style::warning, message, informative, {localized(QStringLiteral("OK"))}});
+    QVRunModalAlert({QVAlertRequest::Style::warning, message, informative, {workspaceText(QStringLiteral("OK"))}});
 }
 
 } // namespace
@@ -205,13 +205,13 @@ QString QVWorkspace::launchDesktopEntryFile(const QString &path)
     if (!QDir::isAbsolutePath(path) || !QVDesktopEntry::isDesktopEntryPath(path))
         return QString();
     const QString name = visibleText(lastPathComponent(path));
-    const QString cannotLaunch = localized(QStringLiteral("_launchAlertCannotLaunch %@")).arg(name);
+    const QString cannotLaunch = workspaceText(QStringLiteral("_launchAlertCannotLaunch %@")).arg(name);
     const bool installed = QVDesktopApplications::isInApplicationFolder(path);
 
     // The execute permission is the user's own mark of trust on a file, as
     // for any program: without it nothing is asked and nothing runs.
     if (!installed && (::access(QVEncodeFileName(path).constData(), X_OK) != 0 || !QFileInfo(path).isFile())) {
-        runLaunchAlert(cannotLaunch, localized(QStringLiteral("_launchAlertNotExecutable")));
+        runLaunchAlert(cannotLaunch, workspaceText(QStringLiteral("_launchAlertNotExecutable")));
         return QString();
     }
     QVError error;
@@ -221,13 +221,13 @@ QString QVWorkspace::launchDesktopEntryFile(const QString &path)
         return QString();
     }
     if (!entry->isApplication()) {
-        runLaunchAlert(cannotLaunch, localized(QStringLiteral("_launchAlertNotAnApplication")));
+        runLaunchAlert(cannotLaunch, workspaceText(QStringLiteral("_launchAlertNotAnApplication")));
         return QString();
     }
     if (installed) {
         const QString launched = launchApplication(path, false);
         if (launched.isNull())
-            runLaunchAlert(cannotLaunch, localized(QStringLiteral("_launchAlertNotAnApplication")));
+            runLaunchAlert(cannotLaunch, workspaceText(QStringLiteral("_launchAlertNotAnApplication")));
         return launched;
     }
 
@@ -241,19 +241,19 @@ QString QVWorkspace::launchDesktopEntryFile(const QString &path)
     }
     QString shown = shownCommands(*commands);
     if (shown.size() > LongestShownCommand) {
-        runLaunchAlert(cannotLaunch, localized(QStringLiteral("_launchAlertCommandTooLong")));
+        runLaunchAlert(cannotLaunch, workspaceText(QStringLiteral("_launchAlertCommandTooLong")));
         return QString();
     }
     const QString folder = commands->isEmpty() ? QString() : commands->first().workingDirectory;
     if (!folder.isEmpty() && QDir::cleanPath(folder) != QDir::cleanPath(QDir::homePath()))
-        shown += u'\n' + localized(QStringLiteral("_launchAlertInFolder %@")).arg(shownArgument(folder));
+        shown += u'\n' + workspaceText(QStringLiteral("_launchAlertInFolder %@")).arg(shownArgument(folder));
 
     QVAlertRequest question;
     question.style = QVAlertRequest::Style::warning;
-    question.messageText = localized(QStringLiteral("_launchAlertMessage %@")).arg(name);
-    question.informativeText = localized(QStringLiteral("_launchAlertInfo %@")).arg(shown);
+    question.messageText = workspaceText(QStringLiteral("_launchAlertMessage %@")).arg(name);
+    question.informativeText = workspaceText(QStringLiteral("_launchAlertInfo %@")).arg(shown);
     // Declining is the default button: Return alone never runs it.
-    question.buttonTitles = {localized(QStringLiteral("Cancel")), localized(QStringLiteral("Launch"))};
+    question.buttonTitles = {workspaceText(QStringLiteral("Cancel")), workspaceText(QStringLiteral("Launch"))};
     if (QVRunModalAlert(question) != 1)
         return QString();
     if (!QVApplicationLauncher::startCommands(*commands, &error)) {
@@ -417,15 +417,15 @@ bool QVWorkspace::openURLs(const QList<QUrl> &urls, const QString &application, 
     const QUrl &last = urls.last();
     switch (status) {
     case StatusFileNotFound:
-        runOpenURLAlert(absoluteString(last), localized(QStringLiteral("_openURLAlertErrorFileNotFound")));
+        runOpenURLAlert(absoluteString(last), workspaceText(QStringLiteral("_openURLAlertErrorFileNotFound")));
         break;
     case StatusNoApplication:
         runOpenURLAlert(QString(),
-                        localized(QStringLiteral("_openURLAlertErrorUnknownScheme %@ %@"))
+                        workspaceText(QStringLiteral("_openURLAlertErrorUnknownScheme %@ %@"))
                             .arg(absoluteString(last), last.scheme()));
         break;
     default:
-        runOpenURLAlert(absoluteString(last), localized(QStringLiteral("_openURLAlertErrorCode %d")).arg(status));
+        runOpenURLAlert(absoluteString(last), workspaceText(QStringLiteral("_openURLAlertErrorCode %d")).arg(status));
         break;
     }
     return false;
@@ -435,7 +435,7 @@ void QVWorkspace::runOpenURLAlert(const QString &urlString, const QString &error
 {
     QString informative;
     if (!urlString.isNull()) {
-        informative = localized(QStringLiteral("_openURLAlertInfo %@")).arg(urlString);
+        informative = workspaceText(QStringLiteral("_openURLAlertInfo %@")).arg(urlString);
         if (!errorMessage.isNull())
             informative += QStringLiteral(" (%1)").arg(errorMessage);
     } else {
@@ -443,7 +443,7 @@ void QVWorkspace::runOpenURLAlert(const QString &urlString, const QString &error
     }
     informative += QLatin1Char('.');
     QVRunModalAlert({QVAlertRequest::Style::warning,
-                     localized(QStringLiteral("_openURLAlertMessage")),
+                     workspaceText(QStringLiteral("_openURLAlertMessage")),
                      informative,
-                     {localized(QStringLiteral("OK"))}});
+                     {workspaceText(QStringLiteral("OK"))}});
 }

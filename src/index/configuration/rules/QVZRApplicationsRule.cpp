@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString ScopeKey = QStringLiteral("scope");
+const QString ApplicationsScopeKey = QStringLiteral("scope");
 const QString UseSpotlightIndexKey = QStringLiteral("useSpotlightIndex");
 const QString UseLaunchServicesDatabaseKey = QStringLiteral("useLaunchServicesDatabase");
 const QString IncludeLibraryAppsKey = QStringLiteral("includeLibraryApps");
@@ -92,7 +92,7 @@ void QVZRApplicationsRule::takeItemsFromScanner(const QVZRIndexScanner *scanner)
 
 QVariant QVZRApplicationsRule::valueForKey(const QString &key) const
 {
-    if (key == ScopeKey)
+    if (key == ApplicationsScopeKey)
         return m_scope;
     if (key == UseSpotlightIndexKey)
         return m_useSpotlightIndex;
@@ -115,7 +115,7 @@ QVariant QVZRApplicationsRule::valueForKey(const QString &key) const
 
 void QVZRApplicationsRule::setValueForKey(const QVariant &value, const QString &key)
 {
-    if (key == ScopeKey)
+    if (key == ApplicationsScopeKey)
         setScope(value.toULongLong());
     else if (key == UseSpotlightIndexKey)
         setUseSpotlightIndex(value.toBool());
@@ -145,7 +145,7 @@ void QVZRApplicationsRule::setIncludeLibraryApps(bool include)
 
 void QVZRApplicationsRule::setScope(quint64 scope)
 {
-    changeValue(m_scope, scope, ScopeKey);
+    changeValue(m_scope, scope, ApplicationsScopeKey);
 }
 
 bool QVZRApplicationsRule::useLaunchServicesDatabase() const

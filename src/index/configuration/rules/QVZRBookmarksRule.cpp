@@ -15,8 +15,6 @@
 namespace {
 
 const QString SafariBookmarksKey = QStringLiteral("_safariBookmarksPath");
-// Browsing option: the rule's own items are searched, not its folders.
-constexpr quint64 BrowseSubsearch = 0x20;
 
 } // namespace
 
@@ -153,7 +151,8 @@ QString QVZRBookmarksRule::localizedInvalidityInfo() const
 
 QVZRItemList QVZRBookmarksRule::children(quint64 browseOptions, std::shared_ptr<QVZRItem> *preferred) const
 {
-    if (!(browseOptions & BrowseSubsearch)) {
+    // A sub-search searches the rule's own items, not its folders.
+    if (!(browseOptions & QVZRBrowseOptionSubsearch)) {
         const std::shared_ptr<const QVZRObject> self = shared_from_this();
         QVZRItemList folders;
         for (const std::shared_ptr<QVZRItem> &item : items()) {

@@ -5,11 +5,7 @@
 
 namespace {
 
-const QString InsertedObjectsKey = QStringLiteral("insertedObjects");
-const QString DeletedObjectsKey = QStringLiteral("deletedObjects");
-const QString UpdatedObjectsKey = QStringLiteral("updatedObjects");
-const QString UpdatedKeysKey = QStringLiteral("updatedKeys");
-const QString EnabledKey = QStringLiteral("enabled");
+const QString RuleEnabledKey = QStringLiteral("enabled");
 
 } // namespace
 
@@ -47,11 +43,11 @@ void QVZRCategoryObserver::modelObjectsDidChange(const QVNotification &notificat
     if (!configuration)
         return;
     const QVariantMap &userInfo = notification.userInfo;
-    const bool enabledChanged = userInfo.value(UpdatedKeysKey).value<QSet<QString>>().contains(EnabledKey);
-    QVZRObjectSet objects = userInfo.value(InsertedObjectsKey).value<QVZRObjectSet>();
-    objects.unite(userInfo.value(DeletedObjectsKey).value<QVZRObjectSet>());
+    const bool enabledChanged = userInfo.value(QVZRUpdatedKeysKey).value<QSet<QString>>().contains(RuleEnabledKey);
+    QVZRObjectSet objects = userInfo.value(QVZRInsertedObjectsKey).value<QVZRObjectSet>();
+    objects.unite(userInfo.value(QVZRDeletedObjectsKey).value<QVZRObjectSet>());
     if (enabledChanged)
-        objects.unite(userInfo.value(UpdatedObjectsKey).value<QVZRObjectSet>());
+        objects.unite(userInfo.value(QVZRUpdatedObjectsKey).value<QVZRObjectSet>());
     // Every configuration announces its changes under the same class names:
     // only changes of this rule's own configuration count.
     const bool ownChange

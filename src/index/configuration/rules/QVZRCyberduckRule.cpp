@@ -10,18 +10,18 @@
 namespace {
 
 // A client used within this many whole days joins a new configuration.
-constexpr double RecentUseDays = 90.0;
+constexpr double CyberduckRecentUseDays = 90.0;
 
-QVZRCyberduckRule::ApplicationFinder &applicationFinder()
+QVZRCyberduckRule::ApplicationFinder &cyberduckClientFinder()
 {
     static QVZRCyberduckRule::ApplicationFinder finder;
     return finder;
 }
 
-QString clientApplicationPath()
+QString cyberduckClientPath()
 {
-    if (applicationFinder())
-        return applicationFinder()();
+    if (cyberduckClientFinder())
+        return cyberduckClientFinder()();
     return QVDesktopApplications::applicationPathForDesktopFileId(QStringLiteral("filezilla.desktop"));
 }
 
@@ -29,7 +29,7 @@ QString clientApplicationPath()
 
 void QVZRCyberduckRule::setApplicationFinderForTesting(ApplicationFinder finder)
 {
-    applicationFinder() = std::move(finder);
+    cyberduckClientFinder() = std::move(finder);
 }
 
 QString QVZRCyberduckRule::ruleIconName(const QVariant &) const
@@ -59,12 +59,12 @@ QString QVZRCyberduckRule::bookmarksPath()
 
 bool QVZRCyberduckRule::shouldBeIncludedInFactoryConfiguration() const
 {
-    const QString application = clientApplicationPath();
+    const QString application = cyberduckClientPath();
     if (application.isEmpty() || !QFileInfo::exists(bookmarksPath()))
         return false;
     QDateTime used = QVLastUsedDateOfPath(application);
     const QDateTime written = QFileInfo(settingsFolder() + QStringLiteral("/filezilla.xml")).lastModified();
     if (written.isValid() && (!used.isValid() || written > used))
         used = written;
-    return used.isValid() && double(used.secsTo(currentDate())) / 86400.0 <= RecentUseDays;
+    return used.isValid() && double(used.secsTo(currentDate())) / 86400.0 <= CyberduckRecentUseDays;
 }

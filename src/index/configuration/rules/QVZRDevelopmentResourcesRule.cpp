@@ -16,7 +16,7 @@
 
 namespace {
 
-const QString ScopeKey = QStringLiteral("scope");
+const QString ResourcesScopeKey = QStringLiteral("scope");
 const QString IncludeFrameworkFoldersKey = QStringLiteral("includeFrameworkFolders");
 const QString IncludeHeaderFilesKey = QStringLiteral("includeHeaderFiles");
 const QString IncludeReferenceKey = QStringLiteral("includeReference");
@@ -130,7 +130,7 @@ QVariantList QVZRDevelopmentResourcesRule::inspectorUIConfiguration() const
                      "iOS - Public Frameworks", "iOS - Essential Frameworks", "",
                      "All Platforms - All Frameworks (Public & Private)", "All Platforms - Public Frameworks",
                      "All Platforms - Essential Frameworks"})},
-            {QStringLiteral("QVZRInspector_PopUpButtonKeyPath"), ScopeKey},
+            {QStringLiteral("QVZRInspector_PopUpButtonKeyPath"), ResourcesScopeKey},
         },
         QVariantMap{
             {QStringLiteral("QVZRInspector_SectionHeader"),
@@ -146,7 +146,7 @@ QVariantList QVZRDevelopmentResourcesRule::inspectorUIConfiguration() const
 
 QVariant QVZRDevelopmentResourcesRule::valueForKey(const QString &key) const
 {
-    if (key == ScopeKey)
+    if (key == ResourcesScopeKey)
         return m_scope;
     if (key == IncludeFrameworkFoldersKey)
         return m_includeFrameworkFolders;
@@ -163,7 +163,7 @@ QVariant QVZRDevelopmentResourcesRule::valueForKey(const QString &key) const
 
 void QVZRDevelopmentResourcesRule::setValueForKey(const QVariant &value, const QString &key)
 {
-    if (key == ScopeKey)
+    if (key == ResourcesScopeKey)
         setScope(value.toLongLong());
     else if (key == IncludeFrameworkFoldersKey)
         setIncludeFrameworkFolders(value.toBool());
@@ -181,7 +181,7 @@ void QVZRDevelopmentResourcesRule::setValueForKey(const QVariant &value, const Q
 
 void QVZRDevelopmentResourcesRule::setScope(qint64 scope)
 {
-    changeValue(m_scope, scope, ScopeKey);
+    changeValue(m_scope, scope, ResourcesScopeKey);
 }
 
 void QVZRDevelopmentResourcesRule::setIncludeFrameworkFolders(bool include)

@@ -17,9 +17,6 @@
 
 namespace {
 
-// Browsing option: the rule's own items are searched, not its groups.
-constexpr quint64 BrowseSubsearch = 0x20;
-
 double visitOf(const QVZRItem &item)
 {
     const auto *historyItem = dynamic_cast<const QVZRHistoryItem *>(&item);
@@ -149,7 +146,8 @@ QVZRItemList QVZRHistoryRule::children(quint64 browseOptions, std::shared_ptr<QV
     QVZRItemList sorted = items();
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const auto &a, const auto &b) { return visitOf(*a) > visitOf(*b); });
-    if (browseOptions & BrowseSubsearch)
+    // A sub-search searches the rule's own items, not its groups.
+    if (browseOptions & QVZRBrowseOptionSubsearch)
         return sorted;
 
     const std::shared_ptr<QVZRItem> parent = const_cast<QVZRHistoryRule *>(this)->ruleItem();

@@ -9,7 +9,7 @@
 namespace {
 
 const QString IncludeEventsKey = QStringLiteral("includeEvents");
-const QString IncludeAlbumsKey = QStringLiteral("includeAlbums");
+const QString IncludePhotoAlbumsKey = QStringLiteral("includeAlbums");
 const QString IncludePhotosKey = QStringLiteral("includePhotos");
 
 } // namespace
@@ -47,7 +47,7 @@ QVariantList QVZRPhotoRule::inspectorUIConfiguration() const
                       QVLocalizedStringFromTable(QStringLiteral("Include Photo Albums"), table),
                       QVLocalizedStringFromTable(QStringLiteral("Include Photos"), table)}},
         {QStringLiteral("QVZRInspector_CheckboxMatrixKeyPaths"),
-         QVariantList{IncludeEventsKey, IncludeAlbumsKey, IncludePhotosKey}},
+         QVariantList{IncludeEventsKey, IncludePhotoAlbumsKey, IncludePhotosKey}},
     }};
 }
 
@@ -70,7 +70,7 @@ QVariant QVZRPhotoRule::valueForKey(const QString &key) const
 {
     if (key == IncludeEventsKey)
         return m_includeEvents;
-    if (key == IncludeAlbumsKey)
+    if (key == IncludePhotoAlbumsKey)
         return m_includeAlbums;
     if (key == IncludePhotosKey)
         return m_includePhotos;
@@ -81,7 +81,7 @@ void QVZRPhotoRule::setValueForKey(const QVariant &value, const QString &key)
 {
     if (key == IncludeEventsKey)
         setIncludeEvents(value.toBool());
-    else if (key == IncludeAlbumsKey)
+    else if (key == IncludePhotoAlbumsKey)
         setIncludeAlbums(value.toBool());
     else if (key == IncludePhotosKey)
         setIncludePhotos(value.toBool());
@@ -96,7 +96,7 @@ void QVZRPhotoRule::setIncludeEvents(bool include)
 
 void QVZRPhotoRule::setIncludeAlbums(bool include)
 {
-    changeValue(m_includeAlbums, include, IncludeAlbumsKey);
+    changeValue(m_includeAlbums, include, IncludePhotoAlbumsKey);
 }
 
 void QVZRPhotoRule::setIncludePhotos(bool include)

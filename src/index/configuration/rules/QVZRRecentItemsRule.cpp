@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString ScopeKey = QStringLiteral("scope");
+const QString RecentItemsScopeKey = QStringLiteral("scope");
 
 // Newest first; items without a recorded use last.
 void sortByRecentUsage(QVZRItemList &items)
@@ -77,7 +77,7 @@ QVariantList QVZRRecentItemsRule::inspectorUIConfiguration() const
         {QStringLiteral("QVZRInspector_SectionHeader"), localized(QStringLiteral("Search Scope"))},
         {QStringLiteral("QVZRInspector_PopUpButtonTitles"), titles},
         {QStringLiteral("QVZRInspector_PopUpButtonTags"), tags},
-        {QStringLiteral("QVZRInspector_PopUpButtonKeyPath"), ScopeKey},
+        {QStringLiteral("QVZRInspector_PopUpButtonKeyPath"), RecentItemsScopeKey},
         {QStringLiteral("QVZRInspector_PopUpButtonAnnotationKeyPath"), QStringLiteral("localizedScopeDisplayString")},
     }};
 }
@@ -96,7 +96,7 @@ std::shared_ptr<QVZRMetadataQuery> QVZRRecentItemsRule::configuredMetadataQuery(
 
 QVariant QVZRRecentItemsRule::valueForKey(const QString &key) const
 {
-    if (key == ScopeKey)
+    if (key == RecentItemsScopeKey)
         return m_scope;
     if (key == u"localizedScopeDisplayString")
         return localizedScopeDisplayString();
@@ -105,7 +105,7 @@ QVariant QVZRRecentItemsRule::valueForKey(const QString &key) const
 
 void QVZRRecentItemsRule::setValueForKey(const QVariant &value, const QString &key)
 {
-    if (key == ScopeKey)
+    if (key == RecentItemsScopeKey)
         setScope(value.toLongLong());
     else
         QVZRMetadataQueryRule::setValueForKey(value, key);
@@ -116,7 +116,7 @@ void QVZRRecentItemsRule::setScope(qint64 scope)
     if (scope == m_scope)
         return;
     const QString oldDisplayString = localizedScopeDisplayString();
-    changeValue(m_scope, scope, ScopeKey);
+    changeValue(m_scope, scope, RecentItemsScopeKey);
     // The inspector shows it beside the scope.
     didChangeValueForKey(QStringLiteral("localizedScopeDisplayString"), oldDisplayString,
                          localizedScopeDisplayString());

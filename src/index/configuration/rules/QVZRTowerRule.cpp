@@ -22,18 +22,18 @@ namespace {
 
 // A client whose settings were written within this many days joins a new
 // configuration.
-constexpr double RecentUseDays = 90.0;
+constexpr double TowerRecentUseDays = 90.0;
 
-QVZRTowerRule::ApplicationFinder &applicationFinder()
+QVZRTowerRule::ApplicationFinder &towerClientFinder()
 {
     static QVZRTowerRule::ApplicationFinder finder;
     return finder;
 }
 
-QString clientApplicationPath()
+QString towerClientPath()
 {
-    if (applicationFinder())
-        return applicationFinder()();
+    if (towerClientFinder())
+        return towerClientFinder()();
     return QVDesktopApplications::applicationPathForDesktopFileId(
         QVZRTowerRepositoryItem::clientApplicationIdentifier());
 }
@@ -59,7 +59,7 @@ std::optional<QVZRTowerRule::Bookmark> bookmarkFrom(const QJsonValue &value)
 
 void QVZRTowerRule::setApplicationFinderForTesting(ApplicationFinder finder)
 {
-    applicationFinder() = std::move(finder);
+    towerClientFinder() = std::move(finder);
 }
 
 QString QVZRTowerRule::ruleIconName(const QVariant &) const
@@ -112,15 +112,15 @@ std::optional<QVZRTowerRule::Settings> QVZRTowerRule::readSettings()
 
 bool QVZRTowerRule::shouldBeIncludedInFactoryConfiguration() const
 {
-    if (clientApplicationPath().isEmpty())
+    if (towerClientPath().isEmpty())
         return false;
     const QFileInfo settings(settingsPath());
     if (!settings.exists())
         return false;
-    QDateTime used = QVLastUsedDateOfPath(clientApplicationPath());
+    QDateTime used = QVLastUsedDateOfPath(towerClientPath());
     if (!used.isValid() || settings.lastModified() > used)
         used = settings.lastModified();
-    return used.isValid() && double(used.secsTo(currentDate())) / 86400.0 <= RecentUseDays;
+    return used.isValid() && double(used.secsTo(currentDate())) / 86400.0 <= TowerRecentUseDays;
 }
 
 QVZRItemList QVZRTowerRule::sortedItems() const

@@ -70,30 +70,19 @@ QString durationText(double seconds)
     return QStringLiteral("%1 s").arg(seconds, 0, 'f', 1);
 }
 
-QString localized(const QString &key)
+QString engineText(const QString &key)
 {
     return QVLocalizedStringFromTable(key, QVZREngineIndexingCenter::localizationTable());
 }
 
 QString localizedWithName(const QString &key, const QString &name)
 {
-    return localized(key).replace(QLatin1String("%@"), name);
+    return engineText(key).replace(QLatin1String("%@"), name);
 }
 
 bool hasWidgets()
 {
     return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
-}
-
-QList<std::shared_ptr<QVZRIndexingRule>> rulesOfSet(const QVariant &value)
-{
-    QList<std::shared_ptr<QVZRIndexingRule>> rules;
-    const QVZRObjectSet objects = value.value<QVZRObjectSet>();
-    for (const std::shared_ptr<QVZRObject> &object : objects) {
-        if (auto rule = std::dynamic_pointer_cast<QVZRIndexingRule>(object))
-            rules.append(std::move(rule));
-    }
-    return rules;
 }
 
 // Whether the rule's next scan is its first since the start and may be
@@ -439,10 +428,10 @@ void QVZREngineIndexingCenter::finishScan(const std::shared_ptr<QVZRIndexScanner
         setProgressDetails(QString());
         m_doneTitleCall->cancel();
         if (m_stopIndexing)
-            setProgressTitle(localized(QStringLiteral("Indexing stopped")));
+            setProgressTitle(engineText(QStringLiteral("Indexing stopped")));
         else
             m_doneTitleCall->schedule(DoneTitleDelay,
-                                      [this] { setProgressTitle(localized(QStringLiteral("Indexing done"))); });
+                                      [this] { setProgressTitle(engineText(QStringLiteral("Indexing done"))); });
         hideProgressWindowAfterDelay();
         reportFirstIndexing();
         // What the scans made and dropped on their way (file objects, paths,
@@ -532,13 +521,13 @@ void QVZREngineIndexingCenter::applicationWillTerminate()
 void QVZREngineIndexingCenter::indexingRulesDidChange(const QVNotification &notification)
 {
     const QList<std::shared_ptr<QVZRIndexingRule>> deleted
-        = rulesOfSet(notification.userInfo.value(QStringLiteral("deletedObjects")));
+        = QVZRIndexingRulesInObjectSet(notification.userInfo.value(QStringLiteral("deletedObjects")));
     if (!deleted.isEmpty())
         stopIndexingForRules(deleted);
     const QSet<QString> keys = notification.userInfo.value(QStringLiteral("updatedKeys")).value<QSet<QString>>();
     if (keys.contains(QStringLiteral("enabled"))) {
         for (const std::shared_ptr<QVZRIndexingRule> &rule :
-             rulesOfSet(notification.userInfo.value(QStringLiteral("updatedObjects")))) {
+             QVZRIndexingRulesInObjectSet(notification.userInfo.value(QStringLiteral("updatedObjects")))) {
             if (!rule->isEnabled())
                 stopIndexingForRule(rule);
         }
@@ -592,8 +581,8 @@ void QVZREngineIndexingCenter::askAboutCrashedRule(const std::shared_ptr<QVZRInd
     QVAlertRequest alert;
     alert.style = QVAlertRequest::Style::warning;
     alert.messageText = localizedWithName(QStringLiteral("_indexingProblemDetectedMessage %@"), rule->name());
-    alert.informativeText = localized(QStringLiteral("_indexingProblemDetectedInfo"));
-    alert.buttonTitles = {localized(QStringLiteral("Try Again")), localized(QStringLiteral("Disable Rule"))};
+    alert.informativeText = engineText(QStringLiteral("_indexingProblemDetectedInfo"));
+    alert.buttonTitles = {engineText(QStringLiteral("Try Again")), engineText(QStringLiteral("Disable Rule"))};
     QVShowAlert(alert, [center = QPointer<QVZREngineIndexingCenter>(this), rule](int answer) {
         if (answer == 1) {
             rule->setEnabled(false);

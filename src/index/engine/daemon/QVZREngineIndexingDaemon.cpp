@@ -158,16 +158,6 @@ QList<std::shared_ptr<QVZRObject>> objectsOfSet(const QVariant &value)
     return QList<std::shared_ptr<QVZRObject>>(objects.cbegin(), objects.cend());
 }
 
-QList<std::shared_ptr<QVZRIndexingRule>> rulesOfSet(const QVariant &value)
-{
-    QList<std::shared_ptr<QVZRIndexingRule>> rules;
-    for (const std::shared_ptr<QVZRObject> &object : objectsOfSet(value)) {
-        if (auto rule = std::dynamic_pointer_cast<QVZRIndexingRule>(object))
-            rules.append(std::move(rule));
-    }
-    return rules;
-}
-
 // Whether the main event loop runs for a modal dialog or a popup menu, when
 // the timer must not fire.
 bool mainLoopIsInOtherMode()
@@ -302,7 +292,7 @@ void QVZREngineIndexingDaemon::ruleCompletedInitialIndexing(const QVNotification
 void QVZREngineIndexingDaemon::indexingRulesDidChange(const QVNotification &notification)
 {
     const QList<std::shared_ptr<QVZRIndexingRule>> updated
-        = rulesOfSet(notification.userInfo.value(QStringLiteral("updatedObjects")));
+        = QVZRIndexingRulesInObjectSet(notification.userInfo.value(QStringLiteral("updatedObjects")));
     if (updated.isEmpty())
         return;
     const QSet<QString> keys = notification.userInfo.value(QStringLiteral("updatedKeys")).value<QSet<QString>>();

@@ -35,22 +35,6 @@ constexpr double CountedProgressStart = 0.6;
 constexpr double EstimateRate = 0.25;
 constexpr double EstimateOffset = 2.0;
 
-QString localized(const QString &key)
-{
-    return stringByAppendingEllipsis(QVLocalizedStringFromTable(key, QVZREngineIndexingCenter::localizationTable()));
-}
-
-void setDetails(QVZREngineIndexingCenter *center, const QString &details)
-{
-    if (center)
-        center->setDetailsString(details);
-}
-
-bool stopped(const std::atomic<bool> *stop)
-{
-    return stop && stop->load(std::memory_order_relaxed);
-}
-
 bool showingDetails(std::atomic<bool> *showDetails)
 {
     return showDetails && showDetails->load(std::memory_order_relaxed);
@@ -164,7 +148,7 @@ bool QVZRApplicationScanner::scanItems(QVZREngineIndexingCenter *center, bool us
     const QHash<QString, QVZRPathItemAppInfo> applications
         = allApplications(center, usingCache, m_scope == 1 ? m_places : QStringList(), m_includeLibraryApps,
                           m_options, showDetails, stop);
-    setDetails(center, localized(QStringLiteral("Processing application index")));
+    QVZRShowScanDetails(center, QVZRLocalizedScanStep(QStringLiteral("Processing application index")));
     QElapsedTimer timer;
     timer.start();
     // In the order of their paths, not the table's: the table's order changes
@@ -212,18 +196,18 @@ QSet<QString> QVZRApplicationScanner::allApplicationPaths(QVZREngineIndexingCent
 {
     QSet<QString> paths;
     for (const QString &folder : folders) {
-        if (stopped(stop))
+        if (QVZRScanIsStopped(stop))
             break;
         QVFileEnumerator enumerator(folder, QVFileEnumerator::UnlimitedDepth,
                                     logToConsole ? unsigned(QVFileEnumeratorLogPaths) : 0u);
         while (const std::optional<std::shared_ptr<QVFile>> file = enumerator.nextObject()) {
-            if (stopped(stop))
+            if (QVZRScanIsStopped(stop))
                 break;
             if (!(*file)->isApplication())
                 continue;
             paths.insert((*file)->path());
             if (showingDetails(showDetails))
-                setDetails(center, (*file)->path());
+                QVZRShowScanDetails(center, (*file)->path());
         }
     }
     return paths;
@@ -236,7 +220,7 @@ QVZRApplicationScanner::allApplications(QVZREngineIndexingCenter *center, bool u
 {
     QHash<QString, QVZRPathItemAppInfo> applications;
     if (usingCache) {
-        setDetails(center, localized(QStringLiteral("Reading Cache")));
+        QVZRShowScanDetails(center, QVZRLocalizedScanStep(QStringLiteral("Reading Cache")));
         const IndexCache cache = readIndexCache(cacheName());
         if (cache.entries) {
             cache.entries->forEachEntry([&applications](const QString &path, const QString &, quint32 facts) {
@@ -263,7 +247,7 @@ QVZRApplicationScanner::allApplications(QVZREngineIndexingCenter *center, bool u
         qCInfo(lcIndexEngine).noquote() << QStringLiteral("> reading list of installed applications...");
     QSet<QString> candidates;
     if (options & (LaunchServices | Spotlight)) {
-        setDetails(center, localized(QStringLiteral("Reading list of installed applications")));
+        QVZRShowScanDetails(center, QVZRLocalizedScanStep(QStringLiteral("Reading list of installed applications")));
         if ((options & Spotlight) && !(options & LaunchServices))
             QVAllApplicationPaths(QVApplicationListMetadataQuery); // logs that there is no such index
         candidates = desktopEntryPaths();
@@ -296,12 +280,12 @@ QVZRApplicationScanner::allApplications(QVZREngineIndexingCenter *center, bool u
     applicationFolders += places;
     for (const QString &path : std::as_const(candidates)) {
         m_index.fetch_add(1);
-        if (stopped(stop))
+        if (QVZRScanIsStopped(stop))
             break;
         if (log)
             qCInfo(lcIndexEngine).noquote() << path;
         if (showingDetails(showDetails))
-            setDetails(center, path);
+            QVZRShowScanDetails(center, path);
         const bool accepted = path == orvelle
             ? (places.isEmpty() || !(options & (LaunchServices | Spotlight)) || orvelleInPlaces)
             : isCandidateAccepted(path, places, includeLibraryApps, options, applicationFolders);
@@ -312,7 +296,7 @@ QVZRApplicationScanner::allApplications(QVZREngineIndexingCenter *center, bool u
 
     // A stopped scan leaves the last complete list in place: a partial one
     // would be taken for the whole at the next launch.
-    if (!stopped(stop))
+    if (!QVZRScanIsStopped(stop))
         writeIndexCache(cacheEntries(applications), cacheName());
     return applications;
 }

@@ -17,30 +17,20 @@
 
 namespace {
 
-const QString ItemsKey = QStringLiteral("items");
-const QString VersionKey = QStringLiteral("version");
-const QString PathKey = QStringLiteral("path");
-const QString TypeKey = QStringLiteral("type");
-const QString NameKey = QStringLiteral("name");
-const QString SubcategoryKey = QStringLiteral("subcategoryName");
+const QString ResourceItemsKey = QStringLiteral("items");
+const QString ResourceVersionKey = QStringLiteral("version");
+const QString ResourcePathKey = QStringLiteral("path");
+const QString ResourceTypeKey = QStringLiteral("type");
+const QString ResourceNameKey = QStringLiteral("name");
+const QString ResourceSubcategoryKey = QStringLiteral("subcategoryName");
 // The folder of every library's headers: listing it under one library would
 // be wrong and under all of them useless.
 const QString SystemIncludeFolder = QStringLiteral("/usr/include");
-
-bool isStopped(const std::atomic<bool> *stop)
-{
-    return stop && stop->load(std::memory_order_relaxed);
-}
 
 void showDetail(QVZREngineIndexingCenter *center, std::atomic<bool> *showDetails, const QString &details)
 {
     if (center && showDetails && showDetails->load(std::memory_order_relaxed))
         center->setDetailsString(details);
-}
-
-QString localizedWithEllipsis(const QString &key)
-{
-    return stringByAppendingEllipsis(QVLocalizedStringFromTable(key, QVZREngineIndexingCenter::localizationTable()));
 }
 
 // "http-equiv=refresh" or "http-equiv="refresh"", in any case.
@@ -118,7 +108,7 @@ bool QVZRDevelopmentResourceScanner::scanItems(QVZREngineIndexingCenter *center,
 {
     if (usingCache) {
         if (center)
-            center->setDetailsString(localizedWithEllipsis(QStringLiteral("Reading Cache")));
+            center->setDetailsString(QVZRLocalizedScanStep(QStringLiteral("Reading Cache")));
         if (readCache())
             return true;
     }
@@ -129,15 +119,15 @@ bool QVZRDevelopmentResourceScanner::scanItems(QVZREngineIndexingCenter *center,
         const QString subcategory = QVZRDevelopmentResourcesRule::documentationPlatform()
             + QVZRDevelopmentResourcesRule::referenceSuffix();
         for (const QString &folder : std::as_const(m_documentationFolders)) {
-            if (isStopped(stop))
+            if (QVZRScanIsStopped(stop))
                 break;
             scanReferenceFolder(folder, subcategory, center, showDetails, stop);
         }
     }
-    if (isStopped(stop))
+    if (QVZRScanIsStopped(stop))
         return true;
     if (center)
-        center->setDetailsString(localizedWithEllipsis(QStringLiteral("Writing Cache")));
+        center->setDetailsString(QVZRLocalizedScanStep(QStringLiteral("Writing Cache")));
     writeCache();
     return true;
 }
@@ -148,7 +138,7 @@ void QVZRDevelopmentResourceScanner::scanLibraries(QVZREngineIndexingCenter *cen
     const std::shared_ptr<QVZRIndexingRule> &rule = indexingRule();
     QSet<QString> folders;
     for (const QVPkgConfigModule &module : QVPkgConfigModulesInFolders(m_frameworkFolders, stop)) {
-        if (isStopped(stop))
+        if (QVZRScanIsStopped(stop))
             return;
         if (m_essentialOnly && !m_essentialFrameworks.contains(module.name))
             continue;
@@ -167,7 +157,7 @@ void QVZRDevelopmentResourceScanner::scanLibraries(QVZREngineIndexingCenter *cen
         const QString subcategory = module.name + u' ' + m_headerFile;
         const QStringList headers = QDir(folder).entryList({QStringLiteral("*.h")}, QDir::Files, QDir::Name);
         for (const QString &header : headers) {
-            if (isStopped(stop))
+            if (QVZRScanIsStopped(stop))
                 return;
             const QString path = folder + u'/' + header;
             addItem(QVZRAttributedPathItem::attributedPathItem(rule, path, QStringLiteral("h"), subcategory,
@@ -185,7 +175,7 @@ void QVZRDevelopmentResourceScanner::scanReferenceFolder(const QString &folder, 
     const std::shared_ptr<QVZRIndexingRule> &rule = indexingRule();
     QVFileEnumerator enumerator(folder, QVFileEnumerator::UnlimitedDepth, QVFileEnumeratorFollowSymlinks);
     while (const std::optional<std::shared_ptr<QVFile>> entry = enumerator.nextObject()) {
-        if (isStopped(stop))
+        if (QVZRScanIsStopped(stop))
             return;
         const QVFile &file = **entry;
         if (!file.isFolder())
@@ -266,17 +256,17 @@ QString QVZRDevelopmentResourceScanner::nameForHTMLFile(const QString &path)
 bool QVZRDevelopmentResourceScanner::readCache()
 {
     const QVariantMap cache = indexCacheNamed(cacheName()).toMap();
-    if (cache.value(VersionKey).toLongLong() <= 0)
+    if (cache.value(ResourceVersionKey).toLongLong() <= 0)
         return false;
     const std::shared_ptr<QVZRIndexingRule> &rule = indexingRule();
-    for (const QVariant &entry : cache.value(ItemsKey).toList()) {
+    for (const QVariant &entry : cache.value(ResourceItemsKey).toList()) {
         const QVariantMap values = entry.toMap();
-        const QString path = values.value(PathKey).toString();
+        const QString path = values.value(ResourcePathKey).toString();
         if (path.isEmpty())
             continue;
-        const QString type = values.value(TypeKey).toString();
-        const QString subcategory = values.value(SubcategoryKey).toString();
-        const QString name = values.value(NameKey).toString();
+        const QString type = values.value(ResourceTypeKey).toString();
+        const QString subcategory = values.value(ResourceSubcategoryKey).toString();
+        const QString name = values.value(ResourceNameKey).toString();
         if (subcategory.isEmpty() && name.isEmpty())
             addItem(QVZRPathItem::pathItem(rule, path, type, nullptr));
         else
@@ -289,13 +279,13 @@ void QVZRDevelopmentResourceScanner::writeCache()
 {
     QVariantList entries;
     for (const std::shared_ptr<QVZRItem> &item : items()) {
-        QVariantMap entry{{PathKey, item->path()}, {TypeKey, item->itemType()}};
+        QVariantMap entry{{ResourcePathKey, item->path()}, {ResourceTypeKey, item->itemType()}};
         if (const auto attributed = std::dynamic_pointer_cast<QVZRAttributedPathItem>(item)) {
-            entry.insert(NameKey, attributed->originalName());
+            entry.insert(ResourceNameKey, attributed->originalName());
             if (!attributed->subcategoryName().isEmpty())
-                entry.insert(SubcategoryKey, attributed->subcategoryName());
+                entry.insert(ResourceSubcategoryKey, attributed->subcategoryName());
         }
         entries.append(entry);
     }
-    writeIndexCache(QVariantMap{{ItemsKey, entries}, {VersionKey, 1}}, cacheName());
+    writeIndexCache(QVariantMap{{ResourceItemsKey, entries}, {ResourceVersionKey, 1}}, cacheName());
 }

@@ -44,25 +44,9 @@ const QString TypeKey = QStringLiteral("type");
 // container, application or program.
 const QString DocumentFileType = QStringLiteral("QVZRDocumentFileType");
 
-QString localized(const QString &key)
-{
-    return stringByAppendingEllipsis(QVLocalizedStringFromTable(key, QVZREngineIndexingCenter::localizationTable()));
-}
-
-void setDetails(QVZREngineIndexingCenter *center, const QString &details)
-{
-    if (center)
-        center->setDetailsString(details);
-}
-
 bool takeShowDetails(std::atomic<bool> *showDetails)
 {
     return showDetails && showDetails->load(std::memory_order_relaxed);
-}
-
-bool stopped(const std::atomic<bool> *stop)
-{
-    return stop && stop->load(std::memory_order_relaxed);
 }
 
 void logLimit(const QString &phase, const QString &folder, qint64 limit)
@@ -100,7 +84,7 @@ bool isList(const QVariant &value)
 // neither hold no entries. Nothing when the properties are not of that shape
 // (a damaged or foreign file): every entry has a path, which is a non-empty
 // string, and a type, which is a string.
-std::optional<std::pair<QStringList, QStringList>> cacheEntries(const QVariant &cache)
+std::optional<std::pair<QStringList, QStringList>> propertyListCacheEntries(const QVariant &cache)
 {
     if (cache.typeId() != QMetaType::QVariantMap)
         return std::nullopt;
@@ -284,7 +268,7 @@ bool QVZRFileScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCach
     const std::shared_ptr<QVZRIndexingRule> &rule = indexingRule();
 
     if (usingCache) {
-        setDetails(center, localized(QStringLiteral("Reading Cache")));
+        QVZRShowScanDetails(center, QVZRLocalizedScanStep(QStringLiteral("Reading Cache")));
         if (QVZRDebugOptions::isSet(QVZRDebugOptions::LogFileIndexingProgress))
             qCInfo(lcIndexEngine).noquote() << QStringLiteral("*** reading cache of %1").arg(folder);
         const double startTimestamp = indexingStartTimestamp();
@@ -292,7 +276,7 @@ bool QVZRFileScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCach
         // The entries of the flat form, or (once, as older builds wrote
         // them) of the property list, which is then written in the flat form.
         const std::optional<std::pair<QStringList, QStringList>> entries
-            = cache.properties.isValid() ? cacheEntries(cache.properties) : std::nullopt;
+            = cache.properties.isValid() ? propertyListCacheEntries(cache.properties) : std::nullopt;
         if (cache.properties.isValid() && !entries) {
             // A damaged cache is no cache: the walk below replaces it, and
             // the result is as new as the walk.
@@ -312,7 +296,7 @@ bool QVZRFileScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCach
                     return false;
                 }
                 if (takeShowDetails(showDetails))
-                    setDetails(center, path);
+                    QVZRShowScanDetails(center, path);
                 addItem(QVZRPathItem::pathItem(rule, path, type, nullptr, itemContext));
                 ++count;
                 return true;
@@ -365,7 +349,7 @@ bool QVZRFileScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCach
     const quint64 depth
         = m_settings.subfolderLevels < 0 ? QVFileEnumerator::UnlimitedDepth : quint64(m_settings.subfolderLevels);
 
-    if (stopped(stop))
+    if (QVZRScanIsStopped(stop))
         return true;
 
     // The folders' listings are kept for the rule's observers, which set
@@ -387,7 +371,7 @@ bool QVZRFileScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCach
         }
         const bool folderEntry = file.isFolder();
         if (folderEntry && takeShowDetails(showDetails))
-            setDetails(center, file.path());
+            QVZRShowScanDetails(center, file.path());
         // Symbolic links stand in for alias files here.
         const bool listed = [&] {
             if (m_settings.excludeAliases && (file.isAliasFile() || file.isSymlink()))
@@ -424,15 +408,15 @@ bool QVZRFileScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCach
             addItem(std::move(item));
             ++count;
         }
-        if (stopped(stop))
+        if (QVZRScanIsStopped(stop))
             break;
     }
 
     // A stopped scan keeps the cache of the last complete one.
-    if (!stopped(stop)) {
+    if (!QVZRScanIsStopped(stop)) {
         if (!limitExceeded)
             m_folderListings = std::move(listings);
-        setDetails(center, localized(QStringLiteral("Writing Cache")));
+        QVZRShowScanDetails(center, QVZRLocalizedScanStep(QStringLiteral("Writing Cache")));
         writeIndexCache(cache, cacheName(), limitExceeded ? QVZRIndexCacheFile::LimitExceeded : 0);
     }
     return true;

@@ -1,9 +1,12 @@
 #include "QVZRIndexScannerBase.h"
 
 #include "QVCacheManager.h"
+#include "QVLocalization.h"
 #include "QVPropertyList.h"
+#include "QVStringTransformations.h"
 #include "QVTimestamp.h"
 #include "QVZRCacheManager.h"
+#include "QVZREngineIndexingCenter.h"
 #include "QVZRIndexEngineLogging.h"
 #include "QVZRURLItem.h"
 
@@ -187,4 +190,20 @@ void QVZRIndexScannerBase::writeIndexCache(const QVZRIndexCacheFile::Writer &ent
         return;
     }
     QVCacheManager::writeCacheData(data, path, QVCacheManager::Durability::Rebuildable);
+}
+
+bool QVZRScanIsStopped(const std::atomic<bool> *stop)
+{
+    return stop && stop->load(std::memory_order_relaxed);
+}
+
+void QVZRShowScanDetails(QVZREngineIndexingCenter *center, const QString &details)
+{
+    if (center)
+        center->setDetailsString(details);
+}
+
+QString QVZRLocalizedScanStep(const QString &key)
+{
+    return stringByAppendingEllipsis(QVLocalizedStringFromTable(key, QVZREngineIndexingCenter::localizationTable()));
 }

@@ -232,3 +232,13 @@ template<class T> void QVZRRegisterIndexScannerClass()
 {
     QVZRRegisterIndexScannerClass<T>(T::staticClassName());
 }
+
+// Helpers of the scans that report to the progress window. Whether the scan
+// was asked to stop (never without a flag).
+bool QVZRScanIsStopped(const std::atomic<bool> *stop);
+// Shows the details line of the scan in the progress window (nothing without
+// a centre).
+void QVZRShowScanDetails(QVZREngineIndexingCenter *center, const QString &details);
+// A step of the scan for the details line, from the engine's table and
+// ending in an ellipsis: "Reading Cache…".
+QString QVZRLocalizedScanStep(const QString &key);

@@ -1,0 +1,9 @@
+#include "QVXDGBaseFolder.h"
+
+#include <QDir>
+
+QString QVXDGBaseFolder(const char *variable, const QString &relativeToHome)
+{
+    const QString value = qEnvironmentVariable(variable);
+    return QDir::isAbsolutePath(value) ? value : QDir::homePath() + u'/' + relativeToHome;
+}
