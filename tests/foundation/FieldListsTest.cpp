@@ -3,6 +3,7 @@
 #include "QVJSONSerialization.h"
 #include "QVLazyURL.h"
 #include "QVShuffle.h"
+#include "TestSupport.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -46,35 +47,28 @@ TEST(FieldEnumerator, RemainderTakesTheRest)
 
 namespace {
 
-QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &contents)
-{
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(contents);
-    return path;
-}
+using QVTest::writeFileIn;
 
 } // namespace
 
 TEST(IniFile, SectionsKeysCommentsAndStrayLines)
 {
     QTemporaryDir dir;
-    const QString path = writeFile(dir, "bookmarks.ini",
-                                   "a = 1\n"
-                                   "; comment = no\n"
-                                   "  ; indented = yes\n"
-                                   "\n"
-                                   "[S]\r\n"
-                                   "b=2\n"
-                                   "b = \t3 \n"
-                                   "c=x=y\n"
-                                   "stray line\n"
-                                   "  [not a section]\n"
-                                   "[T]\n"
-                                   "old=1\n"
-                                   "[T]\n"
-                                   "new=2");
+    const QString path = writeFileIn(dir, "bookmarks.ini",
+                                     "a = 1\n"
+                                     "; comment = no\n"
+                                     "  ; indented = yes\n"
+                                     "\n"
+                                     "[S]\r\n"
+                                     "b=2\n"
+                                     "b = \t3 \n"
+                                     "c=x=y\n"
+                                     "stray line\n"
+                                     "  [not a section]\n"
+                                     "[T]\n"
+                                     "old=1\n"
+                                     "[T]\n"
+                                     "new=2");
     const std::optional<QVariantMap> ini = dictionaryWithContentsOfIniFile(path);
     ASSERT_TRUE(ini);
     // An indented ";" starts no comment: that line is a key.
@@ -88,15 +82,15 @@ TEST(IniFile, SectionsKeysCommentsAndStrayLines)
 TEST(IniFile, IndentedCommentIsAKeyAndEncodingsAreDetected)
 {
     QTemporaryDir dir;
-    const auto ini = dictionaryWithContentsOfIniFile(writeFile(dir, "c.ini", "[S]\n  ; x = 1\n  ; plain\n"));
+    const auto ini = dictionaryWithContentsOfIniFile(writeFileIn(dir, "c.ini", "[S]\n  ; x = 1\n  ; plain\n"));
     ASSERT_TRUE(ini);
     EXPECT_EQ(ini->value("S").toMap(), (QVariantMap{{"; x", "1"}}));
 
-    const auto latin1 = dictionaryWithContentsOfIniFile(writeFile(dir, "l.ini", "[S]\nname=Jos\xe9\n"));
+    const auto latin1 = dictionaryWithContentsOfIniFile(writeFileIn(dir, "l.ini", "[S]\nname=Jos\xe9\n"));
     ASSERT_TRUE(latin1);
     EXPECT_EQ(latin1->value("S").toMap().value("name"), QStringLiteral("Jos\u00e9"));
 
-    const auto utf8 = dictionaryWithContentsOfIniFile(writeFile(dir, "u.ini", "[S]\nname=Jos\xc3\xa9\n"));
+    const auto utf8 = dictionaryWithContentsOfIniFile(writeFileIn(dir, "u.ini", "[S]\nname=Jos\xc3\xa9\n"));
     ASSERT_TRUE(utf8);
     EXPECT_EQ(utf8->value("S").toMap().value("name"), QStringLiteral("Jos\u00e9"));
 

@@ -15,14 +15,6 @@ using ItemSorting = ItemTest;
 
 namespace {
 
-QStringList namesOf(const QVZRItemList &items)
-{
-    QStringList names;
-    for (const auto &item : items)
-        names.append(item->displayName());
-    return names;
-}
-
 // The list sorted stably by a comparator and by a comparison operation.
 QVZRItemList sortedBy(QVZRItemList items, QVZRItem::Comparator compare)
 {

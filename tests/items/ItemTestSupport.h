@@ -7,6 +7,7 @@
 #include "QVZRItemRule.h"
 #include "QVZRItemStore.h"
 #include "QVZRNamedItem.h"
+#include "QVZRPathItem.h"
 
 #include <QHash>
 #include <QSet>
@@ -134,4 +135,19 @@ inline QString storedCharacters(const QVZRItem &item)
     if (run.eightBit)
         return QString::fromLatin1(static_cast<const char *>(run.characters), run.count);
     return QString::fromUtf16(static_cast<const char16_t *>(run.characters), run.count);
+}
+
+// The display names of the items, in their order.
+inline QStringList namesOf(const QVZRItemList &items)
+{
+    QStringList names;
+    for (const auto &item : items)
+        names.append(item->displayName());
+    return names;
+}
+
+// The path item of the path, of the type given or the one found, with no parent.
+inline std::shared_ptr<QVZRPathItem> item(const QString &path, const QString &type = QString())
+{
+    return QVZRPathItem::pathItem(nullptr, path, type, nullptr);
 }

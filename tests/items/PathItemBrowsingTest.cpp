@@ -37,11 +37,6 @@ public:
     QVZRItemList indexed;
 };
 
-std::shared_ptr<QVZRPathItem> item(const QString &path, const QString &type = QString())
-{
-    return QVZRPathItem::pathItem(nullptr, path, type, nullptr);
-}
-
 QStringList pathsOf(const QVZRItemList &items)
 {
     QStringList paths;

@@ -18,15 +18,6 @@
 
 using PathItem = ItemTest;
 
-namespace {
-
-std::shared_ptr<QVZRPathItem> item(const QString &path, const QString &type = QString())
-{
-    return QVZRPathItem::pathItem(nullptr, path, type, nullptr);
-}
-
-} // namespace
-
 TEST_F(PathItem, KeepsTheRootSlashAndDropsATrailingOne)
 {
     EXPECT_EQ(item(QStringLiteral("/"), QVFileTypeFolder)->path(), QStringLiteral("/"));

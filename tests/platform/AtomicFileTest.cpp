@@ -16,13 +16,13 @@
 
 namespace {
 
-using Failure = std::function<std::shared_ptr<void>(const QString &folder)>;
+using WriteFailure = std::function<std::shared_ptr<void>(const QString &folder)>;
 
 // Writes a file into the folder, lets the failure begin, and replaces the file
 // with content small enough to wait in the device's buffer until the flush.
 // Reports what the write answered, what the file holds afterwards and what
 // else the folder holds.
-QByteArray replaceWhileWritesFail(const QString &folder, const Failure &failure)
+QByteArray replaceWhileWritesFail(const QString &folder, const WriteFailure &failure)
 {
     const QString path = folder + QStringLiteral("/Settings.plist");
     if (!QVWriteFileAtomically(path, QByteArray("old settings")))

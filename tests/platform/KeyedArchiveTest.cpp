@@ -1,5 +1,6 @@
 #include "QVKeyedArchive.h"
 #include "QVPropertyList.h"
+#include "TestSupport.h"
 
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -53,10 +54,7 @@ private:
     QHash<QString, QVariant> m_classes;
 };
 
-QDateTime utc(int year, int month, int day, int hour, int minute, int second, int msec = 0)
-{
-    return QDateTime(QDate(year, month, day), QTime(hour, minute, second, msec), Qt::UTC);
-}
+using QVTest::utcDateTime;
 
 } // namespace
 
@@ -88,7 +86,7 @@ TEST(KeyedArchive, DecodesFoundationObjects)
         ASSERT_EQ(list.size(), 8);
         EXPECT_EQ(list.at(0), QVariant(QString("Zinnor")));
         EXPECT_EQ(list.at(1), QVariant(QString("mutable")));
-        EXPECT_EQ(list.at(2).toDateTime(), utc(2001, 1, 2, 0, 0, 0, 500));
+        EXPECT_EQ(list.at(2).toDateTime(), utcDateTime(2001, 1, 2, 0, 0, 0, 500));
         EXPECT_EQ(list.at(3), QVariant(QByteArray("\x01\x02", 2)));
         EXPECT_EQ(list.at(4), QVariant(QByteArray("raw")));
         EXPECT_EQ(list.at(5).typeId(), QMetaType::LongLong);
@@ -262,7 +260,8 @@ TEST(KeyedArchive, NestingIsBoundedAcrossObjectsAndTheirFields)
 
 TEST(KeyedArchive, PlainPropertyListsAreOurOwnArchives)
 {
-    const QVariantMap cache{{"items", QVariantList{QString("a"), qint64(1)}}, {"stamp", utc(2020, 1, 1, 0, 0, 0, 5)}};
+    const QVariantMap cache{{"items", QVariantList{QString("a"), qint64(1)}},
+                            {"stamp", utcDateTime(2020, 1, 1, 0, 0, 0, 5)}};
     QVError error;
     const QByteArray data = QVKeyedArchive::archivedDataWithRootObject(cache, &error);
     ASSERT_FALSE(error);
@@ -281,7 +280,7 @@ TEST(Coder, EachDecodeAcceptsOnlyItsOwnType)
                              {"number", qint64(7)},
                              {"flag", false},
                              {"data", QByteArray("d")},
-                             {"date", utc(2022, 2, 2, 2, 2, 2)},
+                             {"date", utcDateTime(2022, 2, 2, 2, 2, 2)},
                              {"url", QUrl("https://example.com/a")},
                              {"urlString", QString("file:///tmp/x")},
                              {"range",

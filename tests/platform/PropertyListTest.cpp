@@ -42,10 +42,7 @@ QByteArray libplistBinaryOfXml(const QByteArray &xml)
     return root ? libplistBinary(root) : QByteArray();
 }
 
-QDateTime utc(int year, int month, int day, int hour, int minute, int second, int msec = 0)
-{
-    return QDateTime(QDate(year, month, day), QTime(hour, minute, second, msec), Qt::UTC);
-}
+using QVTest::utcDateTime;
 
 // One value of every type, nested; dates in whole seconds so that XML keeps them.
 QVariantMap everyType()
@@ -63,8 +60,8 @@ QVariantMap everyType()
         {"infinity", std::numeric_limits<double>::infinity()},
         {"yes", true},
         {"no", false},
-        {"date", utc(2023, 5, 17, 8, 30, 15)},
-        {"date before 2001", utc(1990, 1, 2, 3, 4, 5)},
+        {"date", utcDateTime(2023, 5, 17, 8, 30, 15)},
+        {"date before 2001", utcDateTime(1990, 1, 2, 3, 4, 5)},
         {"data", QByteArray("\x00\x01\xFF binary", 10)},
         {"empty data", QByteArray()},
         {"array", QVariantList{qint64(1), QString("two"), QVariantList{true, QVariantMap{{"deep", 1.5}}}}},
@@ -273,8 +270,8 @@ INSTANTIATE_TEST_SUITE_P(PropertyList, PropertyListFormats, ::testing::Values(Fo
 
 TEST(PropertyList, BinaryDatesKeepMillisecondsAndXmlDatesWholeSeconds)
 {
-    const QDateTime precise = utc(2024, 2, 29, 23, 59, 58, 123);
-    const QDateTime beforeReference = utc(1999, 12, 31, 12, 0, 0, 250);
+    const QDateTime precise = utcDateTime(2024, 2, 29, 23, 59, 58, 123);
+    const QDateTime beforeReference = utcDateTime(1999, 12, 31, 12, 0, 0, 250);
     const QVariantList dates{precise, beforeReference};
 
     const QVariantList binary = QVPropertyList::fromData(QVPropertyList::toData(dates, Format::Binary)).toList();
@@ -284,15 +281,15 @@ TEST(PropertyList, BinaryDatesKeepMillisecondsAndXmlDatesWholeSeconds)
 
     const QVariantList xml = QVPropertyList::fromData(QVPropertyList::toData(dates, Format::XML)).toList();
     ASSERT_EQ(xml.size(), 2);
-    EXPECT_EQ(xml.at(0).toDateTime(), utc(2024, 2, 29, 23, 59, 58));
-    EXPECT_EQ(xml.at(1).toDateTime(), utc(1999, 12, 31, 12, 0, 0));
+    EXPECT_EQ(xml.at(0).toDateTime(), utcDateTime(2024, 2, 29, 23, 59, 58));
+    EXPECT_EQ(xml.at(1).toDateTime(), utcDateTime(1999, 12, 31, 12, 0, 0));
 }
 
 TEST(Timestamp, ConvertsSecondsSince2001)
 {
-    EXPECT_EQ(QVTimestamp(0).toDateTime(), utc(2001, 1, 1, 0, 0, 0));
-    EXPECT_EQ(QVTimestamp(-86400.5).toDateTime(), utc(2000, 12, 30, 23, 59, 59, 500));
-    EXPECT_DOUBLE_EQ(QVTimestamp::fromDateTime(utc(2001, 1, 1, 0, 1, 0, 250)).secondsSince2001(), 60.25);
+    EXPECT_EQ(QVTimestamp(0).toDateTime(), utcDateTime(2001, 1, 1, 0, 0, 0));
+    EXPECT_EQ(QVTimestamp(-86400.5).toDateTime(), utcDateTime(2000, 12, 30, 23, 59, 59, 500));
+    EXPECT_DOUBLE_EQ(QVTimestamp::fromDateTime(utcDateTime(2001, 1, 1, 0, 1, 0, 250)).secondsSince2001(), 60.25);
 }
 
 TEST(PropertyList, ReadsBinaryWrittenByLibplist)
@@ -320,7 +317,7 @@ TEST(PropertyList, ReadsBinaryWrittenByLibplist)
                                 {"count", qint64(-42)},
                                 {"ratio", 0.25},
                                 {"enabled", true},
-                                {"when", utc(2001, 1, 2, 0, 0, 0, 500)},
+                                {"when", utcDateTime(2001, 1, 2, 0, 0, 0, 500)},
                                 {"bytes", QByteArray("\x00\x7F", 2)},
                                 {"items", QVariantList{QString("x"), QVariant::fromValue(QVPropertyListUID{3})}}});
 }
@@ -368,8 +365,8 @@ TEST(PropertyList, ReadsXmlWrittenByHand)
                                 {"Exponent", 1000.0},
                                 {"Flags", QVariantList{true, false}},
                                 {"Payload", QByteArray("Hello")},
-                                {"Stamp", utc(2012, 6, 30, 23, 59, 59)},
-                                {"Far future", utc(4001, 1, 1, 0, 0, 0)},
+                                {"Stamp", utcDateTime(2012, 6, 30, 23, 59, 59)},
+                                {"Far future", utcDateTime(4001, 1, 1, 0, 0, 0)},
                                 {"Reference", QVariant::fromValue(QVPropertyListUID{4})},
                                 {"Empty", QString("")}});
 }
@@ -513,8 +510,8 @@ TEST(PropertyList, ReadsFarDatesFromBinary)
 
     const QVariantList dates = QVPropertyList::fromData(data).toList();
     ASSERT_EQ(dates.size(), 2);
-    EXPECT_EQ(dates.at(0).toDateTime(), utc(4001, 1, 1, 0, 0, 0));
-    EXPECT_EQ(dates.at(1).toDateTime(), utc(1, 1, 1, 0, 0, 0));
+    EXPECT_EQ(dates.at(0).toDateTime(), utcDateTime(4001, 1, 1, 0, 0, 0));
+    EXPECT_EQ(dates.at(1).toDateTime(), utcDateTime(1, 1, 1, 0, 0, 0));
 }
 
 TEST(PropertyList, MalformedDataGivesAnError)
@@ -695,7 +692,7 @@ TEST(PropertyList, RefusesValuesItCannotStore)
         {std::numeric_limits<quint64>::max(), "too large"},
         // libplist would keep only the low 32 bits of a larger UID.
         {QVariant::fromValue(QVPropertyListUID{0x100000000ull}), "UID 4294967296 is too large"},
-        {utc(2500, 1, 1, 0, 0, 0), "2500-01-01"},
+        {utcDateTime(2500, 1, 1, 0, 0, 0), "2500-01-01"},
         {QDateTime(), "invalid date"},
     };
     for (const Case &c : cases) {

@@ -478,13 +478,13 @@ TEST_F(UserDefaultsTest, SettingsFileAndTheFoldersMadeForItAreTheUsersAlone)
 
 namespace {
 
-using Failure = std::function<std::shared_ptr<void>(const QString &folder)>;
+using SettingsWriteFailure = std::function<std::shared_ptr<void>(const QString &folder)>;
 
 // A settings file with one value, a change made while writes fail, and one
 // made after they work again: reports whether the file kept its bytes through
 // the failure, whether the program still knows the change, and what the file
 // holds in the end.
-QByteArray changeSettingsWhileWritesFail(const QString &folder, const Failure &failure)
+QByteArray changeSettingsWhileWritesFail(const QString &folder, const SettingsWriteFailure &failure)
 {
     const QString path = folder + "/test.full.plist";
     QVUserDefaults defaults(QStringLiteral("test.full"), folder);

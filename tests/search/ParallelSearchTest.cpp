@@ -124,12 +124,12 @@ struct Habits
     }
 };
 
-enum class Way {
+enum class Weighing {
     Plain, // characters and masks only: the chunks weigh and bound the matches
     Rated, // base ratings and every habit table: the weights are finished on the calling thread
 };
 
-QVAbbreviationSearchOptions<NameRef> optionsOf(Way way, quint64 maxCount, const Habits &habits)
+QVAbbreviationSearchOptions<NameRef> weighingOptions(Weighing way, quint64 maxCount, const Habits &habits)
 {
     QVAbbreviationSearchOptions<NameRef> options;
     QVUseSearchCharactersProviderFilters(options);
@@ -138,7 +138,7 @@ QVAbbreviationSearchOptions<NameRef> optionsOf(Way way, quint64 maxCount, const 
     switches.useObjectHabits = true;
     options.switches = switches;
     options.maxCount = maxCount;
-    if (way == Way::Rated) {
+    if (way == Weighing::Rated) {
         options.priorityFilter = [](const NameRef &name) { return name->rating(); };
         options.habitsKeyFilter = [](const NameRef &name) { return name->key(); };
         options.objectHabits = &habits.objectHabits;
@@ -177,10 +177,10 @@ TEST(ParallelSearch, MatcherGivesTheResultOfOneThreadWithAnyNumberOfThreads)
     int compared = 0, nonEmpty = 0;
     for (const int threadCount : threadCounts) {
         QVSearchThreads threads(threadCount, 0, testChunk);
-        for (const Way way : {Way::Plain, Way::Rated}) {
+        for (const Weighing way : {Weighing::Plain, Weighing::Rated}) {
             for (const quint64 maxCount : maxCounts) {
                 for (const QString &abbreviation : typed) {
-                    const auto serial = optionsOf(way, maxCount, habits);
+                    const auto serial = weighingOptions(way, maxCount, habits);
                     auto parallel = serial;
                     parallel.threads = &threads;
                     const auto expected = objectsForAbbreviation(corpus.refs, abbreviation, serial);
@@ -218,12 +218,12 @@ TEST(ParallelSearch, SearchTableGivesTheResultOfOneThreadWithAnyNumberOfThreads)
         QVSearchThreads threads(threadCount, 0, testChunk, lateAfter);
         QVAbbreviationSearchTable<NameRef> table;
         table.assign(corpus.refs, readers);
-        for (const Way way : {Way::Plain, Way::Rated}) {
+        for (const Weighing way : {Weighing::Plain, Weighing::Rated}) {
             for (const quint64 maxCount : maxCounts) {
                 // Typed letter by letter: each search after the first letter
                 // walks the candidates the last one kept.
                 for (const QString &abbreviation : typed) {
-                    const auto serial = optionsOf(way, maxCount, habits);
+                    const auto serial = weighingOptions(way, maxCount, habits);
                     auto parallel = serial;
                     parallel.threads = &threads;
                     const auto expected = serialTable.search(abbreviation, serial);
@@ -304,12 +304,12 @@ TEST(ParallelSearch, SearchTableReadInParallelListsWhatAFillOneByOneLists)
                 table.fillWith(std::span(rest).subspan(from, std::min(part, rest.size() - from)), &threads);
             table.endFilling();
             ASSERT_EQ(table.objects(), serialTable.objects()) << threadCount << " threads";
-            for (const Way way : {Way::Plain, Way::Rated}) {
+            for (const Weighing way : {Weighing::Plain, Weighing::Rated}) {
                 for (const quint64 maxCount : {quint64(0), quint64(10), quint64(64)}) {
                     serialTable.forgetKeptCandidates();
                     table.forgetKeptCandidates();
                     for (const QString &abbreviation : typed) {
-                        const auto options = optionsOf(way, maxCount, habits);
+                        const auto options = weighingOptions(way, maxCount, habits);
                         const auto expected = serialTable.search(abbreviation, options);
                         const auto found = table.search(abbreviation, options);
                         ASSERT_TRUE(expected && found);
@@ -344,7 +344,7 @@ TEST(ParallelSearch, BreakAbandonsTheSearchAndTheNextOneIsWhole)
     table.assign(corpus.refs, readers);
     serialTable.assign(corpus.refs, readers);
 
-    auto options = optionsOf(Way::Plain, 64, habits);
+    auto options = weighingOptions(Weighing::Plain, 64, habits);
     options.threads = &threads;
     ASSERT_TRUE(table.search(QStringLiteral("s"), options));
     int asked = 0;
@@ -361,7 +361,7 @@ TEST(ParallelSearch, BreakAbandonsTheSearchAndTheNextOneIsWhole)
     EXPECT_FALSE(objectsForAbbreviation(position, corpus.refs.cend(), QStringLiteral("s"), breaking));
     EXPECT_GE(asked, 1);
 
-    const auto serial = optionsOf(Way::Plain, 64, habits);
+    const auto serial = weighingOptions(Weighing::Plain, 64, habits);
     serialTable.search(QStringLiteral("s"), serial);
     const auto expected = serialTable.search(QStringLiteral("sat"), serial);
     const auto found = table.search(QStringLiteral("sat"), options);
@@ -404,10 +404,10 @@ TEST(ParallelSearch, SearchTableHandsTheNarrowedCandidatesBetweenThreadsAndOneTh
         QVSearchThreads threads(threadCount);
         QVAbbreviationSearchTable<NameRef> table;
         table.assign(corpus.refs, readers);
-        for (const Way way : {Way::Plain, Way::Rated}) {
+        for (const Weighing way : {Weighing::Plain, Weighing::Rated}) {
             for (const quint64 maxCount : {quint64(0), quint64(64)}) {
                 for (const QString &abbreviation : typed) {
-                    const auto serial = optionsOf(way, maxCount, habits);
+                    const auto serial = weighingOptions(way, maxCount, habits);
                     auto parallel = serial;
                     parallel.threads = &threads;
                     const auto expected = serialTable.search(abbreviation, serial);

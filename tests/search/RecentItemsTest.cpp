@@ -11,7 +11,7 @@ std::shared_ptr<QVZRItem> item(const QString &name)
     return QVZRItem::create<QVZRItem>(nullptr, name);
 }
 
-QStringList names(const QVZRItemList &items)
+QStringList locatorsOf(const QVZRItemList &items)
 {
     QStringList result;
     for (const auto &one : items)
@@ -36,7 +36,7 @@ TEST_F(RecentItems, AddingAnEqualItemMovesItToTheFront)
     recent.addItem(item(QStringLiteral("A")));
     recent.addItem(item(QStringLiteral("B")));
     recent.addItem(item(QStringLiteral("A"))); // another object, equal by identifier
-    EXPECT_EQ(names(recent.items()), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+    EXPECT_EQ(locatorsOf(recent.items()), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
     recent.clearRecentItems();
     EXPECT_TRUE(recent.items().isEmpty());
 }
@@ -52,7 +52,7 @@ TEST_F(RecentItems, TheMaximumTrimsAtTheNextAddition)
     QVUserDefaults::standardUserDefaults().setInteger(2, QStringLiteral("MaximumNumberOfRecentItems"));
     EXPECT_EQ(recent.items().size(), 30) << "nothing changes before the next addition";
     recent.addItem(item(QStringLiteral("new")));
-    EXPECT_EQ(names(recent.items()), (QStringList{QStringLiteral("new"), QStringLiteral("31")}));
+    EXPECT_EQ(locatorsOf(recent.items()), (QStringList{QStringLiteral("new"), QStringLiteral("31")}));
 }
 
 TEST_F(RecentItems, ItemsAreACopy)

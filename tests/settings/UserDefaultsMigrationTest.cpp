@@ -7,7 +7,7 @@
 
 namespace {
 
-const QString Domain = QStringLiteral("org.zinnor.Zinnor");
+const QString MigratedDomain = QStringLiteral("org.zinnor.Zinnor");
 const QString ThemePrefix = QStringLiteral("org.zinnor.Zinnor.theme.");
 
 // A theme look-up with a fixed answer.
@@ -41,7 +41,7 @@ class UserDefaultsMigration : public ::testing::Test
 protected:
     void store(const QVariantMap &values)
     {
-        QVUserDefaults defaults(Domain, m_folder.path());
+        QVUserDefaults defaults(MigratedDomain, m_folder.path());
         for (auto it = values.cbegin(); it != values.cend(); ++it)
             defaults.setObject(*it, it.key());
     }
@@ -49,10 +49,10 @@ protected:
     // The stored values after a launch.
     QVariantMap launch(const QVZRThemeLookup &themes = defaultLookup())
     {
-        QVUserDefaults defaults(Domain, m_folder.path());
+        QVUserDefaults defaults(MigratedDomain, m_folder.path());
         QVZRUserDefaults::registerDefaults(defaults, themes);
         // Read back from the file, as the next launch sees them.
-        return QVUserDefaults::persistentDomainForName(Domain, m_folder.path());
+        return QVUserDefaults::persistentDomainForName(MigratedDomain, m_folder.path());
     }
 
     QTemporaryDir m_folder;
@@ -63,10 +63,10 @@ protected:
 TEST_F(UserDefaultsMigration, FirstLaunchStoresOnlyTheVersion)
 {
     FixedThemeLookup themes(QVZRThemeLookup::Answer::Missing);
-    QVUserDefaults defaults(Domain, m_folder.path());
+    QVUserDefaults defaults(MigratedDomain, m_folder.path());
     QVZRUserDefaults::registerDefaults(defaults, themes);
 
-    EXPECT_EQ(QVUserDefaults::persistentDomainForName(Domain, m_folder.path()),
+    EXPECT_EQ(QVUserDefaults::persistentDomainForName(MigratedDomain, m_folder.path()),
               QVariantMap({{QStringLiteral("UserDefaultsVersion"), qint64(6)}}));
     EXPECT_TRUE(themes.asked.isEmpty());
     // Every key of the table reads its registered value.
@@ -85,7 +85,7 @@ TEST_F(UserDefaultsMigration, StoredValuesWinOverTheTable)
     store({{QStringLiteral("UserDefaultsVersion"), qint64(6)},
            {QStringLiteral("RetypeDelay"), 1.5},
            {QStringLiteral("ZinnorHotKey"), QStringLiteral("512@49")}});
-    QVUserDefaults defaults(Domain, m_folder.path());
+    QVUserDefaults defaults(MigratedDomain, m_folder.path());
     QVZRUserDefaults::registerDefaults(defaults, defaultLookup());
     EXPECT_EQ(defaults.doubleForKey(QStringLiteral("RetypeDelay")), 1.5);
     EXPECT_EQ(defaults.stringForKey(QStringLiteral("ZinnorHotKey")), QStringLiteral("512@49"));
@@ -135,19 +135,19 @@ TEST_F(UserDefaultsMigration, OlderLayoutsRunTheirStepAndEveryLaterOne)
         SCOPED_TRACE(c.version);
         QTemporaryDir folder;
         {
-            QVUserDefaults defaults(Domain, folder.path());
+            QVUserDefaults defaults(MigratedDomain, folder.path());
             for (auto it = stored.cbegin(); it != stored.cend(); ++it)
                 defaults.setObject(*it, it.key());
             if (c.version != -1)
                 defaults.setInteger(c.version, QStringLiteral("UserDefaultsVersion"));
         }
-        QVUserDefaults defaults(Domain, folder.path());
+        QVUserDefaults defaults(MigratedDomain, folder.path());
         QVZRUserDefaults::registerDefaults(defaults, defaultLookup());
 
         QVariantMap expected{{QStringLiteral("UserDefaultsVersion"), qint64(6)}};
         for (const QString &key : c.kept)
             expected.insert(key, stored.value(key));
-        EXPECT_EQ(QVUserDefaults::persistentDomainForName(Domain, folder.path()), expected);
+        EXPECT_EQ(QVUserDefaults::persistentDomainForName(MigratedDomain, folder.path()), expected);
     }
 }
 
@@ -182,11 +182,11 @@ TEST_F(UserDefaultsMigration, RetiredPlaybackModeBecomesTwoAtEveryLaunch)
         SCOPED_TRACE(c.stored.toString().toStdString());
         QTemporaryDir folder;
         {
-            QVUserDefaults defaults(Domain, folder.path());
+            QVUserDefaults defaults(MigratedDomain, folder.path());
             defaults.setInteger(6, QStringLiteral("UserDefaultsVersion"));
             defaults.setObject(c.stored, QStringLiteral("SongPlaybackMode"));
         }
-        QVUserDefaults defaults(Domain, folder.path());
+        QVUserDefaults defaults(MigratedDomain, folder.path());
         QVZRUserDefaults::registerDefaults(defaults, defaultLookup());
         EXPECT_EQ(defaults.persistentDomain().value(QStringLiteral("SongPlaybackMode")), c.after);
         // With nothing stored the table's 1 applies.
@@ -222,16 +222,16 @@ TEST_F(UserDefaultsMigration, FormerDarkThemesBecomeTheDarkAppearanceAtEveryLaun
         SCOPED_TRACE(c.name);
         QTemporaryDir folder;
         {
-            QVUserDefaults defaults(Domain, folder.path());
+            QVUserDefaults defaults(MigratedDomain, folder.path());
             defaults.setInteger(6, QStringLiteral("UserDefaultsVersion"));
             for (auto it = c.stored.cbegin(); it != c.stored.cend(); ++it)
                 defaults.setObject(*it, it.key());
         }
-        QVUserDefaults defaults(Domain, folder.path());
+        QVUserDefaults defaults(MigratedDomain, folder.path());
         QVZRUserDefaults::registerDefaults(defaults, defaultLookup());
         QVariantMap expected = c.after;
         expected.insert(QStringLiteral("UserDefaultsVersion"), qint64(6));
-        EXPECT_EQ(QVUserDefaults::persistentDomainForName(Domain, folder.path()), expected);
+        EXPECT_EQ(QVUserDefaults::persistentDomainForName(MigratedDomain, folder.path()), expected);
     }
 }
 
@@ -255,11 +255,11 @@ TEST_F(UserDefaultsMigration, DeletedThemeIsRemovedOnlyWhenTheLookupKnows)
         SCOPED_TRACE(c.name);
         QTemporaryDir folder;
         {
-            QVUserDefaults defaults(Domain, folder.path());
+            QVUserDefaults defaults(MigratedDomain, folder.path());
             for (auto it = stored.cbegin(); it != stored.cend(); ++it)
                 defaults.setObject(*it, it.key());
         }
-        QVUserDefaults defaults(Domain, folder.path());
+        QVUserDefaults defaults(MigratedDomain, folder.path());
         if (c.answer) {
             FixedThemeLookup themes(*c.answer);
             QVZRUserDefaults::registerDefaults(defaults, themes);
@@ -267,7 +267,7 @@ TEST_F(UserDefaultsMigration, DeletedThemeIsRemovedOnlyWhenTheLookupKnows)
         } else {
             QVZRUserDefaults::registerDefaults(defaults, defaultLookup());
         }
-        const QVariantMap after = QVUserDefaults::persistentDomainForName(Domain, folder.path());
+        const QVariantMap after = QVUserDefaults::persistentDomainForName(MigratedDomain, folder.path());
         EXPECT_EQ(after, c.kept ? stored : QVariantMap({{QStringLiteral("UserDefaultsVersion"), qint64(6)}}));
     }
 }
@@ -277,7 +277,7 @@ TEST_F(UserDefaultsMigration, OnlyTheStoredThemeIsLookedAt)
     // A registered theme (the theme's own registration) is no choice of the
     // user's: even a look-up that knows no theme leaves the appearance alone.
     store({{QStringLiteral("UserDefaultsVersion"), qint64(6)}, {QStringLiteral("ThemeAppearance"), qint64(1)}});
-    QVUserDefaults defaults(Domain, m_folder.path());
+    QVUserDefaults defaults(MigratedDomain, m_folder.path());
     defaults.registerDefaults({{QStringLiteral("Theme"), ThemePrefix + QStringLiteral("Default")}});
     FixedThemeLookup themes(QVZRThemeLookup::Answer::Missing);
     QVZRUserDefaults::registerDefaults(defaults, themes);

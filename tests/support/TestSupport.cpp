@@ -111,6 +111,18 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
+QString writeFileIn(const QTemporaryDir &folder, const QString &name, const QByteArray &content)
+{
+    const QString path = folder.filePath(name);
+    writeFile(path, content);
+    return path;
+}
+
+QDateTime utcDateTime(int year, int month, int day, int hour, int minute, int second, int msec)
+{
+    return QDateTime(QDate(year, month, day), QTime(hour, minute, second, msec), Qt::UTC);
+}
+
 QByteArray entityBombDocumentType(const QByteArray &root)
 {
     return "<!DOCTYPE " + root + " [\n<!ENTITY ha \"" + QByteArray(16, 'h') + "\">\n<!ENTITY haha \""

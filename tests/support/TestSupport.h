@@ -6,6 +6,7 @@
 #include "QtPrinters.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -40,6 +41,18 @@ bool writeFile(const QString &path, const QByteArray &content = "x");
 // The contents of a file; "<unreadable>" when it cannot be read, so that a
 // missing file never passes for an empty one.
 QByteArray readFile(const QString &path);
+
+// Writes the file of that name in the folder as writeFile does; its path.
+QString writeFileIn(const QTemporaryDir &folder, const QString &name, const QByteArray &content);
+
+// Whether two strings are one instance (share their characters).
+inline bool sameInstance(const QString &a, const QString &b)
+{
+    return a.constData() == b.constData();
+}
+
+// The moment of Coordinated Universal Time given.
+QDateTime utcDateTime(int year, int month, int day, int hour, int minute, int second, int msec = 0);
 
 // Outside XML that declares entities to blow it up ("billion laughs"): the
 // document type of the root element, declaring the entity "laugh", which

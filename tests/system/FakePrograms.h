@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -98,5 +99,21 @@ private:
 
 // Sets an environment variable while it lives.
 using EnvironmentGuard = QVTest::EnvironmentGuard;
+
+// Writes a file, its folders first, that its owner alone may read and write,
+// and run when executable (a script that a program finds and runs); whether
+// it could.
+inline bool writeOwnerFile(const QString &path, const QByteArray &data, bool executable = false)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data) != data.size())
+        return false;
+    file.close();
+    QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (executable)
+        permissions |= QFileDevice::ExeOwner;
+    return file.setPermissions(permissions);
+}
 
 } // namespace FakePrograms

@@ -20,15 +20,15 @@ namespace {
 const QString kNotPasted = QStringLiteral("The text is on the clipboard");
 
 // Records the alerts shown while it lives, answering each with its first button.
-struct AlertRecorder
+struct AlertMessageRecorder
 {
-    AlertRecorder()
+    AlertMessageRecorder()
         : previous(QVSetAlertPresenter([this](const QVAlertRequest &request) {
             messages << request.messageText;
             return 0;
         }))
     { }
-    ~AlertRecorder() { QVSetAlertPresenter(previous); }
+    ~AlertMessageRecorder() { QVSetAlertPresenter(previous); }
     QStringList messages;
     QVAlertPresenter previous;
 };
@@ -65,7 +65,7 @@ TEST(WithoutX11, PastingWithNoWayToTypeLeavesTheTextOnTheClipboard)
 {
     ASSERT_EQ(QVKeySynthesizer::shared(), nullptr);
     ASSERT_FALSE(QVInterApplicationServices::canTypeIntoOtherApplications());
-    AlertRecorder alerts;
+    AlertMessageRecorder alerts;
     putOnClipboard(QStringLiteral("the user's"));
     QVTest::LogCapture log;
 
@@ -83,7 +83,7 @@ TEST(WithoutX11, PastingWithNoWayToTypeLeavesTheTextOnTheClipboard)
 TEST(WithoutX11, PastingWithNoWayToTypeLeavesTheOtherTypesBesideTheText)
 {
     ASSERT_FALSE(QVInterApplicationServices::canTypeIntoOtherApplications());
-    AlertRecorder alerts;
+    AlertMessageRecorder alerts;
     putOnClipboard(QStringLiteral("the user's"));
     const QByteArray rtf("{\\rtf1 {\\b h\\'e9llo}}");
 
@@ -100,7 +100,7 @@ TEST(WithoutX11, PastingThroughTheRemoteDesktopPortalTypesControlV)
     PortalOnBus desktop("paste-client");
     ASSERT_TRUE(desktop.bus.isValid()) << "dbus-daemon did not start";
     ASSERT_TRUE(desktop.portal.isValid());
-    AlertRecorder alerts;
+    AlertMessageRecorder alerts;
     putOnClipboard(QStringLiteral("the user's"));
 
     ASSERT_TRUE(QVInterApplicationServices::canTypeIntoOtherApplications());
@@ -135,7 +135,7 @@ TEST(WithoutX11, ARefusedRemoteDesktopLeavesTheTextOnTheClipboard)
     FakeDesktopPortal::Behaviour behaviour;
     behaviour.startResponse = 1;
     desktop.portal.setBehaviour(behaviour);
-    AlertRecorder alerts;
+    AlertMessageRecorder alerts;
     putOnClipboard(QStringLiteral("the user's"));
 
     // The question goes to the desktop after the call has returned.

@@ -1,6 +1,7 @@
 // A program without a graphical interface, whose application object is a
 // plain QCoreApplication: these tests run in a process of their own that has
 // no display and no QGuiApplication (see X11TestDisplay.h).
+#include "HotKeyResponders.h"
 #include "QVHotKey.h"
 #include "QVHotKeyCenter.h"
 #include "QVHotKeyResponder.h"
@@ -16,12 +17,7 @@
 
 namespace {
 
-class CountingResponder : public QVHotKeyResponder
-{
-public:
-    void hotKeyDown(QVHotKey &) override { ++events; }
-    int events = 0;
-};
+using HotKeyTest::CountingResponder;
 
 } // namespace
 

@@ -1,5 +1,6 @@
 // Life without an X11 display (a Wayland session, or none at all): these tests
 // run in a process of their own that has no display (see X11TestDisplay.h).
+#include "HotKeyResponders.h"
 #include "QVHotKey.h"
 #include "QVHotKeyCenter.h"
 #include "QVHotKeyResponder.h"
@@ -16,12 +17,7 @@
 
 namespace {
 
-class CountingResponder : public QVHotKeyResponder
-{
-public:
-    void hotKeyDown(QVHotKey &) override { ++events; }
-    int events = 0;
-};
+using HotKeyTest::CountingResponder;
 
 } // namespace
 

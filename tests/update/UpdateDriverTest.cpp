@@ -9,6 +9,7 @@
 #include "TestPaths.h"
 #include "TestSupport.h"
 #include "UpdateArchiveWriter.h"
+#include "UpdateDriverStandIns.h"
 #include "UpdateTestServer.h"
 
 #include <QDir>
@@ -49,14 +50,9 @@ struct Outcome
     std::optional<QVSUTermination> code;
 };
 
-class Delegate : public QVSUDriverDelegate
-{
-public:
-    void driverDidTerminate(QVSUDriver *, QVSUTermination terminated) override { code = terminated; }
-    std::optional<QVSUTermination> code;
-};
+using UpdateTest::Delegate;
 
-QVariantMap entry(const QString &version, const QUrl &download, const QString &signature = QString())
+QVariantMap downloadEntry(const QString &version, const QUrl &download, const QString &signature = QString())
 {
     QVariantMap properties{
         {QStringLiteral("BundleVersion"), version},
@@ -76,13 +72,7 @@ QByteArray feed(const QVariantList &entries)
     return QVPropertyList::toData(entries, QVPropertyList::Format::XML);
 }
 
-// A driver whose installation may replace itself, as one in the user's own folder.
-class InstallableDriver : public QVSUDriver
-{
-public:
-    using QVSUDriver::QVSUDriver;
-    bool isInstallableInPlace() const override { return true; }
-};
+using UpdateTest::InstallableDriver;
 
 class UpdateDriver : public testing::Test
 {
@@ -186,9 +176,9 @@ TEST_F(UpdateDriver, SameHostRedirectIsFollowedAndTheBestEntryPresented)
 {
     const QUrl archive = m_server.url(QStringLiteral("/zinnor.tar.gz"));
     m_server.setRoute(QStringLiteral("/old-feed"), {301, {}, m_server.url(QStringLiteral("/feed")).toEncoded()});
-    m_server.setRoute(QStringLiteral("/feed"), {200, feed({entry(QStringLiteral("0.1.9999"), archive),
-                                                          entry(QStringLiteral("0.2.10001"), archive),
-                                                          entry(QStringLiteral("0.1.10001"), archive)})});
+    m_server.setRoute(QStringLiteral("/feed"), {200, feed({downloadEntry(QStringLiteral("0.1.9999"), archive),
+                                                          downloadEntry(QStringLiteral("0.2.10001"), archive),
+                                                          downloadEntry(QStringLiteral("0.1.10001"), archive)})});
     start(m_server.url(QStringLiteral("/old-feed")), false);
     ASSERT_TRUE(waitForState(QVSUDriver::State::AwaitingChoice));
     ASSERT_NE(m_window, nullptr);
@@ -259,7 +249,7 @@ TEST_F(UpdateDriver, InstalledCopyWithoutAVersionFailsTheCheck)
     ASSERT_TRUE(QFile::link(QVTest::resourceFolder() + QStringLiteral("/en.lproj"), folder.filePath(QStringLiteral("en.lproj"))));
     QVBundle::setMainBundle(std::make_shared<QVBundle>(folder.path(), true));
     QVSUVersion::setInstalledVersionOverride(std::nullopt);
-    m_server.setRoute(QStringLiteral("/feed"), {200, feed({entry(QStringLiteral("0.2.10001"), m_server.url(QStringLiteral("/z.tar.gz")))})});
+    m_server.setRoute(QStringLiteral("/feed"), {200, feed({downloadEntry(QStringLiteral("0.2.10001"), m_server.url(QStringLiteral("/z.tar.gz")))})});
     for (const bool interactively : {false, true}) {
         SCOPED_TRACE(interactively);
         m_delegate.code.reset();
@@ -282,7 +272,7 @@ TEST_F(UpdateDriver, InstalledCopyWithoutAVersionFailsTheCheck)
 TEST_F(UpdateDriver, SkipAndRemindLaterKeepTheSkippedList)
 {
     const QUrl archive = m_server.url(QStringLiteral("/zinnor.tar.gz"));
-    m_server.setRoute(QStringLiteral("/feed"), {200, feed({entry(QStringLiteral("0.2.10001"), archive)})});
+    m_server.setRoute(QStringLiteral("/feed"), {200, feed({downloadEntry(QStringLiteral("0.2.10001"), archive)})});
     const QStringList expected[] = {{QStringLiteral("0.2.10001")}, {QStringLiteral("0.2.10001")}, {}};
     const QVSUChoice choices[] = {QVSUChoice::Skip, QVSUChoice::Skip, QVSUChoice::RemindLater};
     for (int round = 0; round < 3; ++round) {
@@ -307,7 +297,7 @@ TEST_F(UpdateDriver, SkipAndRemindLaterKeepTheSkippedList)
 
 TEST_F(UpdateDriver, EventWithoutChoiceNeverSkips)
 {
-    m_server.setRoute(QStringLiteral("/feed"), {200, feed({entry(QStringLiteral("0.2.10001"), m_server.url(QStringLiteral("/a.zip")))})});
+    m_server.setRoute(QStringLiteral("/feed"), {200, feed({downloadEntry(QStringLiteral("0.2.10001"), m_server.url(QStringLiteral("/a.zip")))})});
     start(m_server.url(QStringLiteral("/feed")), true);
     ASSERT_TRUE(waitForState(QVSUDriver::State::AwaitingChoice));
     m_driver->handleEvent(QVSUDriver::Event());
@@ -343,8 +333,8 @@ TEST_F(UpdateDriver, DownloadWithoutOurSignatureIsDeletedUnopened)
         SCOPED_TRACE(c.name);
         m_delegate.code.reset();
         m_server.setRoute(QStringLiteral("/zinnor.tbz"), {200, c.served});
-        m_server.setRoute(QStringLiteral("/feed"), {200, feed({entry(QStringLiteral("0.2.10001"),
-                                                                    m_server.url(QStringLiteral("/zinnor.tbz")), c.signature)})});
+        m_server.setRoute(QStringLiteral("/feed"), {200, feed({downloadEntry(QStringLiteral("0.2.10001"),
+                                                                            m_server.url(QStringLiteral("/zinnor.tbz")), c.signature)})});
         start(m_server.url(QStringLiteral("/feed")), true);
         ASSERT_TRUE(waitForState(QVSUDriver::State::AwaitingChoice));
         m_driver->dialogFinishedWithChoice(QVSUChoice::Install);
@@ -362,8 +352,8 @@ TEST_F(UpdateDriver, SignedArchiveIsUnpackedAndOffered)
 {
     const QByteArray archive = writeArchive(ArchiveKind::TarGzip, {{"zinnor/bin/zinnor", ArchiveEntry::File, "new", 0755}});
     m_server.setRoute(QStringLiteral("/zinnor-0.2.tar.gz"), {200, archive});
-    m_server.setRoute(QStringLiteral("/feed"), {200, feed({entry(QStringLiteral("0.2.10001"),
-                                                                m_server.url(QStringLiteral("/zinnor-0.2.tar.gz")), sign(archive))})});
+    m_server.setRoute(QStringLiteral("/feed"), {200, feed({downloadEntry(QStringLiteral("0.2.10001"),
+                                                                        m_server.url(QStringLiteral("/zinnor-0.2.tar.gz")), sign(archive))})});
     start(m_server.url(QStringLiteral("/feed")), true);
     ASSERT_TRUE(waitForState(QVSUDriver::State::AwaitingChoice));
     m_driver->dialogFinishedWithChoice(QVSUChoice::Install);
@@ -406,7 +396,7 @@ TEST_F(UpdateDriver, ArchiveIsFetchedOverHttpsOnly)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         m_delegate.code.reset();
-        m_server.setRoute(QStringLiteral("/feed"), {200, feed({entry(QStringLiteral("0.2.10001"), c.download, sign(archive))})});
+        m_server.setRoute(QStringLiteral("/feed"), {200, feed({downloadEntry(QStringLiteral("0.2.10001"), c.download, sign(archive))})});
         const qsizetype asked = m_server.requests().size();
         start(m_server.url(QStringLiteral("/feed")), true);
         ASSERT_TRUE(waitForState(QVSUDriver::State::AwaitingChoice));
@@ -422,8 +412,8 @@ TEST_F(UpdateDriver, ArchiveIsFetchedOverHttpsOnly)
 TEST_F(UpdateDriver, CancelDuringTheDownloadRemovesItsFolder)
 {
     m_server.setRoute(QStringLiteral("/zinnor.tar.gz"), {200, QByteArray(100000, 'x'), {}, false, 5000});
-    m_server.setRoute(QStringLiteral("/feed"), {200, feed({entry(QStringLiteral("0.2.10001"),
-                                                                m_server.url(QStringLiteral("/zinnor.tar.gz")))})});
+    m_server.setRoute(QStringLiteral("/feed"), {200, feed({downloadEntry(QStringLiteral("0.2.10001"),
+                                                                        m_server.url(QStringLiteral("/zinnor.tar.gz")))})});
     start(m_server.url(QStringLiteral("/feed")), true);
     ASSERT_TRUE(waitForState(QVSUDriver::State::AwaitingChoice));
     m_driver->dialogFinishedWithChoice(QVSUChoice::Install);

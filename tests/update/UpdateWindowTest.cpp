@@ -5,6 +5,7 @@
 #include "QVSUWindow.h"
 #include "QVUserDefaults.h"
 #include "TestSupport.h"
+#include "UpdateDriverStandIns.h"
 #include "UpdateTestServer.h"
 
 #include <QLabel>
@@ -16,21 +17,10 @@
 
 namespace {
 
-class InstallableDriver : public QVSUDriver
-{
-public:
-    using QVSUDriver::QVSUDriver;
-    bool isInstallableInPlace() const override { return true; }
-};
+using UpdateTest::Delegate;
+using UpdateTest::InstallableDriver;
 
-class Delegate : public QVSUDriverDelegate
-{
-public:
-    void driverDidTerminate(QVSUDriver *, QVSUTermination terminated) override { code = terminated; }
-    std::optional<QVSUTermination> code;
-};
-
-QVariantMap entry(const QString &version, const QUrl &notes)
+QVariantMap entryWithNotes(const QString &version, const QUrl &notes)
 {
     QVariantMap properties{
         {QStringLiteral("BundleVersion"), version},
@@ -72,8 +62,9 @@ protected:
     QVSUUpdateWindowController *present(const QUrl &notes, bool interactively)
     {
         m_server.setRoute(QStringLiteral("/feed"),
-                          {200, QVPropertyList::toData(QVariantList{entry(QStringLiteral("0.2.10001"), notes)},
-                                                       QVPropertyList::Format::XML)});
+                          {200,
+                           QVPropertyList::toData(QVariantList{entryWithNotes(QStringLiteral("0.2.10001"), notes)},
+                                                  QVPropertyList::Format::XML)});
         m_driver = std::make_unique<InstallableDriver>(nullptr, m_server.url(QStringLiteral("/feed")));
         m_driver->setDelegate(&m_delegate);
         m_driver->checkForUpdateInteractively(interactively, nullptr);

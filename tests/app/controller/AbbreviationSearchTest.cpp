@@ -208,7 +208,7 @@ public:
     }
 };
 
-class RecordingWindowManager : public QVZRWindowManager
+class ShowCountingWindowManager : public QVZRWindowManager
 {
 public:
     int shows = 0;
@@ -232,7 +232,7 @@ protected:
         QVZRItemStore::setSharedStore(m_store);
         m_handlers = std::make_shared<RecordingHandlers>();
         QVZRTextInputHandlerFactory::setSharedFactory(m_handlers);
-        m_windowManager = std::make_shared<RecordingWindowManager>();
+        m_windowManager = std::make_shared<ShowCountingWindowManager>();
         QVZRWindowManager::setSharedInstance(m_windowManager);
         m_list = std::make_shared<RecordingList>();
         QVZRWindowDelegate::setFactory([list = m_list](QVZRWindow &window) -> std::unique_ptr<QVZRWindowDelegate> {
@@ -276,7 +276,7 @@ protected:
 
     std::shared_ptr<IndexStore> m_store;
     std::shared_ptr<RecordingHandlers> m_handlers;
-    std::shared_ptr<RecordingWindowManager> m_windowManager;
+    std::shared_ptr<ShowCountingWindowManager> m_windowManager;
     std::shared_ptr<RecordingList> m_list;
     std::unique_ptr<QVZRWindow> m_window;
     SearchController *m_controller = nullptr;

@@ -34,9 +34,8 @@
 #include <QScopeGuard>
 #include <QTest>
 
+namespace QVControllerTest {
 namespace {
-
-using namespace QVControllerTest;
 
 // A fake item the search finds by its name, which records how it was browsed.
 class SearchableItem : public FakeItem
@@ -580,3 +579,5 @@ TEST_F(Browsing, FirstContentIsTheHomeFolderWithoutShowingTheWindow)
 }
 
 } // namespace
+
+} // namespace QVControllerTest

@@ -39,7 +39,7 @@ QVZRItemListManager::ItemList makeApplications(int count)
 }
 
 // Shows and hides nothing: records the requests and keeps a key state.
-class RecordingWindowManager : public QVZRWindowManager
+class KeyStateWindowManager : public QVZRWindowManager
 {
 public:
     QStringList *calls = nullptr;
@@ -65,7 +65,7 @@ class HotKeyGestures : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_manager = std::make_shared<RecordingWindowManager>();
+        m_manager = std::make_shared<KeyStateWindowManager>();
         m_manager->calls = &m_calls;
         QVZRWindowManager::setSharedInstance(m_manager);
 
@@ -121,7 +121,7 @@ protected:
     QStringList m_calls;
     Qt::KeyboardModifiers m_held = Qt::MetaModifier;
     bool m_locked = false;
-    std::shared_ptr<RecordingWindowManager> m_manager;
+    std::shared_ptr<KeyStateWindowManager> m_manager;
     std::unique_ptr<QVZRWindow> m_window;
     QVZRMainWindowController *m_controller = nullptr;
     std::shared_ptr<QVHotKey> m_hotKey;

@@ -7,7 +7,6 @@
 
 #include <QDir>
 
-using Mode = QVZRMainItemListManager::Mode;
 using ItemListBrowsingTest = ItemListManagerTest;
 
 namespace {

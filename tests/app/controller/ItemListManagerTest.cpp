@@ -5,8 +5,6 @@
 
 #include <QSignalSpy>
 
-using Mode = QVZRMainItemListManager::Mode;
-
 TEST_F(ItemListManagerTest, FocusGoesToOverlayThenResultThenTargetsThenSource)
 {
     const QVZRItemList results{listItem(u"a"_qs), listItem(u"b"_qs)};

@@ -15,6 +15,9 @@
 #include <QObject>
 #include <gtest/gtest.h>
 
+// The manager's modes, as the tests name them.
+using Mode = QVZRMainItemListManager::Mode;
+
 class ListItem : public QVZRItem
 {
 public:

@@ -82,7 +82,7 @@ public:
     }
 };
 
-std::shared_ptr<MenuItem> makeItem(const QStringList &paths = {}, const QString &name = QStringLiteral("Item"))
+std::shared_ptr<MenuItem> makeMenuItem(const QStringList &paths = {}, const QString &name = QStringLiteral("Item"))
 {
     auto item = QVZRItem::create<MenuItem>(nullptr, QStringLiteral("menu:") + name + paths.join(u'|'));
     item->name = name;
@@ -91,7 +91,7 @@ std::shared_ptr<MenuItem> makeItem(const QStringList &paths = {}, const QString 
 }
 
 // Makes the handlers of the text commands and records which were asked for.
-class RecordingHandlers : public QVZRTextInputHandlerFactory
+class RecordingHandlerFactory : public QVZRTextInputHandlerFactory
 {
 public:
     QStringList made;
@@ -104,7 +104,7 @@ public:
 };
 
 // Makes the handlers of every text command.
-class AllTextCommands : public RecordingHandlers
+class AllTextCommands : public RecordingHandlerFactory
 {
 public:
     std::shared_ptr<QVZRTextInputHandler> newFolderHandlerForItem(const std::shared_ptr<QVZRItem> &item) override
@@ -224,7 +224,7 @@ protected:
         QVZRItemStore::setSharedStore(std::make_shared<QVZRPlainItemStore>());
         m_windowManager = std::make_shared<QuietWindowManager>();
         QVZRWindowManager::setSharedInstance(m_windowManager);
-        m_handlers = std::make_shared<RecordingHandlers>();
+        m_handlers = std::make_shared<RecordingHandlerFactory>();
         QVZRTextInputHandlerFactory::setSharedFactory(m_handlers);
         m_history = std::make_shared<RecordingClipboardHistory>();
         QVZRClipboardHistory::setClipboardHistory(m_history);
@@ -291,7 +291,7 @@ protected:
     std::unique_ptr<QVZRWindow> m_window;
     QVZRMainWindowController *m_controller = nullptr;
     std::shared_ptr<QuietWindowManager> m_windowManager;
-    std::shared_ptr<RecordingHandlers> m_handlers;
+    std::shared_ptr<RecordingHandlerFactory> m_handlers;
     std::shared_ptr<RecordingClipboardHistory> m_history;
     QList<Qt::KeyboardModifiers> m_opened;
     Qt::KeyboardModifiers m_held;
@@ -341,7 +341,7 @@ TEST_F(ItemMenus, TheFileAndTerminalEntriesFollowTheSelectedPaths)
     if (!actions.isEmpty())
         cases.append({"a built-in action", {actions + QStringLiteral("/Some.zinnoraction")}, {}});
     for (const Case &test : cases) {
-        select(makeItem(test.paths));
+        select(makeMenuItem(test.paths));
         const QStringList commands = actionMenuCommands();
         EXPECT_EQ(present(commands, kFileCommands + kTerminalCommands), test.expected) << test.what;
         EXPECT_TRUE(commands.startsWith(QStringLiteral("cmOpen"))) << test.what;
@@ -450,7 +450,7 @@ TEST_F(ItemMenus, DuringTextInputOnlyTheGlobalCommandsStayEnabled)
 
 TEST_F(ItemMenus, TheCompactMenuShowsAnAlternateOnlyWhileItsModifiersAreHeld)
 {
-    auto item = makeItem();
+    auto item = makeMenuItem();
     item->optionOpen = QStringLiteral("Open in Background");
     select(item);
     const auto visibleTitles = [](const QMenu &menu) {
@@ -487,7 +487,7 @@ TEST_F(ItemMenus, TheCompactMenuShowsAnAlternateOnlyWhileItsModifiersAreHeld)
 
 TEST_F(ItemMenus, ShiftOpenStandsBeforeControlOpenOnlyWhenBothExist)
 {
-    auto item = makeItem();
+    auto item = makeMenuItem();
     item->swapShiftAndControl = true;
     item->controlOpen = QStringLiteral("Control Open");
     item->shiftOpen = QStringLiteral("Shift Open");
@@ -500,7 +500,7 @@ TEST_F(ItemMenus, ShiftOpenStandsBeforeControlOpenOnlyWhenBothExist)
 
 TEST_F(ItemMenus, PasteIsOnlyInTheListsMenuAndNamedAfterTheClipboard)
 {
-    select(makeItem());
+    select(makeMenuItem());
     QVPasteboard &pasteboard = QVPasteboard::generalPasteboard();
     QMenu listMenu;
     listMenu.addAction(QStringLiteral("The list's own entry"));
@@ -546,7 +546,7 @@ TEST_F(ItemMenus, PasteIsOnlyInTheListsMenuAndNamedAfterTheClipboard)
 // selected item, with Paste while the clipboard holds text.
 TEST_F(ItemMenus, TheResultListsContextMenuIsTheActionMenuWithPaste)
 {
-    select(makeItem());
+    select(makeMenuItem());
     QVPasteboard &pasteboard = QVPasteboard::generalPasteboard();
     QVZRItemListTableView &table = *m_window->itemListViewController()->tableView();
     for (const bool text : {false, true}) {
@@ -565,7 +565,7 @@ TEST_F(ItemMenus, TheResultListsContextMenuIsTheActionMenuWithPaste)
 
 TEST_F(ItemMenus, KeyEquivalentsFireTheMatchingEnabledEntry)
 {
-    auto item = makeItem();
+    auto item = makeMenuItem();
     item->revealable = true;
     item->controlOpen = QStringLiteral("Control Open");
     select(item);
@@ -603,7 +603,7 @@ TEST_F(ItemMenus, KeyEquivalentsFireTheMatchingEnabledEntry)
 
 TEST_F(ItemMenus, CopyShowsTheDesktopsKeyAndAnswersSuperC)
 {
-    select(makeItem());
+    select(makeMenuItem());
     std::unique_ptr<QMenu> menu(m_controller->windowWillReturnContextMenu(nullptr));
     const QAction *copy = nullptr;
     for (const QAction *action : menu->actions())
@@ -666,7 +666,7 @@ TEST_F(ItemMenus, DuplicatingWithoutRenamingLeavesTheTextFieldAlone)
 TEST_F(ItemMenus, DeleteRemovesClipboardEntriesOrClearsTheHistoryWithAlt)
 {
     auto entry = [](const QString &name) {
-        auto item = makeItem({}, name);
+        auto item = makeMenuItem({}, name);
         item->ownClass = QStringLiteral("QVZRClipboardHistoryItem");
         return item;
     };
@@ -684,7 +684,7 @@ TEST_F(ItemMenus, DeleteRemovesClipboardEntriesOrClearsTheHistoryWithAlt)
 
     m_history->calls.clear();
     m_held = Qt::NoModifier;
-    select(makeItem({}, QStringLiteral("not an entry")));
+    select(makeMenuItem({}, QStringLiteral("not an entry")));
     m_controller->commands().deleteSelection();
     EXPECT_TRUE(m_history->calls.isEmpty());
 }

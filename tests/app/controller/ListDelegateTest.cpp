@@ -12,7 +12,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-using namespace QVControllerTest;
+namespace QVControllerTest {
 
 namespace {
 
@@ -214,3 +214,5 @@ TEST_F(ListDelegate, MovedFilesLeaveTheListAfterTheDrag)
     EXPECT_TRUE(QVTest::waitUntil([&] { return list().items().size() == 1; }, 3000));
     EXPECT_EQ(list().items().first()->path(), kept);
 }
+
+} // namespace QVControllerTest

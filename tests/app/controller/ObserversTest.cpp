@@ -29,7 +29,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
-using namespace QVControllerTest;
+namespace QVControllerTest {
 
 namespace {
 
@@ -324,3 +324,5 @@ TEST_F(Observers, SpeechSpeaksOnlyTheLastOfQuickSelections)
     QVTest::spinEventLoop(500);
     EXPECT_EQ(m_spoken.size(), 1);
 }
+
+} // namespace QVControllerTest

@@ -19,7 +19,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-using namespace QVControllerTest;
+namespace QVControllerTest {
 
 namespace {
 
@@ -541,3 +541,5 @@ TEST_F(Opening, PreservedKeyWindowLastsForItsTime)
     EXPECT_TRUE(controller().shouldPreserveKeyWindow());
     EXPECT_TRUE(QVTest::waitUntil([this] { return !controller().shouldPreserveKeyWindow(); }, 2000));
 }
+
+} // namespace QVControllerTest

@@ -69,7 +69,7 @@ public:
     }
 };
 
-class RecordingWindowManager : public QVZRWindowManager
+class ShowHideCountingWindowManager : public QVZRWindowManager
 {
 public:
     int shown = 0;
@@ -89,7 +89,7 @@ protected:
             QVZRItemStore::setSharedStore(std::make_shared<QVZRPlainItemStore>());
             m_ownStore = true;
         }
-        m_manager = std::make_shared<RecordingWindowManager>();
+        m_manager = std::make_shared<ShowHideCountingWindowManager>();
         QVZRWindowManager::setSharedInstance(m_manager);
         QVZRMainWindowController::Environment environment;
         environment.heldModifiers = [this] { return m_held; };
@@ -165,7 +165,7 @@ protected:
 
     QTemporaryDir m_folder;
     Qt::KeyboardModifiers m_held;
-    std::shared_ptr<RecordingWindowManager> m_manager;
+    std::shared_ptr<ShowHideCountingWindowManager> m_manager;
     std::unique_ptr<QVZRWindow> m_window;
     QVZRMainWindowController *m_controller = nullptr;
     QList<Sent> m_sent;

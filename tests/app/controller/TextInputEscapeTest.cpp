@@ -18,9 +18,8 @@
 #include <QApplication>
 #include <QTest>
 
+namespace QVControllerTest {
 namespace {
-
-using namespace QVControllerTest;
 
 // Suggests three rows for any text typed for it.
 class SuggestingItem : public FakeItem
@@ -145,3 +144,5 @@ TEST_F(TextInputEscape, TheFirstEndsTheTextInputAndTheNextHidesTheApplication)
         m_manager->calls.clear();
     }
 }
+
+} // namespace QVControllerTest

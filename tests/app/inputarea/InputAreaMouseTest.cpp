@@ -13,7 +13,7 @@
 
 namespace {
 
-class MenuItem : public QVZRItem
+class DraggedItem : public QVZRItem
 {
 public:
     QString displayName() const override { return QStringLiteral("Dragged Item"); }
@@ -70,7 +70,7 @@ protected:
             m_dragImageSize = image.size();
             return Qt::CopyAction;
         });
-        m_item = QVZRItem::create<MenuItem>(nullptr, QStringLiteral("mouse:item"));
+        m_item = QVZRItem::create<DraggedItem>(nullptr, QStringLiteral("mouse:item"));
         window().resize(680, 60);
         m_menuDelegate->dragged = m_item;
         window().setItem(m_item, nullptr, QString(), QString());

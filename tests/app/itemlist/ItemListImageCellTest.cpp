@@ -18,8 +18,8 @@ QVImage solidImage(const QSize &size, const QColor &color, bool isTemplate)
 }
 
 // The cell drawn into a 20 × 20 canvas of grey, the frame the whole canvas.
-QImage drawn(QVZRItemListImageCell &cell, const QColor &tint = QColor(), const QVShadow *shadow = nullptr,
-             qreal fraction = 1.0, qreal scale = 1.0)
+QImage drawnCell(QVZRItemListImageCell &cell, const QColor &tint = QColor(), const QVShadow *shadow = nullptr,
+                 qreal fraction = 1.0, qreal scale = 1.0)
 {
     QImage canvas(QSize(20, 20) * scale, QImage::Format_ARGB32_Premultiplied);
     canvas.setDevicePixelRatio(scale);
@@ -77,7 +77,7 @@ TEST(ItemListImageCell, SelectedRowsCountAsADarkBackground)
         cell.setHighlighted(c.highlighted);
         EXPECT_EQ(cell.automaticTemplateImageBackgroundStyle(QRectF()),
                   c.highlighted ? QVZRItemListImageCell::DarkBackground : QVZRItemListImageCell::LightBackground);
-        const QImage canvas = drawn(cell);
+        const QImage canvas = drawnCell(cell);
         EXPECT_EQ(cell.backgroundStyle(), c.used) << c.style << c.highlighted;
         EXPECT_EQ(canvas.pixelColor(10, 10), c.pixel) << c.style << c.highlighted;
     }
@@ -90,25 +90,25 @@ TEST(ItemListImageCell, TintsTemplatesAndDrawsOtherImagesAsTheyAre)
     cell.setImage(solidImage({20, 10}, Qt::black, true));
     cell.setHighlighted(true);
     for (const qreal scale : {1.0, 2.0}) {
-        const QImage tinted = drawn(cell, Qt::red, nullptr, 1.0, scale);
+        const QImage tinted = drawnCell(cell, Qt::red, nullptr, 1.0, scale);
         EXPECT_EQ(tinted.pixelColor(QPoint(10, 10) * scale), QColor(Qt::red)) << scale;
         EXPECT_EQ(tinted.pixelColor(QPoint(10, 2) * scale), QColor(Qt::gray)) << "outside the image, " << scale;
     }
     // A transparent tint is no tint: the shapes for the selected row, no shadow.
     const QVShadow shadow = QVShadow::shadowWithColor(Qt::blue, QSizeF(0, 6), 0);
-    const QImage untinted = drawn(cell, QColor(255, 0, 0, 0), &shadow);
+    const QImage untinted = drawnCell(cell, QColor(255, 0, 0, 0), &shadow);
     EXPECT_EQ(untinted.pixelColor(10, 10), QColor(Qt::white));
     EXPECT_EQ(untinted.pixelColor(10, 16), QColor(Qt::gray));
     // With a tint, a visible shadow lies beneath, offset.
-    const QImage shaded = drawn(cell, Qt::red, &shadow);
+    const QImage shaded = drawnCell(cell, Qt::red, &shadow);
     EXPECT_EQ(shaded.pixelColor(10, 10), QColor(Qt::red));
     EXPECT_EQ(shaded.pixelColor(10, 16), QColor(Qt::blue));
     EXPECT_EQ(shaded.pixelColor(10, 2), QColor(Qt::gray));
 
     // Other images keep their colours, tint or not, at the opacity.
     cell.setImage(solidImage({20, 20}, Qt::green, false));
-    EXPECT_EQ(drawn(cell, Qt::red).pixelColor(10, 10), QColor(Qt::green));
-    const QColor half = drawn(cell, QColor(), nullptr, 0.5).pixelColor(10, 10);
+    EXPECT_EQ(drawnCell(cell, Qt::red).pixelColor(10, 10), QColor(Qt::green));
+    const QColor half = drawnCell(cell, QColor(), nullptr, 0.5).pixelColor(10, 10);
     EXPECT_NEAR(half.greenF(), (1.0 + QColor(Qt::gray).greenF()) / 2, 0.02);
     EXPECT_NEAR(half.redF(), QColor(Qt::gray).redF() / 2, 0.02);
 }

@@ -7,7 +7,7 @@
 
 namespace {
 
-class RecordingWindowManager : public QVZRWindowManager
+class DragHideCountingWindowManager : public QVZRWindowManager
 {
 public:
     int hides = 0;
@@ -140,7 +140,7 @@ TEST_F(ItemListTable, SelectingOutsideTheRowsAllowsTheEmptySelection)
 
 TEST_F(ItemListTable, DraggedRowsKeepTheirRowsOnlyWhenAllAreVisible)
 {
-    const auto windowManager = std::make_shared<RecordingWindowManager>();
+    const auto windowManager = std::make_shared<DragHideCountingWindowManager>();
     QVZRWindowManager::setSharedInstance(windowManager);
     fill(20, 5 * 31);
     const QVZRItemList parts{m_delegate.items.at(1), m_delegate.items.at(2), m_delegate.items.at(3)};

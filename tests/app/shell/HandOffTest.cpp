@@ -4,6 +4,7 @@
 #include "QVPropertyList.h"
 #include "QVZRHandOffMessage.h"
 #include "QVZRSingleInstance.h"
+#include "ShellTestSupport.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -26,11 +27,6 @@ QByteArray framed(const QByteArray &data)
     QByteArray header(4, '\0');
     qToBigEndian(quint32(data.size()), header.data());
     return header + data;
-}
-
-QByteArray binaryPlist(const QVariant &value)
-{
-    return QVPropertyList::toData(value, QVPropertyList::Format::Binary);
 }
 
 // The binary property list with the "_" of the marked bytes made a NUL

@@ -7,6 +7,7 @@
 #include "QVZRAppDelegate.h"
 #include "QVZRApplicationWindowController.h"
 #include "QVZRHandOffMessage.h"
+#include "ShellTestSupport.h"
 #include "TestPaths.h"
 #include "TestSupport.h"
 
@@ -20,11 +21,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray binaryPlist(const QVariant &value)
-{
-    return QVPropertyList::toData(value, QVPropertyList::Format::Binary);
-}
 
 QVZRHandOffMessage::InputReader input(const QByteArray &bytes)
 {

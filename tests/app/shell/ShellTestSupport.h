@@ -5,6 +5,7 @@
 #pragma once
 
 #include "QVModalAlert.h"
+#include "QVPropertyList.h"
 #include "QVZRApplicationWindowController.h"
 #include "QVZRItem.h"
 #include "QVZRItemListManager.h"
@@ -39,6 +40,12 @@ inline QVZRItemListManager::ItemList makeShellItems(int count)
     for (int i = 0; i < count; ++i)
         items.append(makeShellItem(QStringLiteral("Item %1").arg(i)));
     return items;
+}
+
+// The value as a binary property list.
+inline QByteArray binaryPlist(const QVariant &value)
+{
+    return QVPropertyList::toData(value, QVPropertyList::Format::Binary);
 }
 
 class PlainItemListManager : public QVZRItemListManager

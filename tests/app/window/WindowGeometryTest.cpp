@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+// A namespace of the file's own: the names the directive below makes visible
+// reach no other source compiled in the same unit.
+namespace WindowGeometryTest {
+
 using namespace QVZRWindowGeometry;
 
 namespace {
@@ -263,3 +267,5 @@ TEST(WindowAnimation, ASlideThatCannotMoveEnds)
     EXPECT_FALSE(animation.isSliding());
     EXPECT_EQ(completions, 1);
 }
+
+} // namespace WindowGeometryTest

@@ -12,9 +12,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+namespace QVControllerTest {
 namespace {
-
-using namespace QVControllerTest;
 
 class InstantSendX11 : public ControllerFixture
 {
@@ -52,3 +51,5 @@ TEST_F(InstantSendX11, TheFrontWindowsSelectionCopiedLaterBecomesTheSelectedItem
     })) << "the front window's selection never became the selected item";
     EXPECT_TRUE(m_manager->calls.contains(QStringLiteral("show")));
 }
+
+} // namespace QVControllerTest

@@ -19,13 +19,12 @@
 #include <QProcess>
 #include <QTest>
 
+namespace QVControllerTest {
 namespace {
-
-using namespace QVControllerTest;
 
 // Runs xdotool while this process goes on handling its events, as it would
 // while a user clicks; whether xdotool did what it was asked.
-bool xdotool(const QStringList &arguments)
+bool xdotoolWhileHandlingEvents(const QStringList &arguments)
 {
     QProcess tool;
     tool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -90,8 +89,9 @@ protected:
     {
         const QPoint point
             = table().viewport()->mapTo(m_window.get(), table().rectOfRow(row).center().toPoint());
-        return xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(m_window->winId()),
-                        QString::number(point.x()), QString::number(point.y())});
+        return xdotoolWhileHandlingEvents({QStringLiteral("mousemove"), QStringLiteral("--window"),
+                                           QString::number(m_window->winId()), QString::number(point.x()),
+                                           QString::number(point.y())});
     }
 
     // Clicks (count times) with the button and waits until every release has
@@ -103,8 +103,9 @@ protected:
     {
         const int before = m_mouseUps;
         const int delay = QApplication::doubleClickInterval() / 2;
-        if (!xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(count),
-                      QStringLiteral("--delay"), QString::number(delay), QString::fromLatin1(button)}))
+        if (!xdotoolWhileHandlingEvents({QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(count),
+                                         QStringLiteral("--delay"), QString::number(delay),
+                                         QString::fromLatin1(button)}))
             return false;
         return QVTest::waitUntil([&] { return m_mouseUps >= before + count; }, 60000);
     }
@@ -166,3 +167,5 @@ TEST_P(ResultListClicksX11, ARightClickOpensTheActionMenuOfTheRow)
 INSTANTIATE_TEST_SUITE_P(Desktops, ResultListClicksX11,
                          ::testing::Values(Desktop{"WithoutWindowManager", false}, Desktop{"UnderOpenbox", true}),
                          [](const ::testing::TestParamInfo<Desktop> &info) { return std::string(info.param.name); });
+
+} // namespace QVControllerTest

@@ -18,9 +18,8 @@
 #include <mutex>
 #include <thread>
 
+namespace QVControllerTest {
 namespace {
-
-using namespace QVControllerTest;
 
 class NamedItem : public QVZRItem
 {
@@ -153,3 +152,5 @@ TEST_F(SearchBreakX11, KeysTypedDuringASearchEndItAndOnlyTheLastAbbreviationIsSh
     EXPECT_GT(list().numberOfItems(), 0);
     EXPECT_EQ(m_shown, QStringList{QStringLiteral("alp")});
 }
+
+} // namespace QVControllerTest

@@ -24,7 +24,7 @@
 
 namespace {
 
-class Controller : public QObject
+class TableController : public QObject
 {
     Q_OBJECT
 public:
@@ -90,7 +90,7 @@ TEST(TableView, SpaceAndRightArrowGoToTheWindowControllerWithTheViewAsSender)
     auto *outline = new QVZROutlineView(&window);
     outline->setModel(&model);
     outline->setCurrentIndex(model.index(0, 0));
-    Controller controller;
+    TableController controller;
     QVResponderChain::setWindowController(&window, &controller);
 
     EXPECT_TRUE(sendKey(outline, Qt::Key_Space, QStringLiteral(" ")));

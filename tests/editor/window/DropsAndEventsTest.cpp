@@ -27,13 +27,6 @@ using namespace OrvelleTest;
 
 namespace {
 
-void writeImage(const QString &path, QColor colour = Qt::red)
-{
-    QImage image(8, 8, QImage::Format_ARGB32);
-    image.fill(colour);
-    ASSERT_TRUE(image.save(path, "PNG")) << path.toStdString();
-}
-
 std::unique_ptr<QMimeData> filesData(const QStringList &paths)
 {
     auto data = std::make_unique<QMimeData>();

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <gtest/gtest.h>
 
 namespace OrvelleTest {
@@ -109,6 +110,13 @@ QString freshEditorHome()
 QString writeAction(const QString &folder, const QString &name, const QString &identifier)
 {
     return EditorTest::writeBundle(folder, name, EditorTest::minimalActionInfo(name, identifier));
+}
+
+void writeImage(const QString &path, QColor colour)
+{
+    QImage image(8, 8, QImage::Format_ARGB32);
+    image.fill(colour);
+    ASSERT_TRUE(image.save(path, "PNG")) << path.toStdString();
 }
 
 } // namespace OrvelleTest

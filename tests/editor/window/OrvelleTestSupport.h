@@ -7,6 +7,7 @@
 #include "EditorTestSupport.h"
 #include "QVModalAlert.h"
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -40,6 +41,8 @@ QString makeResourceTree(bool withZinnor);
 QString freshEditorHome();
 // A minimal action bundle "<name>.zraction" in the folder, with the identifier.
 QString writeAction(const QString &folder, const QString &name, const QString &identifier);
+// An 8 by 8 PNG image of one colour at the path.
+void writeImage(const QString &path, QColor colour = Qt::red);
 QString builtInActionsFolder();
 QString fakeZinnorArgumentsPath();
 // Forgets Orvelle's stored defaults and the remembered locations.

@@ -35,13 +35,6 @@ QString resourcesOf(const QString &bundle)
     return bundle + QStringLiteral("/Contents/Resources");
 }
 
-void writeImage(const QString &path, QColor colour = Qt::red)
-{
-    QImage image(8, 8, QImage::Format_ARGB32);
-    image.fill(colour);
-    ASSERT_TRUE(image.save(path, "PNG")) << path.toStdString();
-}
-
 QStringList actionTitles(const QMenu *menu)
 {
     QStringList titles;

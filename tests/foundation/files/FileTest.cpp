@@ -39,11 +39,7 @@ protected:
     QString viewer;
 };
 
-// Whether two strings are one instance (share their characters).
-bool sameInstance(const QString &a, const QString &b)
-{
-    return a.constData() == b.constData();
-}
+using QVTest::sameInstance;
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "QVFileTypeSets.h"
 #include "QVRTFReader.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,15 +9,7 @@
 
 namespace {
 
-QString writeFile(const QTemporaryDir &folder, const QString &name, const QByteArray &content)
-{
-    const QString path = folder.filePath(name);
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-    return path;
-}
+using QVTest::writeFileIn;
 
 } // namespace
 
@@ -78,7 +71,7 @@ TEST(FileTypeSets, ReadTextFileDetectsTheEncodingAndFallsBackToLatin1)
     };
     for (const auto &c : cases) {
         QStringConverter::Encoding encoding = QStringConverter::System;
-        EXPECT_EQ(QVReadTextFile(writeFile(folder, c.name, c.bytes), &encoding), c.text) << c.name;
+        EXPECT_EQ(QVReadTextFile(writeFileIn(folder, c.name, c.bytes), &encoding), c.text) << c.name;
         EXPECT_EQ(encoding, c.encoding) << c.name;
     }
     EXPECT_TRUE(QVReadTextFile(folder.filePath("missing.txt")).isNull());
@@ -87,27 +80,27 @@ TEST(FileTypeSets, ReadTextFileDetectsTheEncodingAndFallsBackToLatin1)
 TEST(FileTypeSets, TextContentOfHTMLPlainTextAndRTF)
 {
     QTemporaryDir folder;
-    const QString html = writeFile(
+    const QString html = writeFileIn(
         folder, "page.html", "<html><body><p>Caf\xc3\xa9 &amp; <b>more</b></p><script>x()</script></body></html>");
     const QString text = QVTextContentOfFile(html);
     EXPECT_TRUE(text.contains(QString::fromUtf8("Café & more"))) << text.toStdString();
     EXPECT_FALSE(text.contains("x()"));
-    EXPECT_TRUE(QVTextContentOfFile(writeFile(folder, "latin.htm", "<p>caf\xe9</p>")).isNull());
+    EXPECT_TRUE(QVTextContentOfFile(writeFileIn(folder, "latin.htm", "<p>caf\xe9</p>")).isNull());
 
-    EXPECT_EQ(QVTextContentOfFile(writeFile(folder, "notes.txt", "plain\n")), "plain\n");
-    const QString rtf = writeFile(folder, "doc.RTF", "{\\rtf1\\ansi{\\fonttbl\\f0 Helvetica;}\\f0 Hello\\par World}");
+    EXPECT_EQ(QVTextContentOfFile(writeFileIn(folder, "notes.txt", "plain\n")), "plain\n");
+    const QString rtf = writeFileIn(folder, "doc.RTF", "{\\rtf1\\ansi{\\fonttbl\\f0 Helvetica;}\\f0 Hello\\par World}");
     EXPECT_EQ(QVTextContentOfFile(rtf), "Hello\nWorld");
-    writeFile(folder, "doc.rtfd/TXT.rtf", "{\\rtf1 In a package}");
+    writeFileIn(folder, "doc.rtfd/TXT.rtf", "{\\rtf1 In a package}");
     EXPECT_EQ(QVTextContentOfFile(folder.filePath("doc.rtfd")), "In a package");
-    EXPECT_TRUE(QVTextContentOfFile(writeFile(folder, "data.bin", "\x01\x02")).isNull());
+    EXPECT_TRUE(QVTextContentOfFile(writeFileIn(folder, "data.bin", "\x01\x02")).isNull());
     // The type given wins over the extension.
-    EXPECT_EQ(QVTextContentOfFile(writeFile(folder, "page.dat", "<i>a</i>"), "html"), "a");
+    EXPECT_EQ(QVTextContentOfFile(writeFileIn(folder, "page.dat", "<i>a</i>"), "html"), "a");
 }
 
 TEST(FileTypeSets, TextContentOfHTMLWithManyUnclosedScripts)
 {
     QTemporaryDir folder;
-    const QString html = writeFile(folder, "scripts.html", "<p>Text</p>" + QByteArray("<script>").repeated(50000));
+    const QString html = writeFileIn(folder, "scripts.html", "<p>Text</p>" + QByteArray("<script>").repeated(50000));
     EXPECT_EQ(QVTextContentOfFile(html), "\nText");
 }
 

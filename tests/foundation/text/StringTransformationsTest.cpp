@@ -13,10 +13,7 @@ namespace {
 
 using QVTest::writeFile;
 
-bool sameInstance(const QString &a, const QString &b)
-{
-    return a.constData() == b.constData();
-}
+using QVTest::sameInstance;
 
 } // namespace
 

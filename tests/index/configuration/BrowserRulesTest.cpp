@@ -324,14 +324,6 @@ double visitAt(const QDateTime &local)
     return QVTimestamp::fromDateTime(local).secondsSince2001();
 }
 
-QStringList namesOf(const QVZRItemList &items)
-{
-    QStringList names;
-    for (const auto &item : items)
-        names.append(item->displayName());
-    return names;
-}
-
 } // namespace
 
 TEST_F(BrowserRules, HistoryGroupsAllThenEveryDayWithVisits)

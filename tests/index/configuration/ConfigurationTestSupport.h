@@ -176,6 +176,22 @@ public:
     QList<QVError> presented;
 };
 
+// The display names of the items, in their order.
+inline QStringList namesOf(const QVZRItemList &items)
+{
+    QStringList names;
+    for (const auto &item : items)
+        names.append(item->displayName());
+    return names;
+}
+
+// Makes the folder with its parents; its path.
+inline QString makeFolder(const QString &path)
+{
+    QDir().mkpath(path);
+    return path;
+}
+
 // The notifications of one name posted while it lives.
 class NotificationRecorder
 {

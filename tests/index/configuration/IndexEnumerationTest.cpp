@@ -7,7 +7,7 @@ using IndexEnumeration = ConfigurationTest;
 
 namespace {
 
-QStringList namesOf(QVZRItemEnumerator &enumerator)
+QStringList enumeratedNames(QVZRItemEnumerator &enumerator)
 {
     QStringList names;
     for (const std::shared_ptr<QVZRItem> &item : QVZRItemsOfEnumerator(enumerator))
@@ -48,7 +48,7 @@ protected:
         scan(configuration->categoriesRule(), {makeItem(configuration->categoriesRule(), QStringLiteral("Category"))});
     }
 
-    QStringList walk(qint64 options) { return namesOf(*configuration->indexEnumeratorWithOptions(options)); }
+    QStringList walk(qint64 options) { return enumeratedNames(*configuration->indexEnumeratorWithOptions(options)); }
 
     std::shared_ptr<TestRule> main;
     std::shared_ptr<TestRule> disabled;
@@ -104,14 +104,14 @@ TEST_F(IndexEnumerationOptions, SubsearchOnlyRuleWhoseRuleItemTakesNothingGivesN
     const auto rule = addRule<TestRule>({{QStringLiteral("subsearchOnly"), true}});
     rule->plainRuleItem = true;
     scan(rule, {makeItem(rule, QStringLiteral("Deep"))});
-    EXPECT_EQ(namesOf(*rule->indexEnumeratorWithOptions(49)), QStringList());
-    EXPECT_EQ(namesOf(*rule->indexEnumeratorWithOptions(17)), QStringList{QStringLiteral("Rule Item")});
+    EXPECT_EQ(enumeratedNames(*rule->indexEnumeratorWithOptions(49)), QStringList());
+    EXPECT_EQ(enumeratedNames(*rule->indexEnumeratorWithOptions(17)), QStringList{QStringLiteral("Rule Item")});
 }
 
 TEST_F(IndexEnumerationOptions, DisabledRuleItemIsSkippedOutsideSubsearches)
 {
     main->ruleItem()->setEnabled(false);
-    EXPECT_EQ(namesOf(*main->indexEnumeratorWithOptions(1)), (QStringList{"Plain", "Target"}));
+    EXPECT_EQ(enumeratedNames(*main->indexEnumeratorWithOptions(1)), (QStringList{"Plain", "Target"}));
 }
 
 TEST_F(IndexEnumeration, OwnedItemsOnlyWhereRulesCanHoldOthersItems)
@@ -121,17 +121,17 @@ TEST_F(IndexEnumeration, OwnedItemsOnlyWhereRulesCanHoldOthersItems)
     collector->containsUnownedItems = true;
     const auto foreign = makeItem(owner, QStringLiteral("Foreign"));
     scan(collector, {foreign, makeItem(collector, QStringLiteral("Own"))});
-    EXPECT_EQ(namesOf(*collector->indexEnumeratorWithOptions(64)), QStringList{QStringLiteral("Own")});
-    EXPECT_EQ(namesOf(*collector->indexEnumeratorWithOptions(0)), (QStringList{"Foreign", "Own"}));
-    EXPECT_EQ(namesOf(*collector->indexEnumeratorWithOptions(65)), (QStringList{"Test Rule", "Own"}));
+    EXPECT_EQ(enumeratedNames(*collector->indexEnumeratorWithOptions(64)), QStringList{QStringLiteral("Own")});
+    EXPECT_EQ(enumeratedNames(*collector->indexEnumeratorWithOptions(0)), (QStringList{"Foreign", "Own"}));
+    EXPECT_EQ(enumeratedNames(*collector->indexEnumeratorWithOptions(65)), (QStringList{"Test Rule", "Own"}));
 }
 
 TEST_F(IndexEnumeration, InvisibleItemsFollowAnEmptyVisibleList)
 {
     const auto rule = addRule();
     scan(rule, {makeItem(rule, QStringLiteral("Only Hidden"), true)});
-    EXPECT_EQ(namesOf(*rule->indexEnumeratorWithOptions(2)), QStringList{QStringLiteral("Only Hidden")});
-    EXPECT_TRUE(namesOf(*rule->indexEnumeratorWithOptions(0)).isEmpty());
+    EXPECT_EQ(enumeratedNames(*rule->indexEnumeratorWithOptions(2)), QStringList{QStringLiteral("Only Hidden")});
+    EXPECT_TRUE(enumeratedNames(*rule->indexEnumeratorWithOptions(0)).isEmpty());
 }
 
 TEST_F(IndexEnumeration, EmptyConfigurationEndsAtOnceAndStaysAtTheEnd)
@@ -153,7 +153,7 @@ TEST_F(IndexEnumeration, WalkKeepsTheItemsItStartedWith)
     // Rules added after the walk started are not seen either.
     const auto later = configuration->indexEnumeratorWithOptions(0);
     addRule();
-    EXPECT_EQ(namesOf(*later), QStringList{QStringLiteral("New")});
+    EXPECT_EQ(enumeratedNames(*later), QStringList{QStringLiteral("New")});
 }
 
 TEST_F(IndexEnumeration, AbbreviationSearchFindsIndexedItems)
@@ -237,5 +237,5 @@ TEST_F(IndexEnumeration, RangeTakesItemsOnlyAsTheWalkReachesThem)
     ASSERT_FALSE(position == range.end());
     EXPECT_EQ((*position)->displayName(), QStringLiteral("One"));
     ++position;
-    EXPECT_EQ(namesOf(*enumerator), (QStringList{QStringLiteral("Two"), QStringLiteral("Three")}));
+    EXPECT_EQ(enumeratedNames(*enumerator), (QStringList{QStringLiteral("Two"), QStringLiteral("Three")}));
 }

@@ -25,14 +25,6 @@ double referenceSeconds(const QDateTime &date)
     return QVTimestamp::fromDateTime(date).secondsSince2001();
 }
 
-QStringList namesOf(const QVZRItemList &items)
-{
-    QStringList names;
-    for (const auto &item : items)
-        names.append(item->displayName());
-    return names;
-}
-
 } // namespace
 
 TEST_F(IndexingRule, AliasEqualToTheOwnNameIsNoAlias)

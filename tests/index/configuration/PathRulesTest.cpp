@@ -39,12 +39,6 @@ private:
     std::function<void()> m_onChange;
 };
 
-QString makeFolder(const QString &path)
-{
-    QDir().mkpath(path);
-    return path;
-}
-
 } // namespace
 
 TEST_F(PathRules, FolderInTheHomeFolderIsStoredWithTilde)

@@ -33,19 +33,11 @@ QStringList infoLines(const QVZRItemList &items)
     return lines;
 }
 
-QStringList namesOf(const QVZRItemList &items)
+QStringList sortedNamesOf(const QVZRItemList &items)
 {
-    QStringList names;
-    for (const auto &item : items)
-        names.append(item->displayName());
+    QStringList names = namesOf(items);
     names.sort();
     return names;
-}
-
-QString makeFolder(const QString &path)
-{
-    QDir().mkpath(path);
-    return path;
 }
 
 } // namespace
@@ -92,7 +84,7 @@ TEST_F(RuleItems, AsksItsRuleForChildrenModeAndReveal)
 
     EXPECT_TRUE(ruleItem->hasChildren());
     EXPECT_EQ(ruleItem->children(0), rule->children(0));
-    EXPECT_EQ(namesOf(ruleItem->children(0)), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta")}));
+    EXPECT_EQ(sortedNamesOf(ruleItem->children(0)), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta")}));
     EXPECT_FALSE(ruleItem->hasDescendants());
     EXPECT_EQ(ruleItem->itemListMode(), 1);
     EXPECT_EQ(ruleItem->showChildrenActionName(), QStringLiteral("Browse Test Rule"));
@@ -199,7 +191,7 @@ TEST_F(RuleItems, FolderRuleItemIsAFolderAndBrowsesTheIndexAsASubsearch)
         EXPECT_EQ(ruleItem->subsearchOptionsForModifierFlags(modifiers), quint64(QVZRBrowseOptionSubsearch));
 
     // Browsed, the folder as it is; as a sub-search, what the rule indexed.
-    EXPECT_EQ(namesOf(ruleItem->children(0)), QStringList{QStringLiteral("today.txt")});
+    EXPECT_EQ(sortedNamesOf(ruleItem->children(0)), QStringList{QStringLiteral("today.txt")});
     EXPECT_EQ(ruleItem->children(QVZRBrowseOptionSubsearch), QVZRItemList{indexed});
     // The folder named anywhere else stands for the rule's item.
     EXPECT_EQ(configuration->member(QVZRItem::itemWithPath(folder, QString())), ruleItem);

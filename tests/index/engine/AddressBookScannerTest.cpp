@@ -28,13 +28,7 @@ QString dataHome()
     return value.isEmpty() ? QDir::homePath() + QStringLiteral("/.local/share") : value;
 }
 
-void writeFile(const QString &path, const QByteArray &contents)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(contents);
-}
+using QVTest::writeFile;
 
 // A card of the lines between BEGIN and END.
 QByteArray card(const QByteArray &lines)
@@ -53,16 +47,6 @@ void execute(sqlite3 *database, const QString &sql, const QStringList &values = 
     }
     EXPECT_EQ(sqlite3_step(statement), SQLITE_DONE);
     sqlite3_finalize(statement);
-}
-
-template<class T> QList<std::shared_ptr<T>> itemsOf(const QVZRItemList &items)
-{
-    QList<std::shared_ptr<T>> found;
-    for (const auto &item : items) {
-        if (auto typed = std::dynamic_pointer_cast<T>(item))
-            found.append(typed);
-    }
-    return found;
 }
 
 } // namespace

@@ -58,26 +58,6 @@ inline bool writePlist(const QVariant &value, const QString &path)
     return QVPropertyList::writeFile(path, value, QVPropertyList::Format::XML);
 }
 
-// The names of the items, in order.
-inline QStringList namesOf(const QVZRItemList &items)
-{
-    QStringList names;
-    for (const auto &item : items)
-        names.append(item->displayName());
-    return names;
-}
-
-// The items of the class T.
-template<class T> QList<std::shared_ptr<T>> itemsOf(const QVZRItemList &items)
-{
-    QList<std::shared_ptr<T>> found;
-    for (const auto &item : items) {
-        if (auto cast = std::dynamic_pointer_cast<T>(item))
-            found.append(cast);
-    }
-    return found;
-}
-
 // The item of the name, or null.
 inline std::shared_ptr<QVZRItem> itemNamed(const QVZRItemList &items, const QString &name)
 {

@@ -122,6 +122,24 @@ public:
     }
 };
 
+// The contents of the file; empty when it cannot be read.
+inline QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The items of the class T, in order.
+template<class T> QList<std::shared_ptr<T>> itemsOf(const QVZRItemList &items)
+{
+    QList<std::shared_ptr<T>> found;
+    for (const auto &item : items) {
+        if (auto cast = std::dynamic_pointer_cast<T>(item))
+            found.append(cast);
+    }
+    return found;
+}
+
 // The alerts asked for while it lives, answered with the chosen button.
 class AlertRecorder
 {

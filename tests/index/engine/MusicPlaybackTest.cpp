@@ -6,12 +6,6 @@
 
 namespace {
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // The music application is the fixture's desktop entry; its player runs on
 // a private bus.
 class MusicPlaybackTest : public MusicTest

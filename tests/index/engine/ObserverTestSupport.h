@@ -56,7 +56,7 @@ private:
 };
 
 // Answers that the rules are being scanned while `indexing` is set.
-class IndexingCenter : public RecordingCenter
+class IndexingStateCenter : public RecordingCenter
 {
 public:
     bool ruleIsIndexing(const std::shared_ptr<QVZRIndexingRule> &) const override { return indexing; }
@@ -69,7 +69,7 @@ protected:
     void SetUp() override
     {
         ConfigurationTest::SetUp();
-        indexingCenter = std::make_shared<IndexingCenter>();
+        indexingCenter = std::make_shared<IndexingStateCenter>();
         QVZRIndexingCenter::setDefaultCenter(indexingCenter);
         clock = std::make_shared<FakeObserverClock>();
         QVZRObserverClock::setSharedClock(clock);
@@ -111,7 +111,7 @@ protected:
         return event;
     }
 
-    std::shared_ptr<IndexingCenter> indexingCenter;
+    std::shared_ptr<IndexingStateCenter> indexingCenter;
     std::shared_ptr<FakeObserverClock> clock;
     QList<std::shared_ptr<QVZRIndexingRule>> rules;
 };

@@ -20,12 +20,6 @@
 
 namespace {
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // A JPEG whose metadata libexiv2 wrote: a title and the moment it was taken.
 bool writePhoto(const QString &path, const QString &title, const QString &taken)
 {

@@ -265,7 +265,7 @@ TEST(DockLaunchers, AreTheLaunchersOfEveryTaskManagerOnce)
 }
 
 // Items of two rules that name a category, counted by the engine's scan.
-class SongItem : public TestItem
+class SongItemWithDomain : public TestItem
 {
 public:
     using TestItem::TestItem;
@@ -280,7 +280,7 @@ public:
 TEST_F(SmallScanners, CategoriesAreCountedThroughTheEngine)
 {
     const auto song = [](const std::shared_ptr<QVZRIndexingRule> &rule, const char *id, const char *domain) {
-        auto item = QVZRItem::create<SongItem>(rule, QLatin1String(id), QLatin1String(id));
+        auto item = QVZRItem::create<SongItemWithDomain>(rule, QLatin1String(id), QLatin1String(id));
         item->domain = QLatin1String(domain);
         return item;
     };

@@ -27,19 +27,19 @@ namespace {
 
 // One document of the fixture list: the applications' times of use (local
 // times) and whether an application keeps it to itself.
-struct Entry
+struct RecentDocument
 {
     QString path;
     QList<QDateTime> uses;
     bool isPrivate = false;
 };
 
-QByteArray recentlyUsedList(const QList<Entry> &entries)
+QByteArray recentlyUsedList(const QList<RecentDocument> &entries)
 {
     QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xbel version=\"1.0\" "
                      "xmlns:bookmark=\"http://www.freedesktop.org/standards/desktop-bookmarks\" "
                      "xmlns:mime=\"http://www.freedesktop.org/standards/shared-mime-info\">\n";
-    for (const Entry &entry : entries) {
+    for (const RecentDocument &entry : entries) {
         xml += "<bookmark href=\"" + QUrl::fromLocalFile(entry.path).toEncoded()
             + "\" added=\"2020-01-01T00:00:00Z\"><info><metadata owner=\"http://freedesktop.org\">"
               "<mime:mime-type type=\"text/plain\"/><bookmark:applications>";
@@ -96,7 +96,7 @@ protected:
         return path;
     }
 
-    void writeList(const QList<Entry> &entries)
+    void writeList(const QList<RecentDocument> &entries)
     {
         ASSERT_TRUE(QVTest::writeFile(QVRecentlyUsedListPath(), recentlyUsedList(entries)));
     }
@@ -221,7 +221,7 @@ TEST_F(RecentItems, AChangedListAsksForARescan)
 
 TEST_F(RecentItems, AScopeInItemsCapsTheScanZinnorsListAndTheMergedList)
 {
-    QList<Entry> entries;
+    QList<RecentDocument> entries;
     for (int n = 0; n < 105; ++n)
         entries.append({document(QStringLiteral("doc%1.txt").arg(n)), {now.addSecs(-60 * (n + 1))}});
     // Older than a month: outside the window whatever the count.
@@ -250,7 +250,7 @@ TEST_F(RecentItems, AScopeInItemsCapsTheScanZinnorsListAndTheMergedList)
 
 TEST_F(RecentItems, TheScannerTakesTheFirstResultsUpToTheMaximumOrAll)
 {
-    QList<Entry> entries;
+    QList<RecentDocument> entries;
     for (int n = 0; n < 25; ++n)
         entries.append({document(QStringLiteral("doc%1.txt").arg(n)), {now.addSecs(-60 * (n + 1))}});
     writeList(entries);

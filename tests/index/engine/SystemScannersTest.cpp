@@ -31,18 +31,7 @@ using FakePrograms::EnvironmentGuard;
 
 namespace {
 
-bool writeFile(const QString &path, const QByteArray &data, bool executable = false)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data) != data.size())
-        return false;
-    file.close();
-    QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    if (executable)
-        permissions |= QFileDevice::ExeOwner;
-    return file.setPermissions(permissions);
-}
+using FakePrograms::writeOwnerFile;
 
 QStringList locators(const QVZRIndexScannerBase &scanner)
 {
@@ -90,13 +79,14 @@ public:
 TEST_F(SystemScanners, ServicesAreTheMenuActionsAndScriptsAndComeFromTheCacheAfterLaunch)
 {
     const QString menu = root.filePath(QStringLiteral("system/kio/servicemenus/images.desktop"));
-    ASSERT_TRUE(writeFile(menu, "[Desktop Entry]\nType=Service\nMimeType=image/*;\nActions=rotate;shrink;\n"
-                                "[Desktop Action rotate]\nName=Rotate Image\nExec=rotate %F\n"
-                                "[Desktop Action shrink]\nName=Shrink Image\nExec=shrink %F\n"));
-    ASSERT_TRUE(writeFile(root.filePath(QStringLiteral("home/nautilus/scripts/Mail/Send")), "#!/bin/sh\n", true));
+    ASSERT_TRUE(writeOwnerFile(menu,
+                               "[Desktop Entry]\nType=Service\nMimeType=image/*;\nActions=rotate;shrink;\n"
+                               "[Desktop Action rotate]\nName=Rotate Image\nExec=rotate %F\n"
+                               "[Desktop Action shrink]\nName=Shrink Image\nExec=shrink %F\n"));
+    ASSERT_TRUE(writeOwnerFile(root.filePath(QStringLiteral("home/nautilus/scripts/Mail/Send")), "#!/bin/sh\n", true));
     // A user's menu that is not executable counts for nothing.
-    ASSERT_TRUE(writeFile(root.filePath(QStringLiteral("home/kio/servicemenus/other.desktop")),
-                          "[Desktop Entry]\nActions=a;\n[Desktop Action a]\nName=A\nExec=a %F\n"));
+    ASSERT_TRUE(writeOwnerFile(root.filePath(QStringLiteral("home/kio/servicemenus/other.desktop")),
+                               "[Desktop Entry]\nActions=a;\n[Desktop Action a]\nName=A\nExec=a %F\n"));
 
     const auto rule = makeRule<QVZRServicesRule>();
     const auto scanner = QVZRIndexScannerBase::make<QVZRServicesScanner>(rule);
@@ -137,16 +127,16 @@ TEST_F(SystemScanners, UserAccountsArePeoplesAccounts)
     QImage image(10, 10, QImage::Format_RGB32);
     image.fill(Qt::red);
     ASSERT_TRUE(image.save(picture));
-    ASSERT_TRUE(writeFile(root.filePath(QStringLiteral("accounts/alice")),
-                          "[User]\nLanguage=de_DE\nIcon=" + picture.toUtf8() + "\n"));
-    ASSERT_TRUE(writeFile(root.filePath(QStringLiteral("passwd")),
-                          "root:x:0:0:root:/root:/bin/bash\n"
-                          "daemon:x:999:999:System:/:/bin/bash\n"
-                          "alice:x:1000:1000:Alice Liddell,,,:/home/alice:/bin/bash\n"
-                          "svc:x:1001:1001:Service:/var/svc:/usr/sbin/nologin\n"
-                          "off:x:1002:1002:Off:/home/off:/bin/false\n"
-                          "bob:x:1500:1500::/home/bob:/bin/zsh\n"
-                          "nobody:x:65534:65534:nobody:/nonexistent:/bin/sh\n"));
+    ASSERT_TRUE(writeOwnerFile(root.filePath(QStringLiteral("accounts/alice")),
+                               "[User]\nLanguage=de_DE\nIcon=" + picture.toUtf8() + "\n"));
+    ASSERT_TRUE(writeOwnerFile(root.filePath(QStringLiteral("passwd")),
+                               "root:x:0:0:root:/root:/bin/bash\n"
+                               "daemon:x:999:999:System:/:/bin/bash\n"
+                               "alice:x:1000:1000:Alice Liddell,,,:/home/alice:/bin/bash\n"
+                               "svc:x:1001:1001:Service:/var/svc:/usr/sbin/nologin\n"
+                               "off:x:1002:1002:Off:/home/off:/bin/false\n"
+                               "bob:x:1500:1500::/home/bob:/bin/zsh\n"
+                               "nobody:x:65534:65534:nobody:/nonexistent:/bin/sh\n"));
     QVZRUserAccountScanner::setPasswdFileForTesting(root.filePath(QStringLiteral("passwd")));
     QVZRUserAccountScanner::setAccountsServiceFolderForTesting(root.filePath(QStringLiteral("accounts")));
 
@@ -188,10 +178,10 @@ TEST_F(SystemScanners, AccountPicturesComeFromTheAccountsService)
         QDir().mkpath(home);
         ASSERT_TRUE(image.save(home + QStringLiteral("/.face"), "PNG"));
     }
-    ASSERT_TRUE(writeFile(root.filePath(QStringLiteral("passwd")),
-                          "alice:x:1000:1000:Alice:/nonexistent/alice:/bin/bash\n"
-                          "bob:x:1001:1001:Bob:" + bobHome.toUtf8() + ":/bin/bash\n"
-                          "carol:x:1002:1002:Carol:" + carolHome.toUtf8() + ":/bin/bash\n"));
+    ASSERT_TRUE(writeOwnerFile(root.filePath(QStringLiteral("passwd")),
+                               "alice:x:1000:1000:Alice:/nonexistent/alice:/bin/bash\n"
+                               "bob:x:1001:1001:Bob:" + bobHome.toUtf8() + ":/bin/bash\n"
+                               "carol:x:1002:1002:Carol:" + carolHome.toUtf8() + ":/bin/bash\n"));
     QVZRUserAccountScanner::setPasswdFileForTesting(root.filePath(QStringLiteral("passwd")));
     // As for a user who may not read the service's folder.
     QVZRUserAccountScanner::setAccountsServiceFolderForTesting(root.filePath(QStringLiteral("unreadable")));
@@ -261,13 +251,13 @@ TEST_F(SystemScanners, SettingsPanelsAreScannedWithTheirTimeRecorded)
 {
     EnvironmentGuard desktop("XDG_CURRENT_DESKTOP", "GNOME");
     const QByteArray panel = "[Desktop Entry]\nType=Application\nNoDisplay=true\nCategories=X-GNOME-Settings-Panel;\n";
-    ASSERT_TRUE(writeFile(root.filePath(QStringLiteral("home/applications/gnome-wifi-panel.desktop")),
-                          panel + "Name=Wi-Fi\nExec=gnome-control-center wifi\nOnlyShowIn=GNOME;\n"));
-    ASSERT_TRUE(writeFile(root.filePath(QStringLiteral("home/applications/gnome-bluetooth-panel.desktop")),
-                          panel + "Name=Bluetooth\nExec=gnome-control-center bluetooth\n"));
-    ASSERT_TRUE(writeFile(root.filePath(QStringLiteral("home/applications/kcm_kscreen.desktop")),
-                          "[Desktop Entry]\nType=Application\nName=Display\nExec=systemsettings kcm_kscreen\n"
-                          "X-KDE-AliasFor=systemsettings\nOnlyShowIn=KDE;\n"));
+    ASSERT_TRUE(writeOwnerFile(root.filePath(QStringLiteral("home/applications/gnome-wifi-panel.desktop")),
+                               panel + "Name=Wi-Fi\nExec=gnome-control-center wifi\nOnlyShowIn=GNOME;\n"));
+    ASSERT_TRUE(writeOwnerFile(root.filePath(QStringLiteral("home/applications/gnome-bluetooth-panel.desktop")),
+                               panel + "Name=Bluetooth\nExec=gnome-control-center bluetooth\n"));
+    ASSERT_TRUE(writeOwnerFile(root.filePath(QStringLiteral("home/applications/kcm_kscreen.desktop")),
+                               "[Desktop Entry]\nType=Application\nName=Display\nExec=systemsettings kcm_kscreen\n"
+                               "X-KDE-AliasFor=systemsettings\nOnlyShowIn=KDE;\n"));
     QVZRRegisterIndexScannerClass<QVZRSystemSettingsScanner>();
     const auto rule = addRule<QVZRPrefPanesRule>();
     engine->scheduleIndexingForRule(rule, QStringLiteral("test"));
@@ -298,13 +288,13 @@ TEST_F(SystemScanners, EventStoreScannerListsTheCalendarsOrListsOfItsRule)
                + "\r\nEND:VCALENDAR\r\n";
     };
     const QString calendars = home + QStringLiteral("/.calendars/");
-    ASSERT_TRUE(writeFile(calendars + QStringLiteral("work/1.ics"), calendar("VEVENT")));
-    ASSERT_TRUE(writeFile(calendars + QStringLiteral("work/displayname"), "Work"));
-    ASSERT_TRUE(writeFile(calendars + QStringLiteral("work/color"), "#ff0000"));
-    ASSERT_TRUE(writeFile(calendars + QStringLiteral("shopping/1.ics"), calendar("VTODO")));
-    ASSERT_TRUE(writeFile(calendars + QStringLiteral("shopping/displayname"), "Shopping"));
-    ASSERT_TRUE(writeFile(calendars + QStringLiteral("holidays/1.ics"), calendar("VEVENT")));
-    ASSERT_TRUE(writeFile(calendars + QStringLiteral("holidays/displayname"), "Holidays"));
+    ASSERT_TRUE(writeOwnerFile(calendars + QStringLiteral("work/1.ics"), calendar("VEVENT")));
+    ASSERT_TRUE(writeOwnerFile(calendars + QStringLiteral("work/displayname"), "Work"));
+    ASSERT_TRUE(writeOwnerFile(calendars + QStringLiteral("work/color"), "#ff0000"));
+    ASSERT_TRUE(writeOwnerFile(calendars + QStringLiteral("shopping/1.ics"), calendar("VTODO")));
+    ASSERT_TRUE(writeOwnerFile(calendars + QStringLiteral("shopping/displayname"), "Shopping"));
+    ASSERT_TRUE(writeOwnerFile(calendars + QStringLiteral("holidays/1.ics"), calendar("VEVENT")));
+    ASSERT_TRUE(writeOwnerFile(calendars + QStringLiteral("holidays/displayname"), "Holidays"));
     ASSERT_TRUE(QFile::setPermissions(calendars + QStringLiteral("holidays"), QFile::ReadOwner | QFile::ExeOwner));
 
     struct Case

@@ -3,6 +3,7 @@
 #include "QVZRCategoryNames.h"
 #include "QVZRDisplayContext.h"
 #include "QVZRInfoItem.h"
+#include "TestSupport.h"
 
 #include <QTemporaryDir>
 
@@ -10,13 +11,7 @@ using Categories = GroupTest;
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &contents)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(contents);
-}
+using QVTest::writeFile;
 
 std::shared_ptr<QVZRCategory> makeCategory(const QString &name, const std::shared_ptr<QVZRObject> &rule = nullptr)
 {

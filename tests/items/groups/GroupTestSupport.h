@@ -108,11 +108,3 @@ protected:
         return item;
     }
 };
-
-inline QStringList namesOf(const QVZRItemList &items)
-{
-    QStringList names;
-    for (const auto &item : items)
-        names.append(item->displayName());
-    return names;
-}

@@ -41,12 +41,7 @@ QVariantMap serviceProperties(const QString &bundlePath, const QString &identifi
     return properties;
 }
 
-bool writeFile(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
-}
+using QVTest::writeFile;
 
 class ServiceItems : public ItemTest
 {

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QMutex>
 #include <QSemaphore>
+#include <gtest/gtest.h>
 
 namespace QVTest {
 

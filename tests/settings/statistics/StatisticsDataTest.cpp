@@ -5,6 +5,10 @@
 #include <QHash>
 #include <gtest/gtest.h>
 
+// A namespace of the file's own: the names the directive below makes visible
+// reach no other source compiled in the same unit.
+namespace StatisticsDataTest {
+
 using namespace ZRStatisticsData;
 
 namespace {
@@ -155,3 +159,5 @@ TEST_F(StatisticsData, DaysOfTheGraphAreLabelledWeekly)
     EXPECT_EQ(days[28].label, QStringLiteral("4 weeks ago"));
     EXPECT_TRUE(days[1].label.isEmpty());
 }
+
+} // namespace StatisticsDataTest

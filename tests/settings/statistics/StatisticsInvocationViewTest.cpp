@@ -80,7 +80,7 @@ TEST_F(StatisticsInvocationView, TheShareLookComesBack)
 
 namespace {
 
-QList<ZRStatisticsInvocationLayer::Entry> entries(const QList<quint64> &counts)
+QList<ZRStatisticsInvocationLayer::Entry> invocationEntries(const QList<quint64> &counts)
 {
     QList<ZRStatisticsInvocationLayer::Entry> result;
     for (qsizetype i = 0; i < counts.size(); ++i)
@@ -93,9 +93,9 @@ QList<ZRStatisticsInvocationLayer::Entry> entries(const QList<quint64> &counts)
 TEST_F(StatisticsInvocationView, AnotherLengthFadesTheGraphOutThenRebuildsIt)
 {
     auto *layer = view.graphLayer();
-    layer->setGraphData(entries(QList<quint64>(29, 3)), false);
+    layer->setGraphData(invocationEntries(QList<quint64>(29, 3)), false);
     ASSERT_EQ(layer->graphData().size(), 29);
-    layer->setGraphData(entries({1, 2, 3, 4, 5, 6, 7, 8}), true);
+    layer->setGraphData(invocationEntries({1, 2, 3, 4, 5, 6, 7, 8}), true);
     // The old graph fades out first; the new data wait.
     EXPECT_TRUE(layer->isRebuilding());
     EXPECT_TRUE(layer->isAnimating(QStringLiteral("fade")));
@@ -104,7 +104,7 @@ TEST_F(StatisticsInvocationView, AnotherLengthFadesTheGraphOutThenRebuildsIt)
     layer->hoverSample(QPointF(20, 10), QStringLiteral("3"), true);
     EXPECT_FALSE(layer->isHovering());
     // Newer data during the fade take the waiting data's place.
-    layer->setGraphData(entries({1, 2, 3, 4, 5, 6, 7, 9}), true);
+    layer->setGraphData(invocationEntries({1, 2, 3, 4, 5, 6, 7, 9}), true);
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !layer->isRebuilding(); }));
     ASSERT_EQ(layer->graphData().size(), 8);
@@ -121,8 +121,8 @@ TEST_F(StatisticsInvocationView, AnotherLengthFadesTheGraphOutThenRebuildsIt)
 TEST_F(StatisticsInvocationView, WithoutAnimationAnotherLengthIsShownAtOnce)
 {
     auto *layer = view.graphLayer();
-    layer->setGraphData(entries(QList<quint64>(29, 3)), false);
-    layer->setGraphData(entries({4, 5, 6}), false);
+    layer->setGraphData(invocationEntries(QList<quint64>(29, 3)), false);
+    layer->setGraphData(invocationEntries({4, 5, 6}), false);
     EXPECT_FALSE(layer->isRebuilding());
     EXPECT_EQ(layer->graphData().size(), 3);
     EXPECT_EQ(layer->shownTodayCount(), 6.0);
@@ -134,17 +134,17 @@ TEST_F(StatisticsInvocationView, TodaysCounterTicksOverByOneAndCountsOtherwise)
     auto *layer = view.graphLayer();
     QList<quint64> counts(29, 2);
     counts.last() = 4;
-    layer->setGraphData(entries(counts), false);
+    layer->setGraphData(invocationEntries(counts), false);
     EXPECT_EQ(layer->shownTodayCount(), 4.0);
     // One more activation: the counter shows it at once while the line morphs.
     counts.last() = 5;
-    layer->setGraphData(entries(counts), true);
+    layer->setGraphData(invocationEntries(counts), true);
     EXPECT_TRUE(layer->isAnimating(QStringLiteral("morph")));
     EXPECT_FALSE(layer->isAnimating(QStringLiteral("todayCount")));
     EXPECT_EQ(layer->shownTodayCount(), 5.0);
     // A larger change counts.
     counts.last() = 9;
-    layer->setGraphData(entries(counts), true);
+    layer->setGraphData(invocationEntries(counts), true);
     EXPECT_TRUE(layer->isAnimating(QStringLiteral("todayCount")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !layer->isAnimating(QStringLiteral("todayCount")); }));
     EXPECT_EQ(layer->shownTodayCount(), 9.0);
@@ -153,7 +153,7 @@ TEST_F(StatisticsInvocationView, TodaysCounterTicksOverByOneAndCountsOtherwise)
 TEST_F(StatisticsInvocationView, TickMarksAtTheUnlabelledDaysShowWhileHovering)
 {
     auto *layer = view.graphLayer();
-    layer->setGraphData(entries(QList<quint64>(29, 3)), false);
+    layer->setGraphData(invocationEntries(QList<quint64>(29, 3)), false);
     const QList<QRectF> marks = layer->hoverTickMarks();
     // 29 days, labelled every seventh: 24 marks, one at each other day's x,
     // straddling the bottom edge.

@@ -36,7 +36,7 @@
 
 namespace {
 
-using Controller = QVZRWelcomeWindowController;
+using WelcomeController = QVZRWelcomeWindowController;
 
 QByteArray twoFrameGif(bool looping = true);
 
@@ -56,10 +56,10 @@ protected:
     }
     void TearDown() override
     {
-        if (Controller *controller = Controller::existingInstance())
+        if (WelcomeController *controller = WelcomeController::existingInstance())
             delete controller;
-        Controller::setPlatformCanShowWindowsForTesting({});
-        Controller::setAccessibilityTrustCheckForTesting({});
+        WelcomeController::setPlatformCanShowWindowsForTesting({});
+        WelcomeController::setAccessibilityTrustCheckForTesting({});
         QVZRReriZazerRequirementsController::setAlertPresenterForTesting({});
         QVZRReriZazerRequirementsController::resetAlertForTesting();
         QFile::remove(QVZRConfiguration::configurationPath());
@@ -78,13 +78,13 @@ protected:
 
     // Runs the welcome decision; the steps run inside the modal run once the
     // window shows (a test fails rather than hangs when it never does).
-    std::shared_ptr<QVZRInitialConfiguration> runWelcome(std::function<void(Controller &)> steps, bool *skipped)
+    std::shared_ptr<QVZRInitialConfiguration> runWelcome(std::function<void(WelcomeController &)> steps, bool *skipped)
     {
         auto *timer = new QTimer;
         timer->setInterval(10);
         auto polls = std::make_shared<int>(0);
         QObject::connect(timer, &QTimer::timeout, timer, [timer, polls, steps] {
-            Controller *controller = Controller::existingInstance();
+            WelcomeController *controller = WelcomeController::existingInstance();
             if (controller && controller->isRunningModal() && QApplication::activeWindow() == controller->window()) {
                 timer->stop();
                 timer->deleteLater();
@@ -95,12 +95,12 @@ protected:
                 timer->stop();
                 timer->deleteLater();
                 ADD_FAILURE() << "the first-run choices never showed";
-                if (Controller *controller = Controller::existingInstance())
+                if (WelcomeController *controller = WelcomeController::existingInstance())
                     delete controller;
             }
         });
         timer->start();
-        return Controller::welcome(skipped);
+        return WelcomeController::welcome(skipped);
     }
 
     // Clicks the alert's button (counted from 0) once it shows.
@@ -125,42 +125,42 @@ TEST_F(WelcomeWindow, DecidesByTheStoredConfigurationAndTheSeenVersion)
     bool skipped = true;
     // An earlier user who saw this welcome: nothing.
     ASSERT_NO_FATAL_FAILURE(writeConfiguration());
-    defaults().setInteger(Controller::currentVersion, Controller::versionKey());
-    EXPECT_EQ(Controller::welcome(&skipped), nullptr);
+    defaults().setInteger(WelcomeController::currentVersion, WelcomeController::versionKey());
+    EXPECT_EQ(WelcomeController::welcome(&skipped), nullptr);
     EXPECT_FALSE(skipped);
-    EXPECT_EQ(Controller::existingInstance(), nullptr);
+    EXPECT_EQ(WelcomeController::existingInstance(), nullptr);
 
     // One who saw an older welcome: the tour, without blocking.
-    defaults().setInteger(1, Controller::versionKey());
+    defaults().setInteger(1, WelcomeController::versionKey());
     skipped = true;
-    EXPECT_EQ(Controller::welcome(&skipped), nullptr);
+    EXPECT_EQ(WelcomeController::welcome(&skipped), nullptr);
     EXPECT_FALSE(skipped);
-    EXPECT_EQ(defaults().integerForKey(Controller::versionKey()), Controller::currentVersion);
-    ASSERT_NE(Controller::existingInstance(), nullptr);
-    EXPECT_TRUE(Controller::isVisible());
-    EXPECT_TRUE(Controller::existingInstance()->isShowingTour());
-    EXPECT_FALSE(Controller::isShowingInitialConfiguration());
-    delete Controller::existingInstance();
+    EXPECT_EQ(defaults().integerForKey(WelcomeController::versionKey()), WelcomeController::currentVersion);
+    ASSERT_NE(WelcomeController::existingInstance(), nullptr);
+    EXPECT_TRUE(WelcomeController::isVisible());
+    EXPECT_TRUE(WelcomeController::existingInstance()->isShowingTour());
+    EXPECT_FALSE(WelcomeController::isShowingInitialConfiguration());
+    delete WelcomeController::existingInstance();
 
     // A platform without a screen: no welcome at all.
     QFile::remove(QVZRConfiguration::configurationPath());
-    defaults().removeObjectForKey(Controller::versionKey());
-    Controller::setPlatformCanShowWindowsForTesting([] { return false; });
-    EXPECT_EQ(Controller::welcome(&skipped), nullptr);
+    defaults().removeObjectForKey(WelcomeController::versionKey());
+    WelcomeController::setPlatformCanShowWindowsForTesting([] { return false; });
+    EXPECT_EQ(WelcomeController::welcome(&skipped), nullptr);
     EXPECT_FALSE(skipped);
-    EXPECT_EQ(Controller::existingInstance(), nullptr);
+    EXPECT_EQ(WelcomeController::existingInstance(), nullptr);
 }
 
 TEST_F(WelcomeWindow, ANewUsersChoicesBecomeTheInitialConfiguration)
 {
-    ASSERT_NE(Controller::factoryFolderChoices().size(), 0) << "no factory folder rule besides the home folder";
+    ASSERT_NE(WelcomeController::factoryFolderChoices().size(), 0) << "no factory folder rule besides the home folder";
     bool skipped = true;
     QStringList pages;
     QString doneTitle;
     int nextWidth = 0, lastWidth = 0;
     const auto configuration = runWelcome(
-        [&](Controller &welcome) {
-            EXPECT_TRUE(Controller::isShowingInitialConfiguration());
+        [&](WelcomeController &welcome) {
+            EXPECT_TRUE(WelcomeController::isShowingInitialConfiguration());
             // The values the pages start from.
             EXPECT_TRUE(defaults().boolForKey(QStringLiteral("ZinnorHotKeyEnabled")));
             EXPECT_TRUE(defaults().boolForKey(QStringLiteral("ClipboardHistoryEnabled")));
@@ -186,7 +186,7 @@ TEST_F(WelcomeWindow, ANewUsersChoicesBecomeTheInitialConfiguration)
             EXPECT_EQ(welcome.backButton()->width(), lastWidth);
         },
         &skipped);
-    EXPECT_EQ(pages, Controller::pageIdentifiers());
+    EXPECT_EQ(pages, WelcomeController::pageIdentifiers());
     EXPECT_EQ(doneTitle, QStringLiteral("Done"));
     EXPECT_EQ(lastWidth, nextWidth + 120);
     ASSERT_NE(configuration, nullptr);
@@ -194,25 +194,25 @@ TEST_F(WelcomeWindow, ANewUsersChoicesBecomeTheInitialConfiguration)
     EXPECT_TRUE(configuration->folderRulePaths().contains(documents()))
         << configuration->folderRulePaths().join(u',').toStdString();
     EXPECT_FALSE(configuration->folderRulePaths().contains(downloads()));
-    EXPECT_EQ(defaults().integerForKey(Controller::versionKey()), Controller::currentVersion);
+    EXPECT_EQ(defaults().integerForKey(WelcomeController::versionKey()), WelcomeController::currentVersion);
 
     // The window stays, no longer modal, on the completed page; its first
     // button closes it.
-    Controller *welcome = Controller::existingInstance();
+    WelcomeController *welcome = WelcomeController::existingInstance();
     ASSERT_NE(welcome, nullptr);
-    EXPECT_FALSE(Controller::isShowingInitialConfiguration());
-    EXPECT_TRUE(Controller::isVisible());
+    EXPECT_FALSE(WelcomeController::isShowingInitialConfiguration());
+    EXPECT_TRUE(WelcomeController::isVisible());
     welcome->backButton()->click();
-    EXPECT_TRUE(QVTest::waitUntil([] { return Controller::existingInstance() == nullptr; }));
+    EXPECT_TRUE(QVTest::waitUntil([] { return WelcomeController::existingInstance() == nullptr; }));
 }
 
 TEST_F(WelcomeWindow, ClosingAndSkippingGivesNoChoicesAndSaysSkipped)
 {
     // The configuration file is gone although this welcome was seen: it runs again.
-    defaults().setInteger(Controller::currentVersion, Controller::versionKey());
+    defaults().setInteger(WelcomeController::currentVersion, WelcomeController::versionKey());
     bool skipped = false;
     const auto configuration = runWelcome(
-        [](Controller &welcome) {
+        [](WelcomeController &welcome) {
             welcome.window()->close();
             // Closing asks first; Return keeps the window.
             ASSERT_NO_FATAL_FAILURE(answerSheet(QStringLiteral("skipAlert"), 0));
@@ -224,14 +224,14 @@ TEST_F(WelcomeWindow, ClosingAndSkippingGivesNoChoicesAndSaysSkipped)
         &skipped);
     EXPECT_EQ(configuration, nullptr);
     EXPECT_TRUE(skipped);
-    EXPECT_TRUE(QVTest::waitUntil([] { return Controller::existingInstance() == nullptr; }));
+    EXPECT_TRUE(QVTest::waitUntil([] { return WelcomeController::existingInstance() == nullptr; }));
 }
 
 TEST_F(WelcomeWindow, ClosingWithinASecondOfDoneKeepsTheChoices)
 {
     bool skipped = true;
     const auto configuration = runWelcome(
-        [](Controller &welcome) {
+        [](WelcomeController &welcome) {
             welcome.forwardButton()->click();
             welcome.forwardButton()->click();
             welcome.forwardButton()->click(); // Done
@@ -253,7 +253,7 @@ TEST_F(WelcomeWindow, DonePreparesTheToursClipsWhileTheCompletedPageShows)
     bool skipped = false;
     bool preparedBeforeDone = true, preparedAfterDone = false;
     runWelcome(
-        [&](Controller &welcome) {
+        [&](WelcomeController &welcome) {
             QVZRTourView::setClipFolder(QString());
             welcome.forwardButton()->click();
             welcome.forwardButton()->click();
@@ -274,7 +274,7 @@ TEST_F(WelcomeWindow, DonePreparesTheToursClipsWhileTheCompletedPageShows)
 TEST_F(WelcomeWindow, OnDemandItGreetsFirstAndLearnHowGoesStraightToTheTour)
 {
     // "Welcome…": the greeting, then the tour on Return.
-    Controller &welcome = Controller::sharedInstance();
+    WelcomeController &welcome = WelcomeController::sharedInstance();
     welcome.showWindow();
     ASSERT_TRUE(QVTest::waitUntil([&] { return QApplication::activeWindow() == welcome.window(); }));
     EXPECT_TRUE(welcome.isShowingTour());
@@ -290,7 +290,7 @@ TEST_F(WelcomeWindow, OnDemandItGreetsFirstAndLearnHowGoesStraightToTheTour)
     bool skipped = false;
     bool greeted = true, onTourPages = false;
     runWelcome(
-        [&](Controller &choices) {
+        [&](WelcomeController &choices) {
             for (int page = 0; page < 3; ++page)
                 choices.forwardButton()->click();
             choices.forwardButton()->click(); // Learn How to Use Zinnor
@@ -307,11 +307,11 @@ TEST_F(WelcomeWindow, QuittingDuringTheChoicesAsksFirst)
     bool skipped = false;
     bool stillRunning = false;
     const auto configuration = runWelcome(
-        [&](Controller &welcome) {
+        [&](WelcomeController &welcome) {
             welcome.askAndQuit();
             ASSERT_NO_FATAL_FAILURE(answerSheet(QStringLiteral("quitAlert"), 1)); // Cancel
             QVTest::spinEventLoop(20);
-            stillRunning = Controller::isShowingInitialConfiguration();
+            stillRunning = WelcomeController::isShowingInitialConfiguration();
             welcome.window()->close();
             ASSERT_NO_FATAL_FAILURE(answerSheet(QStringLiteral("skipAlert"), 1));
         },
@@ -325,19 +325,19 @@ TEST_F(WelcomeWindow, QuittingDuringTheChoicesAsksFirst)
 // skip; the start-up that waits for the run then ends the program.
 TEST_F(WelcomeWindow, ConfirmingQuitDuringTheChoicesEndsTheRunAsAQuit)
 {
-    Controller::setQuitRequestedForTesting(false);
+    WelcomeController::setQuitRequestedForTesting(false);
     bool skipped = false;
     const auto configuration = runWelcome(
-        [&](Controller &welcome) {
+        [&](WelcomeController &welcome) {
             welcome.askAndQuit();
             ASSERT_NO_FATAL_FAILURE(answerSheet(QStringLiteral("quitAlert"), 0)); // Quit
         },
         &skipped);
     EXPECT_EQ(configuration, nullptr);
     EXPECT_FALSE(skipped);
-    EXPECT_TRUE(Controller::quitRequested());
-    EXPECT_FALSE(Controller::isShowingInitialConfiguration());
-    Controller::setQuitRequestedForTesting(false);
+    EXPECT_TRUE(WelcomeController::quitRequested());
+    EXPECT_FALSE(WelcomeController::isShowingInitialConfiguration());
+    WelcomeController::setQuitRequestedForTesting(false);
 }
 
 TEST_F(WelcomeWindow, TheDesktopsLauncherKeyHoldsTheFirstNextAndIsWatched)
@@ -358,7 +358,7 @@ TEST_F(WelcomeWindow, TheDesktopsLauncherKeyHoldsTheFirstNextAndIsWatched)
     QString pageAfterFirstNext, pageAfterSecondNext;
     bool warned = false, warningWent = false, warningCame = false;
     runWelcome(
-        [&](Controller &welcome) {
+        [&](WelcomeController &welcome) {
             warned = welcome.hotKeyConflictWarningBox()->isVisible();
             // The first Next shows the conflict and stays.
             AlertTest::clickWhenAlertShows(1);
@@ -385,7 +385,7 @@ TEST_F(WelcomeWindow, TheDesktopsLauncherKeyHoldsTheFirstNextAndIsWatched)
 
 TEST_F(WelcomeWindow, TheTourPagesWithinItsPagesAndNamesTheHotKey)
 {
-    Controller &welcome = Controller::sharedInstance();
+    WelcomeController &welcome = WelcomeController::sharedInstance();
     welcome.showWindow();
     welcome.gettingStartedWelcomeButton()->click();
     QVZRTourView *tour = welcome.tourView();
@@ -456,7 +456,7 @@ TEST_F(WelcomeWindow, TheTourPlaysAPagesClipAndRewindsItWhenLeft)
 
 TEST_F(WelcomeWindow, TheShippedClipsFitTheWindowPlayOnceAndRewindWhenLeft)
 {
-    Controller &welcome = Controller::sharedInstance();
+    WelcomeController &welcome = WelcomeController::sharedInstance();
     welcome.showWindow();
     QWidget *window = welcome.window();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
@@ -686,14 +686,14 @@ TEST_F(WelcomeWindow, AHorizontalSwipeTurnsOnePage)
 TEST_F(WelcomeWindow, TheReriZazerWarningShowsWhileBothClipboardSettingsAreOnWithoutAccess)
 {
     auto trusted = std::make_shared<bool>(false);
-    Controller::setAccessibilityTrustCheckForTesting([trusted] { return *trusted; });
+    WelcomeController::setAccessibilityTrustCheckForTesting([trusted] { return *trusted; });
     int alerts = 0;
     QVZRReriZazerRequirementsController::setAlertPresenterForTesting([&alerts] { ++alerts; });
     bool skipped = false;
     QList<bool> shown;
     int alertsFromWarning = 0;
     runWelcome(
-        [&](Controller &welcome) {
+        [&](WelcomeController &welcome) {
             welcome.forwardButton()->click();
             welcome.forwardButton()->click();
             EXPECT_EQ(welcome.currentPageIdentifier(), QStringLiteral("clipboard"));
@@ -733,13 +733,13 @@ TEST_F(WelcomeWindow, TheReriZazerWarningShowsWhileBothClipboardSettingsAreOnWit
 TEST_F(WelcomeWindow, TurningReriZazerOnWithoutAccessExplainsItOnce)
 {
     auto trusted = std::make_shared<bool>(false);
-    Controller::setAccessibilityTrustCheckForTesting([trusted] { return *trusted; });
+    WelcomeController::setAccessibilityTrustCheckForTesting([trusted] { return *trusted; });
     int alerts = 0;
     QVZRReriZazerRequirementsController::setAlertPresenterForTesting([&alerts] { ++alerts; });
     bool skipped = false;
     QList<int> alertCounts;
     runWelcome(
-        [&](Controller &welcome) {
+        [&](WelcomeController &welcome) {
             welcome.forwardButton()->click();
             welcome.forwardButton()->click();
             auto *box = welcome.window()->findChild<QCheckBox *>(QStringLiteral("ReriZazerEnabled"));
@@ -759,7 +759,7 @@ TEST_F(WelcomeWindow, TurningReriZazerOnWithoutAccessExplainsItOnce)
     *trusted = true;
     alerts = 0;
     runWelcome(
-        [&](Controller &welcome) {
+        [&](WelcomeController &welcome) {
             welcome.forwardButton()->click();
             welcome.forwardButton()->click();
             welcome.window()->findChild<QCheckBox *>(QStringLiteral("ReriZazerEnabled"))->click();
@@ -776,7 +776,7 @@ TEST_F(WelcomeWindow, AClickBesideTheRecordingHotKeyFieldEndsTheRecording)
     bool skipped = false;
     bool recording = false, stillRecording = true;
     runWelcome(
-        [&](Controller &welcome) {
+        [&](WelcomeController &welcome) {
             QVHotKeyTextField *field = welcome.hotKeyTextField();
             field->setFocus(Qt::TabFocusReason);
             recording = field->isRecording();

@@ -3,6 +3,7 @@
 #include "QVSystemFacts.h"
 
 #include "PrivateBus.h"
+#include "TestSupport.h"
 
 #include <QDBusConnection>
 #include <QDBusVirtualObject>
@@ -29,19 +30,8 @@ QByteArray task(const QByteArray &uid, const QByteArray &lines)
     return "BEGIN:VTODO\r\nUID:" + uid + "\r\nSUMMARY:Task " + uid + "\r\n" + lines + "END:VTODO\r\n";
 }
 
-void writeFile(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(data);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using QVTest::readFile;
+using QVTest::writeFile;
 
 class FakeService : public QVCalendarService
 {

@@ -16,7 +16,6 @@
 
 namespace {
 
-using namespace QVEventModifierFlag;
 using QVTest::entries;
 using QVTest::readFile;
 using QVTest::writeFile;
@@ -90,6 +89,7 @@ protected:
 
 TEST(FileOperationModifiers, HeldKeysChooseTheOperation)
 {
+    using namespace QVEventModifierFlag;
     const struct
     {
         quint64 flags;
@@ -121,6 +121,7 @@ TEST(FileOperationModifiers, HeldKeysChooseTheOperation)
 
 TEST(FileOperationModifiers, KeysOfAnOperationChooseItAgain)
 {
+    using namespace QVEventModifierFlag;
     EXPECT_EQ(QVFileOperationManager::modifierFlagsForFileOperation(QVFileOperationHardLink), shift | control);
     EXPECT_EQ(QVFileOperationManager::modifierFlagsForFileOperation(QVFileOperationAlias), option | command);
     for (qint64 operation = QVFileOperationMove; operation <= QVFileOperationAlias; ++operation) {

@@ -54,7 +54,7 @@ QString describe(const std::vector<Delivered> &events)
 
 // What one of several streams delivered, and on which threads; safe to fill
 // on any thread.
-class Recorder
+class EventRecorder
 {
 public:
     void add(const Event &event)
@@ -106,7 +106,7 @@ private:
 
 // A stream on the path that records into the recorder: per-file events,
 // latency 0.
-std::shared_ptr<Stream> streamRecordingInto(const QString &path, Recorder &recorder)
+std::shared_ptr<Stream> streamRecordingInto(const QString &path, EventRecorder &recorder)
 {
     auto stream = Stream::streamForPath(path);
     stream->setIncludeFileEvents(true);
@@ -217,7 +217,7 @@ protected:
     // the same instance), then a pass of the timers due by then.
     bool waitPastChangesSoFar()
     {
-        Recorder marks;
+        EventRecorder marks;
         const auto marker = streamRecordingInto(outside, marks);
         const QString mark = outside + QStringLiteral("/mark-%1").arg(++markCount);
         return marker->start() && QVTest::writeFile(mark) && marks.waitFor(mark) && waitPastQueuedCalls();
@@ -353,7 +353,7 @@ TEST_F(FileSystemEventStream, FolderLevelStreamReportsEachChangedFolderOnceWitho
     EXPECT_EQ(events[1].flags, 0u);
 }
 
-class RecordingDelegate : public QVFileSystemEventStreamDelegate
+class PathRecordingDelegate : public QVFileSystemEventStreamDelegate
 {
 public:
     void fileSystemEventStream(QVFileSystemEventStream &, const QVFileSystemEvent &event) override
@@ -366,7 +366,7 @@ public:
 TEST_F(FileSystemEventStream, HandlerTakesPrecedenceOverDelegateAndDelegateIsHeldWeakly)
 {
     auto stream = recordingStream(watched);
-    auto delegate = std::make_unique<RecordingDelegate>();
+    auto delegate = std::make_unique<PathRecordingDelegate>();
     stream->setDelegate(delegate.get());
     ASSERT_TRUE(stream->start());
 
@@ -1145,7 +1145,7 @@ TEST_F(FileSystemEventStream, StreamsOfOneThreadShareOneInotifyInstance)
     constexpr int StreamCount = 200;
     const auto folderOf = [this](int i) { return in(QStringLiteral("folder-%1").arg(i)); };
     const int before = openInotifyInstances();
-    std::vector<Recorder> recorders(StreamCount);
+    std::vector<EventRecorder> recorders(StreamCount);
     std::vector<std::shared_ptr<Stream>> streams;
     for (int i = 0; i < StreamCount; ++i) {
         ASSERT_TRUE(QDir().mkpath(folderOf(i)));
@@ -1157,7 +1157,7 @@ TEST_F(FileSystemEventStream, StreamsOfOneThreadShareOneInotifyInstance)
     for (int i = 0; i < StreamCount; ++i)
         ASSERT_TRUE(QVTest::writeFile(folderOf(i) + QStringLiteral("/f")));
     for (int i = 0; i < StreamCount; ++i) {
-        const Recorder &recorder = recorders[size_t(i)];
+        const EventRecorder &recorder = recorders[size_t(i)];
         EXPECT_TRUE(recorder.waitFor(folderOf(i) + QStringLiteral("/f"), Event::ItemCreated | Event::ItemIsFile))
             << "stream " << i << ":" << qPrintable(recorder.describe());
     }
@@ -1190,14 +1190,14 @@ TEST_F(FileSystemEventStream, StreamsOnTheSameFolderEachKeepTheirEvents)
         SCOPED_TRACE(test.name);
         QTemporaryDir caseFolder(watched + QStringLiteral("/case-XXXXXX"));
         const QString path = caseFolder.path();
-        Recorder recorders[2];
+        EventRecorder recorders[2];
         std::shared_ptr<Stream> streams[2];
         for (int k = 0; k < 2; ++k) {
             streams[k] = streamRecordingInto(path, recorders[k]);
             ASSERT_TRUE(streams[k]->start());
         }
         ASSERT_TRUE(QVTest::writeFile(path + QStringLiteral("/both")));
-        for (const Recorder &recorder : recorders)
+        for (const EventRecorder &recorder : recorders)
             EXPECT_TRUE(recorder.waitFor(path + QStringLiteral("/both"), Event::ItemCreated))
                 << qPrintable(recorder.describe());
 
@@ -1215,10 +1215,10 @@ TEST_F(FileSystemEventStream, StreamsOnTheSameFolderEachKeepTheirEvents)
             break;
         case Change::RemakeFolder:
             ASSERT_TRUE(QDir(path).removeRecursively());
-            for (const Recorder &recorder : recorders)
+            for (const EventRecorder &recorder : recorders)
                 EXPECT_TRUE(recorder.waitFor(path, Event::ItemRemoved)) << qPrintable(recorder.describe());
             ASSERT_TRUE(QDir().mkpath(path));
-            for (const Recorder &recorder : recorders)
+            for (const EventRecorder &recorder : recorders)
                 EXPECT_TRUE(recorder.waitFor(path, Event::ItemCreated)) << qPrintable(recorder.describe());
             break;
         }
@@ -1226,7 +1226,7 @@ TEST_F(FileSystemEventStream, StreamsOnTheSameFolderEachKeepTheirEvents)
         // The other keeps hearing of changes, in a new folder too, and of
         // nothing else: a stream whose watch was taken from it would find
         // its folder again only by reporting all of it as new.
-        for (Recorder &recorder : recorders)
+        for (EventRecorder &recorder : recorders)
             recorder.clear();
         ASSERT_TRUE(QVTest::writeFile(path + QStringLiteral("/new/after")));
         for (int k = 0; k < 2; ++k) {
@@ -1239,7 +1239,7 @@ TEST_F(FileSystemEventStream, StreamsOnTheSameFolderEachKeepTheirEvents)
             if (stream)
                 stream->flushSync();
         }
-        for (const Recorder &recorder : recorders) {
+        for (const EventRecorder &recorder : recorders) {
             for (const Delivered &event : recorder.events())
                 EXPECT_TRUE(event.path.startsWith(path + QStringLiteral("/new"))) << qPrintable(recorder.describe());
         }
@@ -1247,7 +1247,7 @@ TEST_F(FileSystemEventStream, StreamsOnTheSameFolderEachKeepTheirEvents)
             // The stopped one resumes.
             ASSERT_TRUE(streams[leaving]->start());
             ASSERT_TRUE(QVTest::writeFile(path + QStringLiteral("/new/again")));
-            for (const Recorder &recorder : recorders)
+            for (const EventRecorder &recorder : recorders)
                 EXPECT_TRUE(recorder.waitFor(path + QStringLiteral("/new/again"), Event::ItemCreated))
                     << qPrintable(recorder.describe());
         }
@@ -1273,8 +1273,8 @@ TEST_F(FileSystemEventStream, StreamsOnAFolderAndOneInsideItEachKeepTheirEvents)
         const QString outer = caseFolder.path() + QStringLiteral("/a");
         const QString inner = outer + QStringLiteral("/b");
         ASSERT_TRUE(QDir().mkpath(inner));
-        Recorder outerEvents;
-        Recorder innerEvents;
+        EventRecorder outerEvents;
+        EventRecorder innerEvents;
         auto outerStream = streamRecordingInto(outer, outerEvents);
         auto innerStream = streamRecordingInto(inner, innerEvents);
         innerStream->setWatchRoot(true);
@@ -1305,7 +1305,7 @@ TEST_F(FileSystemEventStream, StreamsOnAFolderAndOneInsideItEachKeepTheirEvents)
         // stream whose watches were taken from it would find its folders
         // again only by reporting them as new).
         std::shared_ptr<Stream> &leaving = test.outerDestroyed ? outerStream : innerStream;
-        Recorder &staying = test.outerDestroyed ? innerEvents : outerEvents;
+        EventRecorder &staying = test.outerDestroyed ? innerEvents : outerEvents;
         leaving.reset();
         staying.clear();
         ASSERT_TRUE(QVTest::writeFile(inner + QStringLiteral("/d")));
@@ -1326,7 +1326,7 @@ TEST_F(FileSystemEventStream, StreamsOfTwoThreadsUseAnInstanceEachAndDeliverOnTh
 {
     const int before = openInotifyInstances();
     LoopThread threads[2];
-    Recorder recorders[2][2];
+    EventRecorder recorders[2][2];
     std::shared_ptr<Stream> streams[2][2];
     const auto folderOf = [this](int t, int k) { return in(QStringLiteral("thread-%1-%2").arg(t).arg(k)); };
     for (int t = 0; t < 2; ++t) {
@@ -1351,7 +1351,7 @@ TEST_F(FileSystemEventStream, StreamsOfTwoThreadsUseAnInstanceEachAndDeliverOnTh
     for (int t = 0; t < 2; ++t) {
         for (int k = 0; k < 2; ++k) {
             SCOPED_TRACE(testing::Message() << "thread " << t << ", stream " << k);
-            const Recorder &recorder = recorders[t][k];
+            const EventRecorder &recorder = recorders[t][k];
             EXPECT_TRUE(recorder.waitFor(folderOf(t, k) + QStringLiteral("/f"), Event::ItemCreated))
                 << qPrintable(recorder.describe());
             EXPECT_TRUE(recorder.threads() == QSet<QThread *>{threads[t].thread()});
@@ -1370,8 +1370,8 @@ TEST_F(FileSystemEventStream, StreamThatOutlivesItsThreadLetsGoOfItsInstance)
 {
     const int before = openInotifyInstances();
     LoopThread loop;
-    Recorder oldEvents;
-    Recorder newEvents;
+    EventRecorder oldEvents;
+    EventRecorder newEvents;
     ASSERT_TRUE(QDir().mkpath(in(QStringLiteral("old"))));
     ASSERT_TRUE(QDir().mkpath(in(QStringLiteral("new"))));
     auto oldStream = streamRecordingInto(in(QStringLiteral("old")), oldEvents);
@@ -1408,8 +1408,8 @@ TEST_F(FileSystemEventStream, OverflowReachesEveryStreamOfTheThread)
     const QString quiet = in(QStringLiteral("quiet"));
     ASSERT_TRUE(QDir().mkpath(flooded));
     ASSERT_TRUE(QDir().mkpath(quiet));
-    Recorder floodedEvents;
-    Recorder quietEvents;
+    EventRecorder floodedEvents;
+    EventRecorder quietEvents;
     auto floodedStream = streamRecordingInto(flooded, floodedEvents);
     auto quietStream = streamRecordingInto(quiet, quietEvents);
     for (Stream *stream : {floodedStream.get(), quietStream.get()}) {

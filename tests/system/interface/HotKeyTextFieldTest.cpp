@@ -12,6 +12,7 @@
 
 #include "../../appkit/alerts/AlertTestSupport.h"
 #include "FakePrograms.h"
+#include "HotKeyResponders.h"
 #include "TestSupport.h"
 #include "X11TestDisplay.h"
 
@@ -27,9 +28,6 @@
 
 namespace {
 
-constexpr int command = QVCarbonModifier::command;
-constexpr int control = QVCarbonModifier::control;
-constexpr int option = QVCarbonModifier::option;
 constexpr int KeypadEnter = 76;
 constexpr int KeyJ = 38;
 constexpr int KeyK = 40;
@@ -60,12 +58,7 @@ public:
     int conflictQuestions = 0;
 };
 
-class CountingResponder : public QVHotKeyResponder
-{
-public:
-    void hotKeyDown(QVHotKey &) override { ++downs; }
-    int downs = 0;
-};
+using HotKeyTest::CountingResponder;
 
 // A window with a line edit before and after the field; the field is the
 // one hot-key field of the settings window.
@@ -296,9 +289,10 @@ TEST_F(HotKeyTextFieldTest, SuspendsTheGlobalHotKeysWhileRecordingWhenAsked)
     CountingResponder responder;
     QVHotKeyCenter &center = QVHotKeyCenter::defaultCenter();
     ASSERT_TRUE(center.registerHotKey(QVHotKey::hotKeyWithIdentifier(
-        QStringLiteral("FieldTestHotKey"), QVKeyboardShortcut(KeyJ, control | option), &responder)));
+        QStringLiteral("FieldTestHotKey"),
+        QVKeyboardShortcut(KeyJ, QVCarbonModifier::control | QVCarbonModifier::option), &responder)));
     type(QStringLiteral("ctrl+alt+j"));
-    ASSERT_TRUE(QVTest::waitUntil([&] { return responder.downs == 1; }));
+    ASSERT_TRUE(QVTest::waitUntil([&] { return responder.events == 1; }));
 
     for (const bool overrides : {false, true}) {
         delegate.overrides = overrides;
@@ -319,9 +313,9 @@ TEST_F(HotKeyTextFieldTest, SuspendsTheGlobalHotKeysWhileRecordingWhenAsked)
     type(QStringLiteral("ctrl+alt+j"));
     ASSERT_TRUE(QVTest::waitUntil([&] { return !field->isRecording(); }));
     EXPECT_EQ(field->objectValue(), QStringLiteral("6144@38"));
-    EXPECT_EQ(responder.downs, 1);
+    EXPECT_EQ(responder.events, 1);
     type(QStringLiteral("ctrl+alt+j"));
-    EXPECT_TRUE(QVTest::waitUntil([&] { return responder.downs == 2; }));
+    EXPECT_TRUE(QVTest::waitUntil([&] { return responder.events == 2; }));
     center.unregisterHotKeyWithIdentifier(QStringLiteral("FieldTestHotKey"));
 }
 

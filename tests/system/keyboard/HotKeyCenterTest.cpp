@@ -1,3 +1,4 @@
+#include "HotKeyResponders.h"
 #include "QVHotKey.h"
 #include "QVHotKeyCenter.h"
 #include "QVHotKeyResponder.h"
@@ -19,15 +20,7 @@ namespace {
 const QString kSuperSpace = QStringLiteral("256@49"); // Super+Space on X11
 const QString kCtrlAltK = QStringLiteral("6144@40"); // Control+Alt+K
 
-class RecordingResponder : public QVHotKeyResponder
-{
-public:
-    void hotKeyDown(QVHotKey &hotKey) override { events << "down " + hotKey.identifier(); }
-    void hotKeyRepeat(QVHotKey &hotKey) override { events << "repeat " + hotKey.identifier(); }
-    void hotKeyUp(QVHotKey &hotKey) override { events << "up " + hotKey.identifier(); }
-    int count(const QString &event) const { return int(events.count(event)); }
-    QStringList events;
-};
+using HotKeyTest::RecordingResponder;
 
 class DownOnlyResponder : public QVHotKeyResponder
 {

@@ -21,11 +21,11 @@ namespace {
 
 using Key = QVDesktopLauncherShortcuts::Key;
 
-constexpr quint64 shift = QVEventModifierFlag::shift;
-constexpr quint64 control = QVEventModifierFlag::control;
-constexpr quint64 option = QVEventModifierFlag::option;
-constexpr quint64 command = QVEventModifierFlag::command;
-constexpr quint64 other = QVDesktopLauncherShortcuts::OtherModifierFlag;
+constexpr quint64 shiftFlag = QVEventModifierFlag::shift;
+constexpr quint64 controlFlag = QVEventModifierFlag::control;
+constexpr quint64 optionFlag = QVEventModifierFlag::option;
+constexpr quint64 commandFlag = QVEventModifierFlag::command;
+constexpr quint64 otherFlag = QVDesktopLauncherShortcuts::OtherModifierFlag;
 
 constexpr int KeyR = 15;
 constexpr int Key1 = 18;
@@ -152,15 +152,15 @@ TEST(DesktopLauncherShortcuts, FindsTheKeysOfTheDesktopsNames)
         const char *accelerator;
         Key key;
     } accelerators[] = {
-        {"<Alt>F2", {QVKeyCode::F2, option}},
-        {"<Super>space", {QVKeyCode::Space, command}},
-        {"<Primary><Shift>a", {QVKeyCode::A, control | shift}},
-        {"<Ctrl><Mod1>T", {QVKeyCode::T, control | option}},
-        {"<Super>exclam", {Key1, command | shift}},
-        {"<Hyper>a", {QVKeyCode::A, other}},
+        {"<Alt>F2", {QVKeyCode::F2, optionFlag}},
+        {"<Super>space", {QVKeyCode::Space, commandFlag}},
+        {"<Primary><Shift>a", {QVKeyCode::A, controlFlag | shiftFlag}},
+        {"<Ctrl><Mod1>T", {QVKeyCode::T, controlFlag | optionFlag}},
+        {"<Super>exclam", {Key1, commandFlag | shiftFlag}},
+        {"<Hyper>a", {QVKeyCode::A, otherFlag}},
         {"F12", {111, 0}},
         {"Super_L", {-1, 0}}, // a lone modifier
-        {"<Alt>NoSuchKey", {-1, option}},
+        {"<Alt>NoSuchKey", {-1, optionFlag}},
         {"<Alt", {-1, 0}},
         {"", {-1, 0}},
     };
@@ -174,10 +174,10 @@ TEST(DesktopLauncherShortcuts, FindsTheKeysOfTheDesktopsNames)
         const char *sequence;
         Key key;
     } sequences[] = {
-        {"Alt+Space", {QVKeyCode::Space, option}},
-        {"Meta+Shift+A", {QVKeyCode::A, command | shift}},
-        {"Alt+F2", {QVKeyCode::F2, option}},
-        {"Ctrl+Alt+R", {KeyR, control | option}},
+        {"Alt+Space", {QVKeyCode::Space, optionFlag}},
+        {"Meta+Shift+A", {QVKeyCode::A, commandFlag | shiftFlag}},
+        {"Alt+F2", {QVKeyCode::F2, optionFlag}},
+        {"Ctrl+Alt+R", {KeyR, controlFlag | optionFlag}},
         {"Search", {-1, 0}},
         {"Alt+Space, Alt+F2", {-1, 0}}, // a sequence of two combinations
         {"", {-1, 0}},
@@ -351,7 +351,7 @@ TEST(WithoutX11, LauncherKeysAreFoundInTheDefaultLayout)
     // No X11 keyboard to ask: the keys are looked up in xkbcommon's default layout.
     const Key key = QVDesktopLauncherShortcuts::keyOfAccelerator(QStringLiteral("<Alt>F2"));
     EXPECT_EQ(key.keyCode, QVKeyCode::F2);
-    EXPECT_EQ(key.modifierFlags, option);
+    EXPECT_EQ(key.modifierFlags, optionFlag);
     EXPECT_EQ(QVDesktopLauncherShortcuts::keyOfPortableKeySequence(QStringLiteral("Meta+Space")).keyCode,
               QVKeyCode::Space);
 }

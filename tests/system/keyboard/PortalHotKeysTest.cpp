@@ -10,6 +10,7 @@
 #include "QVPortalKeys.h"
 
 #include "FakeDesktopPortal.h"
+#include "HotKeyResponders.h"
 #include "PrivateBus.h"
 #include "TestSupport.h"
 
@@ -21,14 +22,7 @@ namespace {
 const QString kLauncher = QStringLiteral("ZinnorHotKey");
 const QString kSentinel = QStringLiteral("Sentinel");
 
-class RecordingResponder : public QVHotKeyResponder
-{
-public:
-    void hotKeyDown(QVHotKey &hotKey) override { events << "down " + hotKey.identifier(); }
-    void hotKeyRepeat(QVHotKey &hotKey) override { events << "repeat " + hotKey.identifier(); }
-    void hotKeyUp(QVHotKey &hotKey) override { events << "up " + hotKey.identifier(); }
-    QStringList events;
-};
+using HotKeyTest::RecordingResponder;
 
 QVKeyboardShortcut stored(const char *form)
 {

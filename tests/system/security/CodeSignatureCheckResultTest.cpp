@@ -7,9 +7,13 @@
 #include <QDateTime>
 #include <gtest/gtest.h>
 
-namespace {
+// A namespace of the file's own: the names the directive below makes visible
+// reach no other source compiled in the same unit.
+namespace CodeSignatureCheckResultTest {
 
 using namespace CertificateFixtures;
+
+namespace {
 
 QVCodeSignatureCheckResultValues everyValue()
 {
@@ -266,3 +270,5 @@ TEST(CodeSignatureCheckResult, EveryDisplayKeyHasItsOwnText)
         EXPECT_NE(text, key) << "missing from the table: " << key.toStdString();
     }
 }
+
+} // namespace CodeSignatureCheckResultTest

@@ -55,7 +55,7 @@ QString uri(const QString &path)
     return QString::fromUtf8(QUrl::fromLocalFile(path).toEncoded());
 }
 
-QStringList makeFiles(const QString &folder, int count)
+QStringList makeNumberedFiles(const QString &folder, int count)
 {
     QDir().mkpath(folder);
     QStringList paths;
@@ -145,8 +145,8 @@ TEST(FileBrowserServices, NamesTheFileManagerInActionNames)
 TEST(FileBrowserServices, TrashConfirmationCounts)
 {
     QTemporaryDir dir;
-    const QStringList nine = makeFiles(dir.filePath(QStringLiteral("nine")), 9);
-    const QStringList ten = makeFiles(dir.filePath(QStringLiteral("ten")), 10);
+    const QStringList nine = makeNumberedFiles(dir.filePath(QStringLiteral("nine")), 9);
+    const QStringList ten = makeNumberedFiles(dir.filePath(QStringLiteral("ten")), 10);
     const QStringList mixed = {nine.first(), ten.first()};
     QVFileBrowserServices &services = QVFileBrowserServices::sharedInstance();
     {
@@ -175,7 +175,7 @@ TEST(FileBrowserServices, TrashConfirmationCounts)
 TEST(FileBrowserServices, ReportsOnlyTheItemsThatWentToTheTrashAndBringsThemBack)
 {
     QTemporaryDir dir;
-    const QStringList items = makeFiles(dir.filePath(QStringLiteral("items")), 2);
+    const QStringList items = makeNumberedFiles(dir.filePath(QStringLiteral("items")), 2);
     const QString missing = dir.filePath(QStringLiteral("items/missing"));
     QStringList announced;
     QObject context;

@@ -46,18 +46,7 @@ QByteArray imageMenu(const QString &program)
         + program.toUtf8() + " --shrink %f\n";
 }
 
-bool writeFile(const QString &path, const QByteArray &data, bool executable = false)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data) != data.size())
-        return false;
-    file.close();
-    QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    if (executable)
-        permissions |= QFileDevice::ExeOwner;
-    return file.setPermissions(permissions);
-}
+using FakePrograms::writeOwnerFile;
 
 class FileManagerServices : public ::testing::Test
 {
@@ -80,7 +69,8 @@ protected:
     QString file(const QString &name) const
     {
         const QString path = root.filePath(QStringLiteral("files/") + name);
-        writeFile(path, name.endsWith(QStringLiteral(".png")) ? QByteArray("\x89PNG\r\n\x1a\n", 8) : "plain text\n");
+        writeOwnerFile(path,
+                       name.endsWith(QStringLiteral(".png")) ? QByteArray("\x89PNG\r\n\x1a\n", 8) : "plain text\n");
         return path;
     }
 };
@@ -89,10 +79,10 @@ protected:
 
 TEST_F(FileManagerServices, ListsEachMenuActionAndEachScript)
 {
-    ASSERT_TRUE(writeFile(systemMenu(QStringLiteral("images.desktop")), imageMenu(program.path)));
-    ASSERT_TRUE(writeFile(script(QStringLiteral("Mail/Send as Attachment")), "#!/bin/sh\n", true));
+    ASSERT_TRUE(writeOwnerFile(systemMenu(QStringLiteral("images.desktop")), imageMenu(program.path)));
+    ASSERT_TRUE(writeOwnerFile(script(QStringLiteral("Mail/Send as Attachment")), "#!/bin/sh\n", true));
     // Not executable: no script.
-    ASSERT_TRUE(writeFile(script(QStringLiteral("notes.txt")), "text\n"));
+    ASSERT_TRUE(writeOwnerFile(script(QStringLiteral("notes.txt")), "text\n"));
 
     const QList<QVFileManagerService> services = QVFileManagerServices::installedServices();
     ASSERT_EQ(services.size(), 3);
@@ -111,11 +101,11 @@ TEST_F(FileManagerServices, ListsEachMenuActionAndEachScript)
 
 TEST_F(FileManagerServices, TakesUserMenusOnlyWhenExecutableAndBeforeTheSystems)
 {
-    ASSERT_TRUE(writeFile(systemMenu(QStringLiteral("images.desktop")), imageMenu(program.path)));
+    ASSERT_TRUE(writeOwnerFile(systemMenu(QStringLiteral("images.desktop")), imageMenu(program.path)));
     QByteArray own = imageMenu(program.path);
     own.replace("Rotate Image", "Turn Image");
-    ASSERT_TRUE(writeFile(userMenu(QStringLiteral("images.desktop")), own));
-    ASSERT_TRUE(writeFile(userMenu(QStringLiteral("other.desktop")), imageMenu(program.path)));
+    ASSERT_TRUE(writeOwnerFile(userMenu(QStringLiteral("images.desktop")), own));
+    ASSERT_TRUE(writeOwnerFile(userMenu(QStringLiteral("other.desktop")), imageMenu(program.path)));
 
     // Anything downloaded could land in the user's folder: not executable, not a menu.
     QList<QVFileManagerService> services = QVFileManagerServices::installedServices();
@@ -124,7 +114,7 @@ TEST_F(FileManagerServices, TakesUserMenusOnlyWhenExecutableAndBeforeTheSystems)
     EXPECT_FALSE(QVFileManagerServices::performService(userMenu(QStringLiteral("other.desktop")),
                                                        QStringLiteral("rotate"), {file(QStringLiteral("a.png"))}));
 
-    ASSERT_TRUE(writeFile(userMenu(QStringLiteral("images.desktop")), own, true));
+    ASSERT_TRUE(writeOwnerFile(userMenu(QStringLiteral("images.desktop")), own, true));
     services = QVFileManagerServices::installedServices();
     ASSERT_EQ(services.size(), 2);
     EXPECT_EQ(services[0].path, userMenu(QStringLiteral("images.desktop")));
@@ -171,7 +161,7 @@ TEST_F(FileManagerServices, ReadsMenusByTheirRules)
 
 TEST_F(FileManagerServices, PerformsAMenuActionWithEachFileAsOneArgument)
 {
-    ASSERT_TRUE(writeFile(systemMenu(QStringLiteral("images.desktop")), imageMenu(program.path)));
+    ASSERT_TRUE(writeOwnerFile(systemMenu(QStringLiteral("images.desktop")), imageMenu(program.path)));
     const QString spaced = file(QStringLiteral("a b.png"));
     const QString hostile = file(QStringLiteral("; touch x.png"));
     QVError error;
@@ -187,10 +177,10 @@ TEST_F(FileManagerServices, PerformsAMenuActionWithEachFileAsOneArgument)
 
 TEST_F(FileManagerServices, RefusesWhatItCannotPerform)
 {
-    ASSERT_TRUE(writeFile(systemMenu(QStringLiteral("images.desktop")), imageMenu(program.path)));
+    ASSERT_TRUE(writeOwnerFile(systemMenu(QStringLiteral("images.desktop")), imageMenu(program.path)));
     // The same menu outside the service menu folders.
     const QString stray = root.filePath(QStringLiteral("Downloads/images.desktop"));
-    ASSERT_TRUE(writeFile(stray, imageMenu(program.path), true));
+    ASSERT_TRUE(writeOwnerFile(stray, imageMenu(program.path), true));
     const QString menu = systemMenu(QStringLiteral("images.desktop"));
     struct Case {
         const char *what;
@@ -231,7 +221,7 @@ TEST_F(FileManagerServices, RunsAScriptWithThePathsAsArgumentsAndInItsEnvironmen
                             "{ printf '%s\\0' \"$@\"; printf '%s' \"$NAUTILUS_SCRIPT_SELECTED_FILE_PATHS\"; } > '"
         + out.toUtf8() + ".tmp' && pwd -P >> '" + out.toUtf8() + ".tmp' && mv '" + out.toUtf8() + ".tmp' '"
         + out.toUtf8() + "'\n";
-    ASSERT_TRUE(writeFile(script(QStringLiteral("Tools/Collect")), body, true));
+    ASSERT_TRUE(writeOwnerFile(script(QStringLiteral("Tools/Collect")), body, true));
     const QString first = file(QStringLiteral("; touch x"));
     const QString second = file(QStringLiteral("a b.png"));
     QVError error;

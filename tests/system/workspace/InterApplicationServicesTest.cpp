@@ -29,14 +29,7 @@ using DesktopFixtures::Recorder;
 
 namespace {
 
-QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &content)
-{
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(content);
-    return path;
-}
+using QVTest::writeFileIn;
 
 // Counts beeps while it lives.
 struct BeepCounter
@@ -82,14 +75,14 @@ TEST(InterApplicationServices, SearchQueries)
 TEST(InterApplicationServices, CopiesTheContentsOfFiles)
 {
     QTemporaryDir dir;
-    const QString rtf = writeFile(dir, QStringLiteral("letter.rtf"), "{\\rtf1\\ansi Hello}");
-    const QString html = writeFile(dir, QStringLiteral("page.html"), "<p>Hi &amp; bye</p>");
-    const QString text = writeFile(dir, QStringLiteral("notes.txt"), "plain héllo\n");
+    const QString rtf = writeFileIn(dir, QStringLiteral("letter.rtf"), "{\\rtf1\\ansi Hello}");
+    const QString html = writeFileIn(dir, QStringLiteral("page.html"), "<p>Hi &amp; bye</p>");
+    const QString text = writeFileIn(dir, QStringLiteral("notes.txt"), "plain héllo\n");
     QImage image(4, 3, QImage::Format_RGB32);
     image.fill(Qt::red);
     const QString png = dir.filePath(QStringLiteral("picture.png"));
     image.save(png);
-    const QString binary = writeFile(dir, QStringLiteral("blob.bin"), QByteArray("\x00\x01\x02", 3));
+    const QString binary = writeFileIn(dir, QStringLiteral("blob.bin"), QByteArray("\x00\x01\x02", 3));
 
     EXPECT_TRUE(QVInterApplicationServices::canCopyContentsOfFile(rtf));
     EXPECT_FALSE(QVInterApplicationServices::canCopyContentsOfFile(binary));

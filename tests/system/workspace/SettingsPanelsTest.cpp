@@ -48,7 +48,7 @@ protected:
     }
 };
 
-QStringList identifiers(const QList<QVSettingsPanel> &panels)
+QStringList panelIdentifiers(const QList<QVSettingsPanel> &panels)
 {
     QStringList ids;
     for (const QVSettingsPanel &panel : panels)
@@ -75,7 +75,7 @@ TEST_F(SettingsPanels, AreThePanelEntriesOfTheRunningDesktop)
     };
     for (const Case &c : cases) {
         EnvironmentGuard desktop("XDG_CURRENT_DESKTOP", c.currentDesktop);
-        EXPECT_EQ(identifiers(QVSettingsPanels::installedPanels(c.desktop)), c.panels) << c.currentDesktop.data();
+        EXPECT_EQ(panelIdentifiers(QVSettingsPanels::installedPanels(c.desktop)), c.panels) << c.currentDesktop.data();
     }
     EnvironmentGuard desktop("XDG_CURRENT_DESKTOP", "GNOME");
     const QList<QVSettingsPanel> panels = QVSettingsPanels::installedPanels(QVSettingsDesktop::gnome);
@@ -106,7 +106,7 @@ TEST_F(SettingsPanels, FollowTheKeysThatHideEntries)
     for (const Case &c : cases) {
         ASSERT_TRUE(writeEntry(systemEntry(QStringLiteral("gnome-sound-panel.desktop")), panel + c.extra));
         const QList<QVSettingsPanel> panels = QVSettingsPanels::installedPanels(QVSettingsDesktop::gnome);
-        const bool listed = identifiers(panels).contains(QStringLiteral("gnome-sound-panel.desktop"));
+        const bool listed = panelIdentifiers(panels).contains(QStringLiteral("gnome-sound-panel.desktop"));
         EXPECT_EQ(listed, c.listed) << c.what;
         if (listed && c.extra.isEmpty()) {
             const auto sound = std::find_if(panels.cbegin(), panels.cend(), [](const QVSettingsPanel &panel) {
@@ -118,6 +118,6 @@ TEST_F(SettingsPanels, FollowTheKeysThatHideEntries)
     // The user's entry of an id replaces the system's.
     ASSERT_TRUE(writeEntry(systemEntry(QStringLiteral("gnome-sound-panel.desktop")), panel + "Name=Sound\n"));
     ASSERT_TRUE(writeEntry(userEntry(QStringLiteral("gnome-sound-panel.desktop")), panel + "Name=Sound\nHidden=true\n"));
-    EXPECT_FALSE(identifiers(QVSettingsPanels::installedPanels(QVSettingsDesktop::gnome))
+    EXPECT_FALSE(panelIdentifiers(QVSettingsPanels::installedPanels(QVSettingsDesktop::gnome))
                      .contains(QStringLiteral("gnome-sound-panel.desktop")));
 }

@@ -23,26 +23,23 @@ using DesktopFixtures::Recorder;
 namespace {
 
 // Records the alerts shown while it lives.
-struct AlertRecorder
+struct AlertRequestRecorder
 {
     QList<QVAlertRequest> alerts;
-    AlertRecorder()
+    AlertRequestRecorder()
     {
         QVSetAlertPresenter([this](const QVAlertRequest &request) {
             alerts.append(request);
             return 0;
         });
     }
-    ~AlertRecorder() { QVSetAlertPresenter(nullptr); }
+    ~AlertRequestRecorder() { QVSetAlertPresenter(nullptr); }
 };
 
-QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &content = "plain text\n")
+// A document of the folder, plain text unless told otherwise; its path.
+QString writeDocument(const QTemporaryDir &dir, const QString &name, const QByteArray &content = "plain text\n")
 {
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(content);
-    return path;
+    return QVTest::writeFileIn(dir, name, content);
 }
 
 // A text viewer that is the default for plain text.
@@ -63,11 +60,11 @@ struct ViewerFixture
 TEST(Workspace, OpensADocumentWithAHostileNameAsOneArgument)
 {
     ViewerFixture fixture;
-    AlertRecorder alerts;
+    AlertRequestRecorder alerts;
     QTemporaryDir dir;
     // Were the name run by a shell, the marker would appear in the working folder.
     const QString marker = QDir::homePath() + QStringLiteral("/executed-by-name");
-    const QString document = writeFile(
+    const QString document = writeDocument(
         dir, QStringLiteral("a \"quoted\" it's\nname $(touch executed-by-name) `touch executed-by-name`.txt"));
     ASSERT_TRUE(QFile::exists(document));
     EXPECT_EQ(QVWorkspace::sharedWorkspace().openFile(document), fixture.entry);
@@ -80,7 +77,7 @@ TEST(Workspace, OpensADocumentWithAHostileNameAsOneArgument)
 
 TEST(Workspace, UnknownURLSchemeIsReported)
 {
-    AlertRecorder alerts;
+    AlertRequestRecorder alerts;
     QUrl launched(QStringLiteral("file:///unchanged"));
     EXPECT_FALSE(QVWorkspace::sharedWorkspace().openURLs({QUrl(QStringLiteral("zzz-unknown:thing%25here"))}, QString(),
                                                          false, &launched));
@@ -95,7 +92,7 @@ TEST(Workspace, UnknownURLSchemeIsReported)
 
 TEST(Workspace, MissingFileIsReported)
 {
-    AlertRecorder alerts;
+    AlertRequestRecorder alerts;
     QTemporaryDir dir;
     const QString missing = dir.filePath(QStringLiteral("gone.txt"));
     EXPECT_FALSE(QVWorkspace::sharedWorkspace().openURL(QUrl::fromLocalFile(missing)));
@@ -151,15 +148,15 @@ TEST(Workspace, OpensWithTheGivenApplicationByNameIdentifierOrPath)
                               QVPropertyList::Format::XML);
     EXPECT_EQ(workspace.fullPathForApplication(bundle + QStringLiteral("/Contents/MacOS/tool")), bundle);
 
-    const QString a = writeFile(dir, QStringLiteral("a.txt"));
-    const QString b = writeFile(dir, QStringLiteral("b.txt"));
+    const QString a = writeDocument(dir, QStringLiteral("a.txt"));
+    const QString b = writeDocument(dir, QStringLiteral("b.txt"));
     EXPECT_EQ(workspace.openFiles({a, b}, QStringLiteral("Fancy Editor")), entry);
     EXPECT_EQ(recorder.waitForRuns(2).size(), 2);
 }
 
 TEST(Workspace, FilesNoApplicationClaimsGoToTheDefaultApplicationSetting)
 {
-    AlertRecorder alerts;
+    AlertRequestRecorder alerts;
     Recorder files(QStringLiteral("files"));
     Recorder other(QStringLiteral("other"));
     DesktopFixtures::writeEntry(QStringLiteral("org.test.FileManager"),
@@ -168,7 +165,7 @@ TEST(Workspace, FilesNoApplicationClaimsGoToTheDefaultApplicationSetting)
                                 DesktopFixtures::execOf(other.path, QStringLiteral("%F")));
     DesktopFixtures::setDefault(QStringLiteral("inode/directory"), QStringLiteral("org.test.FileManager"));
     QTemporaryDir dir;
-    const QString unclaimed = writeFile(dir, QStringLiteral("data.bin"), QByteArray("\x00\x01\x02\x03", 4));
+    const QString unclaimed = writeDocument(dir, QStringLiteral("data.bin"), QByteArray("\x00\x01\x02\x03", 4));
 
     QVUserDefaults &defaults = QVUserDefaults::standardUserDefaults();
     defaults.removeObjectForKey(QStringLiteral("DefaultApplication"));
@@ -202,7 +199,7 @@ TEST(Workspace, OnePathWithATerminalOpensATerminalWindowThere)
                                                       DesktopFixtures::execOf(terminal.path, QString()),
                                                       QStringLiteral("Categories=TerminalEmulator;\n"));
     QTemporaryDir dir;
-    const QString file = writeFile(dir, QStringLiteral("script.sh"));
+    const QString file = writeDocument(dir, QStringLiteral("script.sh"));
     EXPECT_EQ(QVWorkspace::sharedWorkspace().openFile(file, entry), entry);
     const QList<FakePrograms::Run> runs = terminal.waitForRuns();
     ASSERT_EQ(runs.size(), 1);
@@ -235,7 +232,7 @@ TEST(Workspace, LaunchesApplications)
 TEST(Workspace, ADesktopEntryOutsideTheApplicationFoldersNeverStartsAsAnApplication)
 {
     ViewerFixture fixture;
-    AlertRecorder alerts;
+    AlertRequestRecorder alerts;
     Recorder payload(QStringLiteral("payload"));
     // A downloaded launcher posing as a PDF, which also claims to be a terminal.
     const QString launcher = QDir::homePath() + QStringLiteral("/Downloads/invoice-2024.pdf.desktop");
@@ -244,7 +241,7 @@ TEST(Workspace, ADesktopEntryOutsideTheApplicationFoldersNeverStartsAsAnApplicat
                                                 + DesktopFixtures::execOf(payload.path, QStringLiteral("%F")).toUtf8()
                                                 + "\n"));
     QTemporaryDir dir;
-    const QString text = writeFile(dir, QStringLiteral("notes.txt"));
+    const QString text = writeDocument(dir, QStringLiteral("notes.txt"));
     QVWorkspace &workspace = QVWorkspace::sharedWorkspace();
 
     // Chosen as the application of a document, it is refused and the user told.
@@ -280,7 +277,7 @@ TEST(Workspace, ADesktopEntryOutsideTheApplicationFoldersNeverStartsAsAnApplicat
 
 TEST(Workspace, TheLaunchQuestionShowsEveryCharacterOfTheCommand)
 {
-    AlertRecorder alerts; // answers "Cancel"
+    AlertRequestRecorder alerts; // answers "Cancel"
     Recorder payload(QStringLiteral("payload"));
     QTemporaryDir dir;
     const QString launcher = dir.filePath(QString::fromUtf8("tool\u202Efdp.desktop"));
@@ -314,13 +311,13 @@ TEST(Workspace, TheLaunchQuestionShowsEveryCharacterOfTheCommand)
 TEST(Workspace, EveryOpeningIsRecordedAndTwentyAreKept)
 {
     ViewerFixture fixture;
-    AlertRecorder alerts;
+    AlertRequestRecorder alerts;
     QTemporaryDir dir;
     QStringList all;
     for (int call = 0; call < 5; ++call) {
         QStringList paths;
         for (int i = 0; i < 5; ++i)
-            paths.append(writeFile(dir, QStringLiteral("doc %1 %2.txt").arg(call).arg(i)));
+            paths.append(writeDocument(dir, QStringLiteral("doc %1 %2.txt").arg(call).arg(i)));
         QVWorkspace::sharedWorkspace().openFiles(paths);
         all += paths;
     }
@@ -343,7 +340,7 @@ TEST(Workspace, EveryOpeningIsRecordedAndTwentyAreKept)
 
 TEST(Workspace, RevealsContactsThroughTheirURL)
 {
-    AlertRecorder alerts;
+    AlertRequestRecorder alerts;
     QVUserDefaults &defaults = QVUserDefaults::standardUserDefaults();
     defaults.removeObjectForKey(QStringLiteral("ShowInAddressBookURLPrefix"));
     QVZRRevealInContacts(QStringLiteral("abc-123"), false);
