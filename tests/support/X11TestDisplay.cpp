@@ -255,8 +255,12 @@ QString xdotool(const QStringList &arguments)
 
 QStringList visibleWindowsOf(qint64 processId)
 {
-    return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                    QString::number(processId), QStringLiteral("--name"), QStringLiteral(".")})
+    // --all: xdotool matches any one of the conditions unless told, which
+    // made every visible window with a name one of the process's. The
+    // pattern is matched against the window class, which Qt gives every
+    // window (an alert or a panel may have no title).
+    return xdotool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                    QStringLiteral("--pid"), QString::number(processId), QStringLiteral("--class"), QStringLiteral(".")})
         .split(u'\n', Qt::SkipEmptyParts);
 }
 

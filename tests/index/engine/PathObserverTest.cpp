@@ -397,6 +397,29 @@ TEST_F(PathObserver, RescanWaitsTenTimesTheLastScanAfterItsStart)
     EXPECT_FALSE(observer->isDelayedIndexUpdateScheduled());
 }
 
+// On a loaded machine the request of a delivery's first change can go
+// through on the main thread while the observers' thread still hands over
+// the rest of that delivery: those changes are part of what was asked for.
+TEST_F(PathObserver, ADeliveryAsksOnceEvenWhenItsRequestGoesThroughBeforeItsEnd)
+{
+    auto observer = std::make_shared<QVZRPathObserver>(enabledRule(), QStringList{root}, false);
+    const auto created = [&](const QString &name, bool moreComing) {
+        QVFileSystemEvent change = event(root + u'/' + name, Flag::ItemCreated | Flag::ItemIsFile);
+        change.setMoreComing(moreComing);
+        observer->fileSystemEventOccurred(true, change);
+        QVTest::spinEventLoop();
+        clock->advance(0);
+    };
+    created(QStringLiteral("f0"), true);
+    ASSERT_EQ(indexingCenter->requests.size(), 1);
+    created(QStringLiteral("f1"), true);
+    created(QStringLiteral("f2"), false);
+    EXPECT_EQ(indexingCenter->requests.size(), 1) << reasons().join(u'|').toStdString();
+    // The next delivery asks again.
+    created(QStringLiteral("f3"), false);
+    EXPECT_EQ(indexingCenter->requests.size(), 2);
+}
+
 TEST_F(PathObserver, WhileTheRuleIsQueuedTheRequestWaitsInStepsOfFiveSeconds)
 {
     auto rule = enabledRule();

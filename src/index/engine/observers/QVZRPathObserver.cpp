@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QThread>
+#include <QScopeGuard>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -320,7 +321,14 @@ int QVZRPathObserver::watchCount() const
 void QVZRPathObserver::fileSystemEventOccurred(bool folderStream, const QVFileSystemEvent &event,
                                                const QStringList &changedSinceStart)
 {
-    if (m_delayedIndexUpdateScheduled.load() || m_wasInvalidated.load())
+    // One delivery asks at most once: its first change's request can go
+    // through on the main thread (and clear the flag below) while the rest
+    // of the delivery is still being handed over here.
+    const auto endOfDelivery = qScopeGuard([this, &event] {
+        if (!event.moreComing())
+            m_askedDuringDelivery = false;
+    });
+    if (m_askedDuringDelivery || m_delayedIndexUpdateScheduled.load() || m_wasInvalidated.load())
         return;
     if (event.isHistoric()) {
         if (m_ignoreHistoricEvents.load())
@@ -332,8 +340,10 @@ void QVZRPathObserver::fileSystemEventOccurred(bool folderStream, const QVFileSy
         // The replay of a stream is one "rescan below": what changed below
         // it since the date, as the stream found it while setting its watches.
         if (event.flags() & QVFileSystemEvent::MustScanSubDirs) {
-            if (handleHistoricRescan(changedSinceStart))
+            if (handleHistoricRescan(changedSinceStart)) {
                 m_ignoreHistoricEvents.store(true);
+                m_askedDuringDelivery = true;
+            }
             return;
         }
     }
@@ -347,6 +357,7 @@ void QVZRPathObserver::fileSystemEventOccurred(bool folderStream, const QVFileSy
         return;
     if (shouldUpdateIndexForPath(event.absolutePath())) {
         m_ignoreHistoricEvents.store(true);
+        m_askedDuringDelivery = true;
         scheduleDelayedIndexUpdateForPath(event.absolutePath());
     }
 }

@@ -158,6 +158,9 @@ private:
     std::atomic<bool> m_ignoreHistoricEvents{false};
     std::atomic<bool> m_wasInvalidated{false};
     std::atomic<bool> m_delayedIndexUpdateScheduled{false};
+    // Whether the delivery being handed over has asked (file-system event
+    // thread only).
+    bool m_askedDuringDelivery = false;
     const QStringList m_observedPaths;
     QDateTime m_sinceDate; // invalid: no history
     FilterSnapshot m_filter;
