@@ -6,6 +6,7 @@
 #include "QVFileManagerExtensions.h"
 #include "QVLocalization.h"
 #include "QVModalAlert.h"
+#include "QVPathExtensions.h"
 #include "QVPasteboard.h"
 #include "QVPasteboardType.h"
 #include "QVStringFormat.h"
@@ -32,15 +33,6 @@ QString temporaryFolderPrefix()
     if (identifier.isEmpty())
         identifier = QStringLiteral("org.zinnor.Zinnor");
     return identifier.toLower() + QStringLiteral(".share-");
-}
-
-QString expandTilde(const QString &text)
-{
-    if (text == u'~')
-        return QDir::homePath();
-    if (text.startsWith(QLatin1String("~/")))
-        return QDir::homePath() + text.mid(1);
-    return text;
 }
 
 } // namespace
@@ -175,7 +167,7 @@ QVZRActionResponse QVZRSharingServiceAction::openInDisplayContext(const QVZRDisp
                 share.files.append(name);
         }
         if (share.files.isEmpty()) {
-            const QString path = expandTilde(argument->pasteboardString());
+            const QString path = stringByExpandingHomeTildeInPath(argument->pasteboardString());
             if (QDir::isAbsolutePath(path) && QFileInfo(path).isFile())
                 share.files.append(path);
         }

@@ -1,5 +1,6 @@
 #include "QVColor.h"
 
+#include "QVHexDigits.h"
 #include "QVScalarValue.h"
 #include "QVTokenEnumerator.h"
 
@@ -11,18 +12,6 @@
 
 namespace {
 
-int hexDigitValue(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
-
 // One field read the way a hexadecimal integer scan reads it: leading white
 // space skipped, digits up to the first non-digit; nothing when no digit.
 std::optional<int> scanHexField(QStringView field)
@@ -33,7 +22,7 @@ std::optional<int> scanHexField(QStringView field)
     int value = 0;
     bool any = false;
     for (; i < field.size(); ++i) {
-        const int digit = hexDigitValue(field[i]);
+        const int digit = QVHexDigitValue(field[i]);
         if (digit < 0)
             break;
         value = value * 16 + digit;
