@@ -3,6 +3,7 @@
 #include "QVDesktopEntry.h"
 #include "QVFileSystemNames.h"
 #include "QVRegularFile.h"
+#include "QVXDGBaseFolder.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -35,14 +36,6 @@ QStringList xdgFolders(const char *variable, const QString &fallback)
     return folders;
 }
 
-QString xdgHome(const char *variable, const QString &relativeToHome)
-{
-    const QString value = qEnvironmentVariable(variable);
-    if (!value.isEmpty() && QDir::isAbsolutePath(value))
-        return QDir::cleanPath(value);
-    return QDir::homePath() + u'/' + relativeToHome;
-}
-
 // The mimeapps.list files in order of precedence, the desktop-specific one
 // before the general one in each folder.
 QStringList mimeAppsFiles()
@@ -51,9 +44,9 @@ QStringList mimeAppsFiles()
     for (const QString &desktop : qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(u':', Qt::SkipEmptyParts))
         desktops.append(desktop.toLower());
 
-    QStringList folders{xdgHome("XDG_CONFIG_HOME", QStringLiteral(".config"))};
+    QStringList folders{QVXDGBaseFolder("XDG_CONFIG_HOME", QStringLiteral(".config"))};
     folders += xdgFolders("XDG_CONFIG_DIRS", QStringLiteral("/etc/xdg"));
-    folders.append(xdgHome("XDG_DATA_HOME", QStringLiteral(".local/share")) + QStringLiteral("/applications"));
+    folders.append(QVXDGBaseFolder("XDG_DATA_HOME", QStringLiteral(".local/share")) + QStringLiteral("/applications"));
     for (const QString &folder : xdgFolders("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share")))
         folders.append(folder + QStringLiteral("/applications"));
 
@@ -271,7 +264,7 @@ namespace QVDesktopApplications {
 
 QStringList applicationFolders()
 {
-    QStringList folders{xdgHome("XDG_DATA_HOME", QStringLiteral(".local/share")) + QStringLiteral("/applications")};
+    QStringList folders{QVXDGBaseFolder("XDG_DATA_HOME", QStringLiteral(".local/share")) + QStringLiteral("/applications")};
     for (const QString &folder : xdgFolders("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"))) {
         const QString applications = folder + QStringLiteral("/applications");
         if (!folders.contains(applications))

@@ -5,5 +5,5 @@
 QString QVXDGBaseFolder(const char *variable, const QString &relativeToHome)
 {
     const QString value = qEnvironmentVariable(variable);
-    return QDir::isAbsolutePath(value) ? value : QDir::homePath() + u'/' + relativeToHome;
+    return QDir::isAbsolutePath(value) ? QDir::cleanPath(value) : QDir::homePath() + u'/' + relativeToHome;
 }

@@ -9,6 +9,7 @@
 #include "QVTimestamp.h"
 #include "QVUserDefaults.h"
 #include "QVWorkspaceExtensions.h"
+#include "QVXDGBaseFolder.h"
 #include "QVZRFileScanner.h"
 #include "QVZRFolderContentsRule.h"
 #include "QVZRIndexEngineLogging.h"
@@ -66,14 +67,6 @@ template<class Work> void guarded(Work &&work)
             << QStringLiteral("Exception on file system event thread ignored: %1.\nAdditional information: %2")
                    .arg(QStringLiteral("unknown exception"), QString());
     }
-}
-
-QString xdgHome(const char *variable, const QString &fallback)
-{
-    const QString value = qEnvironmentVariable(variable);
-    if (!value.isEmpty() && QDir::isAbsolutePath(value))
-        return QDir::cleanPath(value);
-    return QDir::homePath() + u'/' + fallback;
 }
 
 // Asked several times for every folder a stream comes across: no string is
@@ -189,10 +182,10 @@ void QVZRPathObserver::setMissingPathRetryInterval(double seconds)
 
 QStringList QVZRPathObserver::libraryFolderPaths()
 {
-    return {xdgHome("XDG_CACHE_HOME", QStringLiteral(".cache")),
-            xdgHome("XDG_CONFIG_HOME", QStringLiteral(".config")),
-            xdgHome("XDG_DATA_HOME", QStringLiteral(".local/share")),
-            xdgHome("XDG_STATE_HOME", QStringLiteral(".local/state"))};
+    return {QVXDGBaseFolder("XDG_CACHE_HOME", QStringLiteral(".cache")),
+            QVXDGBaseFolder("XDG_CONFIG_HOME", QStringLiteral(".config")),
+            QVXDGBaseFolder("XDG_DATA_HOME", QStringLiteral(".local/share")),
+            QVXDGBaseFolder("XDG_STATE_HOME", QStringLiteral(".local/state"))};
 }
 
 QStringList QVZRPathObserver::actualPathsToObserve(const QStringList &paths)
