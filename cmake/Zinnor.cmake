@@ -1,6 +1,12 @@
 # Helpers shared by every subsystem folder.
 
 set(ZINNOR_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+# GCC tells when a class of a header holds a type of a file-local namespace;
+# in a batch every source is included by the batch's file and so counts as
+# a header, and each such class would be reported where nothing is wrong.
+if(ZINNOR_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND ZINNOR_WARNINGS -Wno-subobject-linkage)
+endif()
 
 # Headers nearly every file includes: CI has two cores, and Qt's headers
 # dominate the compile time of a small file. They are compiled once for the
