@@ -240,8 +240,9 @@ TEST(ItemIdentifier, SixteenUpperCaseHexDigitsReadAsTheirCharacters)
         EXPECT_TRUE(split == whole);
         EXPECT_TRUE(whole == split);
         // The same digits in another case, or one digit changed, differ.
-        if (one.tail != one.tail.toLower())
+        if (one.tail != one.tail.toLower()) {
             EXPECT_FALSE(split == QVZRItemIdentifier(head, one.tail.toLower()));
+        }
         QString changed = one.tail;
         changed[changed.size() - 1] = changed.back() == u'0' ? u'1' : u'0';
         EXPECT_FALSE(split == QVZRItemIdentifier(head, changed));

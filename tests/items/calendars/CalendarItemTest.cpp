@@ -111,8 +111,9 @@ TEST_F(CalendarItems, KindsAndAccessNameTheCategoryTheActionAndWhatReturnDoes)
         EXPECT_EQ(item->isPotentialSendToTargetItem(), c.writable);
         EXPECT_EQ(item->defaultTextInputHandlerClass(),
                   c.writable ? QString(QVZRStoredClassNames::CalendarTextInputHandler) : QString());
-        if (c.openAction)
+        if (c.openAction) {
             EXPECT_EQ(item->openActionName(), c.openAction);
+        }
         EXPECT_EQ(item->openInDisplayContext(nullptr, nullptr, 0, nullptr), c.response);
         EXPECT_EQ(item->showChildrenActionName().isEmpty(), !item->isReminderList());
     }
@@ -170,8 +171,9 @@ TEST_F(CalendarItems, PrioritiesShowTheirLevel)
         ASSERT_TRUE(item) << uid.constData();
         QVRange range{-1, -1};
         EXPECT_EQ(item->itemListLabeledExtraDetailsForDisplayContext(nullptr, &range), label) << line.constData();
-        if (!label.isEmpty())
+        if (!label.isEmpty()) {
             EXPECT_EQ(range, (QVRange{0, label.size()}));
+        }
     }
     EXPECT_EQ(QVZRReminderPriorityFromEventKit(6), 1);
 }

@@ -163,8 +163,9 @@ TEST_F(InotifyInstance, HoldersLetGoInAnyOrder)
         for (RecordingClient *client : clients) {
             const int held = instance->addWatch(client, path, IN_CREATE);
             ASSERT_GE(held, 0);
-            if (wd >= 0)
+            if (wd >= 0) {
                 ASSERT_EQ(held, wd);
+            }
             wd = held;
         }
         std::vector<bool> holding{true, true, true};
@@ -200,8 +201,9 @@ TEST_F(InotifyInstance, ManyFoldersReachTheirHoldersWhileOthersAreLetGo)
         ASSERT_TRUE(QDir().mkpath(QFile::decodeName(folders.back())));
         wds.push_back(instance->addWatch(&first, folders.back(), IN_CREATE));
         ASSERT_GE(wds.back(), 0);
-        if (i % 2 == 0)
+        if (i % 2 == 0) {
             ASSERT_EQ(instance->addWatch(&second, folders.back(), IN_CREATE), wds.back());
+        }
     }
     const auto firstHolds = [](int i) { return i % 3 != 0; };
     const auto secondHolds = [](int i) { return i % 2 == 0 && i % 4 != 0; };
@@ -235,8 +237,9 @@ TEST_F(InotifyInstance, ManyFoldersReachTheirHoldersWhileOthersAreLetGo)
         instance->detach(&first);
     }
     for (int i = 0; i < Count; ++i) {
-        if (!secondHolds(i))
+        if (!secondHolds(i)) {
             EXPECT_EQ(inotify_rm_watch(instance->fd(), wds[size_t(i)]), -1) << i;
+        }
     }
 }
 

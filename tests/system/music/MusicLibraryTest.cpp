@@ -665,8 +665,9 @@ TEST_F(MusicLibraryTest, RecordsReadBackTheirFoldersWhateverTheirCharacters)
     for (const auto &testCase : cases) {
         ASSERT_TRUE(MusicTestFiles::writeTaggedWAV(music + testCase.file, tags));
         const QString folderPath = QFileInfo(music + testCase.file).absolutePath();
-        if (testCase.picture)
+        if (testCase.picture) {
             ASSERT_TRUE(QVTest::writeFile(folderPath + QStringLiteral("/cover.jpg"), png));
+        }
     }
     for (int run = 0; run < 2; ++run) { // read, then answered from the tag cache
         const auto made = library();
