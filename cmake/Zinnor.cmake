@@ -18,17 +18,23 @@ set(ZINNOR_PRECOMPILED_HEADERS
   <algorithm> <functional> <memory> <optional> <vector>)
 
 # zinnor_add_precompiled_headers(<target> HEADERS <headers...> DEPS <targets...>
-#                                [OPTIONS <compile options...>])
+#                                [OPTIONS <compile options...>] [BATCH_SCALE <n>])
 # The target that compiles the headers for the others to reuse: an object
 # library of one empty file, built with the libraries whose headers the
 # list names. OPTIONS are compile options of every target that reuses it
-# (a precompiled header serves only compiles whose options match its own).
+# (a precompiled header serves only compiles whose options match its own);
+# BATCH_SCALE multiplies their unity batches' size, for code that those
+# options make cheaper to compile.
 function(zinnor_add_precompiled_headers target)
-  cmake_parse_arguments(ARG "" "" "HEADERS;DEPS;OPTIONS" ${ARGN})
+  cmake_parse_arguments(ARG "" "BATCH_SCALE" "HEADERS;DEPS;OPTIONS" ${ARGN})
+  if(NOT ARG_BATCH_SCALE)
+    set(ARG_BATCH_SCALE 1)
+  endif()
   set(source ${CMAKE_CURRENT_BINARY_DIR}/${target}.cpp)
   file(CONFIGURE OUTPUT ${source} CONTENT "// Compiles the precompiled headers that the other targets reuse.\n")
   add_library(${target} OBJECT ${source})
-  set_target_properties(${target} PROPERTIES AUTOMOC OFF ZINNOR_REUSER_OPTIONS "${ARG_OPTIONS}")
+  set_target_properties(${target} PROPERTIES AUTOMOC OFF ZINNOR_REUSER_OPTIONS "${ARG_OPTIONS}"
+    ZINNOR_REUSER_BATCH_SCALE ${ARG_BATCH_SCALE})
   target_compile_options(${target} PRIVATE ${ZINNOR_WARNINGS} ${ARG_OPTIONS})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS})
   target_precompile_headers(${target} PRIVATE ${ARG_HEADERS})
@@ -42,6 +48,8 @@ function(zinnor_reuse_precompiled_headers target)
   if(options)
     target_compile_options(${target} PRIVATE ${options})
   endif()
+  get_target_property(scale ${ARG_FROM} ZINNOR_REUSER_BATCH_SCALE)
+  set_target_properties(${target} PROPERTIES ZINNOR_UNITY_BATCH_SCALE ${scale})
 endfunction()
 
 zinnor_add_precompiled_headers(zinnor_pch HEADERS ${ZINNOR_PRECOMPILED_HEADERS} DEPS Qt6::Core)
@@ -257,8 +265,9 @@ endfunction()
 
 # zinnor_batch_sources(<target>)
 # Splits a target's sources into unity batches of at most
-# ZINNOR_UNITY_BATCH_KB kilobytes each (see the top CMakeLists.txt); a
-# source of its own that is larger makes a batch alone. Generated sources
+# ZINNOR_UNITY_BATCH_KB kilobytes each (see the top CMakeLists.txt), times
+# the target's ZINNOR_UNITY_BATCH_SCALE; a source of its own that is larger
+# makes a batch alone. Generated sources
 # not written yet count as empty.
 function(zinnor_batch_sources target)
   get_target_property(unity ${target} UNITY_BUILD)
@@ -266,7 +275,11 @@ function(zinnor_batch_sources target)
   if(NOT unity OR NOT ZINNOR_UNITY_BATCH_KB OR type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
     return()
   endif()
-  math(EXPR budget "${ZINNOR_UNITY_BATCH_KB} * 1024")
+  get_target_property(scale ${target} ZINNOR_UNITY_BATCH_SCALE)
+  if(NOT scale)
+    set(scale 1)
+  endif()
+  math(EXPR budget "${ZINNOR_UNITY_BATCH_KB} * 1024 * ${scale}")
   get_target_property(sources ${target} SOURCES)
   get_target_property(directory ${target} SOURCE_DIR)
   set(batch 0)
