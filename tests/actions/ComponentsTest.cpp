@@ -170,8 +170,9 @@ TEST_F(Components, RecognisesKindsByExtensionInAnyCase)
         QVError error;
         const auto object = QVZRInstallableObject::installableObjectWithFileAtPath(path, &error);
         EXPECT_EQ(object ? std::optional<quint64>(object->type()) : std::nullopt, c.type) << c.path;
-        if (!object)
+        if (!object) {
             EXPECT_EQ(error.code(), QVZRComponentManagerErrorInvalidComponent) << c.path;
+        }
     }
     QVError error;
     QVZRInstallableObject::installableObjectWithFileAtPath(QStringLiteral("/x/A.workflow"), &error);

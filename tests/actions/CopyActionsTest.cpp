@@ -90,8 +90,9 @@ TEST_F(CopyActions, AndPasteKindsPasteOnceAfterCopying)
         EXPECT_EQ(c.action->openInDisplayContext(nullptr, text, 0, nullptr), QVZRActionResponseDoneHideApplication);
         EXPECT_EQ(pastes, c.pastes) << qPrintable(c.action->className());
         EXPECT_EQ(clipboard().stringForType(QVPasteboardTypeString), QStringLiteral("pasted text"));
-        if (c.pastes)
+        if (c.pastes) {
             EXPECT_EQ(atPaste, QStringLiteral("pasted text"));
+        }
     }
 }
 

@@ -143,8 +143,9 @@ TEST_F(StringTransformation, AFileCutShortWhileItIsDigestedIsReportedNotDigested
     ASSERT_TRUE(QVTest::writeFile(file, QByteArray(3 * QVFileDigestBlockSize, 'x')));
     // Another program truncates the file once the first block has been read.
     QVSetFileDigestBlockHookForTesting([&](qint64 bytesRead) {
-        if (bytesRead == QVFileDigestBlockSize)
+        if (bytesRead == QVFileDigestBlockSize) {
             ASSERT_TRUE(QFile::resize(file, 0));
+        }
     });
     Opened opened;
     opened.response = action("sha256DigestString")

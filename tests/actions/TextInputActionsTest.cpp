@@ -101,8 +101,9 @@ TEST_F(TextInputActions, TheValueAndFileSearchInputsStartWithTheInstalledHandler
         const auto handler = action->defaultTextInputHandler();
         ASSERT_TRUE(handler);
         // Without a desktop search window the live file search stands in.
-        if (!handlerClass.isNull())
+        if (!handlerClass.isNull()) {
             EXPECT_EQ(handler->className(), handlerClass);
+        }
     }
 }
 

@@ -20,9 +20,9 @@ TEST_F(UnavailableActions, LiveFileSearchIsMadeByNameButNotListedAndBeeps)
 
 TEST_F(UnavailableActions, BrowserPageAndToDoManagerActionsAreNotMade)
 {
-    for (const QString name : {QString(QVZRStoredClassNames::CurrentSafariPageAction),
-                               QString(QVZRStoredClassNames::ThingsListAction),
-                               QString(QVZRStoredClassNames::AddToThingsAction)})
+    for (const QString &name : {QString(QVZRStoredClassNames::CurrentSafariPageAction),
+                                QString(QVZRStoredClassNames::ThingsListAction),
+                                QString(QVZRStoredClassNames::AddToThingsAction)})
         EXPECT_FALSE(QVZRActionFactory::create(name, rule)) << qPrintable(name);
 }
 

@@ -364,8 +364,9 @@ TEST_F(ClipboardHistoryStore, HistorySetAsideIsOfferedBackUntilRestoredOrKeptAsi
         EXPECT_TRUE(alerts.alerts[0].informativeText.contains(QFileInfo(setAside).fileName()));
         EXPECT_EQ(alerts.alerts[0].buttonTitles, (QStringList{QStringLiteral("Restore"), QStringLiteral("Keep Aside")}));
         alerts.answer(c.answer == Answer::Restore ? 0 : (c.answer == Answer::KeepAside ? 1 : QVAlertNotShown));
-        if (c.answer == Answer::Restore)
+        if (c.answer == Answer::Restore) {
             ASSERT_TRUE(QVTest::waitUntil([&] { return !QFileInfo::exists(setAside); }));
+        }
         EXPECT_EQ(texts(), c.texts);
         EXPECT_EQ(QFileInfo::exists(setAside), c.fileKept);
 
@@ -707,8 +708,9 @@ TEST_F(ClipboardHistoryStore, AHistoryReadAheadIsTakenOnlyWhileItsFileIsTheOneRe
         });
         QVZRClipboardHistoryStore::beginReadingCache();
         // The read ahead has begun (the file it reads is noted before that).
-        if (test.reads > 0)
+        if (test.reads > 0) {
             ASSERT_TRUE(QVTest::waitUntil([&reads] { return reads.load() > 0; }));
+        }
         test.meanwhile();
         store();
         QVCacheManager::setReadHookForTesting(nullptr);
