@@ -24,6 +24,9 @@ fi
 sha=$(git rev-parse --verify "$commit^{commit}")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# As open as a clone in a home folder: tests that act as an ordinary user
+# read the build's resources through it (mktemp makes it the owner's alone).
+chmod 755 "$work"
 git clone --quiet --no-hardlinks . "$work/clone"
 git -C "$work/clone" checkout --quiet "$sha"
 
