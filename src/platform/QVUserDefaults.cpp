@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QMutexLocker>
+#include <QScopeGuard>
 #include <QLoggingCategory>
 #include <QStandardPaths>
 #include <QThread>
@@ -91,21 +93,44 @@ DomainFile readDomainFile(const QString &path)
     return {DomainFile::Damaged, {}, error};
 }
 
-// Moves a damaged file aside so that the user's settings are kept for
-// inspection and never overwritten; false when it could not be moved.
-bool moveAside(const QString &path, const QVError &error)
+// The copy of the last settings read or written whole, which replaces a
+// damaged file.
+QString lastGoodFilePath(const QString &path)
 {
-    const QString aside = path + QStringLiteral(".unreadable-")
+    return path + QStringLiteral(".last-good");
+}
+
+// Moves a damaged file aside so that the user's settings are kept for
+// inspection and never overwritten; where it went, nothing when it could not
+// be moved.
+std::optional<QString> moveAside(const QString &path, const QVError &error)
+{
+    // Never over one set aside before in the same second.
+    const QString stamped = path + QStringLiteral(".unreadable-")
         + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = stamped;
+    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+        aside = stamped + QLatin1Char('-') + QString::number(n);
     if (!QFile::rename(path, aside)) {
         qCWarning(lcDefaults).noquote() << "Settings file" << path << "could not be read ("
                                         << error.localizedDescription() << ") nor moved aside to" << aside
                                         << "; it is kept and not written.";
-        return false;
+        return std::nullopt;
     }
     qCWarning(lcDefaults).noquote() << "Settings file" << path << "could not be read (" << error.localizedDescription()
-                                    << "); it was moved to" << aside << "and the defaults are used.";
-    return true;
+                                    << "); it was moved to" << aside << ".";
+    return aside;
+}
+
+// Keeps the copy of good settings in step with them; a failure is logged and
+// costs only the copy.
+void writeLastGood(const QString &path, const QVariantMap &values)
+{
+    QVError error;
+    if (!QVPropertyList::writeFile(lastGoodFilePath(path), values, QVPropertyList::Format::XML, &error,
+                                   QVFileAccess::OwnerOnly))
+        qCWarning(lcDefaults).noquote() << "Could not keep a copy of the settings in" << lastGoodFilePath(path) << ":"
+                                        << error.localizedDescription();
 }
 
 void warnUnavailable(const QString &path, const QVError &error)
@@ -188,16 +213,74 @@ QVUserDefaults::QVUserDefaults(const QString &domain, const QString &folder, QOb
 
 void QVUserDefaults::load()
 {
-    std::optional<QVariantMap> stored = readStoredValues(false);
+    bool wasRead = false;
+    std::optional<QVariantMap> stored = readStoredValues(false, nullptr, &wasRead);
+    // Settings written by hand, or by an earlier version, become the copy a
+    // damaged file is replaced with.
+    if (wasRead && readDomainFile(lastGoodFilePath(m_path)).values != *stored)
+        writeLastGood(m_path, *stored);
     QWriteLocker locker(&m_lock);
     m_values = stored ? std::move(*stored) : QVariantMap();
 }
 
-std::optional<QVariantMap> QVUserDefaults::readStoredValues(bool holdingFileLock, bool *isEmpty) const
+std::optional<QVUserDefaults::DamagedFile> QVUserDefaults::damagedFile() const
+{
+    QMutexLocker locker(&m_damageLock);
+    return m_damagedFile;
+}
+
+void QVUserDefaults::forgetDamagedFileForTesting()
+{
+    QMutexLocker locker(&m_damageLock);
+    m_damagedFile.reset();
+}
+
+int QVUserDefaults::damagedFileCount() const
+{
+    QMutexLocker locker(&m_damageLock);
+    return m_damagedFileCount;
+}
+
+void QVUserDefaults::announceDamagedFileSince(int count)
+{
+    const std::optional<DamagedFile> damaged = damagedFile();
+    if (damaged && damagedFileCount() != count)
+        emit damagedFileSetAside(damaged->setAsidePath, damaged->restored);
+}
+
+std::optional<QVariantMap> QVUserDefaults::replaceDamagedFile(const QVError &error) const
+{
+    const std::optional<QString> aside = moveAside(m_path, error);
+    if (!aside)
+        return std::nullopt;
+    DomainFile lastGood = readDomainFile(lastGoodFilePath(m_path));
+    const bool restored = lastGood.status == DomainFile::Read;
+    if (restored) {
+        QVError writeError;
+        if (QVPropertyList::writeFile(m_path, lastGood.values, QVPropertyList::Format::XML, &writeError,
+                                      QVFileAccess::OwnerOnly))
+            qCWarning(lcDefaults).noquote() << "The settings last read or written whole were restored from"
+                                            << lastGoodFilePath(m_path) << ".";
+        else // they are used all the same, and the next change writes them
+            qCWarning(lcDefaults).noquote() << "The settings of" << lastGoodFilePath(m_path) << "are used, but"
+                                            << m_path << "could not be written:" << writeError.localizedDescription();
+    } else {
+        qCWarning(lcDefaults).noquote() << "No copy of earlier settings in" << lastGoodFilePath(m_path)
+                                        << "; the defaults are used.";
+    }
+    QMutexLocker locker(&m_damageLock);
+    m_damagedFile = DamagedFile{*aside, restored};
+    ++m_damagedFileCount;
+    return restored ? std::move(lastGood.values) : QVariantMap();
+}
+
+std::optional<QVariantMap> QVUserDefaults::readStoredValues(bool holdingFileLock, bool *isEmpty, bool *wasRead) const
 {
     DomainFile file = readDomainFile(m_path);
     if (isEmpty)
         *isEmpty = file.status == DomainFile::Empty;
+    if (wasRead)
+        *wasRead = file.status == DomainFile::Read;
     switch (file.status) {
     case DomainFile::Read:
         return std::move(file.values);
@@ -214,7 +297,7 @@ std::optional<QVariantMap> QVUserDefaults::readStoredValues(bool holdingFileLock
         break;
     }
     if (holdingFileLock)
-        return moveAside(m_path, file.error) ? std::optional(QVariantMap()) : std::nullopt;
+        return replaceDamagedFile(file.error);
     // Another process may be replacing the damaged file right now: look again
     // under the lock before moving it aside.
     QLockFile lock(lockFilePath(m_path));
@@ -222,7 +305,7 @@ std::optional<QVariantMap> QVUserDefaults::readStoredValues(bool holdingFileLock
         warnUnavailable(m_path, file.error);
         return std::nullopt;
     }
-    return readStoredValues(true, isEmpty);
+    return readStoredValues(true, isEmpty, wasRead);
 }
 
 // Puts the changes of this instance that are not on disk yet over the stored
@@ -240,6 +323,8 @@ void QVUserDefaults::applyUnsavedChanges(QVariantMap &stored) const
 
 void QVUserDefaults::reload()
 {
+    const int damaged = damagedFileCount();
+    const auto announce = qScopeGuard([this, damaged] { announceDamagedFileSince(damaged); });
     std::optional<QVariantMap> stored = readStoredValues(false);
     if (!stored)
         return; // logged; the values known so far stay
@@ -284,6 +369,7 @@ QStringList QVUserDefaults::save()
     if (isEmpty)
         qCWarning(lcDefaults).noquote() << "Settings file" << m_path
                                         << "was empty; the settings known here were written into it.";
+    writeLastGood(m_path, merged);
     m_unsavedKeys.clear();
     return adoptStoredValues(m_values, std::move(merged));
 }
@@ -388,6 +474,7 @@ void QVUserDefaults::setObject(const QVariant &value, const QString &key)
 {
     if (value.isValid() && !isStorable(key, value))
         return;
+    const int damaged = damagedFileCount();
     QStringList changedElsewhere;
     {
         QWriteLocker locker(&m_lock);
@@ -407,6 +494,7 @@ void QVUserDefaults::setObject(const QVariant &value, const QString &key)
     emit valueChanged(key);
     for (const QString &other : std::as_const(changedElsewhere))
         emit valueChanged(other);
+    announceDamagedFileSince(damaged);
 }
 
 void QVUserDefaults::invertBoolForKey(const QString &key)

@@ -10,17 +10,20 @@
 // share a domain: a write holds the lock file "<file>.lock", reads what is
 // stored, and applies only the keys this instance set or removed since then,
 // so no writer loses another's keys; it also takes in what the others stored.
-// A value that a property list cannot hold is refused with a logged error. A
+// A value that a property list cannot hold is refused with a logged error.
+// Settings read or written whole are copied to "<file>.last-good" (0600). A
 // stored file that cannot be parsed is moved aside as
-// "<file>.unreadable-<timestamp>", the problem is logged, and the domain
-// starts empty; a file that cannot be opened at all is kept as it is and not
-// written until it can be read again. An empty file is neither: it is logged
-// and left in place, the values known so far stay, and the next change writes
-// them all into it.
+// "<file>.unreadable-<timestamp>" and the copy takes its place (the domain
+// starts empty when there is none); the problem is logged and told through
+// damagedFile() and damagedFileSetAside(). A file that cannot be opened at
+// all is kept as it is and not written until it can be read again. An empty
+// file is neither: it is logged and left in place, the values known so far
+// stay, and the next change writes them all into it.
 // Observers hear of every change of a key's stored or registered value through
 // valueChanged(key), emitted on the thread that made the change.
 #pragma once
 
+#include <QMutex>
 #include <QObject>
 #include <QReadWriteLock>
 #include <QSet>
@@ -29,6 +32,8 @@
 #include <QVariantMap>
 #include <functional>
 #include <optional>
+
+class QVError;
 
 class QVUserDefaults : public QObject
 {
@@ -100,15 +105,40 @@ public:
     // exists and reads, otherwise its persistent domain (empty when none).
     static QVariantMap defaultsOfApplicationWithBundleIdentifier(const QString &bundleIdentifier);
 
+    // A stored file that could not be parsed and was set aside: where it went,
+    // and whether the copy of the last good settings took its place (else the
+    // domain started empty).
+    struct DamagedFile
+    {
+        QString setAsidePath;
+        bool restored = false;
+    };
+    // The last damaged file this instance set aside, if any (one found when
+    // the instance was made is told only here).
+    std::optional<DamagedFile> damagedFile() const;
+    void forgetDamagedFileForTesting();
+
 signals:
     void valueChanged(const QString &key);
+    // A damaged file was set aside after the instance was made.
+    void damagedFileSetAside(const QString &setAsidePath, bool restored);
 
 private:
     void load();
-    // The stored values: empty when there is no file or a damaged one was moved
-    // aside, nullopt (logged) when the file could not be read and is kept, or
-    // is empty (isEmpty then says so).
-    std::optional<QVariantMap> readStoredValues(bool holdingFileLock, bool *isEmpty = nullptr) const;
+    // The stored values: empty when there is no file, nullopt (logged) when
+    // the file could not be read and is kept, or is empty (isEmpty then says
+    // so); wasRead says whether they are the file's own. A damaged file is
+    // replaced (replaceDamagedFile()).
+    std::optional<QVariantMap> readStoredValues(bool holdingFileLock, bool *isEmpty = nullptr,
+                                                bool *wasRead = nullptr) const;
+    // Moves the damaged file aside and puts the last good copy in its place;
+    // its values (empty without a copy), nullopt when the file could not be
+    // moved. The caller holds the file lock.
+    std::optional<QVariantMap> replaceDamagedFile(const QVError &error) const;
+    int damagedFileCount() const;
+    // Emits damagedFileSetAside() when a damaged file was set aside since the
+    // count was taken.
+    void announceDamagedFileSince(int count);
     // Writes the unsaved keys into the file; the caller holds m_lock for
     // writing. Returns the keys that other writers changed meanwhile.
     QStringList save();
@@ -123,4 +153,7 @@ private:
     // Keys set or removed here that the file does not have yet.
     QSet<QString> m_unsavedKeys;
     QVariantMap m_registered;
+    mutable QMutex m_damageLock;
+    mutable std::optional<DamagedFile> m_damagedFile;
+    mutable int m_damagedFileCount = 0;
 };

@@ -131,10 +131,99 @@ TEST_F(UserDefaultsTest, UnreadableFileIsMovedAsideAndDefaultsApply)
     const QStringList aside = QDir(folder.path()).entryList({"test.broken.plist.unreadable-*"});
     EXPECT_EQ(aside.size(), 1);
     EXPECT_FALSE(log.messages().isEmpty());
+    // No copy of earlier settings: the defaults, and the user is told.
+    ASSERT_TRUE(defaults.damagedFile());
+    EXPECT_FALSE(defaults.damagedFile()->restored);
+    EXPECT_EQ(QFileInfo(defaults.damagedFile()->setAsidePath).fileName(), aside.value(0));
 
     // The program goes on and writes a fresh file.
     defaults.setBool(true, "A");
     EXPECT_TRUE(QVUserDefaults(QStringLiteral("test.broken"), folder.path()).boolForKey("A"));
+}
+
+// The last settings read or written whole replace a damaged file, so that
+// a truncated file costs no setting (the hot key among them).
+TEST_F(UserDefaultsTest, ADamagedFileIsReplacedByTheLastGoodSettings)
+{
+    const QVariantMap handWritten{{"HotKey", "Control+Alt+Space"}, {"Count", 3}};
+    const struct
+    {
+        const char *name;
+        std::function<void(const QString &domain)> write;
+        QVariantMap expected;
+    } cases[] = {
+        {"written here",
+         [&](const QString &domain) {
+             QVUserDefaults defaults(domain, folder.path());
+             defaults.setString("Control+Alt+Space", "HotKey");
+             defaults.setInteger(3, "Count");
+         },
+         handWritten},
+        {"written by hand and read once",
+         [&](const QString &domain) {
+             ASSERT_TRUE(QVPropertyList::writeFile(path(domain), handWritten, QVPropertyList::Format::XML));
+             QVUserDefaults defaults(domain, folder.path());
+         },
+         handWritten},
+        {"changed after it was read",
+         [&](const QString &domain) {
+             ASSERT_TRUE(QVPropertyList::writeFile(path(domain), handWritten, QVPropertyList::Format::XML));
+             QVUserDefaults defaults(domain, folder.path());
+             defaults.setInteger(4, "Count");
+         },
+         QVariantMap{{"HotKey", "Control+Alt+Space"}, {"Count", 4}}},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString domain = QStringLiteral("test.damaged%1").arg(++n);
+        c.write(domain);
+        const QString copy = path(domain) + ".last-good";
+        ASSERT_TRUE(QFileInfo::exists(copy));
+        struct stat status {};
+        ASSERT_EQ(::stat(QFile::encodeName(copy).constData(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, 0600u);
+        // Cut short, as a full disk or a crash of another writer leaves it.
+        QFile file(path(domain));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.resize(file.size() / 2));
+        file.close();
+
+        QVTest::LogCapture log;
+        QVUserDefaults defaults(domain, folder.path());
+        EXPECT_EQ(defaults.persistentDomain(), c.expected);
+        ASSERT_TRUE(defaults.damagedFile());
+        EXPECT_TRUE(defaults.damagedFile()->restored);
+        EXPECT_TRUE(QFileInfo::exists(defaults.damagedFile()->setAsidePath));
+        EXPECT_TRUE(QFileInfo(defaults.damagedFile()->setAsidePath).fileName().startsWith(domain + ".plist.unreadable-"));
+        // The settings file reads again, for the next start and for other readers.
+        EXPECT_EQ(QVUserDefaults::persistentDomainForName(domain, folder.path()), c.expected);
+    }
+}
+
+// A file damaged while the program runs is noticed by the next reload or
+// change, which restores the copy and says so.
+TEST_F(UserDefaultsTest, AFileDamagedWhileRunningIsToldAndReplaced)
+{
+    QVUserDefaults defaults(QStringLiteral("test.running"), folder.path());
+    defaults.setInteger(1, "Kept");
+    EXPECT_FALSE(defaults.damagedFile());
+    QStringList told;
+    QObject::connect(&defaults, &QVUserDefaults::damagedFileSetAside,
+                     [&](const QString &aside, bool restored) { told << aside << QString::number(restored); });
+    QVTest::LogCapture log;
+    for (const auto &change : std::vector<std::function<void()>>{[&] { defaults.reload(); },
+                                                                  [&] { defaults.setInteger(2, "Other"); }}) {
+        told.clear();
+        ASSERT_TRUE(QVTest::writeFile(path("test.running"), "<?xml version=\"1.0\"?><plist><dict><key>Ke"));
+        change();
+        ASSERT_EQ(told.size(), 2);
+        EXPECT_TRUE(QFileInfo::exists(told[0]));
+        EXPECT_EQ(told[1], "1");
+        EXPECT_EQ(defaults.integerForKey("Kept"), 1);
+        EXPECT_EQ(QVUserDefaults::persistentDomainForName("test.running", folder.path()).value("Kept"), 1);
+    }
+    EXPECT_EQ(defaults.integerForKey("Other"), 2);
 }
 
 TEST_F(UserDefaultsTest, OtherApplicationsContainerFileWinsOverItsDomain)

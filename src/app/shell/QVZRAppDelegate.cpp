@@ -36,6 +36,7 @@
 #include "QVZRShellStrings.h"
 #include "QVZRSingleInstance.h"
 #include "QVZRStartUpTimeline.h"
+#include "QVZRUserNotificationCenter.h"
 #include "QVZRWelcomeWindow.h"
 #include "QVZRWindowManager.h"
 #include "ZRStatisticsWindowController.h"
@@ -190,6 +191,13 @@ bool QVZRAppDelegate::runStartUp()
         m_mainLoopWatchdog = std::make_unique<QVZRMainLoopWatchdog>();
         noteFirstIndexingInTimeline();
     }
+    // A settings file found damaged: the user hears where it went and what
+    // took its place, now and whenever it happens later.
+    QVUserDefaults &defaults = QVUserDefaults::standardUserDefaults();
+    if (const std::optional<QVUserDefaults::DamagedFile> damaged = defaults.damagedFile())
+        tellOfDamagedSettings(damaged->setAsidePath, damaged->restored);
+    connect(&defaults, &QVUserDefaults::damagedFileSetAside, this, &QVZRAppDelegate::tellOfDamagedSettings,
+            Qt::UniqueConnection);
     // 5. The welcome and its first-run choices.
     bool didSkip = false;
     const std::shared_ptr<QVZRInitialConfiguration> initialConfiguration
@@ -637,6 +645,23 @@ bool QVZRAppDelegate::sendToZinnor(const QVZRHandOffMessage &message)
 void QVZRAppDelegate::showZinnorHelp()
 {
     QVZRHelpManager::showHelpWithAnchor();
+}
+
+void QVZRAppDelegate::tellOfDamagedSettings(const QString &setAsidePath, bool restored)
+{
+    QVUserNotification notification;
+    notification.title = QVLocalizedString(QStringLiteral("Zinnor’s settings file was damaged"));
+    notification.informativeText = QVStringWithFormat(
+        restored ? QVLocalizedString(QStringLiteral("It was set aside as “%@”; the settings Zinnor last read or "
+                                                    "saved whole took its place."))
+                 : QVLocalizedString(QStringLiteral("It was set aside as “%@”; Zinnor goes on with its standard "
+                                                    "settings.")),
+        {setAsidePath});
+    notification.identifier = QStringLiteral("DamagedSettingsFile");
+    if (m_options.notifyUser)
+        m_options.notifyUser(notification);
+    else
+        QVZRUserNotificationCenter::defaultUserNotificationCenter().deliverNotification(notification);
 }
 
 void QVZRAppDelegate::showWelcomeWindow()

@@ -27,6 +27,8 @@
 #include "QVSUUpdateManager.h"
 #include "QVZRHandOffMessage.h"
 
+#include "QVUserNotification.h"
+
 #include <QObject>
 #include <QStringList>
 #include <QUrl>
@@ -84,6 +86,9 @@ public:
         std::function<void()> checkHotKeyConflict;
         // Reads a "--send-to" start's text (standard input by default).
         QVZRHandOffMessage::InputReader readStandardInput;
+        // Shows a notification on the desktop; none: the desktop's
+        // notification server.
+        std::function<void(const QVUserNotification &notification)> notifyUser;
     };
 
     // The maker's pages and update feed.
@@ -158,6 +163,9 @@ signals:
     void startUpFinished();
 
 private:
+    // Tells the user that a damaged settings file was set aside, and what
+    // took its place.
+    void tellOfDamagedSettings(const QString &setAsidePath, bool restored);
     bool zinnorAlreadyRunning();
     void loadIndex(const std::shared_ptr<QVZRInitialConfiguration> &initialConfiguration, bool didSkip);
     void installClipboardHistory();

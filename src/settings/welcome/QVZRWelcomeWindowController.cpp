@@ -213,6 +213,13 @@ std::shared_ptr<QVZRInitialConfiguration> QVZRWelcomeWindowController::welcome(b
     }
     QVUserDefaults &defaults = QVUserDefaults::standardUserDefaults();
     const bool configurationExists = QFileInfo::exists(QVZRConfiguration::configurationPath());
+    // A user whose settings file was damaged is no new one: the settings that
+    // took its place may lack the version seen, but not the index.
+    if (configurationExists && defaults.damagedFile()) {
+        if (defaults.integerForKey(versionKey()) < currentVersion)
+            defaults.setInteger(currentVersion, versionKey());
+        return nullptr;
+    }
     if (defaults.integerForKey(versionKey()) < currentVersion)
         defaults.setInteger(currentVersion, versionKey());
     else if (configurationExists)

@@ -108,6 +108,35 @@ TEST_F(AppDelegate, FilesBeforeStartUpEndsFirstBatchHeldSecondRefused)
     EXPECT_EQ(fakes.controller->pasted.size(), 2);
 }
 
+// A damaged settings file is told on the desktop, with where it went,
+// whether found before the start or while Zinnor runs.
+TEST_F(AppDelegate, ADamagedSettingsFileIsToldWithWhereItWent)
+{
+    QVUserDefaults &defaults = QVUserDefaults::standardUserDefaults();
+    const auto damage = [&defaults] {
+        ASSERT_TRUE(QVTest::writeFile(defaults.filePath(), "<?xml version=\"1.0\"?><plist><dict><key>Ke"));
+        defaults.reload();
+    };
+    defaults.setString(QStringLiteral("Control+Alt+Space"), QStringLiteral("DamagedFileTestKey"));
+    ASSERT_NO_FATAL_FAILURE(damage());
+    QList<QVUserNotification> told;
+    options.notifyUser = [&told](const QVUserNotification &notification) { told.append(notification); };
+    QVZRAppDelegate delegate(options);
+    ASSERT_TRUE(delegate.runStartUp());
+    ASSERT_EQ(told.size(), 1);
+    const QString aside = defaults.damagedFile()->setAsidePath;
+    EXPECT_TRUE(told[0].informativeText.contains(aside)) << qPrintable(told[0].informativeText);
+    EXPECT_TRUE(told[0].informativeText.contains(QStringLiteral("took its place")));
+    EXPECT_EQ(defaults.stringForKey(QStringLiteral("DamagedFileTestKey")), QStringLiteral("Control+Alt+Space"));
+
+    ASSERT_NO_FATAL_FAILURE(damage());
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_NE(defaults.damagedFile()->setAsidePath, aside);
+    EXPECT_TRUE(told[1].informativeText.contains(defaults.damagedFile()->setAsidePath));
+    defaults.removeObjectForKey(QStringLiteral("DamagedFileTestKey"));
+    defaults.forgetDamagedFileForTesting();
+}
+
 TEST_F(AppDelegate, WindowStaysHiddenAtLoginAndShowsLater)
 {
     for (const double since : {10.0, 3600.0}) {

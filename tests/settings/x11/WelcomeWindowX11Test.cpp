@@ -142,6 +142,18 @@ TEST_F(WelcomeWindow, DecidesByTheStoredConfigurationAndTheSeenVersion)
     EXPECT_FALSE(WelcomeController::isShowingInitialConfiguration());
     delete WelcomeController::existingInstance();
 
+    // One whose settings file was damaged and set aside: no tour, though the
+    // version seen went with the file.
+    defaults().removeObjectForKey(WelcomeController::versionKey());
+    ASSERT_TRUE(QFile::remove(defaults().filePath() + ".last-good"));
+    ASSERT_TRUE(QVTest::writeFile(defaults().filePath(), "<?xml version=\"1.0\"?><plist><dict><key>Ke"));
+    defaults().reload();
+    ASSERT_TRUE(defaults().damagedFile());
+    EXPECT_EQ(WelcomeController::welcome(&skipped), nullptr);
+    EXPECT_EQ(WelcomeController::existingInstance(), nullptr);
+    EXPECT_EQ(defaults().integerForKey(WelcomeController::versionKey()), WelcomeController::currentVersion);
+    defaults().forgetDamagedFileForTesting();
+
     // A platform without a screen: no welcome at all.
     QFile::remove(QVZRConfiguration::configurationPath());
     defaults().removeObjectForKey(WelcomeController::versionKey());
