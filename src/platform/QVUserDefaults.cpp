@@ -217,7 +217,9 @@ void QVUserDefaults::load()
     std::optional<QVariantMap> stored = readStoredValues(false, nullptr, &wasRead);
     // Settings written by hand, or by an earlier version, become the copy a
     // damaged file is replaced with.
-    if (wasRead && readDomainFile(lastGoodFilePath(m_path)).values != *stored)
+    if (wasRead
+        && QVPropertyList::toData(readDomainFile(lastGoodFilePath(m_path)).values, QVPropertyList::Format::XML)
+            != QVPropertyList::toData(*stored, QVPropertyList::Format::XML))
         writeLastGood(m_path, *stored);
     QWriteLocker locker(&m_lock);
     m_values = stored ? std::move(*stored) : QVariantMap();

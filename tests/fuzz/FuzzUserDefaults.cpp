@@ -1,7 +1,9 @@
 // The settings file of a defaults domain, as another process or an older
 // version may have left it: reading never changes it, and a file that does
-// not read is moved aside whole, never rewritten.
+// not read is moved aside whole, never rewritten. A file that reads gains
+// a copy of what was read beside it.
 #include "FuzzSupport.h"
+#include "QVPropertyList.h"
 #include "QVUserDefaults.h"
 
 #include <QDir>
@@ -33,6 +35,17 @@ int fuzzUserDefaults(const uint8_t *data, size_t size)
     // file of that move may stay).
     QStringList files = QVFuzz::entries(folder);
     files.removeAll(QStringLiteral("org.example.Fuzz.plist.lock"));
+    if (files.removeAll(QStringLiteral("org.example.Fuzz.plist.last-good")) > 0) {
+        QVFuzz::check(files == QStringList{QStringLiteral("org.example.Fuzz.plist")},
+                      "only settings that read are copied");
+        // Compared as written, where a NaN equals itself.
+        const auto written = [](const QVariant &value) {
+            return QVPropertyList::toData(value, QVPropertyList::Format::XML);
+        };
+        QVFuzz::check(written(QVPropertyList::readFile(folder + QStringLiteral("/org.example.Fuzz.plist.last-good")))
+                          == written(QVUserDefaults::persistentDomainForName(QStringLiteral("org.example.Fuzz"), folder)),
+                      "the copy holds the settings read");
+    }
     QVFuzz::check(files.size() == 1, "reading settings leaves one file");
     if (files.size() == 1) {
         QVFuzz::check(files.first() == QLatin1String("org.example.Fuzz.plist")
