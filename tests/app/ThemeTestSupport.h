@@ -13,6 +13,7 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -25,6 +26,17 @@ inline int logLinesContaining(const QVTest::LogCapture &log, const QString &text
         count += line.contains(text) ? 1 : 0;
     return count;
 }
+
+// While it lives, the fonts a theme names that are not installed are logged
+// (they are not by default).
+class ThemeFontLog
+{
+public:
+    ThemeFontLog() { QLoggingCategory::setFilterRules(QStringLiteral("zinnor.app.themes.fonts.debug=true")); }
+    ~ThemeFontLog() { QLoggingCategory::setFilterRules(QString()); }
+    ThemeFontLog(const ThemeFontLog &) = delete;
+    ThemeFontLog &operator=(const ThemeFontLog &) = delete;
+};
 
 class ThemeTestBase : public ::testing::Test
 {

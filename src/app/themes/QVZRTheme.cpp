@@ -141,10 +141,14 @@ QFont systemFontWithWeightOfName(const QString &name)
 }
 
 // Font names of themes that are not installed here. Themes name fonts of
-// another system ("Avenir Next", "Lucida Grande"): each name is looked for
-// once a run and then drawn in the desktop's font, and only the first
-// missing one is logged, since a theme made elsewhere misses most of its
-// fonts at once.
+// another system ("Avenir Next", "Lucida Grande", the base theme's own):
+// each name is looked for once a run and then drawn in the desktop's font.
+// That is how themes are drawn here, no fault, so it is logged only when
+// asked for (zinnor.app.themes.fonts.debug=true), and then only the first
+// missing name, since a theme made elsewhere misses most of its fonts at
+// once.
+Q_LOGGING_CATEGORY(lcThemeFonts, "zinnor.app.themes.fonts", QtInfoMsg)
+
 struct MissingThemeFonts
 {
     QMutex mutex;
@@ -1115,7 +1119,7 @@ QFont QVZRTheme::fontForKey(const QString &key)
             font = withPixelSize(*installed, size);
         } else {
             if (!name.isEmpty() && noteMissingFont(name))
-                qCWarning(lcApp).noquote()
+                qCDebug(lcThemeFonts).noquote()
                     << QStringLiteral(
                            "Theme \"%1\", key \"%2\": Unable to load font with name \"%3\", reverting to system font")
                            .arg(identifier(), key, name);

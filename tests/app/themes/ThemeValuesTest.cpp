@@ -192,6 +192,7 @@ TEST_F(ThemeValues, FontsComposeNameAndSize)
     EXPECT_EQ(face.styleName(), QStringLiteral("Bold Oblique"));
     EXPECT_EQ(face.pixelSize(), 13);
     QVZRTheme::resetMissingFontsForTesting();
+    const ThemeFontLog fontLog;
     QVTest::LogCapture log;
     EXPECT_EQ(theme->fontForKey(QStringLiteral("ghost")).pixelSize(), 12);
     EXPECT_EQ(
@@ -201,9 +202,9 @@ TEST_F(ThemeValues, FontsComposeNameAndSize)
 }
 
 // Fonts of another system that are not installed here fall back to the
-// desktop's font, keeping their size and the weight their name ends with;
-// the run logs the first of them only, however many themes and keys name
-// them.
+// desktop's font, keeping their size and the weight their name ends with.
+// That says nothing unless asked for; asked, the run logs the first of them
+// only, however many themes and keys name them.
 TEST_F(ThemeValues, MissingFontsFallBackToTheDesktopFontWithOneLogLineARun)
 {
     const QVariantMap properties{
@@ -222,7 +223,16 @@ TEST_F(ThemeValues, MissingFontsFallBackToTheDesktopFontWithOneLogLineARun)
         GTEST_SKIP() << "the fonts of the other system are installed here";
     const QString desktopFamily = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
 
+    {
+        const auto quietTheme = userTheme(QStringLiteral("QuietlyElsewhere"), properties);
+        ASSERT_TRUE(quietTheme);
+        QVZRTheme::resetMissingFontsForTesting();
+        QVTest::LogCapture quiet;
+        EXPECT_EQ(quietTheme->fontForKey(QStringLiteral("title")).weight(), QFont::DemiBold);
+        EXPECT_EQ(logLinesContaining(quiet, QStringLiteral("Avenir")), 0) << quiet.messages().join(u'\n').toStdString();
+    }
     QVZRTheme::resetMissingFontsForTesting();
+    const ThemeFontLog fontLog;
     QVTest::LogCapture log;
     for (const auto &theme : {first, second}) {
         const QFont title = theme->fontForKey(QStringLiteral("title"));
