@@ -267,8 +267,7 @@ endfunction()
 # Splits a target's sources into unity batches of at most
 # ZINNOR_UNITY_BATCH_KB kilobytes each (see the top CMakeLists.txt), times
 # the target's ZINNOR_UNITY_BATCH_SCALE; a source of its own that is larger
-# makes a batch alone. Generated sources
-# not written yet count as empty.
+# makes a batch alone. Generated sources not written yet count as empty.
 function(zinnor_batch_sources target)
   get_target_property(unity ${target} UNITY_BUILD)
   get_target_property(type ${target} TYPE)
@@ -322,4 +321,3 @@ function(zinnor_batch_all_sources)
     zinnor_batch_all_sources(${subdirectory})
   endforeach()
 endfunction()
-

@@ -216,11 +216,13 @@ void QVUserDefaults::load()
     bool wasRead = false;
     std::optional<QVariantMap> stored = readStoredValues(false, nullptr, &wasRead);
     // Settings written by hand, or by an earlier version, become the copy a
-    // damaged file is replaced with.
-    if (wasRead
-        && QVPropertyList::toData(readDomainFile(lastGoodFilePath(m_path)).values, QVPropertyList::Format::XML)
-            != QVPropertyList::toData(*stored, QVPropertyList::Format::XML))
-        writeLastGood(m_path, *stored);
+    // damaged file is replaced with. Every write here refreshes the copy after
+    // the file, so only a file changed elsewhere is newer than its copy.
+    if (wasRead) {
+        const QFileInfo copy(lastGoodFilePath(m_path));
+        if (!copy.exists() || QFileInfo(m_path).lastModified() > copy.lastModified())
+            writeLastGood(m_path, *stored);
+    }
     QWriteLocker locker(&m_lock);
     m_values = stored ? std::move(*stored) : QVariantMap();
 }
