@@ -1,5 +1,6 @@
 #include "QVSUInstallationTarget.h"
 
+#include "QVSUInstalledParts.h"
 #include "QVSULog.h"
 
 #include <QDir>
@@ -41,16 +42,9 @@ bool packageOwns(const QString &tool, const QStringList &arguments, const QProce
 
 const QStringList &QVSUInstallationTarget::parts()
 {
-    static const QStringList parts{
-        QStringLiteral("bin/zinnor"),
-        QStringLiteral("bin/orvelle"),
-        QStringLiteral("bin/pindrel"),
-        QStringLiteral("libexec/zinnor"),
-        QStringLiteral("share/zinnor"),
-        QStringLiteral("share/applications/org.zinnor.Zinnor.desktop"),
-        QStringLiteral("share/applications/org.zinnor.Zinnor.SendTo.desktop"),
-        QStringLiteral("share/kio/servicemenus/org.zinnor.Zinnor.SendTo.desktop"),
-    };
+    // The list the install rules are checked against, so that an update
+    // replaces what an install put in place.
+    static const QStringList parts = QVSUInstalledParts();
     return parts;
 }
 

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sodium.h>
@@ -163,6 +164,37 @@ TEST_F(UpdateInstallation, PackageManagerOwnedCopyIsManaged)
     // A build tree never replaces itself.
     ASSERT_TRUE(QVTest::writeFile(m_prefix + QStringLiteral("/CMakeCache.txt"), "x"));
     EXPECT_FALSE(QVSUInstallationTarget::inspect(m_prefix + QStringLiteral("/bin/zinnor"), environment).isInstallableInPlace());
+}
+
+TEST_F(UpdateInstallation, TheDebianPackagesCopyInUsrIsLeftToDpkg)
+{
+    const QString dpkgQuery = QStandardPaths::findExecutable(QStringLiteral("dpkg-query"));
+    if (dpkgQuery.isEmpty())
+        GTEST_SKIP() << "no dpkg-query on this system";
+    // A dpkg database of the test's own (dpkg-query reads DPKG_ADMINDIR), in
+    // which the package zinnor owns the program as the Debian package
+    // installs it, in /usr.
+    const QString database = m_folder.filePath(QStringLiteral("dpkg"));
+    ASSERT_TRUE(QVTest::writeFile(database + QStringLiteral("/status"),
+                                  "Package: zinnor\nStatus: install ok installed\nPriority: optional\nSection: utils\n"
+                                  "Maintainer: Zinnor Project <packages@zinnor.org>\nArchitecture: all\n"
+                                  "Version: 0.1.0-1\nDescription: Keyboard launcher\n\n"));
+    ASSERT_TRUE(QVTest::writeFile(database + QStringLiteral("/info/zinnor.list"),
+                                  "/.\n/usr\n/usr/bin\n/usr/bin/zinnor\n/usr/libexec/zinnor\n/usr/share/zinnor\n"));
+    ASSERT_TRUE(QDir().mkpath(database + QStringLiteral("/updates")));
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("PATH"), QFileInfo(dpkgQuery).path());
+    environment.insert(QStringLiteral("DPKG_ADMINDIR"), database);
+
+    const QVSUInstallationTarget packaged = QVSUInstallationTarget::inspect(QStringLiteral("/usr/bin/zinnor"), environment);
+    EXPECT_TRUE(packaged.isManaged()) << packaged.reason().toStdString();
+    EXPECT_EQ(packaged.prefix(), QStringLiteral("/usr"));
+    EXPECT_TRUE(packaged.reason().contains(QLatin1String("/usr/bin/zinnor"))) << packaged.reason().toStdString();
+    // A copy no package owns is not the package manager's.
+    EXPECT_FALSE(QVSUInstallationTarget::inspect(QStringLiteral("/usr/local/bin/zinnor"), environment).isManaged());
+    ASSERT_TRUE(QFile::remove(database + QStringLiteral("/info/zinnor.list")));
+    ASSERT_TRUE(QVTest::writeFile(database + QStringLiteral("/status"), ""));
+    EXPECT_FALSE(QVSUInstallationTarget::inspect(QStringLiteral("/usr/bin/zinnor"), environment).isManaged());
 }
 
 // The whole way through a real driver: feed, download, signature, unpacking,

@@ -6,10 +6,13 @@
 #include "QVFileBrowserServices.h"
 #include "QVHotKeyCenter.h"
 #include "QVIconTheme.h"
+#include "QVLoginItem.h"
 #include "QVMainLoopStepBudget.h"
 #include "QVRelaunch.h"
+#include "QVSUInstallationTarget.h"
 #include "QVSUDriver.h"
 #include "QVSUSoftwareUpdateManager.h"
+#include "QVServiceConnection.h"
 #include "QVUserDefaults.h"
 #include "QVZRAbbreviationSearch.h"
 #include "QVZRActions.h"
@@ -63,7 +66,9 @@
 #include "QVZRWindow.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -81,6 +86,64 @@ public:
     }
 };
 
+// "zinnor --version": the version, and where this program finds its
+// resources and helpers (as it does when it runs: beside its bin/ folder).
+// Ends with 1, saying what is missing, when they are not there.
+int printVersion()
+{
+    const QString resources = QVBundle::mainBundle()->bundlePath();
+    const QVariantMap info = QVBundle::mainBundle()->infoDictionary();
+    const QString version = info.value(QStringLiteral("CFBundleShortVersionString")).toString();
+    if (version.isEmpty()) {
+        std::fprintf(stderr, "zinnor: no resources at %s (it has no Info.plist naming a version)\n", qPrintable(resources));
+        return 1;
+    }
+    std::printf("Zinnor %s (%s)\n", qPrintable(version),
+                qPrintable(info.value(QStringLiteral("CFBundleVersion")).toString()));
+    std::printf("program: %s\n", qPrintable(QCoreApplication::applicationFilePath()));
+    std::printf("resources: %s\n", qPrintable(resources));
+    const QString helpers = QVServiceConnection::helperFolder();
+    std::printf("helpers: %s\n", qPrintable(helpers));
+    const QVSUInstallationTarget target = QVSUInstallationTarget::inspect(QCoreApplication::applicationFilePath());
+    const QString updates = target.isInstallableInPlace() ? QStringLiteral("installed in place")
+        : target.isManaged() ? QStringLiteral("left to the package manager (%1)").arg(target.reason())
+                             : QStringLiteral("offered as a download (%1)").arg(target.reason());
+    std::printf("updates: %s\n", qPrintable(updates));
+    int status = 0;
+    for (const QString &helper : {QStringLiteral("quenmark"), QStringLiteral("glimsett")}) {
+        const QFileInfo program(helpers + u'/' + helper);
+        if (!program.isFile() || !program.isExecutable()) {
+            std::fprintf(stderr, "zinnor: the helper %s is missing\n", qPrintable(program.filePath()));
+            status = 1;
+        }
+    }
+    return status;
+}
+
+// Requests that a program answers at once and ends, before it would start as
+// the launcher: they touch no settings, start no instance and need no
+// display. "--start-at-login" writes the entry that starts this program when
+// the user logs in (the installer points an existing entry at the installed
+// program with it), "--no-start-at-login" removes it. Nothing for any other
+// start.
+std::optional<int> answerCommandLineRequest(int argc, char **argv)
+{
+    if (argc != 2)
+        return std::nullopt;
+    const QByteArray request(argv[1]);
+    if (request != "--version" && request != "--start-at-login" && request != "--no-start-at-login")
+        return std::nullopt;
+    QCoreApplication application(argc, argv);
+    if (request == "--version")
+        return printVersion();
+    QVError error;
+    if (!QVLoginItem::shared().setEnabled(request == "--start-at-login", &error)) {
+        std::fprintf(stderr, "zinnor: %s\n", qPrintable(error.localizedDescription()));
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int QVZRStartApplication(int argc, char **argv, const std::function<void()> &started)
@@ -90,6 +153,8 @@ int QVZRStartApplication(int argc, char **argv, const std::function<void()> &sta
     // Every line printed goes out at once, also to a pipe or a file, as it
     // does on a terminal: whoever reads it sees the start as it happens.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (const std::optional<int> status = answerCommandLineRequest(argc, argv))
+        return *status;
 
     // Earlier generations' preference files take their present form before
     // anything reads a user default.

@@ -9,6 +9,7 @@
 #include "QVKeyboardInputSourceManager.h"
 #include "QVKeyboardShortcut.h"
 #include "QVLocalization.h"
+#include "QVLoginItem.h"
 #include "QVNotificationCenter.h"
 #include "QVSystemAlert.h"
 #include "QVUserDefaults.h"
@@ -42,6 +43,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTabWidget>
@@ -423,6 +425,17 @@ QWidget *QVZRSettingsWindowController::buildGeneralTab()
     auto *page = new QWidget;
     auto *form = new QFormLayout(page);
 
+    // Whether the autostart entry is there: no user default keeps it.
+    m_startAtLoginCheckBox = new QCheckBox(settingsText(QStringLiteral("Start Zinnor at login")));
+    m_startAtLoginCheckBox->setObjectName(QStringLiteral("startAtLogin"));
+    m_startAtLoginCheckBox->setChecked(QVLoginItem::shared().isEnabled());
+    connect(m_startAtLoginCheckBox, &QCheckBox::clicked, this, &QVZRSettingsWindowController::toggleStartAtLogin);
+    connect(&QVLoginItem::shared(), &QVLoginItem::enabledChanged, m_startAtLoginCheckBox, [this](bool enabled) {
+        const QSignalBlocker blocker(m_startAtLoginCheckBox);
+        m_startAtLoginCheckBox->setChecked(enabled);
+    });
+    form->addRow(QString(), m_startAtLoginCheckBox);
+
     m_statusIconCheckBox
         = addCheckBox(form, m_defaults, QStringLiteral("ShowDockIcon"), QStringLiteral("Show status icon"));
     connect(m_statusIconCheckBox, &QCheckBox::clicked, this, &QVZRSettingsWindowController::toggleStatusIcon);
@@ -796,10 +809,34 @@ void QVZRSettingsWindowController::showTabWithIdentifier(const QString &identifi
     showWindow();
 }
 
+void QVZRSettingsWindowController::toggleStartAtLogin()
+{
+    QVError error;
+    if (QVLoginItem::shared().setEnabled(m_startAtLoginCheckBox->isChecked(), &error))
+        return;
+    // The box shows what is: the entry as it stayed.
+    {
+        const QSignalBlocker blocker(m_startAtLoginCheckBox);
+        m_startAtLoginCheckBox->setChecked(QVLoginItem::shared().isEnabled());
+    }
+    auto *alert = new QVSystemAlert(m_window);
+    alert->setObjectName(QStringLiteral("startAtLoginAlert"));
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setMessageText(settingsText(QStringLiteral("_startAtLoginFailed")));
+    alert->setInformativeText(error.localizedDescription());
+    alert->addButtonWithTitle(settingsText(QStringLiteral("OK")));
+    alert->beginSheetModalForWindow(m_window, [](int) {});
+}
+
 void QVZRSettingsWindowController::showWindow()
 {
     if (!m_window)
         return;
+    // The entry may have been removed or added outside since.
+    {
+        const QSignalBlocker blocker(m_startAtLoginCheckBox);
+        m_startAtLoginCheckBox->setChecked(QVLoginItem::shared().isEnabled());
+    }
     if (m_window->isVisible()) {
         m_window->raise();
         m_window->activateWindow();

@@ -5,7 +5,8 @@
 // tab ("LastSelectedSettingsTab"), the window height per tab, the themes
 // menu, the titles that follow the keyboard layout, the rules of the hot-key
 // fields, the top-level-domain field's formatting, the handler pop-ups'
-// file dialogs and the alerts that explain an option.
+// file dialogs, the alerts that explain an option, and the box that starts
+// Zinnor at login (an autostart entry, QVLoginItem, not a user default).
 //
 // The application installs it as the shared QVZRSettingsController at
 // start-up (install()); the application menu's Settings…, "zinnor
@@ -111,6 +112,8 @@ public:
     void help();
     void clearClipboardHistory();
     void toggleStatusIcon();
+    // Writes or removes the entry that starts Zinnor at login, as the box says.
+    void toggleStartAtLogin();
     void selectReriZazerCheckbox();
     // The explanation of what ReriZazer needs, as a sheet on the window.
     void showReriZazerRequirements();
@@ -123,6 +126,7 @@ public:
     QComboBox *controlKeyNavigationPopUpButton() const { return m_controlKeyNavigationPopUp; }
     QComboBox *themePopUpButton() const { return m_themePopUp; }
     QCheckBox *statusIconCheckBox() const { return m_statusIconCheckBox; }
+    QCheckBox *startAtLoginCheckBox() const { return m_startAtLoginCheckBox; }
     QWidget *statusIconSheet() const { return m_statusIconSheet; }
     // Shows while ReriZazer is on without the access it needs.
     QPushButton *reriZazerWarningButton() const { return m_reriZazerWarningButton; }
@@ -190,6 +194,7 @@ private:
     QComboBox *m_themePopUp = nullptr;
     QComboBox *m_inputSourcesPopUp = nullptr;
     QCheckBox *m_statusIconCheckBox = nullptr;
+    QCheckBox *m_startAtLoginCheckBox = nullptr;
     QPointer<QWidget> m_statusIconSheet;
     QVFileChooserPopUpButton *m_phoneHandlerPopUp = nullptr;
     QVFileChooserPopUpButton *m_emailHandlerPopUp = nullptr;

@@ -2,6 +2,7 @@
 
 #include "QVHotKeyTextField.h"
 #include "QVLocalization.h"
+#include "QVLoginItem.h"
 #include "QVSettingsLogging.h"
 #include "QVSystemAlert.h"
 #include "QVSystemSettings.h"
@@ -32,6 +33,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -492,7 +494,27 @@ QWidget *QVZRWelcomeWindowController::buildCompletedPage()
     title->setWordWrap(true);
     title->setAlignment(Qt::AlignCenter);
     layout->addWidget(title, 1);
+    // Done has turned starting at login on; the box shows whether it is,
+    // and takes it back.
+    m_startAtLoginCheckbox = new QCheckBox(text(QStringLiteral("startAtLogin")));
+    m_startAtLoginCheckbox->setObjectName(QStringLiteral("startAtLogin"));
+    m_startAtLoginCheckbox->setChecked(QVLoginItem::shared().isEnabled());
+    connect(m_startAtLoginCheckbox, &QCheckBox::clicked, this, &QVZRWelcomeWindowController::setStartsAtLogin);
+    connect(&QVLoginItem::shared(), &QVLoginItem::enabledChanged, m_startAtLoginCheckbox, [this](bool enabled) {
+        const QSignalBlocker blocker(m_startAtLoginCheckbox);
+        m_startAtLoginCheckbox->setChecked(enabled);
+    });
+    layout->addWidget(m_startAtLoginCheckbox, 0, Qt::AlignHCenter);
     return page;
+}
+
+void QVZRWelcomeWindowController::setStartsAtLogin(bool on)
+{
+    QVError error;
+    if (!QVLoginItem::shared().setEnabled(on, &error))
+        qCWarning(lcSettings) << "Zinnor could not change whether it starts at login:" << error.toString();
+    const QSignalBlocker blocker(m_startAtLoginCheckbox);
+    m_startAtLoginCheckbox->setChecked(QVLoginItem::shared().isEnabled());
 }
 
 QWidget *QVZRWelcomeWindowController::buildGettingStarted()
@@ -764,6 +786,9 @@ void QVZRWelcomeWindowController::goForward()
         }
     }
     if (page == ClipboardPage) {
+        // A launcher is of use from the login on: Done starts Zinnor at
+        // login from now on (the completed page's box takes it back).
+        setStartsAtLogin(true);
         // The tour's clips get ready while the completed page shows, for
         // "Learn How to Use Zinnor".
         m_tourView->prepareClipsSoon();

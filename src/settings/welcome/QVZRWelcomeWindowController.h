@@ -5,9 +5,10 @@
 // seen this welcome yet, or to do nothing (welcome()). The first-run choices
 // run modally: a nested event loop before the main window exists, ended
 // (stopped) one second after the user leaves the clipboard page with Done,
-// or (aborted) when the user closes the window and skips. The same window
-// shows the getting-started pages on demand (the application menu's
-// "Welcome…"), after a greeting that leads on to them.
+// or (aborted) when the user closes the window and skips. Done also starts
+// Zinnor at login from then on, which the completed page's box takes back.
+// The same window shows the getting-started pages on demand (the
+// application menu's "Welcome…"), after a greeting that leads on to them.
 //
 // The application's start-up installs it as the shared QVZRWelcomeWindow
 // (install()). On a platform without a screen (offscreen) nobody could
@@ -111,6 +112,8 @@ public:
     QCheckBox *folderCheckbox(const QString &path) const;
     QCheckBox *sourceCheckbox(const QString &ruleClass) const;
     QPushButton *reriZazerWarningButton() const { return m_reriZazerWarningButton; }
+    // The completed page's "Start Zinnor at login" (Done turns it on).
+    QCheckBox *startAtLoginCheckbox() const { return m_startAtLoginCheckbox; }
     // Whether ReriZazer can work here; the clipboard page follows its changes.
     QVZRReriZazerRequirementsController *reriZazerRequirementsController() const { return m_reriZazerRequirements; }
     QVZRTourView *tourView() const { return m_tourView; }
@@ -159,6 +162,9 @@ private:
     void updateReriZazerWarning();
     void sourceCheckboxClicked(const QString &ruleClass, bool on);
     void showAccessWarning(const QString &ruleClass);
+    // Writes or removes the entry that starts Zinnor at login; the box then
+    // shows what is.
+    void setStartsAtLogin(bool on);
     void showTour();
     void showGettingStartedTab(QWidget *page);
     // Whether closing may go on now (asks first on a first-run page).
@@ -184,6 +190,7 @@ private:
     QList<std::pair<QString, QCheckBox *>> m_sourceBoxes;
     QList<std::pair<QString, QPushButton *>> m_sourceWarnings;
     QPushButton *m_reriZazerWarningButton = nullptr;
+    QCheckBox *m_startAtLoginCheckbox = nullptr;
     QVZRReriZazerRequirementsController *m_reriZazerRequirements = nullptr;
     QVZRTourView *m_tourView = nullptr;
     QTimer *m_conflictTimer = nullptr;

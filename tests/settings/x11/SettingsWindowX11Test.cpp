@@ -1,10 +1,11 @@
 // The settings window on the virtual X11 display: choosing and remembering
 // the tab, nested tabs, the fields that format or refuse what is typed, the
 // themes menu, the titles that follow the keyboard layout, closing, the
-// status icon's confirmation, the ReriZazer warning and the pop-ups that act
-// as they open.
+// status icon's confirmation, the ReriZazer warning, the pop-ups that act as
+// they open and the box that starts Zinnor at login.
 #include "QVHotKeyCenter.h"
 #include "QVHotKeyTextField.h"
+#include "QVLoginItem.h"
 #include "QVUserDefaults.h"
 #include "QVX11Keyboard.h"
 #include "QVZRClipboardHistory.h"
@@ -15,6 +16,7 @@
 #include "QVZRWindowManager.h"
 #include "PrivateBus.h"
 
+#include "EnvironmentGuard.h"
 #include "TestSupport.h"
 #include "X11TestDisplay.h"
 
@@ -23,6 +25,8 @@
 #include <QComboBox>
 #include <QDBusConnectionInterface>
 #include <QDialog>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -72,6 +76,7 @@ protected:
         QVZRWindowManager::setSharedInstance(nullptr);
         QVZRHelpManager::setURLOpener({});
         QVHotKeyCenter::setHotKeysEnabled(true);
+        QFile::remove(QVLoginItem::entryPath());
         for (const QString &key : defaults().persistentDomain().keys())
             defaults().removeObjectForKey(key);
     }
@@ -456,6 +461,47 @@ TEST_F(SettingsWindow, TurningTheStatusIconOffAsksConfirmHidesCancelTurnsItBackO
     EXPECT_TRUE(defaults().boolForKey(QStringLiteral("ShowDockIcon")));
     QVTest::spinEventLoop(20);
     EXPECT_TRUE(!controller.statusIconSheet() || !controller.statusIconSheet()->isVisible());
+}
+
+TEST_F(SettingsWindow, TheStartAtLoginBoxShowsAndSetsTheAutostartEntry)
+{
+    QFile::remove(QVLoginItem::entryPath());
+    Controller &controller = openWindow(QStringLiteral("general"));
+    QCheckBox *box = controller.startAtLoginCheckBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), QStringLiteral("Start Zinnor at login"));
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_FALSE(box->isChecked());
+
+    // On writes the entry for this program, off removes it.
+    box->click();
+    EXPECT_TRUE(QVLoginItem::shared().isEnabled());
+    EXPECT_TRUE(QVTest::readFile(QVLoginItem::entryPath()).contains(QCoreApplication::applicationFilePath().toUtf8()));
+    box->click();
+    EXPECT_FALSE(QFileInfo::exists(QVLoginItem::entryPath()));
+
+    // The box follows the entry: turned on elsewhere (the welcome, the
+    // command line) while the window is open, or removed while it was away.
+    ASSERT_TRUE(QVLoginItem::shared().setEnabled(true));
+    EXPECT_TRUE(box->isChecked());
+    controller.window()->hide();
+    ASSERT_TRUE(QFile::remove(QVLoginItem::entryPath()));
+    controller.showWindow();
+    EXPECT_FALSE(box->isChecked());
+
+    // An entry that cannot be written leaves the box off and says why.
+    const QString blocked = QVTest::homePath() + QStringLiteral("/blocked-configuration");
+    ASSERT_TRUE(QVTest::writeFile(blocked, "x"));
+    QVTest::EnvironmentGuard guard("XDG_CONFIG_HOME", blocked.toUtf8());
+    box->click();
+    EXPECT_FALSE(box->isChecked());
+    QWidget *alert = nullptr;
+    EXPECT_TRUE(QVTest::waitUntil([&] {
+        alert = controller.window()->findChild<QWidget *>(QStringLiteral("startAtLoginAlert"));
+        return alert && alert->isVisible();
+    }));
+    if (alert)
+        alert->close();
 }
 
 TEST_F(SettingsWindow, WithoutAStatusIconHostTheBoxIsDisabledSayingWhy)

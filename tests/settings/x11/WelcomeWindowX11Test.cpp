@@ -1,7 +1,9 @@
 // The welcome window on the virtual X11 display: the decision at launch,
 // the modal first-run choices and what they return, skipping, quitting, the
-// hot-key page's watch on the desktop's launcher key, and the tour.
+// hot-key page's watch on the desktop's launcher key, starting at login
+// after Done, and the tour.
 #include "QVHotKeyTextField.h"
+#include "QVLoginItem.h"
 #include "QVSystemAlert.h"
 #include "QVUserDefaults.h"
 #include "QVZRApplicationSupport.h"
@@ -24,6 +26,7 @@
 #include <QDir>
 #include <QEnterEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMovie>
 #include <QPointer>
@@ -63,6 +66,7 @@ protected:
         QVZRReriZazerRequirementsController::setAlertPresenterForTesting({});
         QVZRReriZazerRequirementsController::resetAlertForTesting();
         QFile::remove(QVZRConfiguration::configurationPath());
+        QFile::remove(QVLoginItem::entryPath());
         for (const QString &key : defaults().persistentDomain().keys())
             defaults().removeObjectForKey(key);
     }
@@ -237,6 +241,41 @@ TEST_F(WelcomeWindow, ClosingAndSkippingGivesNoChoicesAndSaysSkipped)
     EXPECT_EQ(configuration, nullptr);
     EXPECT_TRUE(skipped);
     EXPECT_TRUE(QVTest::waitUntil([] { return WelcomeController::existingInstance() == nullptr; }));
+    // Skipped before Done: nothing starts at login.
+    EXPECT_FALSE(QFileInfo::exists(QVLoginItem::entryPath()));
+}
+
+TEST_F(WelcomeWindow, DoneStartsZinnorAtLoginAndTheCompletedPagesBoxTakesItBack)
+{
+    QFile::remove(QVLoginItem::entryPath());
+    bool skipped = true;
+    bool onBeforeDone = true;
+    const auto configuration = runWelcome(
+        [&](WelcomeController &welcome) {
+            welcome.forwardButton()->click();
+            welcome.forwardButton()->click();
+            onBeforeDone = QFileInfo::exists(QVLoginItem::entryPath());
+            welcome.forwardButton()->click(); // Done
+        },
+        &skipped);
+    ASSERT_NE(configuration, nullptr);
+    EXPECT_FALSE(onBeforeDone);
+    EXPECT_TRUE(QVLoginItem::shared().isEnabled());
+    EXPECT_TRUE(QVTest::readFile(QVLoginItem::entryPath()).contains(QCoreApplication::applicationFilePath().toUtf8()));
+
+    WelcomeController *welcome = WelcomeController::existingInstance();
+    ASSERT_NE(welcome, nullptr);
+    QCheckBox *box = welcome->startAtLoginCheckbox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), QStringLiteral("Start Zinnor at login"));
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_TRUE(box->isChecked());
+    box->click();
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_FALSE(QFileInfo::exists(QVLoginItem::entryPath()));
+    box->click();
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_TRUE(QVLoginItem::shared().isEnabled());
 }
 
 TEST_F(WelcomeWindow, ClosingWithinASecondOfDoneKeepsTheChoices)
