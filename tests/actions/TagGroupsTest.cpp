@@ -1,8 +1,11 @@
 // The tags rule with its scanner and tag groups over a folder rule's
 // tagged files: which groups it makes, what sending files to a tag offers
-// and does, opening several tags, and the generic tag actions against the
-// tags the rule knows.
+// and does, opening several tags, revealing a tag (in a fake file manager
+// whose program records its arguments, or in Zinnor's window), and the
+// generic tag actions against the tags the rule knows.
 #include "ActionsTestSupport.h"
+#include "DesktopFixtures.h"
+#include "QVZROpenItem.h"
 #include "QVFinderTagsPreferences.h"
 #include "QVTagsAttribute.h"
 #include "QVUserDefaults.h"
@@ -154,6 +157,39 @@ TEST_F(TagGroups, OpeningSeveralTagsListsTheFilesCarryingAll)
     EXPECT_EQ(memberPaths(returned.first()), QStringList{QStringLiteral("both.txt")});
     EXPECT_EQ(red->openInDisplayContext(nullptr, nullptr, 0, nullptr), QVZRActionResponseBrowseChildren);
     EXPECT_FALSE(handler.canRevealItems({red, work}));
+}
+
+TEST_F(TagGroups, RevealingATagShowsItsFilesInDolphinOrHere)
+{
+    const DesktopFixtures::Recorder dolphin(QStringLiteral("dolphin"));
+    const DesktopFixtures::Recorder nautilus(QStringLiteral("nautilus"));
+    DesktopFixtures::writeEntry(QStringLiteral("org.kde.dolphin"), DesktopFixtures::execOf(dolphin.path, QStringLiteral("%u")),
+                                QStringLiteral("Name=Dolphin\nMimeType=inode/directory;\n"));
+    DesktopFixtures::writeEntry(QStringLiteral("org.gnome.Nautilus"),
+                                DesktopFixtures::execOf(nautilus.path, QStringLiteral("%U")),
+                                QStringLiteral("Name=Files\nMimeType=inode/directory;\n"));
+    const auto red = group(QStringLiteral("Red"));
+    ASSERT_TRUE(red);
+    ASSERT_TRUE(red->canBeRevealed());
+    const auto reveal = [&red] {
+        QVZRItemList items;
+        return QVZROpenItem(red, nullptr, nullptr, QVZRLaunchOptionReveal, &items, false);
+    };
+
+    // Dolphin, the file manager, has a folder of the files with a tag.
+    DesktopFixtures::setDefault(QStringLiteral("inode/directory"), QStringLiteral("org.kde.dolphin"));
+    EXPECT_EQ(red->revealActionName(), QStringLiteral("Show in Dolphin"));
+    EXPECT_EQ(reveal(), QVZRActionResponseDone);
+    const QList<FakePrograms::Run> runs = dolphin.waitForRuns();
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(runs[0].arguments, QStringList{QStringLiteral("tags:/Red")});
+
+    // Another file manager has none: the window lists the tag's files.
+    DesktopFixtures::setDefault(QStringLiteral("inode/directory"), QStringLiteral("org.gnome.Nautilus"));
+    EXPECT_EQ(red->revealActionName(), QStringLiteral("Show Tagged Files"));
+    EXPECT_EQ(reveal(), QVZRActionResponseBrowseChildren);
+    EXPECT_TRUE(nautilus.runs().isEmpty());
+    EXPECT_EQ(dolphin.runs().size(), 1);
 }
 
 TEST_F(TagGroups, GenericActionsOfferTheTagsTheRuleKnows)

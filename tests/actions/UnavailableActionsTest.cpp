@@ -18,10 +18,9 @@ TEST_F(UnavailableActions, LiveFileSearchIsMadeByNameButNotListedAndBeeps)
     EXPECT_EQ(action->openInDisplayContext(nullptr, nullptr, 0, nullptr), QVZRActionResponseFailed);
 }
 
-TEST_F(UnavailableActions, BrowserPageAndToDoManagerActionsAreNotMade)
+TEST_F(UnavailableActions, ToDoManagerActionsAreNotMade)
 {
-    for (const QString &name : {QString(QVZRStoredClassNames::CurrentSafariPageAction),
-                                QString(QVZRStoredClassNames::ThingsListAction),
+    for (const QString &name : {QString(QVZRStoredClassNames::ThingsListAction),
                                 QString(QVZRStoredClassNames::AddToThingsAction)})
         EXPECT_FALSE(QVZRActionFactory::create(name, rule)) << qPrintable(name);
 }

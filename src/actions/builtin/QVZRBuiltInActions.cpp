@@ -4,6 +4,7 @@
 #include "QVZRAsynchronousSpotlightSearchAction.h"
 #include "QVZRCalculatorAction.h"
 #include "QVZRCopyActions.h"
+#include "QVZRCurrentBrowserPageAction.h"
 #include "QVZREjectActions.h"
 #include "QVZRFileActions.h"
 #include "QVZRListActions.h"
@@ -42,6 +43,7 @@ void QVZRBuiltInActions::registerClasses()
     registerAction<QVZRCopyAndPasteNameAction>();
     registerAction<QVZRCopyAsPlainTextAction>();
     registerAction<QVZRCopyNameAction>();
+    registerAction<QVZRCurrentBrowserPageAction>();
     registerAction<QVZRBuiltInEjectAction>();
     registerAction<QVZREjectAllAction>();
     registerAction<QVZREnterCharacterAction>();

@@ -95,7 +95,6 @@ inline constexpr Name ThingsListAction{"QVZRThingsListAction"};
 
 inline constexpr Name ActionsWithoutClass[] = {
     AddToThingsAction,
-    CurrentSafariPageAction,
     ThingsListAction,
 };
 

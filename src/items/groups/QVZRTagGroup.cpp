@@ -1,6 +1,7 @@
 #include "QVZRTagGroup.h"
 
 #include "QVApplicationUtilities.h"
+#include "QVFileBrowserServices.h"
 #include "QVFinderTagsPreferences.h"
 #include "QVImage.h"
 #include "QVLocalization.h"
@@ -9,6 +10,7 @@
 #include "QVUserDefaults.h"
 #include "QVZRCategory.h"
 #include "QVZRDisplayContext.h"
+#include "QVZRHabits.h"
 #include "QVZRItemSorting.h"
 #include "QVZRMultipleSelectionItem.h"
 #include "QVZRPathItem.h"
@@ -142,6 +144,23 @@ QVZRActionResponse QVZRTagGroup::openInDisplayContext(const QVZRDisplayContext *
                                                       QVZRLaunchOptions options, QVZRItemList *items)
 {
     return openItems({std::static_pointer_cast<QVZRItem>(shared_from_this())}, context, argument, options, items);
+}
+
+QString QVZRTagGroup::revealActionName() const
+{
+    QVFileBrowserServices &fileManager = QVFileBrowserServices::sharedInstance();
+    if (fileManager.canShowFilesWithTag())
+        return fileManager.revealActionName();
+    return QVLocalizeString<QVZRTagGroup>(QStringLiteral("Show Tagged Files"));
+}
+
+QVZRActionResponse QVZRTagGroup::revealWithOptions(QVZRLaunchOptions options)
+{
+    Q_UNUSED(options)
+    QVZRHabits::defaultHabits().incrementAccessCountForFeature(QStringLiteral("Tags"));
+    if (QVFileBrowserServices::sharedInstance().showFilesWithTag(originalName()))
+        return QVZRActionResponseDone;
+    return QVZRActionResponseBrowseChildren;
 }
 
 QString QVZRTagGroup::sendToActionNameForSourceItem(const std::shared_ptr<QVZRItem> &sourceItem,

@@ -7,7 +7,10 @@
 // made the only tag. The tag actions that do the work belong to the actions
 // subsystem, which installs their maker; until then a send fails.
 //
-// A tag cannot be revealed: no file manager here searches for tags.
+// Revealing a tag shows its files in the file manager where it has a view of
+// them (QVFileBrowserServices::showFilesWithTag), else lists them in
+// Zinnor's window as browsing does. Several tags together are not revealed:
+// no file manager here shows the files that carry all of them.
 // Main thread only.
 #pragma once
 
@@ -59,7 +62,13 @@ public:
                                             const std::shared_ptr<QVZRItem> &argument, QVZRLaunchOptions options,
                                             QVZRItemList *items) override;
     QString actionHandlerClassForMultipleSelection() const override { return staticClassName(); }
-    bool canBeRevealed() const override { return false; }
+    bool canBeRevealed() const override { return true; }
+    // "Show in <file manager>", or "Show Tagged Files" when the files are
+    // listed in Zinnor's window.
+    QString revealActionName() const override;
+    // Counts a use of tags; done (0) when the file manager shows the files,
+    // else the window browses them (7).
+    QVZRActionResponse revealWithOptions(QVZRLaunchOptions options) override;
 
     // Several tags together (also one alone).
     static QString sendToActionNameForSourceItem(const std::shared_ptr<QVZRItem> &sourceItem,

@@ -197,6 +197,32 @@ void QVFileBrowserServices::revealPaths(const QStringList &paths, bool useCurren
         hideOthersIfAsked(hideOtherApplications);
 }
 
+bool QVFileBrowserServices::canShowFilesWithTag() const
+{
+    // Dolphin's desktop file ids, of today and of older releases.
+    static const QStringList dolphins{QStringLiteral("org.kde.dolphin"), QStringLiteral("dolphin"),
+                                      QStringLiteral("kde4-dolphin")};
+    const QString browser = fileBrowserApplicationPath();
+    return !browser.isEmpty() && dolphins.contains(QFileInfo(browser).completeBaseName());
+}
+
+bool QVFileBrowserServices::showFilesWithTag(const QString &tagName)
+{
+    if (tagName.isEmpty() || !canShowFilesWithTag())
+        return false;
+    // The name is the folder's path as it is: a "/" in it is a nested tag's,
+    // and nothing in it is read as an escape.
+    QUrl url;
+    url.setScheme(QStringLiteral("tags"));
+    url.setPath(u'/' + tagName, QUrl::DecodedMode);
+    QVError error;
+    if (!QVApplicationLauncher::launchApplication(fileBrowserApplicationPath(), {url}, &error)) {
+        qCWarning(lcSystem, "The file manager did not show the tag: %s", qUtf8Printable(error.toString()));
+        return false;
+    }
+    return true;
+}
+
 void QVFileBrowserServices::duplicatePaths(const QStringList &paths,
                                            std::function<void(std::optional<QStringList>)> completionHandler)
 {

@@ -10,7 +10,8 @@
 // ShowItems, ShowItemProperties) on the session bus; where no file manager
 // offers it, folders are opened with the file manager application and a
 // revealed item's folder is opened instead; item properties then cannot be
-// shown at all. The preference of another file
+// shown at all. Files that carry a tag are shown where the file manager has
+// a view of them: Dolphin's "tags:/<name>" folder. The preference of another file
 // browser ("PreferredFileBrowser" 2) names a program that does not exist
 // here, so every value acts as the desktop's file manager. Items go to the
 // freedesktop trash of their volume; ejecting goes through the disk service
@@ -57,6 +58,11 @@ public:
     QString openFolder(const QString &folder, bool useCurrentWindow, bool hideOtherApplications);
     // Shows the items selected in their folders.
     void revealPaths(const QStringList &paths, bool useCurrentWindow, bool hideOtherApplications);
+    // Whether the file manager has a view of the files that carry a tag
+    // (Dolphin's), and shows it; false when it has none or could not start:
+    // nothing was shown.
+    bool canShowFilesWithTag() const;
+    bool showFilesWithTag(const QString &tagName);
     // Copies each item beside itself ("<name> copy", "<name> copy 2", …) in
     // the background; the handler gets the new paths in the order of the
     // given ones, or nothing when no copy was made. Nothing happens for no paths.
