@@ -299,6 +299,19 @@ TEST_F(IndexWindowX11, TheProgramsWindowCountsAndListsAFolderRuleAddedFromTheMen
     EXPECT_EQ(controller.selectedRule(), added);
 }
 
+TEST_F(IndexWindowX11, TheBottomBarsButtonsShowTheirImages)
+{
+    // Not symbol characters, which the desktop's fonts may lack (and then
+    // draw as empty boxes).
+    QVZRIndexWindowController &controller = openWindow();
+    const QList<QToolButton *> buttons{controller.bottomBarButton(),
+                                       controller.window()->findChild<QToolButton *>(QStringLiteral("infoButton"))};
+    for (QToolButton *button : buttons) {
+        ASSERT_NE(button, nullptr);
+        EXPECT_FALSE(button->icon().isNull()) << qPrintable(button->objectName());
+    }
+}
+
 TEST_F(IndexWindowX11, DeletingTheSelectedRuleSelectsItsSuccessorOrTheGroupsNewLast)
 {
     for (const QString &name : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")})
