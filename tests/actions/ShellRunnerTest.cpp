@@ -8,7 +8,9 @@
 #include "QVZRQuenmarkConnection.h"
 #include "QVZRScriptActionResultItem.h"
 #include "QVZRShellScriptRunner.h"
+#include "TestPaths.h"
 
+#include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <csignal>
@@ -480,4 +482,44 @@ TEST_F(ShellRunner, ANewRunStopsTheWholeProcessGroupOfTheOldOne)
     QVDispatchQueue::performAsyncOnMainQueue([&drained] { drained = true; });
     ASSERT_TRUE(QVTest::waitUntil([&] { return drained; }));
     EXPECT_EQ(reports, QStringList{"after"});
+}
+
+TEST_F(ShellRunner, TheActionsThatComeWithZinnorCountTextAndConvertUnixTimes)
+{
+    const QString actions = QVTest::resourceFolder() + QStringLiteral("/Actions/");
+    const auto count = load(actions + QStringLiteral("Count Characters.zraction"));
+    const auto unixTime = load(actions + QStringLiteral("Unix Time.zraction"));
+    ASSERT_TRUE(count);
+    ASSERT_TRUE(unixTime);
+    const struct
+    {
+        std::shared_ptr<QVZRScriptAction> action;
+        QString text;
+        QStringList titles;
+    } cases[] = {
+        {count, QStringLiteral("hello world"), {"11 characters", "2 words", "1 line"}},
+        {count, QStringLiteral("a b\nc\n"), {"6 characters", "3 words", "2 lines"}},
+        {count, QStringLiteral("h\u00e9llo"), {"5 characters", "1 word", "1 line"}},
+        // Text is data, never a command.
+        {count, QStringLiteral("$(touch made)"), {"13 characters", "2 words", "1 line"}},
+        {unixTime, QStringLiteral("2030-01-01 12:00 UTC"), {"1893499200"}},
+        {unixTime, QStringLiteral("-86400"), {"1969-12-31 00:00:00 UTC"}},
+    };
+    for (const auto &c : cases) {
+        const Opened opened = open(c.action, text(c.text));
+        QStringList titles = opened.titles();
+        // The local time before the UTC one depends on the machine's zone.
+        if (c.action == unixTime && titles.size() == 2)
+            titles.removeFirst();
+        EXPECT_EQ(titles, c.titles) << qPrintable(c.text);
+    }
+    EXPECT_FALSE(QFileInfo::exists(count->scriptActionInfo()->scriptsFolder() + QStringLiteral("/made")));
+
+    // Without text: now.
+    const qint64 before = QDateTime::currentSecsSinceEpoch();
+    const Opened now = open(unixTime, nullptr);
+    ASSERT_EQ(now.titles().size(), 1);
+    EXPECT_GE(now.titles().first().toLongLong(), before);
+    EXPECT_LE(now.titles().first().toLongLong(), QDateTime::currentSecsSinceEpoch());
+    EXPECT_TRUE(alerts.isEmpty());
 }

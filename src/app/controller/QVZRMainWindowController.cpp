@@ -449,9 +449,12 @@ void QVZRMainWindowController::createInitialSelection()
     });
     if (QGuiApplication::applicationState() != Qt::ApplicationActive && boolDefault(kAutohide, true))
         return;
+    // Beside another of Zinnor's windows that has the keyboard (the welcome
+    // and its tour after the first start) the window would stand there
+    // without it, and what the user types or Escape would go to the other
+    // window. It waits for the hot key then, which brings it up focused.
     QWidget *active = QApplication::activeWindow();
     if (active && active != &window())
-        window().showWithoutActivating();
-    else
-        window().showAndActivate();
+        return;
+    window().showAndActivate();
 }

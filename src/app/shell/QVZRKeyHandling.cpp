@@ -177,6 +177,14 @@ bool QVZRKeyHandling::handleKeyDownEvent(const QVKeyEvent &event)
     bool wrapAround = false;
     getCharacterCode(event, &character, &flags, &wrapAround);
 
+    // The application menu's own key, in the field too: window managers take
+    // Control+Alt+Right for their workspaces, none takes F10 alone.
+    if (character == Key::F10 && flags == 0) {
+        if (!event.isARepeat())
+            m_target.popUpZinnorMenu();
+        return true;
+    }
+
     const bool resizeKey
         = (character == Key::Left || character == Key::Right) && flags == (Flag::control | Flag::shift);
     if (!resizeKey) {

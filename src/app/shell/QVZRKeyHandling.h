@@ -42,6 +42,7 @@ enum : char16_t {
     End = 0xF72B,
     PageUp = 0xF72C,
     PageDown = 0xF72D,
+    F10 = 0xF70D,
 };
 }
 

@@ -1,5 +1,6 @@
 // The application menu: the menu of the button at the right edge of the
-// main window's input area (also Control+Alt+Right), and of the status icon.
+// main window's input area (also F10 and Control+Alt+Right), and of the
+// status icon.
 // It reaches the about panel, the settings, the index window, the welcome,
 // the help, the update check, the indexing progress, the index update,
 // Orvelle and Quit. The program's start fills the menu once the main window

@@ -14,6 +14,7 @@
 #include "QVSystemAlert.h"
 #include "QVUserDefaults.h"
 #include "QVWindowEffects.h"
+#include "QVWindowWorkspaces.h"
 #include "QVX11RawInput.h"
 #include "QVZRAppLogging.h"
 #include "QVZRAppSettings.h"
@@ -798,6 +799,8 @@ void QVZRWindow::placeForShowing()
 {
     cancelDelayedHide();
     m_hideDelay = 0;
+    // On the workspace the user is on now, whichever it was shown on last.
+    QVSetWindowOnAllWorkspaces(this);
     const QRectF valid = validFrameForScreen(nullptr);
     const QRectF proposed = proposedInputAreaFrameOnScreen();
     const QRectF frame = frameRect();

@@ -413,7 +413,10 @@ void QVZRIndexWindowController::windowDidLoad()
     m_infoButton = new QToolButton(inspectorView);
     m_infoButton->setObjectName(QStringLiteral("infoButton"));
     m_infoButton->setAutoRaise(true);
-    m_infoButton->setText(QStringLiteral("ⓘ"));
+    // An image, not a character: the circled i is missing from the usual
+    // interface fonts, which would draw a box in its place.
+    m_infoButton->setIcon(bottomBarIcon(QStringLiteral("InfoTemplate")));
+    m_infoButton->setText(QStringLiteral("i"));
     connect(m_infoButton, &QToolButton::clicked, m_indexInspector, &QVZRIndexInspector::toggleInspectorVisible);
     const auto infoToolTip = [this](bool visible) {
         m_infoButton->setToolTip(windowText(visible ? QStringLiteral("Hide Info") : QStringLiteral("Show Info")));

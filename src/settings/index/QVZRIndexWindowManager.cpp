@@ -21,10 +21,12 @@ void QVZRIndexWindowManager::install()
     auto manager = std::make_shared<QVZRIndexWindowManager>([]() -> std::shared_ptr<QVZRConfiguration> {
         if (!QVZRConfiguration::isConfigurationInitialized())
             return nullptr;
-        // The shared configuration lives as long as the program; the window
-        // holds it without owning it.
-        return std::shared_ptr<QVZRConfiguration>(std::shared_ptr<QVZRConfiguration>(),
-                                                  &QVZRConfiguration::sharedConfiguration());
+        // The shared configuration's own pointer: rules made for it (the Add
+        // Rule menu's, dropped folders') keep a weak one to it, and a window
+        // shows only the changes of rules that still reach its configuration.
+        // The windows go at the end of the run (below), before it is released.
+        return std::dynamic_pointer_cast<QVZRConfiguration>(
+            QVZRConfiguration::sharedConfiguration().shared_from_this());
     });
     s_installed = manager.get();
     QVZRConfigurationManager::setSharedInstance(manager);

@@ -242,6 +242,36 @@ TEST_F(KeyHandling, KeyEquivalents)
     }
 }
 
+TEST_F(KeyHandling, F10AndControlOptionRightOpenTheApplicationMenu)
+{
+    // F10 alone, also in the field; Control+Option+Right where the window
+    // manager leaves it to the window.
+    const QVZRFieldEditorState field{.textLength = 4, .selectionStart = 4};
+    const struct
+    {
+        const char *name;
+        char16_t key;
+        quint64 flags;
+        bool inField;
+        bool repeat;
+        bool opens;
+    } cases[] = {
+        {"F10", QVZRFunctionKey::F10, 0, false, false, true},
+        {"F10 in the field", QVZRFunctionKey::F10, 0, true, false, true},
+        {"F10 held", QVZRFunctionKey::F10, 0, false, true, false},
+        {"Shift+F10", QVZRFunctionKey::F10, Flag::shift, false, false, false},
+        {"Alt+F10", QVZRFunctionKey::F10, Flag::option, false, false, false},
+        {"Control+Option+Right", QVZRFunctionKey::Right, Flag::control | Flag::option, false, false, true},
+    };
+    for (const auto &c : cases) {
+        target.calls.clear();
+        target.field = c.inField ? std::optional(field) : std::nullopt;
+        keys.handleKeyDownEvent(functionKey(c.key, c.flags, c.repeat));
+        EXPECT_EQ(target.calls.contains(QStringLiteral("zinnorMenu")), c.opens)
+            << c.name << ": " << target.calls.join(u',').toStdString();
+    }
+}
+
 TEST_F(KeyHandling, ApplicationSwitchingKeysActOnTheSelectedApplication)
 {
     class SwitchingManager : public PlainItemListManager

@@ -147,6 +147,7 @@ public:
     void showZinnorWindow() override { calls.append(QStringLiteral("showWindow")); }
     void toggleAutohide() override { calls.append(QStringLiteral("toggleAutohide")); }
     void copySelectedItemWithModifierFlags(quint64) override { calls.append(QStringLiteral("copyItem")); }
+    void popUpZinnorMenu() override { calls.append(QStringLiteral("zinnorMenu")); }
 
 private:
     std::shared_ptr<QVZRItemListManager> m_manager;

@@ -1,13 +1,18 @@
 // Loading the component list, the first run, the filter, the search and the
 // sidebar's selection.
 #include "OrvelleTestSupport.h"
+#include "QVBundle.h"
 #include "QVUserDefaults.h"
 #include "QVZREditableComponent.h"
 #include "QVZROrvelleLocations.h"
 #include "QVZROrvelleWindowController.h"
+#include "TestPaths.h"
 #include "TestSupport.h"
 
+#include <QAbstractItemModel>
 #include <QDir>
+#include <QIcon>
+#include <QTreeView>
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -125,6 +130,30 @@ TEST_F(ComponentListTest, CountChoicesAddTheStoredValue)
     EXPECT_EQ(controller.recentlyModifiedList().listLength(), 20u);
     controller.setSelectedRecentlyModifiedCountValue(QStringLiteral("10"));
     EXPECT_EQ(controller.recentlyModifiedCountValues(), (QStringList{"5", "10", "15"}));
+}
+
+TEST_F(ComponentListTest, AFreshHomeListsTheActionsThatComeWithZinnorLocked)
+{
+    // Zinnor's own resources as the built program has them, and no action of
+    // the user's yet.
+    QVBundle::setMainBundle(QVBundle::bundleWithPath(QVTest::resourceFolder(), true));
+    QVZRResetOrvelleLocationsForTesting();
+    auto controller = loadedController();
+    EXPECT_TRUE(controller->isContentAvailable());
+    EXPECT_EQ(controller->contentStack()->currentWidget(), controller->contentView());
+    const QStringList names = sidebarNames(*controller);
+    EXPECT_TRUE(names.contains(QStringLiteral("Count Characters"))) << qPrintable(names.join(u','));
+    EXPECT_TRUE(names.contains(QStringLiteral("Unix Time"))) << qPrintable(names.join(u','));
+    const QAbstractItemModel *model = controller->sidebar()->model();
+    ASSERT_EQ(model->rowCount(), names.size());
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QString name = model->index(row, 0).data().toString();
+        const auto component = controller->displayedComponents().at(row);
+        EXPECT_TRUE(component->isBundledComponent()) << qPrintable(name);
+        EXPECT_FALSE(component->isEditable()) << qPrintable(name);
+        // The lock beside the name.
+        EXPECT_FALSE(model->index(row, 1).data(Qt::DecorationRole).value<QIcon>().isNull()) << qPrintable(name);
+    }
 }
 
 TEST_F(ComponentListTest, FirstRunWithBuiltInsOnlyShowsAll)

@@ -246,6 +246,72 @@ TEST_F(IndexWindowX11, AddsAFolderRuleSetsItsOptionsListsItsItemsAndUndoes)
             << qPrintable(name);
 }
 
+TEST_F(IndexWindowX11, TheProgramsWindowCountsAndListsAFolderRuleAddedFromTheMenu)
+{
+    // The index window as the program opens it: through the installed
+    // manager, over the program's shared configuration (made here without
+    // factory rules, the Add Rule menu is the program's).
+    const QString projects = home + QStringLiteral("/Projects");
+    ASSERT_TRUE(QDir().mkpath(projects));
+    QVZRRuleFactory::setFactoryEntries(QVariantList());
+    QVZRConfiguration &shared = QVZRConfiguration::configurationWithInitialConfiguration(nullptr);
+    QVZRRuleFactory::setFactoryEntries(QVariant());
+    QVZRIndexWindowManager::install();
+    const auto restore = qScopeGuard([this] {
+        if (QVZRIndexWindowManager *installed = QVZRIndexWindowManager::installedManager()) {
+            for (const auto &controller : installed->windowControllers())
+                if (controller->isWindowLoaded())
+                    controller->window()->hide();
+        }
+        QVTest::spinEventLoop();
+        // The fixture's manager and store again; the windows go with the
+        // installed manager, before the shared configuration.
+        QVZRConfigurationManager::setSharedInstance(manager);
+        QVZRItemStore::setSharedStore(configuration);
+        QVZRConfiguration::releaseSharedConfiguration();
+    });
+    QVZRIndexWindowManager *installed = QVZRIndexWindowManager::installedManager();
+    ASSERT_NE(installed, nullptr);
+    QVZRIndexWindowController &controller = installed->openConfigurationWindowController();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(controller.window()));
+    const qsizetype before = shared.indexingRules().size();
+    const auto rulesCount = [](qsizetype count) { return QStringLiteral("%1 Rules").arg(count); };
+    ASSERT_TRUE(controller.windowTitleLine().contains(rulesCount(before))) << qPrintable(controller.windowTitleLine());
+
+    QAction *other = menuAction(controller.addRuleMenu(), {QStringLiteral("Folders"), QStringLiteral("Other Folder…")});
+    ASSERT_NE(other, nullptr);
+    other->trigger();
+    chooseInDialog(controller.window(), projects);
+    ASSERT_TRUE(QVTest::waitUntil([&] { return shared.indexingRules().size() == before + 1; }));
+    std::shared_ptr<QVZRIndexingRule> added;
+    for (const auto &rule : shared.indexingRules())
+        if (const auto folder = std::dynamic_pointer_cast<QVZRFolderContentsRule>(rule); folder && folder->path() == projects)
+            added = rule;
+    ASSERT_NE(added, nullptr);
+
+    EXPECT_TRUE(QVTest::waitUntil([&] { return controller.windowTitleLine().contains(rulesCount(before + 1)); }))
+        << qPrintable(controller.windowTitleLine());
+    QStringList rows;
+    for (int group = 0; group < controller.sidebar()->topLevelItemCount(); ++group)
+        for (int row = 0; row < controller.sidebar()->topLevelItem(group)->childCount(); ++row)
+            rows.append(controller.sidebar()->topLevelItem(group)->child(row)->text(0));
+    EXPECT_TRUE(rows.contains(added->name())) << qPrintable(rows.join(u','));
+    EXPECT_EQ(controller.selectedRule(), added);
+}
+
+TEST_F(IndexWindowX11, TheBottomBarsButtonsShowTheirImages)
+{
+    // Not symbol characters, which the desktop's fonts may lack (and then
+    // draw as empty boxes).
+    QVZRIndexWindowController &controller = openWindow();
+    const QList<QToolButton *> buttons{controller.bottomBarButton(),
+                                       controller.window()->findChild<QToolButton *>(QStringLiteral("infoButton"))};
+    for (QToolButton *button : buttons) {
+        ASSERT_NE(button, nullptr);
+        EXPECT_FALSE(button->icon().isNull()) << qPrintable(button->objectName());
+    }
+}
+
 TEST_F(IndexWindowX11, DeletingTheSelectedRuleSelectsItsSuccessorOrTheGroupsNewLast)
 {
     for (const QString &name : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")})
