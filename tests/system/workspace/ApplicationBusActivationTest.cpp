@@ -7,8 +7,12 @@
 #include "FakeBusApplication.h"
 #include "PrivateBus.h"
 #include "TestSupport.h"
+#include "X11TestDisplay.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -46,6 +50,18 @@ QString writeBusOnlyEntry(const QString &id)
     QVDesktopApplications::invalidateCache();
     return path;
 }
+
+// The X server times of the key presses a window receives.
+struct KeyPressTimes : QObject
+{
+    QList<quint64> times;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            times.append(static_cast<QKeyEvent *>(event)->timestamp());
+        return false;
+    }
+};
 
 } // namespace
 
@@ -156,4 +172,28 @@ TEST_F(ApplicationBusActivation, AnEntryOutsideTheApplicationFoldersNeverReaches
     EXPECT_EQ(error.code(), QVLaunchOutsideApplicationFolders);
     QVTest::spinEventLoop(50);
     EXPECT_TRUE(application.calls().isEmpty());
+}
+
+TEST(ApplicationBusActivationOnDisplay, ThePlatformDataCarriesTheTimeOfTheLastKeyPress)
+{
+    REQUIRE_X11_DISPLAY();
+    QWidget window;
+    window.setGeometry(20, 40, 200, 100);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QVTest::waitUntil([&] { return QGuiApplication::focusWindow() == window.windowHandle(); }));
+    KeyPressTimes presses;
+    window.installEventFilter(&presses);
+    ASSERT_EQ(X11TestDisplay::run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("x")}), 0);
+    ASSERT_TRUE(QVTest::waitUntil([&] { return !presses.times.isEmpty(); }));
+
+    const QVariantMap data = QVApplicationBusActivation::platformData(QStringLiteral("org.test.Editor"));
+    const QString identifier = data.value(QStringLiteral("desktop-startup-id")).toString();
+    EXPECT_TRUE(identifier.endsWith(QStringLiteral("_TIME%1").arg(presses.times.last()))) << identifier.toStdString();
+    EXPECT_EQ(data.value(QStringLiteral("activation-token")).toString(), identifier);
+}
+
+TEST(ApplicationBusActivationNames, WithoutAWindowWithTheKeyboardThereIsNoPlatformData)
+{
+    EXPECT_TRUE(QVApplicationBusActivation::platformData(QStringLiteral("org.test.Editor")).isEmpty());
 }
