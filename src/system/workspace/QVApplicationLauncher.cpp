@@ -347,6 +347,13 @@ std::optional<bool> activateThroughBus(const QString &applicationPath, const QLi
     return true;
 }
 
+// The MIME type by which an existing file's applications are found.
+QString fileMimeType(const QVFile &file, const QString &path)
+{
+    static const QMimeDatabase database;
+    return file.isContainer() ? QStringLiteral("inode/directory") : database.mimeTypeForFile(path).name();
+}
+
 } // namespace
 
 namespace QVApplicationLauncher {
@@ -534,11 +541,22 @@ QString defaultApplicationForURL(const QUrl &url)
         return QString();
     if (file->isApplication())
         return path;
-    static const QMimeDatabase database;
-    const QString mimeType
-        = file->isContainer() ? QStringLiteral("inode/directory") : database.mimeTypeForFile(path).name();
-    const QString application = QVDesktopApplications::defaultApplicationPathForMimeType(mimeType);
+    const QString application = QVDesktopApplications::defaultApplicationPathForMimeType(fileMimeType(*file, path));
     return application.isEmpty() ? QString() : application;
+}
+
+QStringList applicationsForURL(const QUrl &url)
+{
+    if (url.scheme().isEmpty())
+        return {};
+    if (!url.isLocalFile())
+        return QVDesktopApplications::applicationPathsForMimeType(QStringLiteral("x-scheme-handler/")
+                                                                  + url.scheme().toLower());
+    const QString path = QVPathForFileURL(url);
+    const std::shared_ptr<QVFile> file = QVFile::fileWithPath(path);
+    if (!file || !file->exists() || file->isApplication())
+        return {};
+    return QVDesktopApplications::applicationPathsForMimeType(fileMimeType(*file, path));
 }
 
 bool isLaunchableApplication(const QString &path)

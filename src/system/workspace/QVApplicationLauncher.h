@@ -105,6 +105,10 @@ bool launchApplicationWithArguments(const QString &applicationPath, const QStrin
 // file's MIME type (folders: "inode/directory"); for other URLs that of the
 // scheme. A null string when the file does not exist or none is set.
 QString defaultApplicationForURL(const QUrl &url);
+// Every application that opens the URL, by the same type, the default first
+// (QVDesktopApplications::applicationPathsForMimeType); none for an
+// application, a missing file or a URL without scheme.
+QStringList applicationsForURL(const QUrl &url);
 
 // Whether something that can be started is at the path: an application's
 // desktop entry in an application folder, a directory bundle with a
