@@ -6,6 +6,10 @@
 
 namespace {
 
+// The components of the path, and when the list shows the item by another
+// name than its file name (an installed application by the name its desktop
+// entry gives) that name after them: applications of the same name are then
+// told apart by their entries' file names first.
 QStringList pathComponents(const QString &path)
 {
     QStringList components;
@@ -13,6 +17,9 @@ QStringList pathComponents(const QString &path)
         components.append(QStringLiteral("/"));
     for (const QString &part : path.split(u'/', Qt::SkipEmptyParts))
         components.append(part);
+    const QString shown = displayNameAtPath(path);
+    if (!components.isEmpty() && shown != components.last())
+        components.append(shown);
     return components;
 }
 
