@@ -4,6 +4,7 @@
 #include "QVDesktopApplications.h"
 #include "QVFile.h"
 #include "QVFileType.h"
+#include "QVUserDefaults.h"
 #include "QVZRAlertItem.h"
 #include "QVZROpenItem.h"
 #include "QVZRStringItem.h"
@@ -322,6 +323,11 @@ TEST_F(ItemOpening, SendToTargetsAreEveryIndexedApplicationOfTheTypeTheDefaultFi
         subtitles.append(target->itemListSubtitleForDisplayContext(nullptr, nullptr));
     EXPECT_EQ(subtitles, (QStringList{QString(), QStringLiteral("…/org.test.Gedit.desktop"),
                                       QStringLiteral("…/org.test.Kate.desktop"), QString()}));
+    // What tells the same names apart shows even where the list shows no
+    // subtitles.
+    ASSERT_FALSE(QVUserDefaults::standardUserDefaults().boolForKey(QStringLiteral("ShowItemListSubtitles")));
+    EXPECT_TRUE(targets.value(1)->shouldShowItemListSubtitleForDisplayContext(nullptr));
+    EXPECT_FALSE(targets.value(3)->shouldShowItemListSubtitleForDisplayContext(nullptr));
     EXPECT_EQ(targets.value(0)->path(), written[3]);
 
     const auto page = makeProtocolItem(QStringLiteral("Page"));

@@ -1,6 +1,7 @@
 #include "QVZREquallyNamedPathItem.h"
 
 #include "QVPathExtensions.h"
+#include "QVZRDisplayContext.h"
 
 #include <QHash>
 
@@ -93,4 +94,11 @@ QString QVZREquallyNamedPathItem::itemListSubtitleForDisplayContext(const QVZRDi
             joined = (joined.endsWith(u'/') ? joined : joined + u'/') + component;
     }
     return first == 0 ? joined : QStringLiteral("…/") + joined;
+}
+
+bool QVZREquallyNamedPathItem::shouldShowItemListSubtitleForDisplayContext(const QVZRDisplayContext *context) const
+{
+    if (m_folders >= 1 && !(context && context->isBrowsingInfo()))
+        return true;
+    return QVZRTemporaryPathItem::shouldShowItemListSubtitleForDisplayContext(context);
 }

@@ -23,6 +23,9 @@ public:
 
     QString itemListSubtitleForDisplayContext(const QVZRDisplayContext *context,
                                               QVRange *emphasizedRange) const override;
+    // Its subtitle is what tells it from the others of its name: shown even
+    // where the list shows no subtitles, but never among info items.
+    bool shouldShowItemListSubtitleForDisplayContext(const QVZRDisplayContext *context) const override;
     qint64 foldersShown() const { return m_folders; }
 
 private:
