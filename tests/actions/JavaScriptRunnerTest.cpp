@@ -5,13 +5,13 @@
 #include "QVPasteboard.h"
 #include "QVPasteboardType.h"
 #include "QVServiceConnection.h"
+#include "QVUserAgent.h"
 #include "QVZRItemFactories.h"
 #include "QVZRJavaScriptRunner.h"
 #include "QVZRQuenmarkCallbackHandler.h"
 #include "QVZRQuenmarkServiceConnection.h"
 #include "QVZRScriptEnvironment.h"
 #include "QVZRScriptRunnerError.h"
-#include "QVUserAgent.h"
 
 #include <QAbstractButton>
 #include <QApplication>

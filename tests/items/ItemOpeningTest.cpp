@@ -316,13 +316,15 @@ TEST_F(ItemOpening, SendToTargetsAreEveryIndexedApplicationOfTheTypeTheDefaultFi
     QTemporaryDir folder;
     const QString text = QVTest::writeFileIn(folder, QStringLiteral("notes.txt"), "plain\n");
     const QVZRItemList targets = makeFileItem(text)->preferredSendToTargetItems();
-    EXPECT_EQ(namesOf(targets), (QStringList{QStringLiteral("Notes"), QStringLiteral("Text Editor"),
-                                             QStringLiteral("Text Editor"), QStringLiteral("Viewer")}));
+    EXPECT_EQ(namesOf(targets),
+              (QStringList{QStringLiteral("Notes"), QStringLiteral("Text Editor"), QStringLiteral("Text Editor"),
+                           QStringLiteral("Viewer")}));
     QStringList subtitles;
     for (const auto &target : targets)
         subtitles.append(target->itemListSubtitleForDisplayContext(nullptr, nullptr));
-    EXPECT_EQ(subtitles, (QStringList{QString(), QStringLiteral("…/org.test.Gedit.desktop"),
-                                      QStringLiteral("…/org.test.Kate.desktop"), QString()}));
+    EXPECT_EQ(subtitles,
+              (QStringList{QString(), QStringLiteral("…/org.test.Gedit.desktop"),
+                           QStringLiteral("…/org.test.Kate.desktop"), QString()}));
     // What tells the same names apart shows even where the list shows no
     // subtitles.
     ASSERT_FALSE(QVUserDefaults::standardUserDefaults().boolForKey(QStringLiteral("ShowItemListSubtitles")));

@@ -93,9 +93,10 @@ TEST_F(PathItemOpening, AnApplicationTheBusStartsIsActivatedAndSentDocumentsOpen
     const QString document = QVTest::writeFileIn(folder, QStringLiteral("Letter.txt"), "Dear\n");
     EXPECT_EQ(item(entry)->openInDisplayContext(nullptr, item(document), 0, nullptr), QVZRActionResponseDone);
     ASSERT_TRUE(QVTest::waitUntil([&] { return writer.calls().size() == 2; }));
-    EXPECT_EQ(writer.calls(),
-              (QStringList{QStringLiteral("Activate a{sv}"),
-                           QStringLiteral("Open asa{sv}\n") + QString::fromUtf8(QUrl::fromLocalFile(document).toEncoded())}));
+    EXPECT_EQ(
+        writer.calls(),
+        (QStringList{QStringLiteral("Activate a{sv}"),
+                     QStringLiteral("Open asa{sv}\n") + QString::fromUtf8(QUrl::fromLocalFile(document).toEncoded())}));
     EXPECT_TRUE(alerts.isEmpty());
 }
 

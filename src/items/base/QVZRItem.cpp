@@ -31,9 +31,9 @@
 #include "QVZRItemRule.h"
 #include "QVZRItemSorting.h"
 #include "QVZRItemStore.h"
-#include "QVZRPathItem.h"
 #include "QVZRItemsLogging.h"
 #include "QVZRLargeType.h"
+#include "QVZRPathItem.h"
 #include "QVZRRegisteredObjects.h"
 #include "QVZRTextInputHandler.h"
 
@@ -1741,7 +1741,8 @@ QVZRItemList QVZRItem::preferredSendToTargetItems() const
                 applicationPaths.append(terminal);
         }
     }
-    QVZRItemList candidates = QVZREquallyNamedPathItem::equallyNamedItemsWithPaths(applicationPaths).value_or(QVZRItemList());
+    QVZRItemList candidates
+        = QVZREquallyNamedPathItem::equallyNamedItemsWithPaths(applicationPaths).value_or(QVZRItemList());
     std::stable_sort(candidates.begin(), candidates.end(), [](const auto &a, const auto &b) {
         return a->compareNameAscending(*b) == QVComparisonResult::Ascending;
     });

@@ -173,7 +173,8 @@ std::optional<QByteArray> formComponent(const QString &text, const QString &enco
 std::atomic<qint64> bodySizeLimit{QVZRJavaScriptHTTP::DefaultMaximumBodySize};
 
 // The User-Agent Zinnor handed over, read by the network thread.
-struct SharedUserAgent {
+struct SharedUserAgent
+{
     QMutex mutex;
     QString value;
 };

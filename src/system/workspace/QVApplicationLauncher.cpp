@@ -326,20 +326,22 @@ std::optional<bool> activateThroughBus(const QString &applicationPath, const QLi
     if (busName.isEmpty() || !QVApplicationBusActivation::isOffered(busName)) {
         if (hasExecLine)
             return std::nullopt;
-        QVSetError(error, launchError(QVLaunchFailed,
-                                      busName.isEmpty()
-                                          ? QStringLiteral("%1 starts through the message bus, but its file name "
-                                                           "is no bus name")
-                                                .arg(applicationPath)
-                                          : QStringLiteral("%1 starts through the message bus, which does not offer "
-                                                           "%2")
-                                                .arg(applicationPath, busName)));
+        QVSetError(error,
+                   launchError(QVLaunchFailed,
+                               busName.isEmpty()
+                                   ? QStringLiteral("%1 starts through the message bus, but its file name "
+                                                    "is no bus name")
+                                         .arg(applicationPath)
+                                   : QStringLiteral("%1 starts through the message bus, which does not offer "
+                                                    "%2")
+                                         .arg(applicationPath, busName)));
         return false;
     }
     std::function<void(const QString &)> fallback;
     if (hasExecLine) {
         // Made now: the Exec line of the moment of the launch runs.
-        const std::optional<QList<QVLaunchCommand>> commands = QVApplicationLauncher::commandsForDesktopEntry(*entry, urls);
+        const std::optional<QList<QVLaunchCommand>> commands
+            = QVApplicationLauncher::commandsForDesktopEntry(*entry, urls);
         if (commands)
             fallback = [commands = *commands](const QString &) { QVApplicationLauncher::startCommands(commands); };
     }

@@ -442,8 +442,9 @@ TEST(HTTPGlobal, RequestsSendTheUserAgentZinnorHandedOverUnlessTheScriptGivesOne
     const auto restore = qScopeGuard([&] { QVZRJavaScriptHTTP::setUserAgent(previous); });
     const QString record = server.url(QStringLiteral("/record"));
     ASSERT_EQ(script.eval(QStringLiteral("HTTP.get('%1').data").arg(record)), QStringLiteral("recorded"));
-    ASSERT_EQ(script.eval(QStringLiteral("HTTP.get('%1', { headerFields: { 'user-agent': 'Own/1' } }).data").arg(record)),
-              QStringLiteral("recorded"));
+    ASSERT_EQ(
+        script.eval(QStringLiteral("HTTP.get('%1', { headerFields: { 'user-agent': 'Own/1' } }).data").arg(record)),
+        QStringLiteral("recorded"));
     const QList<QByteArray> heads = server.recorded();
     ASSERT_EQ(heads.size(), 2);
     const auto userAgents = [](const QByteArray &head) {
@@ -454,7 +455,7 @@ TEST(HTTPGlobal, RequestsSendTheUserAgentZinnorHandedOverUnlessTheScriptGivesOne
         }
         return values;
     };
-    EXPECT_EQ(userAgents(heads[0]),
-              QList<QByteArray>{"Zinnor/1.2 QtNetwork/6 Linux/6 (x86_64) (Test%20Model)"}) << heads[0].toStdString();
+    EXPECT_EQ(userAgents(heads[0]), QList<QByteArray>{"Zinnor/1.2 QtNetwork/6 Linux/6 (x86_64) (Test%20Model)"})
+        << heads[0].toStdString();
     EXPECT_EQ(userAgents(heads[1]), QList<QByteArray>{"Own/1"}) << heads[1].toStdString();
 }

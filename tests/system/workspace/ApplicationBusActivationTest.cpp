@@ -12,8 +12,8 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QWidget>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 using DesktopFixtures::Recorder;
@@ -45,8 +45,9 @@ QString writeBusOnlyEntry(const QString &id)
 {
     QDir().mkpath(DesktopFixtures::applicationsFolder());
     const QString path = DesktopFixtures::applicationsFolder() + u'/' + id + QStringLiteral(".desktop");
-    QVTest::writeFile(path, "[Desktop Entry]\nType=Application\nName=Bus Editor\nDBusActivatable=true\n"
-                            "MimeType=text/plain;\n");
+    QVTest::writeFile(path,
+                      "[Desktop Entry]\nType=Application\nName=Bus Editor\nDBusActivatable=true\n"
+                      "MimeType=text/plain;\n");
     QVDesktopApplications::invalidateCache();
     return path;
 }
