@@ -82,12 +82,14 @@ struct Application
     QStringList mimeTypes; // canonical names
 };
 
-// The three groups of one mimeapps.list file: MIME type to desktop file ids.
+// The three groups of one mimeapps.list file, or the one group of an
+// application folder's mimeinfo.cache: MIME type to desktop file ids.
 struct MimeApps
 {
     QHash<QString, QStringList> defaults;
     QHash<QString, QStringList> added;
     QHash<QString, QStringList> removed;
+    QHash<QString, QStringList> cached;
 };
 
 MimeApps readMimeApps(const QString &path)
@@ -109,6 +111,8 @@ MimeApps readMimeApps(const QString &path)
                 group = &result.added;
             else if (line == u"[Removed Associations]")
                 group = &result.removed;
+            else if (line == u"[MIME Cache]")
+                group = &result.cached;
             else
                 group = nullptr;
             continue;
@@ -126,7 +130,7 @@ MimeApps readMimeApps(const QString &path)
     }
     // An id listed twice counts where it is first listed. Dropping repeats
     // once at the end keeps a long list from being searched for every id.
-    for (QHash<QString, QStringList> *read : {&result.defaults, &result.added, &result.removed}) {
+    for (QHash<QString, QStringList> *read : {&result.defaults, &result.added, &result.removed, &result.cached}) {
         for (QStringList &ids : *read)
             ids.removeDuplicates();
     }
@@ -195,6 +199,19 @@ Snapshot readSnapshot()
             snapshot.applications.insert(id, application);
             snapshot.order.append(id);
         }
+        // The folder's cache of the types its entries take, as the desktop's
+        // tools write it: it counts for the entries of this folder only.
+        const QString cache = folder + QStringLiteral("/mimeinfo.cache");
+        snapshot.signature.append({cache, modificationStamp(cache)});
+        const MimeApps cached = readMimeApps(cache);
+        for (auto it = cached.cached.cbegin(); it != cached.cached.cend(); ++it) {
+            for (const QString &id : it.value()) {
+                const auto application = snapshot.applications.find(id);
+                if (application != snapshot.applications.end() && application->path.startsWith(folder + u'/')
+                    && !application->mimeTypes.contains(it.key()))
+                    application->mimeTypes.append(it.key());
+            }
+        }
     }
     for (const QString &file : mimeAppsFiles()) {
         snapshot.signature.append({file, modificationStamp(file)});
@@ -256,6 +273,62 @@ QString defaultForExactType(const Snapshot &snapshot, const QString &type)
             return application->path;
     }
     return QString();
+}
+
+// Appends the installed applications of the exact type not yet in paths:
+// the defaults, then the added associations and the applications that take
+// the type, less the removed associations.
+void appendApplicationsForExactType(const Snapshot &snapshot, const QString &type, QStringList &paths)
+{
+    const auto append = [&paths](const Application *application) {
+        if (application && !paths.contains(application->path))
+            paths.append(application->path);
+    };
+    QSet<QString> removed;
+    for (const MimeApps &file : snapshot.mimeApps) {
+        for (const QString &id : file.defaults.value(type))
+            append(installedApplication(snapshot, id));
+        for (const QString &id : file.removed.value(type))
+            removed.insert(id);
+    }
+    for (const MimeApps &file : snapshot.mimeApps) {
+        for (const QString &id : file.added.value(type)) {
+            if (!removed.contains(id))
+                append(installedApplication(snapshot, id));
+        }
+    }
+    for (const QString &id : snapshot.order) {
+        const Application *application = installedApplication(snapshot, id);
+        if (application && !removed.contains(id) && application->mimeTypes.contains(type))
+            append(application);
+    }
+}
+
+// The default of the first of the types that has one.
+QString defaultApplicationPathForTypes(const Snapshot &snapshot, const QStringList &types)
+{
+    for (const QString &type : types) {
+        const QString path = defaultForExactType(snapshot, type);
+        if (!path.isEmpty())
+            return path;
+    }
+    return QString();
+}
+
+// The type (aliases resolved) and its ancestors, but
+// "application/octet-stream", which every type descends from: an
+// application for arbitrary bytes is no application of all of them.
+QStringList typeWithAncestors(const QString &mimeType)
+{
+    QStringList types{canonicalMimeType(mimeType)};
+    const QMimeType known = QMimeDatabase().mimeTypeForName(types.first());
+    if (known.isValid()) {
+        for (const QString &ancestor : known.allAncestors()) {
+            if (ancestor != QLatin1String("application/octet-stream"))
+                types.append(ancestor);
+        }
+    }
+    return types;
 }
 
 } // namespace
@@ -353,23 +426,23 @@ QString defaultApplicationPathForMimeType(const QString &mimeType)
 {
     if (mimeType.isEmpty())
         return QString();
-    QStringList types{canonicalMimeType(mimeType)};
-    const QMimeType known = QMimeDatabase().mimeTypeForName(types.first());
-    // Every type counts as a kind of "application/octet-stream"; an
-    // application for arbitrary bytes is no default for all of them.
-    if (known.isValid()) {
-        for (const QString &ancestor : known.allAncestors()) {
-            if (ancestor != QLatin1String("application/octet-stream"))
-                types.append(ancestor);
-        }
-    }
+    const QStringList types = typeWithAncestors(mimeType);
+    return withSnapshot([&](const Snapshot &snapshot) { return defaultApplicationPathForTypes(snapshot, types); });
+}
+
+QStringList applicationPathsForMimeType(const QString &mimeType)
+{
+    if (mimeType.isEmpty())
+        return {};
+    const QStringList types = typeWithAncestors(mimeType);
     return withSnapshot([&](const Snapshot &snapshot) {
-        for (const QString &type : types) {
-            const QString path = defaultForExactType(snapshot, type);
-            if (!path.isEmpty())
-                return path;
-        }
-        return QString();
+        QStringList paths;
+        const QString preferred = defaultApplicationPathForTypes(snapshot, types);
+        if (!preferred.isEmpty())
+            paths.append(preferred);
+        for (const QString &type : types)
+            appendApplicationsForExactType(snapshot, type, paths);
+        return paths;
     });
 }
 

@@ -65,6 +65,13 @@ QStringList allApplicationPaths();
 // string when none.
 QString defaultApplicationPathForMimeType(const QString &mimeType);
 
+// Every installed application that opens the MIME type, the default first:
+// then the defaults and added associations of the mimeapps.list files and
+// the applications that take the type ("MimeType" of their entries, or
+// their folder's "mimeinfo.cache"), less the removed associations; then the
+// same for the type's ancestors but "application/octet-stream". Each once.
+QStringList applicationPathsForMimeType(const QString &mimeType);
+
 // The default application for URLs of a scheme: "x-scheme-handler/<scheme>",
 // and for "file" the application that opens folders ("inode/directory").
 QString defaultApplicationPathForURLScheme(const QString &scheme);

@@ -1,6 +1,6 @@
 #include "QVSUTransport.h"
 
-#include "QVSUVersion.h"
+#include "QVUserAgent.h"
 
 #include <QHostAddress>
 #include <libpsl.h>
@@ -30,9 +30,7 @@ QNetworkRequest request(const QUrl &url)
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     request.setTransferTimeout(timeout);
-    const std::optional<QVSUVersion> installed = QVSUVersion::installedVersion();
-    request.setHeader(QNetworkRequest::UserAgentHeader,
-                      installed ? QStringLiteral("Zinnor/%1").arg(installed->displayName()) : QStringLiteral("Zinnor"));
+    request.setHeader(QNetworkRequest::UserAgentHeader, defaultUserAgentStringIncludingModelIdentifier());
     return request;
 }
 

@@ -21,7 +21,8 @@ int inactivityTimeout();
 void setInactivityTimeout(int milliseconds);
 
 // The request for an address: no cached answer, the inactivity limit, the
-// program's user agent, and redirects left to allowsRedirect().
+// application's one User-Agent string, and redirects left to
+// allowsRedirect().
 QNetworkRequest request(const QUrl &url);
 
 // The registered domain of a host by the public-suffix list ("b.co.uk" for

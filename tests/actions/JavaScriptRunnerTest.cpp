@@ -5,6 +5,7 @@
 #include "QVPasteboard.h"
 #include "QVPasteboardType.h"
 #include "QVServiceConnection.h"
+#include "QVUserAgent.h"
 #include "QVZRItemFactories.h"
 #include "QVZRJavaScriptRunner.h"
 #include "QVZRQuenmarkCallbackHandler.h"
@@ -16,6 +17,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <csignal>
 
 namespace {
@@ -76,6 +79,37 @@ TEST_F(JavaScriptRunner, RunsTheScriptInTheHelperAndReportsItsItems)
     ASSERT_TRUE(QVTest::waitUntil([&] { return !reports.isEmpty(); }));
     EXPECT_TRUE(reports.first().error.isNull()) << reports.first().error.localizedDescription().toStdString();
     EXPECT_EQ(reports.first().titles, (QStringList{QStringLiteral("A"), QStringLiteral("b")}));
+}
+
+TEST_F(JavaScriptRunner, AScriptsRequestsSendTheApplicationsUserAgent)
+{
+    // A server that answers every request with the User-Agent it was sent.
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    QObject::connect(&server, &QTcpServer::newConnection, &server, [&server] {
+        QTcpSocket *socket = server.nextPendingConnection();
+        auto head = std::make_shared<QByteArray>();
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, head] {
+            head->append(socket->readAll());
+            if (!head->contains("\r\n\r\n"))
+                return;
+            QByteArray userAgent = "(none)";
+            for (const QByteArray &line : head->split('\n')) {
+                if (line.toLower().startsWith("user-agent:"))
+                    userAgent = line.mid(11).trimmed();
+            }
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: "
+                          + QByteArray::number(userAgent.size()) + "\r\nConnection: close\r\n\r\n" + userAgent);
+            socket->disconnectFromHost();
+        });
+    });
+    const auto runner = runnerFor("function runWithString(s) { var r = HTTP.get(s); return [r.data || r.error]; }");
+    ASSERT_TRUE(runner);
+    start(runner, QVZRItemFactories::itemWithString(QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort())));
+    ASSERT_TRUE(QVTest::waitUntil([&] { return !reports.isEmpty(); }));
+    EXPECT_TRUE(reports.first().error.isNull()) << reports.first().error.localizedDescription().toStdString();
+    EXPECT_EQ(reports.first().titles, QStringList{defaultUserAgentStringIncludingModelIdentifier()});
 }
 
 TEST_F(JavaScriptRunner, ScriptErrorsAreReportedAsTheHelperWordsThem)

@@ -1,5 +1,7 @@
-// The desktop's "mimeapps.list" files, which other programs write: the
-// default applications of file types and URL schemes read from them.
+// The desktop's "mimeapps.list" files and the application folders'
+// "mimeinfo.cache" files, which other programs write (both of one form): the
+// default applications of file types and URL schemes, and all applications
+// of a type, read from them.
 #include "FuzzSupport.h"
 #include "QVDesktopApplications.h"
 
@@ -19,13 +21,17 @@ int fuzzMimeAppsList(const uint8_t *data, size_t size)
     QVFuzz::check(installed, "the applications of the fuzz home can be written");
 
     const QString path = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/mimeapps.list");
-    if (!QVFuzz::writeFile(path, input))
+    const QString cache = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications/mimeinfo.cache");
+    if (!QVFuzz::writeFile(path, input) || !QVFuzz::writeFile(cache, input))
         return 0;
     QVDesktopApplications::invalidateCache();
     for (const QString &type : {QStringLiteral("text/plain"), QStringLiteral("text/x-csrc"),
-                                QStringLiteral("image/png"), QStringLiteral("inode/directory")})
+                                QStringLiteral("image/png"), QStringLiteral("inode/directory")}) {
         QVDesktopApplications::defaultApplicationPathForMimeType(type);
+        QVDesktopApplications::applicationPathsForMimeType(type);
+    }
     QVDesktopApplications::defaultApplicationPathForURLScheme(QStringLiteral("https"));
     QVFuzz::check(QVFuzz::readFile(path) == input, "reading mimeapps.list leaves it as it was");
+    QVFuzz::check(QVFuzz::readFile(cache) == input, "reading mimeinfo.cache leaves it as it was");
     return 0;
 }

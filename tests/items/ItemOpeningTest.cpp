@@ -1,9 +1,18 @@
 // The default open, revealing with the verification of paths, the window's
 // open road and the send-to targets recorded in the habits.
 #include "ItemProtocolSupport.h"
+#include "QVDesktopApplications.h"
+#include "QVFile.h"
+#include "QVFileType.h"
+#include "QVUserDefaults.h"
 #include "QVZRAlertItem.h"
 #include "QVZROpenItem.h"
 #include "QVZRStringItem.h"
+#include "TestSupport.h"
+
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 
 class ItemOpening : public ProtocolTest
 {
@@ -247,4 +256,84 @@ TEST_F(ItemOpening, SendToTargetsOfTheHabitsInTheirOrder)
     ASSERT_EQ(targets.size(), 2);
     EXPECT_EQ(targets.at(0), b);
     EXPECT_EQ(targets.at(1), a);
+}
+
+TEST_F(ItemOpening, SendToTargetsAreEveryIndexedApplicationOfTheTypeTheDefaultFirst)
+{
+    const QString user = QVDesktopApplications::applicationFolders().at(0);
+    const QString system = QVDesktopApplications::applicationFolders().at(1);
+    const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    const QStringList written = {
+        user + QStringLiteral("/org.test.Gedit.desktop"),
+        user + QStringLiteral("/org.test.Kate.desktop"),
+        user + QStringLiteral("/mimeinfo.cache"),
+        system + QStringLiteral("/org.test.Notes.desktop"),
+        system + QStringLiteral("/org.test.Viewer.desktop"),
+        system + QStringLiteral("/org.test.Hex.desktop"),
+        system + QStringLiteral("/org.test.Unindexed.desktop"),
+        system + QStringLiteral("/org.test.Browser.desktop"),
+        system + QStringLiteral("/org.test.Zebra.desktop"),
+        system + QStringLiteral("/mimeapps.list"),
+        config + QStringLiteral("/mimeapps.list"),
+    };
+    const auto cleanUp = qScopeGuard([&] {
+        for (const QString &path : written)
+            QFile::remove(path);
+        QVDesktopApplications::invalidateCache();
+    });
+    const auto entry = [](const QByteArray &name, const QByteArray &types) {
+        return "[Desktop Entry]\nType=Application\nName=" + name + "\nExec=true %F\nMimeType=" + types + "\n";
+    };
+    // Two text editors of the same name, one known to take text only from
+    // its folder's cache; the default of text by the user's list; one
+    // application added and one removed by the lists; one not indexed.
+    QVTest::writeFile(written[0], entry("Text Editor", "text/plain;"));
+    QVTest::writeFile(written[1], entry("Text Editor", ""));
+    QVTest::writeFile(written[2], "[MIME Cache]\ntext/plain=org.test.Kate.desktop;\n");
+    QVTest::writeFile(written[3], entry("Notes", "text/plain;"));
+    QVTest::writeFile(written[4], entry("Viewer", "image/png;"));
+    QVTest::writeFile(written[5], entry("Hex", "text/plain;"));
+    QVTest::writeFile(written[6], entry("Unindexed", "text/plain;"));
+    QVTest::writeFile(written[7], entry("Browser", "x-scheme-handler/https;"));
+    QVTest::writeFile(written[8], entry("Zebra", "x-scheme-handler/http;x-scheme-handler/https;"));
+    QVTest::writeFile(written[9], "[Removed Associations]\ntext/plain=org.test.Hex.desktop;\n");
+    QVTest::writeFile(config + QStringLiteral("/mimeapps.list"),
+                      "[Default Applications]\ntext/plain=org.test.Notes.desktop;\n"
+                      "x-scheme-handler/https=org.test.Zebra.desktop;\n"
+                      "[Added Associations]\ntext/plain=org.test.Viewer.desktop;\n");
+    QVDesktopApplications::invalidateCache();
+
+    const auto applications = makeProtocolItem(QStringLiteral("Applications"));
+    for (const QString &path : written.mid(0, 9)) {
+        if (!path.endsWith(QLatin1String(".desktop")) || path.contains(QLatin1String("Unindexed")))
+            continue;
+        auto application = makeProtocolItem(QFileInfo(path).baseName());
+        application->filePath = path;
+        applications->childItems.append(application);
+    }
+    store->categories.insert(QVFile::localizedTypeDescriptionForFileType(QVFileTypeApplication), applications);
+
+    QTemporaryDir folder;
+    const QString text = QVTest::writeFileIn(folder, QStringLiteral("notes.txt"), "plain\n");
+    const QVZRItemList targets = makeFileItem(text)->preferredSendToTargetItems();
+    EXPECT_EQ(namesOf(targets),
+              (QStringList{QStringLiteral("Notes"), QStringLiteral("Text Editor"), QStringLiteral("Text Editor"),
+                           QStringLiteral("Viewer")}));
+    QStringList subtitles;
+    for (const auto &target : targets)
+        subtitles.append(target->itemListSubtitleForDisplayContext(nullptr, nullptr));
+    EXPECT_EQ(subtitles,
+              (QStringList{QString(), QStringLiteral("…/org.test.Gedit.desktop"),
+                           QStringLiteral("…/org.test.Kate.desktop"), QString()}));
+    // What tells the same names apart shows even where the list shows no
+    // subtitles.
+    ASSERT_FALSE(QVUserDefaults::standardUserDefaults().boolForKey(QStringLiteral("ShowItemListSubtitles")));
+    EXPECT_TRUE(targets.value(1)->shouldShowItemListSubtitleForDisplayContext(nullptr));
+    EXPECT_FALSE(targets.value(3)->shouldShowItemListSubtitleForDisplayContext(nullptr));
+    EXPECT_EQ(targets.value(0)->path(), written[3]);
+
+    const auto page = makeProtocolItem(QStringLiteral("Page"));
+    page->url = QUrl(QStringLiteral("https://example.org/"));
+    EXPECT_EQ(namesOf(page->preferredSendToTargetItems()),
+              (QStringList{QStringLiteral("Zebra"), QStringLiteral("Browser")}));
 }

@@ -1,6 +1,8 @@
 #include "DesktopFixtures.h"
+#include "FakeBusApplication.h"
 #include "ItemTestSupport.h"
 #include "PrivateBus.h"
+#include "QVApplicationBusActivation.h"
 #include "QVFileBrowserServices.h"
 #include "QVModalAlert.h"
 #include "QVUserDefaults.h"
@@ -8,6 +10,7 @@
 #include "QVZRPathItem.h"
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -72,6 +75,29 @@ TEST_F(PathItemOpening, ADocumentReachesItsDefaultApplication)
     const QList<FakePrograms::Run> runs = recorder.waitForRuns();
     ASSERT_EQ(runs.size(), 1);
     EXPECT_EQ(runs.first().arguments, QStringList{document});
+}
+
+TEST_F(PathItemOpening, AnApplicationTheBusStartsIsActivatedAndSentDocumentsOpen)
+{
+    QDir().mkpath(DesktopFixtures::applicationsFolder());
+    const QString entry = DesktopFixtures::applicationsFolder() + QStringLiteral("/org.test.Writer.desktop");
+    QVTest::writeFile(entry, "[Desktop Entry]\nType=Application\nName=Writer\nDBusActivatable=true\n");
+    QVDesktopApplications::invalidateCache();
+    FakeBusApplication writer(bus, QStringLiteral("org.test.Writer"), QStringLiteral("/org/test/Writer"));
+    ASSERT_TRUE(writer.isValid());
+    QVApplicationBusActivation::setBusForTesting(bus.connect(QStringLiteral("items-activation")));
+    const auto restore = qScopeGuard([] { QVApplicationBusActivation::setBusForTesting(std::nullopt); });
+
+    // Return on the application, then a document sent to it.
+    EXPECT_EQ(item(entry)->openInDisplayContext(nullptr, nullptr, 0, nullptr), QVZRActionResponseDone);
+    const QString document = QVTest::writeFileIn(folder, QStringLiteral("Letter.txt"), "Dear\n");
+    EXPECT_EQ(item(entry)->openInDisplayContext(nullptr, item(document), 0, nullptr), QVZRActionResponseDone);
+    ASSERT_TRUE(QVTest::waitUntil([&] { return writer.calls().size() == 2; }));
+    EXPECT_EQ(
+        writer.calls(),
+        (QStringList{QStringLiteral("Activate a{sv}"),
+                     QStringLiteral("Open asa{sv}\n") + QString::fromUtf8(QUrl::fromLocalFile(document).toEncoded())}));
+    EXPECT_TRUE(alerts.isEmpty());
 }
 
 TEST_F(PathItemOpening, ADownloadedLauncherIsADocumentThatOpensWithoutRunning)

@@ -233,3 +233,39 @@ TEST_F(DesktopApplicationsTest, LongLinesOfMimeAppsAreReadWhole)
               systemFolder() + "/viewer.desktop");
     EXPECT_TRUE(QVDesktopApplications::defaultApplicationPathForMimeType("text/plain").isEmpty());
 }
+
+TEST_F(DesktopApplicationsTest, ApplicationsOfATypeAreEveryOneThatTakesItTheDefaultFirst)
+{
+    writeFile(systemFolder() + "/editor.desktop", application("Editor", "text/plain;"));
+    writeFile(systemFolder() + "/csource.desktop", application("CSource", "text/x-csrc;"));
+    writeFile(systemFolder() + "/cached.desktop", application("Cached"));
+    writeFile(systemFolder() + "/added.desktop", application("Added"));
+    writeFile(systemFolder() + "/removed.desktop", application("Removed", "text/plain;"));
+    writeFile(systemFolder() + "/bytes.desktop", application("Bytes", "application/octet-stream;"));
+    // The user's copy of an entry hides the system's, and with it what the
+    // system folder's cache says of the system's copy.
+    writeFile(systemFolder() + "/shadowed.desktop", application("Shadowed", "text/plain;"));
+    writeFile(userFolder() + "/shadowed.desktop", application("Shadowed"));
+    writeFile(systemFolder() + "/mimeinfo.cache",
+              "[MIME Cache]\ntext/plain=cached.desktop;shadowed.desktop;missing.desktop;\n");
+    writeFile(configHome() + "/mimeapps.list",
+              "[Default Applications]\ntext/plain=removed.desktop;\n"
+              "[Added Associations]\ntext/plain=added.desktop;\n"
+              "[Removed Associations]\ntext/plain=removed.desktop;\n");
+    QVDesktopApplications::invalidateCache();
+
+    const auto inSystemFolder = [&](const QStringList &names) {
+        QStringList paths;
+        for (const QString &name : names)
+            paths.append(systemFolder() + u'/' + name + QStringLiteral(".desktop"));
+        return paths;
+    };
+    // A default stays the default, even where it is no longer associated.
+    EXPECT_EQ(QVDesktopApplications::applicationPathsForMimeType("text/plain"),
+              inSystemFolder({"removed", "added", "cached", "editor"}));
+    // Source code is text: its own applications first, then those of text.
+    EXPECT_EQ(QVDesktopApplications::applicationPathsForMimeType("text/x-csrc"),
+              inSystemFolder({"csource", "removed", "added", "cached", "editor"}));
+    EXPECT_TRUE(QVDesktopApplications::applicationPathsForMimeType("image/png").isEmpty());
+    EXPECT_TRUE(QVDesktopApplications::applicationPathsForMimeType("").isEmpty());
+}

@@ -5,6 +5,7 @@
 #include "QVSUSoftwareUpdateManager.h"
 #include "QVSUTransport.h"
 #include "QVSUWindowController.h"
+#include "QVUserAgent.h"
 #include "QVUserDefaults.h"
 #include "TestPaths.h"
 #include "TestSupport.h"
@@ -185,6 +186,17 @@ TEST_F(UpdateDriver, SameHostRedirectIsFollowedAndTheBestEntryPresented)
     EXPECT_EQ(m_window->update->version().versionNumber(), QStringLiteral("0.2.10001"));
     EXPECT_EQ(m_server.requests(), (QStringList{QStringLiteral("/old-feed"), QStringLiteral("/feed")}));
     EXPECT_FALSE(m_driver->isCheckingForUpdate());
+}
+
+TEST_F(UpdateDriver, EveryRequestCarriesTheApplicationsUserAgent)
+{
+    m_server.setRoute(QStringLiteral("/old-feed"), {301, {}, m_server.url(QStringLiteral("/feed")).toEncoded()});
+    m_server.setRoute(QStringLiteral("/feed"), {200, "<html>maintenance</html>"});
+    start(m_server.url(QStringLiteral("/old-feed")), true);
+    ASSERT_TRUE(waitForEnd());
+    const QByteArray userAgent = defaultUserAgentStringIncludingModelIdentifier().toLatin1();
+    EXPECT_TRUE(userAgent.contains(" QtNetwork/")) << userAgent.constData();
+    EXPECT_EQ(m_server.userAgents(), (QList<QByteArray>{userAgent, userAgent}));
 }
 
 TEST_F(UpdateDriver, RefusesPlainHTTPAndRedirectsLeavingTheDomain)

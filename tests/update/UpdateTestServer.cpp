@@ -43,12 +43,19 @@ UpdateTestServer::UpdateTestServer()
                 *buffer += socket->readAll();
                 if (!buffer->contains("\r\n\r\n"))
                     return;
-                const QList<QByteArray> requestLine = buffer->left(buffer->indexOf("\r\n")).split(' ');
+                const QList<QByteArray> head = buffer->left(buffer->indexOf("\r\n\r\n")).split('\n');
+                const QList<QByteArray> requestLine = head.first().trimmed().split(' ');
                 buffer->clear();
                 if (requestLine.size() < 2)
                     return;
                 const QString path = QString::fromLatin1(requestLine[1]);
                 m_requests << path;
+                QByteArray userAgent;
+                for (const QByteArray &line : head.mid(1)) {
+                    if (line.toLower().startsWith("user-agent:"))
+                        userAgent = line.mid(11).trimmed();
+                }
+                m_userAgents << userAgent;
                 const Route route = m_routes.value(path, Route{404, "not found"});
                 if (route.silent)
                     return;

@@ -40,6 +40,8 @@ public:
     void setRoute(const QString &path, Route route) { m_routes.insert(path, std::move(route)); }
     // The paths asked for, in order.
     const QStringList &requests() const { return m_requests; }
+    // The User-Agent of each request, in order (empty where none was sent).
+    const QList<QByteArray> &userAgents() const { return m_userAgents; }
 
 private:
     void serve(QSslSocket *socket);
@@ -47,5 +49,6 @@ private:
     QSslServer m_server;
     QHash<QString, Route> m_routes;
     QStringList m_requests;
+    QList<QByteArray> m_userAgents;
     QList<QPointer<QSslSocket>> m_sockets;
 };

@@ -1,6 +1,7 @@
 #include "QVZRQuenmarkServiceConnection.h"
 
 #include "QVServiceConnection.h"
+#include "QVUserAgent.h"
 
 namespace {
 
@@ -24,8 +25,10 @@ QVZRQuenmarkServiceConnection::~QVZRQuenmarkServiceConnection()
 std::shared_ptr<QVZRQuenmarkConnection>
 QVZRQuenmarkServiceConnection::make(std::shared_ptr<QVZRQuenmarkCallbacks> callbacks)
 {
-    return std::make_shared<QVZRQuenmarkServiceConnection>(QVServiceConnection::shared(QStringLiteral("quenmark")),
-                                                           std::move(callbacks));
+    QVServiceConnection &service = QVServiceConnection::shared(QStringLiteral("quenmark"));
+    // The scripts' requests go out with the application's one User-Agent.
+    service.setArguments({QStringLiteral("--user-agent"), defaultUserAgentStringIncludingModelIdentifier()});
+    return std::make_shared<QVZRQuenmarkServiceConnection>(service, std::move(callbacks));
 }
 
 QString QVZRQuenmarkServiceConnection::couldNotStartText(const QString &why)

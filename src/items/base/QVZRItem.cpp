@@ -25,14 +25,15 @@
 #include "QVZRBaseRatings.h"
 #include "QVZRDisplayContext.h"
 #include "QVZREmptyListItem.h"
+#include "QVZREquallyNamedPathItem.h"
 #include "QVZRHabits.h"
 #include "QVZRInfoItem.h"
 #include "QVZRItemRule.h"
 #include "QVZRItemSorting.h"
 #include "QVZRItemStore.h"
-#include "QVZRPathItem.h"
 #include "QVZRItemsLogging.h"
 #include "QVZRLargeType.h"
+#include "QVZRPathItem.h"
 #include "QVZRRegisteredObjects.h"
 #include "QVZRTextInputHandler.h"
 
@@ -1718,25 +1719,30 @@ QVZRItemList QVZRItem::preferredSendToTargetItems() const
     if (url.isEmpty())
         return targets;
 
-    // The applications that open the URL and are indexed, and for a folder
-    // the terminals.
+    // Every application that opens the URL and is indexed, and for a folder
+    // the terminals; applications of the same name tell themselves apart.
     QStringList applicationPaths;
     const QString defaultApplication = QVApplicationLauncher::defaultApplicationForURL(url);
     if (const std::shared_ptr<QVZRItem> applications
         = configuration()->categoryWithName(QVFile::localizedTypeDescriptionForFileType(QVFileTypeApplication))) {
+        QSet<QString> indexed;
         for (const std::shared_ptr<QVZRItem> &application : applications->children()) {
-            const QString applicationPath = application->path();
-            if (!applicationPath.isEmpty() && applicationPath == defaultApplication)
+            if (const QString applicationPath = application->path(); !applicationPath.isEmpty())
+                indexed.insert(applicationPath);
+        }
+        for (const QString &applicationPath : QVApplicationLauncher::applicationsForURL(url)) {
+            if (indexed.contains(applicationPath))
                 applicationPaths.append(applicationPath);
         }
     }
-    if (url.isLocalFile() && QFileInfo(QVPathForFileURL(url)).isDir())
-        applicationPaths += QVTerminalServices::sharedInstance().terminalApplicationPaths();
-    QVZRItemList candidates;
-    for (const QString &applicationPath : std::as_const(applicationPaths)) {
-        if (std::shared_ptr<QVZRItem> item = itemWithPath(applicationPath, QVFileTypeApplication))
-            candidates.append(item);
+    if (url.isLocalFile() && QFileInfo(QVPathForFileURL(url)).isDir()) {
+        for (const QString &terminal : QVTerminalServices::sharedInstance().terminalApplicationPaths()) {
+            if (!applicationPaths.contains(terminal))
+                applicationPaths.append(terminal);
+        }
     }
+    QVZRItemList candidates
+        = QVZREquallyNamedPathItem::equallyNamedItemsWithPaths(applicationPaths).value_or(QVZRItemList());
     std::stable_sort(candidates.begin(), candidates.end(), [](const auto &a, const auto &b) {
         return a->compareNameAscending(*b) == QVComparisonResult::Ascending;
     });

@@ -1,11 +1,16 @@
 #include "QVZREquallyNamedPathItem.h"
 
 #include "QVPathExtensions.h"
+#include "QVZRDisplayContext.h"
 
 #include <QHash>
 
 namespace {
 
+// The components of the path, and when the list shows the item by another
+// name than its file name (an installed application by the name its desktop
+// entry gives) that name after them: applications of the same name are then
+// told apart by their entries' file names first.
 QStringList pathComponents(const QString &path)
 {
     QStringList components;
@@ -13,6 +18,9 @@ QStringList pathComponents(const QString &path)
         components.append(QStringLiteral("/"));
     for (const QString &part : path.split(u'/', Qt::SkipEmptyParts))
         components.append(part);
+    const QString shown = displayNameAtPath(path);
+    if (!components.isEmpty() && shown != components.last())
+        components.append(shown);
     return components;
 }
 
@@ -86,4 +94,11 @@ QString QVZREquallyNamedPathItem::itemListSubtitleForDisplayContext(const QVZRDi
             joined = (joined.endsWith(u'/') ? joined : joined + u'/') + component;
     }
     return first == 0 ? joined : QStringLiteral("…/") + joined;
+}
+
+bool QVZREquallyNamedPathItem::shouldShowItemListSubtitleForDisplayContext(const QVZRDisplayContext *context) const
+{
+    if (m_folders >= 1 && !(context && context->isBrowsingInfo()))
+        return true;
+    return QVZRTemporaryPathItem::shouldShowItemListSubtitleForDisplayContext(context);
 }

@@ -172,6 +172,24 @@ std::optional<QByteArray> formComponent(const QString &text, const QString &enco
 
 std::atomic<qint64> bodySizeLimit{QVZRJavaScriptHTTP::DefaultMaximumBodySize};
 
+// The User-Agent Zinnor handed over, read by the network thread.
+struct SharedUserAgent
+{
+    QMutex mutex;
+    QString value;
+};
+SharedUserAgent &sharedUserAgent()
+{
+    static SharedUserAgent instance;
+    return instance;
+}
+
+bool hasHeaderField(const QList<std::pair<QByteArray, QByteArray>> &fields, const QByteArray &name)
+{
+    return std::any_of(fields.cbegin(), fields.cend(),
+                       [&name](const auto &field) { return field.first.compare(name, Qt::CaseInsensitive) == 0; });
+}
+
 // The transfers of one call: their results by index, and one release of
 // the semaphore for each that ended.
 struct Transfers {
@@ -333,6 +351,10 @@ struct QVZRJavaScriptHTTP::Network {
         QNetworkRequest request(plan.url);
         for (const auto &[name, value] : plan.headerFields)
             request.setRawHeader(name, value);
+        // The application's one User-Agent, unless the script gave its own.
+        if (const QString userAgent = QVZRJavaScriptHTTP::userAgent();
+            !userAgent.isEmpty() && !hasHeaderField(plan.headerFields, "User-Agent"))
+            request.setHeader(QNetworkRequest::UserAgentHeader, userAgent);
         request.setTransferTimeout(int(qMin(plan.timeout * 1000.0, double(std::numeric_limits<int>::max()))));
         request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
         request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
@@ -727,6 +749,20 @@ qint64 QVZRJavaScriptHTTP::maximumBodySize()
 void QVZRJavaScriptHTTP::setMaximumBodySize(qint64 bytes)
 {
     bodySizeLimit.store(bytes > 0 ? bytes : DefaultMaximumBodySize);
+}
+
+QString QVZRJavaScriptHTTP::userAgent()
+{
+    SharedUserAgent &shared = sharedUserAgent();
+    QMutexLocker locker(&shared.mutex);
+    return shared.value;
+}
+
+void QVZRJavaScriptHTTP::setUserAgent(const QString &userAgent)
+{
+    SharedUserAgent &shared = sharedUserAgent();
+    QMutexLocker locker(&shared.mutex);
+    shared.value = userAgent;
 }
 
 bool QVZRJavaScriptHTTP::isCredentialHeaderField(const QByteArray &name)

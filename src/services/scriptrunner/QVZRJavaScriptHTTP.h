@@ -85,6 +85,12 @@ public:
     // For tests: a smaller limit, or the default again with 0.
     static void setMaximumBodySize(qint64 bytes);
 
+    // The User-Agent of every request whose script gives none: the
+    // application's, which Zinnor hands to the helper at its start
+    // ("--user-agent"). Empty until then (the network library's own).
+    static QString userAgent();
+    static void setUserAgent(const QString &userAgent);
+
     // The request that follows an answer of that status and Location
     // header to the plan (see QVZRHTTPRedirect).
     static QVZRHTTPRedirect followRedirect(const QVZRHTTPRequestPlan &plan, int status, const QByteArray &location);

@@ -3,15 +3,21 @@
 // closes that end (or dies).
 #include "QVServiceConnection.h"
 #include "QVZRJavaScriptGlobals.h"
+#include "QVZRJavaScriptHTTP.h"
 #include "QVZRQuenmarkService.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 #include <cstdio>
 
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("Quenmark"));
+    // Zinnor's User-Agent, which the scripts' requests send as its own.
+    const QStringList arguments = application.arguments();
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--user-agent")); at > 0 && at + 1 < arguments.size())
+        QVZRJavaScriptHTTP::setUserAgent(arguments.at(at + 1));
     QVZRInstallJavaScriptGlobals();
     QVServiceListener listener;
     QVZRQuenmarkService service([&listener](const QVariantMap &message) { listener.send(message); });

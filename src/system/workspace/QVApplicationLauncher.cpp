@@ -1,5 +1,6 @@
 #include "QVApplicationLauncher.h"
 
+#include "QVApplicationBusActivation.h"
 #include "QVApplicationLists.h"
 #include "QVDesktopApplications.h"
 #include "QVDesktopEntry.h"
@@ -307,6 +308,54 @@ QStringList expand(const QList<Argument> &arguments, const QList<QUrl> &urls, co
     return result;
 }
 
+// Starts an installed entry with "DBusActivatable=true" through the bus:
+// nothing when the entry is none (its Exec line then starts it), else
+// whether the call was sent. Where the bus does not offer the name, or the
+// call fails, the Exec line starts the program when the entry has one.
+std::optional<bool> activateThroughBus(const QString &applicationPath, const QList<QUrl> &urls, QVError *error)
+{
+    if (!QVDesktopEntry::isDesktopEntryPath(applicationPath)
+        || !QVDesktopApplications::isInApplicationFolder(applicationPath))
+        return std::nullopt;
+    const std::optional<QVDesktopEntry> entry = QVDesktopEntry::read(applicationPath);
+    if (!entry || !entry->isApplication() || !entry->boolValue(QStringLiteral("DBusActivatable")))
+        return std::nullopt;
+    const QString busName
+        = QVApplicationBusActivation::busNameForDesktopFileId(QVDesktopApplications::desktopFileId(applicationPath));
+    const bool hasExecLine = !entry->exec().trimmed().isEmpty();
+    if (busName.isEmpty() || !QVApplicationBusActivation::isOffered(busName)) {
+        if (hasExecLine)
+            return std::nullopt;
+        QVSetError(error,
+                   launchError(QVLaunchFailed,
+                               busName.isEmpty()
+                                   ? QStringLiteral("%1 starts through the message bus, but its file name "
+                                                    "is no bus name")
+                                         .arg(applicationPath)
+                                   : QStringLiteral("%1 starts through the message bus, which does not offer "
+                                                    "%2")
+                                         .arg(applicationPath, busName)));
+        return false;
+    }
+    std::function<void(const QString &)> fallback;
+    if (hasExecLine) {
+        // Made now: the Exec line of the moment of the launch runs.
+        const std::optional<QList<QVLaunchCommand>> commands
+            = QVApplicationLauncher::commandsForDesktopEntry(*entry, urls);
+        if (commands)
+            fallback = [commands = *commands](const QString &) { QVApplicationLauncher::startCommands(commands); };
+    }
+    QVApplicationBusActivation::activate(busName, urls, std::move(fallback));
+    return true;
+}
+
+// The MIME type by which an existing file's applications are found.
+QString fileMimeType(const QVFile &file, const QString &path)
+{
+    static const QMimeDatabase database;
+    return file.isContainer() ? QStringLiteral("inode/directory") : database.mimeTypeForFile(path).name();
+}
+
 } // namespace
 
 namespace QVApplicationLauncher {
@@ -460,6 +509,8 @@ bool startCommands(const QList<QVLaunchCommand> &commands, QVError *error, QList
 
 bool launchApplication(const QString &applicationPath, const QList<QUrl> &urls, QVError *error, QList<qint64> *pids)
 {
+    if (const std::optional<bool> started = activateThroughBus(applicationPath, urls, error))
+        return *started;
     const std::optional<QList<QVLaunchCommand>> commands = commandsForApplication(applicationPath, urls, error);
     return commands && startCommands(*commands, error, pids);
 }
@@ -492,11 +543,22 @@ QString defaultApplicationForURL(const QUrl &url)
         return QString();
     if (file->isApplication())
         return path;
-    static const QMimeDatabase database;
-    const QString mimeType
-        = file->isContainer() ? QStringLiteral("inode/directory") : database.mimeTypeForFile(path).name();
-    const QString application = QVDesktopApplications::defaultApplicationPathForMimeType(mimeType);
+    const QString application = QVDesktopApplications::defaultApplicationPathForMimeType(fileMimeType(*file, path));
     return application.isEmpty() ? QString() : application;
+}
+
+QStringList applicationsForURL(const QUrl &url)
+{
+    if (url.scheme().isEmpty())
+        return {};
+    if (!url.isLocalFile())
+        return QVDesktopApplications::applicationPathsForMimeType(QStringLiteral("x-scheme-handler/")
+                                                                  + url.scheme().toLower());
+    const QString path = QVPathForFileURL(url);
+    const std::shared_ptr<QVFile> file = QVFile::fileWithPath(path);
+    if (!file || !file->exists() || file->isApplication())
+        return {};
+    return QVDesktopApplications::applicationPathsForMimeType(fileMimeType(*file, path));
 }
 
 bool isLaunchableApplication(const QString &path)

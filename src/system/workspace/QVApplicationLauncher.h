@@ -28,6 +28,11 @@
 //     "Terminal=true" runs the program in the terminal (QVTerminalServices).
 // An application whose line takes only files (%f, %F) cannot open other URLs.
 //
+// An installed entry with "DBusActivatable=true" starts through the session
+// bus instead (QVApplicationBusActivation): Activate alone, Open with the
+// files and URLs. Where the bus does not offer its name, or the call fails,
+// its Exec line starts it when it has one.
+//
 // Only desktop entries of the application folders start by path
 // (commandsForApplication, launchApplication): an entry anywhere else is a
 // document, which anyone who can write a file there could have put there.
@@ -84,7 +89,8 @@ std::optional<QList<QVLaunchCommand>> commandsForApplication(const QString &appl
 // The process identifiers of the started programs go to pids when given.
 bool startCommands(const QList<QVLaunchCommand> &commands, QVError *error = nullptr, QList<qint64> *pids = nullptr);
 
-// commandsForApplication, then startCommands.
+// commandsForApplication, then startCommands; an installed entry that the
+// bus starts goes there instead (no process identifiers then).
 bool launchApplication(const QString &applicationPath, const QList<QUrl> &urls = {}, QVError *error = nullptr,
                        QList<qint64> *pids = nullptr);
 
@@ -99,6 +105,10 @@ bool launchApplicationWithArguments(const QString &applicationPath, const QStrin
 // file's MIME type (folders: "inode/directory"); for other URLs that of the
 // scheme. A null string when the file does not exist or none is set.
 QString defaultApplicationForURL(const QUrl &url);
+// Every application that opens the URL, by the same type, the default first
+// (QVDesktopApplications::applicationPathsForMimeType); none for an
+// application, a missing file or a URL without scheme.
+QStringList applicationsForURL(const QUrl &url);
 
 // Whether something that can be started is at the path: an application's
 // desktop entry in an application folder, a directory bundle with a

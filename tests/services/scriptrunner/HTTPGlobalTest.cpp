@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -430,4 +431,31 @@ TEST(HTTPGlobal, AnAnswerPastTheSizeLimitEndsWithAnError)
     EXPECT_EQ(script.eval(load.arg(server.url(QStringLiteral("/stream/1048576")))), QStringLiteral("|200|1048576"));
     EXPECT_EQ(script.eval(load.arg(server.url(QStringLiteral("/declared/1048577")))),
               QStringLiteral("resource exceeds maximum size|200|"));
+}
+
+TEST(HTTPGlobal, RequestsSendTheUserAgentZinnorHandedOverUnlessTheScriptGivesOne)
+{
+    TestServer server;
+    GlobalsScript script;
+    const QString previous = QVZRJavaScriptHTTP::userAgent();
+    QVZRJavaScriptHTTP::setUserAgent(QStringLiteral("Zinnor/1.2 QtNetwork/6 Linux/6 (x86_64) (Test%20Model)"));
+    const auto restore = qScopeGuard([&] { QVZRJavaScriptHTTP::setUserAgent(previous); });
+    const QString record = server.url(QStringLiteral("/record"));
+    ASSERT_EQ(script.eval(QStringLiteral("HTTP.get('%1').data").arg(record)), QStringLiteral("recorded"));
+    ASSERT_EQ(
+        script.eval(QStringLiteral("HTTP.get('%1', { headerFields: { 'user-agent': 'Own/1' } }).data").arg(record)),
+        QStringLiteral("recorded"));
+    const QList<QByteArray> heads = server.recorded();
+    ASSERT_EQ(heads.size(), 2);
+    const auto userAgents = [](const QByteArray &head) {
+        QList<QByteArray> values;
+        for (const QByteArray &line : head.split('\n')) {
+            if (line.toLower().startsWith("user-agent:"))
+                values.append(line.mid(11).trimmed());
+        }
+        return values;
+    };
+    EXPECT_EQ(userAgents(heads[0]), QList<QByteArray>{"Zinnor/1.2 QtNetwork/6 Linux/6 (x86_64) (Test%20Model)"})
+        << heads[0].toStdString();
+    EXPECT_EQ(userAgents(heads[1]), QList<QByteArray>{"Own/1"}) << heads[1].toStdString();
 }
