@@ -22,6 +22,9 @@ ZRStatisticsContentView::ZRStatisticsContentView(QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // A page only shows; the arrow keys belong to the window, which turns
+    // the pages with them (a graphics view with the focus would scroll).
+    setFocusPolicy(Qt::NoFocus);
 }
 
 void ZRStatisticsContentView::setIsContentVisible(bool visible)
