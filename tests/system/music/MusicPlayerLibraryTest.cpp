@@ -346,6 +346,33 @@ TEST(ElisaLibrary, ReadsRatingsPlayCountsAndLastPlays)
     EXPECT_FALSE(QVMusicPlayerLibraries::readElisa(path, &error));
 }
 
+TEST(MusicPlayerLibrary, MergesWhatTwoPlayersKnowOfASong)
+{
+    const QString song = QStringLiteral("/music/a.wav");
+    const QDateTime earlier = Now.addDays(-2);
+    QVMusicPlayerLibrary first;
+    first.songs.insert(song, {.playCount = 3, .lastPlayed = earlier, .rating = -1});
+    first.playlists.append({.player = QStringLiteral("rhythmbox"), .name = QStringLiteral("One")});
+    QVMusicPlayerLibrary second;
+    second.songs.insert(song, {.playCount = 5, .lastPlayed = Now, .rating = 60});
+    second.songs.insert(QStringLiteral("/music/b.wav"), {.playCount = 1});
+    second.playlists.append({.player = QStringLiteral("elisa"), .name = QStringLiteral("Two")});
+    first.merge(second);
+    ASSERT_EQ(first.songs.size(), 2);
+    const QVMusicPlayerSong merged = first.songs.value(song);
+    EXPECT_EQ(merged.playCount, 5u); // each player counted the plays it saw
+    EXPECT_EQ(merged.lastPlayed, Now);
+    EXPECT_EQ(merged.rating, 60); // the first without one takes the second's
+    EXPECT_EQ(first.playlists.size(), 2);
+
+    QVMusicPlayerLibrary rated;
+    rated.songs.insert(song, {.playCount = 9, .lastPlayed = earlier, .rating = 20});
+    rated.merge(second);
+    EXPECT_EQ(rated.songs.value(song).playCount, 9u);
+    EXPECT_EQ(rated.songs.value(song).lastPlayed, Now);
+    EXPECT_EQ(rated.songs.value(song).rating, 20);
+}
+
 // The installed players' libraries joined with the music folder's files.
 class PlayerLibraryJoinTest : public ::testing::Test
 {
