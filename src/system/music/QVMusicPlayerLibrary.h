@@ -44,6 +44,8 @@ struct QVMusicPlayerSong
     QDateTime lastPlayed;
     // 0-100 as the library's records count; -1 when the player keeps none.
     int rating = -1;
+
+    bool operator==(const QVMusicPlayerSong &other) const = default;
 };
 
 struct QVMusicPlayerPlaylist
