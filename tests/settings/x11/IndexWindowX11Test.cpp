@@ -749,7 +749,8 @@ TEST_F(IndexItemTableX11, TheExportButtonHandsTheSelectedWorkflowsOn)
     controller.setSelectedRules({workflows});
     QVTest::spinEventLoop();
     QVZRIndexInspector &inspector = *controller.indexInspector();
-    inspector.selectItems(items);
+    inspector.tableView()->selectAll();
+    ASSERT_EQ(inspector.selectedItems().size(), 2);
     ASSERT_TRUE(QVTest::waitUntil([&] { return button->isVisible() && button->isEnabled(); }));
     QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_EQ(exported.size(), 1);
@@ -766,7 +767,7 @@ TEST_F(IndexItemTableX11, TheExportButtonHandsTheSelectedWorkflowsOn)
                                   home + QStringLiteral("/scripts/Resize.workflow")}));
 
     // Nothing selected: nothing to export. A rule of other items: no button.
-    inspector.selectItems({});
+    inspector.tableView()->selectionModel()->clearSelection();
     ASSERT_TRUE(QVTest::waitUntil([&] { return !button->isEnabled(); }));
     inspector.exportSelectedItems();
     EXPECT_EQ(exported.size(), 1);
