@@ -148,6 +148,8 @@ TEST_F(MusicTest, TheInstalledPlayersPlaysAndRatingsRankTheSongs)
     ASSERT_TRUE(QVTest::writeFile(entry, "[Desktop Entry]\nType=Application\nName=Rhythmbox\nExec=rhythmbox %U\n"));
     QVDesktopApplications::invalidateCache();
     ASSERT_TRUE(scanFolder());
+    const QString database = QVMusicPlayerLibraries::rhythmboxFolder() + QStringLiteral("/rhythmdb.xml");
+    EXPECT_TRUE(rule->observedPaths().contains(database)); // the player's saves are seen
 
     const auto hit = named<QVZRTrackItem>(QStringLiteral("Hit"));
     const auto fine = named<QVZRTrackItem>(QStringLiteral("Fine"));
@@ -183,6 +185,7 @@ TEST_F(MusicTest, TheInstalledPlayersPlaysAndRatingsRankTheSongs)
     ASSERT_TRUE(scanFolder());
     EXPECT_EQ(named<QVZRTrackItem>(QStringLiteral("Hit"))->rating(), 0u);
     EXPECT_FALSE(named<QVZRPlaylist>(QStringLiteral("Top Songs")));
+    EXPECT_FALSE(rule->observedPaths().contains(database));
     QDir(QVMusicPlayerLibraries::rhythmboxFolder()).removeRecursively();
 }
 
