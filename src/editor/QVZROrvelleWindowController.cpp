@@ -2,6 +2,7 @@
 
 #include "QVArchiveEntryPath.h"
 #include "QVArchiveLinks.h"
+#include "QVZipArchive.h"
 #include "QVBundle.h"
 #include "QVCacheManager.h"
 #include "QVDesktopApplications.h"
@@ -74,11 +75,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWidgetAction>
-#include <archive.h>
-#include <archive_entry.h>
 #include <climits>
 #include <optional>
-#include <sys/stat.h>
 #include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcOrvelle, "zinnor.orvelle")
@@ -1689,7 +1687,6 @@ QString QVZROrvelleWindowController::writeArchiveOfComponent(const QVZRComponent
     if (target.isEmpty())
         return fail();
     const QString targetPath = target.toLocalFile();
-    const QString temporary = targetPath + QStringLiteral(".partial");
     const QString top = QFileInfo(bundle).path();
 
     QStringList paths = {bundle};
@@ -1729,72 +1726,18 @@ QString QVZROrvelleWindowController::writeArchiveOfComponent(const QVZRComponent
         return QString();
     }
 
-    archive *writer = archive_write_new();
-    archive_write_set_format_zip(writer);
-    if (archive_write_open_filename(writer, QFile::encodeName(temporary).constData()) != ARCHIVE_OK) {
-        qCWarning(lcOrvelle).noquote() << "Cannot write" << temporary << archive_error_string(writer);
-        archive_write_free(writer);
-        return fail();
-    }
-    bool ok = true;
-    for (const QString &path : std::as_const(paths)) {
-        const QByteArray local = QFile::encodeName(path);
-        struct stat status
-        {
-        };
-        // The bundle itself is the folder it names, also when the user
-        // reaches it through a link.
-        const int read = path == bundle ? ::stat(local.constData(), &status) : ::lstat(local.constData(), &status);
-        if (read != 0) {
-            ok = false;
-            break;
-        }
-        archive_entry *entry = archive_entry_new();
-        archive_entry_copy_stat(entry, &status);
-        archive_entry_set_pathname_utf8(entry, QDir(top).relativeFilePath(path).toUtf8().constData());
-        if (S_ISLNK(status.st_mode)) {
-            // Changed since it was judged: not shared.
-            const auto judged = linkTargets.constFind(path);
-            if (judged == linkTargets.cend()) {
-                archive_entry_free(entry);
-                ok = false;
-                break;
-            }
-            archive_entry_set_symlink_utf8(entry, judged->toUtf8().constData());
-        }
-        if (archive_write_header(writer, entry) != ARCHIVE_OK) {
-            archive_entry_free(entry);
-            ok = false;
-            break;
-        }
-        if (S_ISREG(status.st_mode)) {
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly)) {
-                archive_entry_free(entry);
-                ok = false;
-                break;
-            }
-            while (!file.atEnd()) {
-                const QByteArray chunk = file.read(64 * 1024);
-                if (chunk.isEmpty() || archive_write_data(writer, chunk.constData(), size_t(chunk.size())) < 0) {
-                    ok = false;
-                    break;
-                }
-            }
-        }
-        archive_entry_free(entry);
-        if (!ok)
-            break;
-    }
-    ok = archive_write_close(writer) == ARCHIVE_OK && ok;
-    archive_write_free(writer);
-    if (!ok) {
-        QFile::remove(temporary);
-        return fail();
-    }
-    QFile::remove(targetPath);
-    if (!QFile::rename(temporary, targetPath)) {
-        QFile::remove(temporary);
+    // The bundle itself is the folder it names, also when the user reaches
+    // it through a link; a link inside goes in as judged above, and one that
+    // changed since fails the archive.
+    QList<QVZipArchiveEntry> entries;
+    for (const QString &path : std::as_const(paths))
+        entries.append({.path = path,
+                        .name = QDir(top).relativeFilePath(path),
+                        .followsLink = path == bundle,
+                        .linkTarget = linkTargets.value(path)});
+    QVError archiveError;
+    if (!QVWriteZipArchive(targetPath, entries, &archiveError)) {
+        qCWarning(lcOrvelle).noquote() << "Cannot share" << bundle << archiveError.localizedDescription();
         return fail();
     }
     return targetPath;

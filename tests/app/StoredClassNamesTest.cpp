@@ -142,6 +142,7 @@ TEST(StoredClassNames, ScannersWithoutClassAreNoneOfTheScannerClasses)
         QVZRHTMLBookmarkScanner::staticClassName(),
         QVZRSafariBookmarkScanner::staticClassName(),
         QVZRServicesScanner::staticClassName(),
+        QVZRWorkflowScanner::staticClassName(),
         QVZRUserAccountScanner::staticClassName(),
         QVZRNetworkLocationScanner::staticClassName(),
         QVZRSystemSettingsScanner::staticClassName(),

@@ -29,6 +29,8 @@
 #include "QVZRComponentInstallation.h"
 #include "QVZRComponentInstallationController.h"
 #include "QVZRComponentInstallationWindow.h"
+#include "QVZRExtensionManager.h"
+#include "QVZRIndexInspector.h"
 #include "QVZRConfiguration.h"
 #include "QVZRConfigurationManager.h"
 #include "QVZREjectAction.h"
@@ -320,6 +322,9 @@ int QVZRStartApplication(int argc, char **argv, const std::function<void()> &sta
     QVZRWelcomeWindowController::install();
     QVZRWelcomeWindowController::setApplicationQuitHandler([&app] { app.askAndQuit(); });
     QVZRSettingsWindowController::setCheckForUpdateHandler([&delegate] { delegate.checkForUpdate(); });
+    QVZRIndexInspector::setExportHandler([](const QVariantList &items, QWidget *window) {
+        QVZRExtensionManager::sharedInstance().exportExtensionItems(items, window);
+    });
     QVZRAboutPanel::setActions({.openProductPage = [&delegate] { delegate.openProductPage(); },
                                 .feedbackAndSupport = [&delegate] { delegate.feedbackAndSupport(); }});
     delegate.installTerminationSignalHandlers();

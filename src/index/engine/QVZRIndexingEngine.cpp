@@ -68,6 +68,7 @@ void QVZRInstallIndexingEngine()
     QVZRRegisterIndexScannerClass<QVZRMusicScanner>();
     QVZRRegisterIndexScannerClass<QVZRPhotoScanner>();
     QVZRRegisterIndexScannerClass<QVZRServicesScanner>();
+    QVZRRegisterIndexScannerClass<QVZRWorkflowScanner>();
     QVZRRegisterIndexScannerClass<QVZRUserAccountScanner>();
     QVZRRegisterIndexScannerClass<QVZRNetworkLocationScanner>();
     QVZRRegisterIndexScannerClass<QVZRSystemSettingsScanner>();

@@ -53,7 +53,6 @@ inline constexpr Name WorkflowScanner{"QVZRWorkflowScanner"};
 
 inline constexpr Name ScannersWithoutClass[] = {
     ShortcutsScanner,
-    WorkflowScanner,
 };
 
 // Built-in actions of the other platform, known by their class names in the

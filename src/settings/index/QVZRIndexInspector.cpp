@@ -12,6 +12,8 @@
 #include "QVZRConfiguration.h"
 #include "QVZRIndexWindowController.h"
 #include "QVZRIndexingRule.h"
+#include "QVZRServiceItem.h"
+#include "QVZRStoredClassNames.h"
 #include "QVZRTableView.h"
 #include "QVZRURLItem.h"
 
@@ -691,8 +693,54 @@ void QVZRIndexInspector::revealInSidebar()
         m_controller->revealItem(selected.first());
 }
 
+namespace {
+
+QVZRIndexInspector::ExportHandler &exportHandler()
+{
+    static QVZRIndexInspector::ExportHandler handler;
+    return handler;
+}
+
+// A workflow service item (made by the actions library, known here by its
+// stored class name), else null.
+std::shared_ptr<QVZRServiceItem> exportableItem(const std::shared_ptr<QVZRItem> &item)
+{
+    if (!item || item->className() != QVZRStoredClassNames::WorkflowServiceItem)
+        return nullptr;
+    return std::dynamic_pointer_cast<QVZRServiceItem>(item);
+}
+
+} // namespace
+
+void QVZRIndexInspector::setExportHandler(ExportHandler handler)
+{
+    exportHandler() = std::move(handler);
+}
+
+bool QVZRIndexInspector::selectedRulesCanExportItems() const
+{
+    return std::any_of(m_rules.cbegin(), m_rules.cend(), [](const auto &rule) { return rule->canExportItems(); });
+}
+
+bool QVZRIndexInspector::selectedItemsCanBeExported() const
+{
+    const QVZRItemList selected = selectedItems();
+    return !selected.isEmpty()
+        && std::all_of(selected.cbegin(), selected.cend(), [](const auto &item) { return exportableItem(item) != nullptr; });
+}
+
 void QVZRIndexInspector::exportSelectedItems()
 {
-    // Exporting takes workflow service items, which this system has not.
-    QApplication::beep();
+    QVariantList items;
+    for (const std::shared_ptr<QVZRItem> &item : selectedItems()) {
+        if (const std::shared_ptr<QVZRServiceItem> workflow = exportableItem(item))
+            items.append(QVariantMap{{QStringLiteral("ZRExtExportItemsPath"), workflow->bundlePath()},
+                                     {QStringLiteral("ZRExtExportItemsName"), workflow->bundleName()},
+                                     {QStringLiteral("ZRExtExportItemsKind"), workflow->categoryName()}});
+    }
+    if (items.isEmpty() || !exportHandler()) {
+        QApplication::beep();
+        return;
+    }
+    exportHandler()(items, m_view ? m_view->window() : nullptr);
 }

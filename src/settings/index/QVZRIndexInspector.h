@@ -12,6 +12,8 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QVariantList>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -58,6 +60,17 @@ public:
     void focusOnIndexTable();
     void editNameColumn();
     QString localizedSummary() const;
+
+    // Whether an inspected rule's items can be exported, and whether every
+    // selected item is one that can (a workflow service item).
+    bool selectedRulesCanExportItems() const;
+    bool selectedItemsCanBeExported() const;
+    // What exports the items (a list of export items: dictionaries with the
+    // item's path, bundle name and category, "ZRExtExportItemsPath",
+    // "ZRExtExportItemsName" and "ZRExtExportItemsKind") for the window;
+    // the application installs the extension manager's.
+    using ExportHandler = std::function<void(const QVariantList &items, QWidget *window)>;
+    static void setExportHandler(ExportHandler handler);
     // The menu of a right-click on a row (the row alone when it is outside
     // the selection).
     QMenu *menuForRow(int row);

@@ -426,6 +426,9 @@ void QVZRIndexWindowController::windowDidLoad()
     m_exportButton = new QToolButton(inspectorView);
     m_exportButton->setObjectName(QStringLiteral("exportButton"));
     m_exportButton->setAutoRaise(true);
+    m_exportButton->setText(QStringLiteral("⇪"));
+    m_exportButton->setToolTip(windowText(QStringLiteral("Export Selected Items…")));
+    connect(m_exportButton, &QToolButton::clicked, m_indexInspector, &QVZRIndexInspector::exportSelectedItems);
     m_exportButton->hide();
     bottomBar->addWidget(m_bottomBarButton);
     bottomBar->addWidget(m_progressIndicator);
@@ -984,8 +987,9 @@ void QVZRIndexWindowController::updateRightBottomBar()
         const bool invalid = single && !single->isValid();
         m_bottomBarButton->setVisible(!invalid);
         m_infoButton->setVisible(!invalid);
-        // Exporting needs workflow service items, which do not exist here.
-        m_exportButton->hide();
+        // Rules of workflows export their selected items.
+        m_exportButton->setVisible(!invalid && m_indexInspector->selectedRulesCanExportItems());
+        m_exportButton->setEnabled(m_indexInspector->selectedItemsCanBeExported());
     } else {
         m_bottomBarButton->setVisible(single && !single->indexIsMutable() && single->isValid());
         m_infoButton->hide();

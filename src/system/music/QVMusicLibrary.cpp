@@ -3,6 +3,7 @@
 #include "QVCacheManager.h"
 #include "QVDigest.h"
 #include "QVMimeTypesByName.h"
+#include "QVMusicPlayerLibrary.h"
 #include "QVMusicPlaylistFile.h"
 #include "QVRegularFile.h"
 #include "QVSmallBlockPool.h"
@@ -421,6 +422,10 @@ void QVMusicLibrary::reloadData(const std::atomic<bool> *stop)
         lastBlock = block;
         return block;
     };
+    // What the installed players keep of the songs: their play counts,
+    // ratings and last plays stand over the files' own, and their playlists
+    // join the folder's.
+    const QVMusicPlayerLibrary players = QVMusicPlayerLibraries::readInstalledPlayers();
     QStringList playlistFiles;
     // Per folder: whether it holds anything but playlists.
     QSet<QString> foldersWithOtherFiles;
@@ -499,6 +504,12 @@ void QVMusicLibrary::reloadData(const std::atomic<bool> *stop)
         item->bitRate = tags.bitRate;
         item->rating = qMin<quint64>(tags.rating, 100);
         item->playCount = tags.playCount;
+        if (const auto song = players.songs.constFind(path); song != players.songs.cend()) {
+            item->playCount = qMax<quint64>(tags.playCount, song->playCount);
+            if (song->rating >= 0)
+                item->rating = quint8(qMin(song->rating, 100));
+            item->lastPlayedDate = song->lastPlayed;
+        }
         QDateTime added = times ? times->birth : info.birthTime().toUTC();
         item->addedDate = added.isValid() ? added : modifiedDate;
         m_mediaItems.append(std::move(item));
@@ -539,22 +550,18 @@ void QVMusicLibrary::reloadData(const std::atomic<bool> *stop)
     QHash<quint64, bool> knownIDs;
     for (const QVMusicMediaItemPointer &item : std::as_const(m_mediaItems))
         knownIDs.insert(item->persistentID, true);
-    std::sort(playlistFiles.begin(), playlistFiles.end());
-    for (const QString &file : std::as_const(playlistFiles)) {
-        if (stop && stop->load(std::memory_order_relaxed))
-            break;
-        QVMusicPlaylist playlist;
-        playlist.path = file;
-        playlist.persistentID = persistentIDForString(file.mid(m_folder.size() + 1));
-        playlist.parentID = parentIDOf(file);
-        playlist.name = QFileInfo(file).completeBaseName();
-        playlist.distinguishedKind = QVMusicPlaylistFile::isWritablePlaylistPath(file) ? 0 : 3;
-        for (const QUrl &entry : QVMusicPlaylistFile::read(file)) {
+    // A playlist's entries: files of the folder by their IDs (others left
+    // out), streams as records of their own.
+    const auto addEntries = [&](QVMusicPlaylist &playlist, const QList<QUrl> &entries) {
+        for (const QUrl &entry : entries) {
             if (entry.isLocalFile()) {
                 if (const std::optional<quint64> id = persistentIDForPath(entry.toLocalFile()); id && knownIDs.contains(*id))
                     playlist.itemIDs.append(*id);
                 continue;
             }
+            const QString scheme = entry.scheme().toLower();
+            if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+                continue;
             const QString urlString = entry.toString(QUrl::FullyEncoded);
             const quint64 id = persistentIDForString(urlString);
             if (!knownIDs.contains(id)) {
@@ -568,6 +575,34 @@ void QVMusicLibrary::reloadData(const std::atomic<bool> *stop)
             }
             playlist.itemIDs.append(id);
         }
+    };
+    std::sort(playlistFiles.begin(), playlistFiles.end());
+    for (const QString &file : std::as_const(playlistFiles)) {
+        if (stop && stop->load(std::memory_order_relaxed))
+            break;
+        QVMusicPlaylist playlist;
+        playlist.path = file;
+        playlist.persistentID = persistentIDForString(file.mid(m_folder.size() + 1));
+        playlist.parentID = parentIDOf(file);
+        playlist.name = QFileInfo(file).completeBaseName();
+        playlist.distinguishedKind = QVMusicPlaylistFile::isWritablePlaylistPath(file) ? 0 : 3;
+        addEntries(playlist, QVMusicPlaylistFile::read(file));
+        m_playlists.append(std::move(playlist));
+    }
+    // The players' playlists: smart ones as such, the others read but never
+    // written (the player's own file is not Zinnor's to change). Their IDs
+    // start with a character no path below the folder starts with.
+    QHash<QString, int> playerPlaylistNames;
+    for (const QVMusicPlayerPlaylist &list : players.playlists) {
+        QString key = QChar(1) + list.player + QChar(1) + list.name;
+        if (const int seen = playerPlaylistNames[key]++; seen > 0)
+            key += QChar(1) + QString::number(seen);
+        QVMusicPlaylist playlist;
+        playlist.persistentID = persistentIDForString(key);
+        playlist.name = list.name;
+        playlist.kind = list.isSmart ? 1 : 0;
+        playlist.distinguishedKind = list.isSmart ? 0 : 3;
+        addEntries(playlist, list.entries);
         m_playlists.append(std::move(playlist));
     }
 

@@ -18,6 +18,13 @@
 // playlists in it. http(s) entries of playlists are streams, entries of
 // their own.
 //
+// The players: what the installed music players keep of the songs
+// (QVMusicPlayerLibrary, read at every reload) is joined with the files by
+// their paths: a player's play count stands when it is larger than the
+// file's, its rating and last play over the file's; its playlists (smart
+// ones with what their rules select) are playlists of the library, never
+// written to.
+//
 // Tag cache: the tags of each file are kept with its size and modification
 // time in "MusicTags.cache" in the cache folder, written atomically after a
 // reload that read new tags, so that a rescan reads only changed files. A

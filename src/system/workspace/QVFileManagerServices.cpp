@@ -293,6 +293,16 @@ QList<QVFileManagerService> installedServices()
     return services;
 }
 
+QList<QVFileManagerService> installedWorkflows()
+{
+    QList<QVFileManagerService> workflows;
+    for (const QVFileManagerService &script : scriptsInFolder(scriptsFolder())) {
+        if (script.name.endsWith(QStringLiteral(".workflow")) && !script.name.contains(u'/'))
+            workflows.append(script);
+    }
+    return workflows;
+}
+
 bool performService(const QString &path, const QString &name, const QStringList &files, QVError *error)
 {
     if (files.isEmpty())

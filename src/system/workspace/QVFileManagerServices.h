@@ -75,6 +75,10 @@ QList<QVFileManagerService> scriptsInFolder(const QString &folder);
 // Every service of the folders above; a menu file name that an earlier
 // folder has already is skipped, as the user's own replaces the system's.
 QList<QVFileManagerService> installedServices();
+// The workflows: the scripts directly inside the scripts folder whose names
+// end with ".workflow", sorted by name (service menus are ".desktop" files,
+// never a workflow).
+QList<QVFileManagerService> installedWorkflows();
 
 // Performs the service (its file and name as in the list) with the files;
 // false with an error when it does not exist in the folders above any more,

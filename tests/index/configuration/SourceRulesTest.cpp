@@ -406,7 +406,7 @@ TEST_F(FixedSourceRules, MountedVolumesObserveVolumes)
     EXPECT_TRUE(observers->made.isEmpty());
 }
 
-TEST_F(FixedSourceRules, DockIsAvailableOnGnomeOrPlasmaAndWorkflowsNeverButBothAreKept)
+TEST_F(FixedSourceRules, DockIsAvailableOnGnomeOrPlasmaAndWorkflowsAlwaysAndBothAreKept)
 {
     const QVariantMap stored{{QStringLiteral("className"), QStringLiteral("QVZRDockRule")},
                              {QStringLiteral("includeApplications"), true},
@@ -429,7 +429,7 @@ TEST_F(FixedSourceRules, DockIsAvailableOnGnomeOrPlasmaAndWorkflowsNeverButBothA
     const auto workflows
         = QVZRModelObject::modelObjectWithConfiguration(QStringLiteral("QVZRWorkflowsRule"), configuration, {});
     ASSERT_NE(std::dynamic_pointer_cast<QVZRWorkflowsRule>(workflows), nullptr);
-    EXPECT_FALSE(std::dynamic_pointer_cast<QVZRWorkflowsRule>(workflows)->isAvailable());
+    EXPECT_TRUE(std::dynamic_pointer_cast<QVZRWorkflowsRule>(workflows)->isAvailable());
     // The abstract path rule bases cannot be made from a stored entry.
     EXPECT_EQ(QVZRModelObject::modelObjectWithConfiguration(QStringLiteral("QVZRMutablePathRule"), configuration, {}),
               nullptr);

@@ -234,9 +234,9 @@ TEST_F(IndexingCenter, RuleWithoutScannerOrPreconditionIsEmptiedWithoutCompletio
 // scanner that nobody knows of still warns.
 TEST_F(IndexingCenter, ScannerNotInThisBuildIsOneDebugLineAndAnUnknownOneWarns)
 {
-    const auto awaited = engineRule(1, QStringLiteral("QVZRWorkflowScanner"));
+    const auto awaited = engineRule(1, QStringLiteral("QVZRShortcutsScanner"));
     const auto unknown = engineRule(1, QStringLiteral("NoSuchScanner"));
-    const QString awaitedLine = QStringLiteral("No scanner class QVZRWorkflowScanner");
+    const QString awaitedLine = QStringLiteral("No scanner class QVZRShortcutsScanner");
     const QString unknownLine = QStringLiteral("No scanner class NoSuchScanner");
     auto scanTwice = [this](const std::shared_ptr<EngineRule> &rule) {
         for (int run = 0; run < 2; ++run) {

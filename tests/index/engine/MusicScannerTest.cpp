@@ -1,5 +1,7 @@
 #include "../../system/MusicTestFiles.h"
 #include "MusicTestSupport.h"
+#include "QVDesktopApplications.h"
+#include "QVMusicPlayerLibrary.h"
 
 namespace {
 
@@ -108,6 +110,83 @@ TEST_F(MusicTest, PlaylistsStreamsAndFoldersOfPlaylists)
     EXPECT_FALSE(stream->album());
     EXPECT_FALSE(stream->artists());
     EXPECT_FALSE(stream->genre());
+}
+
+// Rhythmbox's library of three songs of the folder: how often each was
+// played and how it is rated, a smart playlist of the two most played and
+// a static one.
+void writeRhythmboxLibrary(const QString &music)
+{
+    const QByteArray folder = QUrl::fromLocalFile(music).toEncoded();
+    const auto entry = [&](const char *file, const char *title, const char *more) {
+        return "<entry type=\"song\"><title>" + QByteArray(title) + "</title><location>" + folder + "/Ann/" + file
+            + "</location>" + more + "</entry>\n";
+    };
+    ASSERT_TRUE(QVTest::writeFile(
+        QVMusicPlayerLibraries::rhythmboxFolder() + QStringLiteral("/rhythmdb.xml"),
+        "<?xml version=\"1.0\"?>\n<rhythmdb version=\"2.0\">\n"
+            + entry("1.wav", "Hit", "<play-count>12</play-count><rating>5</rating>")
+            + entry("2.wav", "Fine", "<play-count>3</play-count><rating>3</rating>")
+            + entry("3.wav", "Never", "<rating>4</rating>") + "</rhythmdb>\n"));
+    ASSERT_TRUE(QVTest::writeFile(
+        QVMusicPlayerLibraries::rhythmboxFolder() + QStringLiteral("/playlists.xml"),
+        "<?xml version=\"1.0\"?>\n<rhythmdb-playlists>\n"
+        "<playlist name=\"Top Songs\" type=\"automatic\" sort-key=\"PlayCount\" sort-direction=\"1\" "
+        "limit-count=\"2\"><conjunction><equals prop=\"type\">song</equals></conjunction></playlist>\n"
+        "<playlist name=\"Mine\" type=\"static\"><location>"
+            + folder + "/Ann/3.wav</location><location>" + folder
+            + "/Ann/1.wav</location></playlist>\n</rhythmdb-playlists>\n"));
+}
+
+TEST_F(MusicTest, TheInstalledPlayersPlaysAndRatingsRankTheSongs)
+{
+    for (const auto &[file, title] : {std::pair{"1", "Hit"}, {"2", "Fine"}, {"3", "Never"}})
+        writeSong(music + QStringLiteral("/Ann/%1.wav").arg(QLatin1String(file)),
+                  {.title = QString::fromLatin1(title), .artist = QStringLiteral("Ann"), .album = QStringLiteral("Days")});
+    writeRhythmboxLibrary(music);
+    const QString entry = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications/org.gnome.Rhythmbox3.desktop");
+    ASSERT_TRUE(QVTest::writeFile(entry, "[Desktop Entry]\nType=Application\nName=Rhythmbox\nExec=rhythmbox %U\n"));
+    QVDesktopApplications::invalidateCache();
+    ASSERT_TRUE(scanFolder());
+    const QString database = QVMusicPlayerLibraries::rhythmboxFolder() + QStringLiteral("/rhythmdb.xml");
+    EXPECT_TRUE(rule->observedPaths().contains(database)); // the player's saves are seen
+
+    const auto hit = named<QVZRTrackItem>(QStringLiteral("Hit"));
+    const auto fine = named<QVZRTrackItem>(QStringLiteral("Fine"));
+    const auto never = named<QVZRTrackItem>(QStringLiteral("Never"));
+    ASSERT_TRUE(hit && fine && never);
+    EXPECT_EQ(hit->rating(), 10u);
+    EXPECT_EQ(fine->rating(), 6u);
+    EXPECT_EQ(never->rating(), 8u);
+    EXPECT_FALSE(hit->categoryNames(10).contains(QStringLiteral("Unplayed Song")));
+    EXPECT_TRUE(never->categoryNames(10).contains(QStringLiteral("Unplayed Song")));
+
+    // Rated four stars or better (the rule's threshold): the best of Ann.
+    const auto bestOfAnn = named<QVZRBestOfList>(QStringLiteral("Best Of Ann"));
+    ASSERT_TRUE(bestOfAnn);
+    EXPECT_EQ(bestOfAnn->numberOfItems(), 2u);
+    QVUserDefaults::standardUserDefaults().setBool(true, QStringLiteral("SortTracksByRating"));
+    EXPECT_EQ(titles(bestOfAnn->children(0), bestOfAnn), (QStringList{QStringLiteral("Hit"), QStringLiteral("Never")}));
+
+    // The most played first, as the player's smart playlist selects them.
+    const auto top = named<QVZRPlaylist>(QStringLiteral("Top Songs"));
+    ASSERT_TRUE(top);
+    EXPECT_TRUE(top->isSmartPlaylist());
+    EXPECT_EQ(top->items(), (QVZRItemList{hit, fine}));
+    const auto mine = named<QVZRPlaylist>(QStringLiteral("Mine"));
+    ASSERT_TRUE(mine);
+    EXPECT_EQ(mine->items(), (QVZRItemList{never, hit}));
+    EXPECT_EQ(mine->playlistType(), 14);
+    EXPECT_FALSE(mine->isPotentialSendToTargetItem()); // the player's file is not written to
+
+    // A player that is not installed adds nothing.
+    ASSERT_TRUE(QFile::remove(entry));
+    QVDesktopApplications::invalidateCache();
+    ASSERT_TRUE(scanFolder());
+    EXPECT_EQ(named<QVZRTrackItem>(QStringLiteral("Hit"))->rating(), 0u);
+    EXPECT_FALSE(named<QVZRPlaylist>(QStringLiteral("Top Songs")));
+    EXPECT_FALSE(rule->observedPaths().contains(database));
+    QDir(QVMusicPlayerLibraries::rhythmboxFolder()).removeRecursively();
 }
 
 TEST_F(MusicTest, RescanKeepsTheItemObjects)

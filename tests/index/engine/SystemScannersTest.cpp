@@ -14,6 +14,7 @@
 #include "QVZRUserAccountItem.h"
 #include "QVZRUserAccountScanner.h"
 #include "QVZRUserAccountsRule.h"
+#include "QVZRWorkflowsRule.h"
 
 #include "FakeAccountsService.h"
 #include "FakeDisplayManager.h"
@@ -119,6 +120,53 @@ TEST_F(SystemScanners, ServicesRuleWatchesTheServiceFolders)
     EXPECT_TRUE(rule->observedPaths().contains(root.filePath(QStringLiteral("home/nautilus/scripts"))));
     EXPECT_EQ(rule->indexObservers().size(), 2);
     EXPECT_EQ(rule->indexScannerClass(), QVZRServicesScanner::staticClassName());
+}
+
+TEST_F(SystemScanners, WorkflowsAreTheScriptsNamedWorkflowAndRunAsServices)
+{
+    const QString scripts = root.filePath(QStringLiteral("home/nautilus/scripts"));
+    const QString ran = root.filePath(QStringLiteral("ran"));
+    const QByteArray script = "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + ran.toUtf8() + "'\n";
+    const auto rule = makeRule<QVZRWorkflowsRule>();
+    EXPECT_FALSE(rule->shouldBeIncludedInFactoryConfiguration()); // nothing to list yet
+    ASSERT_TRUE(writeOwnerFile(scripts + QStringLiteral("/Resize.workflow"), script, true));
+    ASSERT_TRUE(writeOwnerFile(scripts + QStringLiteral("/Archive.workflow"), script, true));
+    ASSERT_TRUE(writeOwnerFile(scripts + QStringLiteral("/Folder/Deep.workflow"), script, true)); // not directly inside
+    ASSERT_TRUE(writeOwnerFile(scripts + QStringLiteral("/Send"), script, true)); // a script, no workflow
+    ASSERT_TRUE(writeOwnerFile(scripts + QStringLiteral("/Idle.workflow"), script)); // not executable
+    ASSERT_TRUE(writeOwnerFile(root.filePath(QStringLiteral("system/kio/servicemenus/images.desktop")),
+                               "[Desktop Entry]\nType=Service\nMimeType=image/*;\nActions=rotate;\n"
+                               "[Desktop Action rotate]\nName=Rotate Image\nExec=rotate %F\n"));
+
+    EXPECT_TRUE(rule->isAvailable());
+    EXPECT_TRUE(rule->shouldBeIncludedInFactoryConfiguration());
+    EXPECT_EQ(rule->observedPaths(), QStringList{scripts});
+    EXPECT_EQ(rule->indexScannerClass(), QVZRWorkflowScanner::staticClassName());
+    const auto scanner = QVZRIndexScannerBase::make<QVZRWorkflowScanner>(rule);
+    EXPECT_TRUE(scanner->scanItems(nullptr, false, nullptr, nullptr));
+    const QString nautilus = QVFileManagerServices::scriptsIdentifier();
+    const QStringList expected{nautilus + QStringLiteral(" - Archive.workflow"),
+                               nautilus + QStringLiteral(" - Resize.workflow")};
+    EXPECT_EQ(locators(*scanner), expected);
+    const auto resize = std::dynamic_pointer_cast<QVZRServiceItem>(scanner->items().at(1));
+    ASSERT_TRUE(resize);
+    EXPECT_EQ(resize->bundlePath(), scripts + QStringLiteral("/Resize.workflow"));
+    EXPECT_TRUE(resize->acceptsFiles());
+    EXPECT_EQ(resize->parentObject(), rule);
+
+    // Performed as the services are: the script runs with the files.
+    const QString photo = root.filePath(QStringLiteral("photo.png"));
+    ASSERT_TRUE(QVTest::writeFile(photo));
+    ASSERT_TRUE(QVFileManagerServices::performService(resize->bundlePath(), resize->nonLocalizedServiceName(), {photo}));
+    ASSERT_TRUE(QVTest::waitUntil([&] { return QVTest::readFile(ran).endsWith('\n'); }));
+    EXPECT_EQ(QVTest::readFile(ran), photo.toUtf8() + '\n');
+
+    // A cache of its own: the first scan after launch reads no folder.
+    QDir(scripts).removeRecursively();
+    const auto fromCache = QVZRIndexScannerBase::make<QVZRWorkflowScanner>(rule);
+    EXPECT_TRUE(fromCache->scanItems(nullptr, true, nullptr, nullptr));
+    EXPECT_EQ(locators(*fromCache), expected);
+    EXPECT_EQ(fromCache->cacheName(), QStringLiteral("Workflows"));
 }
 
 TEST_F(SystemScanners, UserAccountsArePeoplesAccounts)

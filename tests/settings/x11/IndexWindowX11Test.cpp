@@ -21,6 +21,7 @@
 #include "QVZRPathListRuleInspectors.h"
 #include "QVZRPathQualifierInspector.h"
 #include "QVZRRepresentedObjectPopUp.h"
+#include "QVZRServiceItem.h"
 #include "QVZRSnippetsRule.h"
 #include "QVZRTableView.h"
 #include "QVZRTypeCollection.h"
@@ -772,6 +773,74 @@ protected:
     std::shared_ptr<TestRule> rule;
     QVZRIndexWindowController *window = nullptr;
 };
+
+// A rule of workflows, and workflow items as the actions library makes them
+// (known here by their stored class name).
+class WorkflowsRule : public TestRule
+{
+public:
+    bool canExportItems() const override { return true; }
+};
+
+class WorkflowItem : public QVZRServiceItem
+{
+public:
+    QString className() const override { return QStringLiteral("QVZRWorkflowServiceItem"); }
+    QString categoryName() const override { return QStringLiteral("Workflow"); }
+};
+
+TEST_F(IndexItemTableX11, TheExportButtonHandsTheSelectedWorkflowsOn)
+{
+    QList<QPair<QVariantList, QWidget *>> exported;
+    QVZRIndexInspector::setExportHandler([&](const QVariantList &items, QWidget *window) { exported.append({items, window}); });
+    const auto guard = qScopeGuard([] { QVZRIndexInspector::setExportHandler(nullptr); });
+    const auto workflows = addRule<WorkflowsRule>();
+    QVZRItemList items;
+    for (const char *name : {"Resize", "Archive"}) {
+        auto workflow = std::make_shared<WorkflowItem>();
+        const QString file = QString::fromLatin1(name) + QStringLiteral(".workflow");
+        workflow->initWithParent(workflows, {.nonLocalizedServiceName = file,
+                                             .localizedServiceName = file,
+                                             .bundlePath = home + QStringLiteral("/scripts/") + file,
+                                             .bundleIdentifier = QStringLiteral("org.gnome.Nautilus"),
+                                             .acceptsFiles = true});
+        items.append(workflow);
+    }
+    scan(workflows, items);
+    QVTest::spinEventLoop();
+    QVZRIndexWindowController &controller = openWindow();
+    QToolButton *button = controller.window()->findChild<QToolButton *>(QStringLiteral("exportButton"));
+    ASSERT_TRUE(button);
+
+    controller.setSelectedRules({workflows});
+    QVTest::spinEventLoop();
+    QVZRIndexInspector &inspector = *controller.indexInspector();
+    inspector.tableView()->selectAll();
+    ASSERT_EQ(inspector.selectedItems().size(), 2);
+    ASSERT_TRUE(QVTest::waitUntil([&] { return button->isVisible() && button->isEnabled(); }));
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_EQ(exported.size(), 1);
+    EXPECT_EQ(exported.at(0).second, controller.window());
+    QStringList paths;
+    for (const QVariant &item : exported.at(0).first) {
+        const QVariantMap map = item.toMap();
+        paths.append(map.value(QStringLiteral("ZRExtExportItemsPath")).toString());
+        EXPECT_EQ(map.value(QStringLiteral("ZRExtExportItemsKind")), QVariant(QStringLiteral("Workflow")));
+        EXPECT_TRUE(map.value(QStringLiteral("ZRExtExportItemsName")).toString().endsWith(QStringLiteral(".workflow")));
+    }
+    paths.sort();
+    EXPECT_EQ(paths, (QStringList{home + QStringLiteral("/scripts/Archive.workflow"),
+                                  home + QStringLiteral("/scripts/Resize.workflow")}));
+
+    // Nothing selected: nothing to export. A rule of other items: no button.
+    inspector.tableView()->selectionModel()->clearSelection();
+    ASSERT_TRUE(QVTest::waitUntil([&] { return !button->isEnabled(); }));
+    inspector.exportSelectedItems();
+    EXPECT_EQ(exported.size(), 1);
+    const auto other = addRule<TestRule>();
+    controller.setSelectedRules({other});
+    ASSERT_TRUE(QVTest::waitUntil([&] { return !button->isVisible(); }));
+}
 
 TEST_F(IndexItemTableX11, FiltersByEveryPieceAndAliasNames)
 {

@@ -4,6 +4,7 @@
 #include "QVZRIndexConfigurationLogging.h"
 #include "QVLocalization.h"
 #include "QVMusicPlayer.h"
+#include "QVMusicPlayerLibrary.h"
 #include "QVStringFormat.h"
 #include "QVZRCategoriesRule.h"
 #include "QVZRConfiguration.h"
@@ -62,7 +63,9 @@ bool QVZRMusicRule::shouldBeIncludedInFactoryConfiguration() const
 QStringList QVZRMusicRule::observedPaths() const
 {
     const std::shared_ptr<QVMusicLibrary> library = musicLibrary();
-    return library ? QStringList{library->folder()} : QStringList();
+    if (!library)
+        return {};
+    return QStringList{library->folder()} + QVMusicPlayerLibraries::dataFilesOfInstalledPlayers();
 }
 
 QList<std::shared_ptr<QVZRIndexObserver>> QVZRMusicRule::indexObservers()

@@ -45,7 +45,8 @@ public:
     bool hasDescendants() const override { return true; }
     // Part of a new configuration when the music folder exists.
     bool shouldBeIncludedInFactoryConfiguration() const override;
-    // The music folder (watched for new, changed and removed files).
+    // The music folder (watched for new, changed and removed files) and the
+    // files the installed players keep their libraries in.
     QStringList observedPaths() const override;
     // A changed tag changes a file, not its folder.
     bool shouldObserveFileModifications() const override { return true; }

@@ -1,6 +1,6 @@
 #include "QVZRWorkflowsRule.h"
 
-#include <QDir>
+#include "QVFileManagerServices.h"
 
 QString QVZRWorkflowsRule::ruleIconName(const QVariant &variant) const
 {
@@ -8,8 +8,12 @@ QString QVZRWorkflowsRule::ruleIconName(const QVariant &variant) const
     return QStringLiteral("WorkflowTemplate");
 }
 
+bool QVZRWorkflowsRule::shouldBeIncludedInFactoryConfiguration() const
+{
+    return !QVFileManagerServices::installedWorkflows().isEmpty();
+}
+
 QStringList QVZRWorkflowsRule::servicesFolderPaths()
 {
-    return {QStringLiteral("/System/Library/Services"), QStringLiteral("/Library/Services"),
-            QDir::homePath() + QStringLiteral("/Library/Services")};
+    return {QVFileManagerServices::scriptsFolder()};
 }

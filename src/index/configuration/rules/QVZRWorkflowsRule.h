@@ -1,6 +1,7 @@
-// The rule of the service workflows in the three services folders, read by
-// QVZRWorkflowScanner. This system runs no such workflows, so the rule is not
-// available (a stored one is kept as it is). Its items can be exported.
+// The rule of the service workflows, read by QVZRWorkflowScanner: the file
+// manager's scripts named "….workflow" (GNOME Files' scripts folder stands
+// for the services folders of the other system), each a service performed
+// with the files sent to it. Its items can be exported as an extension.
 #pragma once
 
 #include "QVZRIndexingRule.h"
@@ -17,10 +18,13 @@ public:
     qint64 comparingPrecedence() const override { return 1; }
     QString indexScannerClass() const override { return QVZRStoredClassNames::WorkflowScanner; }
     QString ruleHelpAnchor() const override { return QStringLiteral("page-workflows"); }
-    bool isAvailable() const override { return false; }
     bool canExportItems() const override { return true; }
+    // Part of a new configuration when a workflow is there to be listed.
+    bool shouldBeIncludedInFactoryConfiguration() const override;
     QStringList observedPaths() const override { return servicesFolderPaths(); }
+    // A script made executable changes only its mode: modifications count.
+    bool shouldObserveFileModifications() const override { return true; }
 
-    // The system's, the local and the user's services folders.
+    // The folders the workflows lie in: the file manager's scripts folder.
     static QStringList servicesFolderPaths();
 };

@@ -47,6 +47,14 @@ QVariantList QVZRServicesScanner::installedServiceDictionaries()
     return dictionaries;
 }
 
+QVariantList QVZRServicesScanner::workflowServiceDictionaries()
+{
+    QVariantList dictionaries;
+    for (const QVFileManagerService &workflow : QVFileManagerServices::installedWorkflows())
+        dictionaries.append(serviceDictionary(workflow));
+    return dictionaries;
+}
+
 bool QVZRServicesScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCache, std::atomic<bool> *showDetails,
                                     const std::atomic<bool> *stop)
 {
@@ -65,10 +73,11 @@ bool QVZRServicesScanner::scanItems(QVZREngineIndexingCenter *center, bool using
         }
     }
     if (!cached) {
+        const QString details = indexAutomatorServices() ? QStringLiteral("Indexing workflows")
+                                                         : QStringLiteral("Reading list of installed services");
         if (center)
-            center->setDetailsString(QVLocalizedString(QStringLiteral("Reading list of installed services"))
-                                     + QStringLiteral("…"));
-        dictionaries = installedServiceDictionaries();
+            center->setDetailsString(QVLocalizedString(details) + QStringLiteral("…"));
+        dictionaries = indexAutomatorServices() ? workflowServiceDictionaries() : installedServiceDictionaries();
         writeIndexCache(QVariantMap{{QStringLiteral("localization"), localization},
                                     {QStringLiteral("version"), CacheVersion},
                                     {QStringLiteral("items"), dictionaries}},
