@@ -583,7 +583,10 @@ QVFileSystemEventStream::AddResult QVFileSystemEventStream::watchTree(const QByt
     // are watched already but whose contents are still to be reported.
     std::vector<std::pair<QByteArray, bool>> folders{{top, first == AddResult::Moved}};
     while (!folders.empty()) {
-        const auto [folder, moved] = std::move(folders.back());
+        // Plain variables, not a structured binding: the lambdas below
+        // capture them, which clang before 16 refuses for bindings.
+        const QByteArray folder = std::move(folders.back().first);
+        const bool moved = folders.back().second;
         folders.pop_back();
         if (folder != top) {
             const AddResult result = addTreeWatch(folder);
