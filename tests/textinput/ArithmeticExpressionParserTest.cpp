@@ -19,7 +19,6 @@ TEST(ArithmeticExpressionParser, TellsArithmeticFromOtherText)
     const ArithmeticCase cases[] = {
         {u"2*3", true, true},
         {u"(1+2)*3", true, true},
-        {u"2 3", true, true},
         {u"1.234,56 + 7", true, true},
         {u"$5 + 3 €", true, true},
         {u"12,5×2", true, true},
@@ -44,6 +43,44 @@ TEST(ArithmeticExpressionParser, TellsArithmeticFromOtherText)
         {u"2+a", false, false},
         {u"012+1", false, false},
         {u"", false, false},
+    };
+    for (const ArithmeticCase &c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        EXPECT_EQ(QVZRArithmeticExpressionParser::isBasicArithmeticExpression(text, false), c.complete)
+            << text.toStdString();
+        EXPECT_EQ(QVZRArithmeticExpressionParser::isBasicArithmeticExpression(text, true), c.partial)
+            << text.toStdString();
+    }
+}
+
+// Telephone numbers look like differences and sums, but are text: numbers
+// side by side, a text that starts with "+" and a number, a group after a
+// dash that starts with 0. Arithmetic around them stays arithmetic.
+TEST(ArithmeticExpressionParser, TelephoneNumbersAreNoArithmetic)
+{
+    const ArithmeticCase cases[] = {
+        {u"555-0100", false, false},
+        {u"555-01", false, false},
+        {u"+49 30 1234567", false, false},
+        {u"+49 30", false, false},
+        {u"+49", false, false},
+        {u" +1-800-555-0199", false, false},
+        {u"(030) 1234567", false, false},
+        {u"(30) 1234567", false, false},
+        {u"030 1234567", false, false},
+        {u"30 1234567", false, false},
+        {u"2 3", false, false},
+        {u"(2)(3) 4", false, false},
+        {u"10-3", true, true},
+        {u"2*(3+4)", true, true},
+        {u"2 - 3", true, true},
+        {u"2 -3", true, true},
+        {u"(2) + 3", true, true},
+        {u"555-0", true, true},
+        {u"555-", false, true},
+        {u"-49 + 1", true, true},
+        {u"1 +49", true, true},
+        {u"10 − 3 × 2", true, true},
     };
     for (const ArithmeticCase &c : cases) {
         const QString text = QString::fromUtf16(c.text);
