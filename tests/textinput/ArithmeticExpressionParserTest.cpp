@@ -91,6 +91,21 @@ TEST(ArithmeticExpressionParser, TelephoneNumbersAreNoArithmetic)
     }
 }
 
+// What the window gives on from the calculator to Enter Text while a number
+// is typed: the text reads as a telephone number as soon as it can be told
+// from arithmetic, the calculator's "−" counting as "-".
+TEST(ArithmeticExpressionParser, TellsTelephoneNumbersAsTheyAreTyped)
+{
+    for (const char16_t *yes : {u"+4", u"+49 3", u"555-01", u"555\u221201", u"(03", u"(030) 1", u"030 1", u"555 0",
+                                u"12 3"})
+        EXPECT_TRUE(QVZRArithmeticExpressionParser::looksLikeTelephoneNumber(QString::fromUtf16(yes)))
+            << QString::fromUtf16(yes).toStdString();
+    for (const char16_t *no : {u"55", u"555-", u"555-0", u"10-3", u"10\u22123", u"10-0.5", u"0,05+1", u"1.05",
+                               u"2*(3+4)", u"+", u"2**3", u"sin(", u"", u"-49"})
+        EXPECT_FALSE(QVZRArithmeticExpressionParser::looksLikeTelephoneNumber(QString::fromUtf16(no)))
+            << QString::fromUtf16(no).toStdString();
+}
+
 TEST(ArithmeticExpressionParser, RecognisesSingleNumbers)
 {
     // The empty text is a number: no character of it is left over.

@@ -3,6 +3,7 @@
 #include "QVICURegularExpression.h"
 #include "QVZRTextInputCharacters.h"
 
+#include <QRegularExpression>
 #include <limits>
 #include <unicode/regex.h>
 #include <unicode/uchar.h>
@@ -249,6 +250,13 @@ bool QVZRArithmeticExpressionParser::isNumber(const QString &string)
         return true;
     const QVRange range = QVZRArithmeticNumberRangeAtIndex(string, 0);
     return range.location == 0 && range.length == string.size();
+}
+
+bool QVZRArithmeticExpressionParser::looksLikeTelephoneNumber(const QString &string)
+{
+    // A fraction's digits ("0,05", "1.05") are no group of their own.
+    static const QRegularExpression pattern(QStringLiteral("^\\s*\\+\\d|[\\d)]\\s+\\d|(?:^|[^\\d.,])0\\d"));
+    return pattern.match(string).hasMatch() && !isBasicArithmeticExpression(string, true);
 }
 
 QString QVZRArithmeticExpressionParser::nextToken()

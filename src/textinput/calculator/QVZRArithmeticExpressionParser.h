@@ -39,6 +39,11 @@ public:
     // Whether the text is arithmetic: at least one operand when partial
     // expressions are allowed, else at least two with the brackets closed.
     static bool isBasicArithmeticExpression(const QString &string, bool allowPartialExpression);
+    // Whether the text, no arithmetic, is written as a telephone number is
+    // (as far as typed): it starts with "+" and a digit, has numbers side by
+    // side, or a group that starts with 0 and goes on with digits ("+49 3",
+    // "030 1", "(03", "555-01"). Operators may be in their typographic form.
+    static bool looksLikeTelephoneNumber(const QString &string);
 
     // The next token (a number, or one operator or bracket character, or "?"
     // for anything else), null at the end.
