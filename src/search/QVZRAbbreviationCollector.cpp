@@ -87,9 +87,23 @@ char16_t QVZRAbbreviationCollector::takeAbbreviationCharacterFromEvent(const QVK
     } else {
         setAbbreviation(m_abbreviation + QChar(c));
     }
+    scheduleReset();
+    return result;
+}
+
+bool QVZRAbbreviationCollector::appendSpace()
+{
+    if (m_abbreviation.isNull() || m_abbreviation.endsWith(u' '))
+        return false;
+    setAbbreviation(m_abbreviation + u' ');
+    scheduleReset();
+    return true;
+}
+
+void QVZRAbbreviationCollector::scheduleReset()
+{
     const double delay = registeredDefaults().doubleForKey(QStringLiteral("RetypeDelay"));
     m_resetRequest->schedule(delay, [this] { reset(); });
-    return result;
 }
 
 void QVZRAbbreviationCollector::reset()

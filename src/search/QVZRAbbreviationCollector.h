@@ -48,6 +48,11 @@ public:
     // abbreviation returns 0; a "." after a "." is not doubled.
     char16_t takeAbbreviationCharacterFromEvent(const QVKeyEvent &event);
 
+    // Takes a space into the abbreviation being typed, as for the next word
+    // of a name of several words, and waits the retype delay again. Whether
+    // it did: not without an abbreviation, nor right after a space.
+    bool appendSpace();
+
     // The abbreviation typed so far; null when none (never empty).
     QString abbreviation() const { return m_abbreviation; }
     bool isCollecting() const { return !m_abbreviation.isNull(); }
@@ -66,6 +71,8 @@ signals:
 private:
     // An empty string counts as null; signals only when the value changes.
     void setAbbreviation(const QString &abbreviation);
+    // Forgets the abbreviation after the retype delay from now.
+    void scheduleReset();
 
     QString m_abbreviation;
     QVDelayedCall *m_resetRequest;

@@ -123,6 +123,16 @@ bool QVZRTextInputHandlers::isNumber(const QString &string)
     return QVZRArithmeticExpressionParser::isNumber(string);
 }
 
+bool QVZRTextInputHandlers::looksLikeTelephoneNumber(const QString &string)
+{
+    return QVZRArithmeticExpressionParser::looksLikeTelephoneNumber(string);
+}
+
+std::shared_ptr<QVZRTextInputHandler> QVZRTextInputHandlers::textHandlerWithString(const QString &string)
+{
+    return QVZRGenericTextInputHandler::handlerWithString(string, false);
+}
+
 std::shared_ptr<QVZRTextInputHandler> QVZRTextInputHandlers::renameHandlerForItem(const std::shared_ptr<QVZRItem> &item)
 {
     return item ? std::make_shared<QVZRRenameTextInputHandler>(item) : nullptr;

@@ -32,6 +32,8 @@ public:
     std::shared_ptr<QVZRTextInputHandler> urlHandlerWithURLFragment(const QString &fragment) override;
     bool isBasicArithmeticExpression(const QString &string, bool allowPartialExpression) override;
     bool isNumber(const QString &string) override;
+    bool looksLikeTelephoneNumber(const QString &string) override;
+    std::shared_ptr<QVZRTextInputHandler> textHandlerWithString(const QString &string) override;
     std::shared_ptr<QVZRTextInputHandler> renameHandlerForItem(const std::shared_ptr<QVZRItem> &item) override;
     std::shared_ptr<QVZRTextInputHandler> newFolderHandlerForItem(const std::shared_ptr<QVZRItem> &item) override;
     std::shared_ptr<QVZRTextInputHandler>

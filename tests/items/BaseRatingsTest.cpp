@@ -140,6 +140,13 @@ TEST_F(BaseRatings, EveryKindAnswersItsRating)
          QVZRAttributedPathItem::attributedPathItem(nullptr, page, QStringLiteral("html"),
                                                     QStringLiteral("Documentation"), QStringLiteral("a")),
          0.863f},
+        // A library listed under its own name rates as its folder's path
+        // item does: no higher than the user's documents.
+        {"library (an attributed framework)",
+         QVZRAttributedPathItem::attributedPathItem(nullptr, QDir::homePath() + QStringLiteral("/include/qt"),
+                                                    QVFileTypeFramework, QString(),
+                                                    QStringLiteral("Qt6QmlWorkerScript")),
+         0.5f},
         {"URL item", QVZRURLItem::urlItemWithParent(nullptr, QStringLiteral("https://example.org/"), QString()),
          0.861f},
         {"bookmark (a URL item)",

@@ -198,3 +198,21 @@ TEST_F(AbbreviationCollector, SignalsOnlyRealChanges)
     EXPECT_EQ(collecting, (QList<bool>{true, false}));
     EXPECT_FALSE(collector.pendingResetForTesting().isPending());
 }
+
+// A space taken into the abbreviation, for a name of several words: once
+// between words, never first, and the retype delay starts again.
+TEST_F(AbbreviationCollector, ASpaceIsTakenOnceBetweenWords)
+{
+    EXPECT_FALSE(collector.appendSpace());
+    EXPECT_FALSE(collector.isCollecting());
+    type(QStringLiteral("copy"));
+    collector.pendingResetForTesting().cancel();
+    EXPECT_TRUE(collector.appendSpace());
+    EXPECT_EQ(collector.abbreviation(), QStringLiteral("copy "));
+    EXPECT_TRUE(collector.pendingResetForTesting().isPending());
+    EXPECT_FALSE(collector.appendSpace());
+    type(QStringLiteral("n"));
+    EXPECT_EQ(collector.abbreviation(), QStringLiteral("copy n"));
+    pause();
+    EXPECT_TRUE(collector.abbreviation().isNull());
+}

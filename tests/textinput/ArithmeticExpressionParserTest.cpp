@@ -19,7 +19,6 @@ TEST(ArithmeticExpressionParser, TellsArithmeticFromOtherText)
     const ArithmeticCase cases[] = {
         {u"2*3", true, true},
         {u"(1+2)*3", true, true},
-        {u"2 3", true, true},
         {u"1.234,56 + 7", true, true},
         {u"$5 + 3 €", true, true},
         {u"12,5×2", true, true},
@@ -52,6 +51,59 @@ TEST(ArithmeticExpressionParser, TellsArithmeticFromOtherText)
         EXPECT_EQ(QVZRArithmeticExpressionParser::isBasicArithmeticExpression(text, true), c.partial)
             << text.toStdString();
     }
+}
+
+// Telephone numbers look like differences and sums, but are text: numbers
+// side by side, a text that starts with "+" and a number, a group after a
+// dash that starts with 0. Arithmetic around them stays arithmetic.
+TEST(ArithmeticExpressionParser, TelephoneNumbersAreNoArithmetic)
+{
+    const ArithmeticCase cases[] = {
+        {u"555-0100", false, false},
+        {u"555-01", false, false},
+        {u"+49 30 1234567", false, false},
+        {u"+49 30", false, false},
+        {u"+49", false, false},
+        {u" +1-800-555-0199", false, false},
+        {u"(030) 1234567", false, false},
+        {u"(30) 1234567", false, false},
+        {u"030 1234567", false, false},
+        {u"30 1234567", false, false},
+        {u"2 3", false, false},
+        {u"(2)(3) 4", false, false},
+        {u"10-3", true, true},
+        {u"2*(3+4)", true, true},
+        {u"2 - 3", true, true},
+        {u"2 -3", true, true},
+        {u"(2) + 3", true, true},
+        {u"555-0", true, true},
+        {u"555-", false, true},
+        {u"-49 + 1", true, true},
+        {u"1 +49", true, true},
+        {u"10 − 3 × 2", true, true},
+    };
+    for (const ArithmeticCase &c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        EXPECT_EQ(QVZRArithmeticExpressionParser::isBasicArithmeticExpression(text, false), c.complete)
+            << text.toStdString();
+        EXPECT_EQ(QVZRArithmeticExpressionParser::isBasicArithmeticExpression(text, true), c.partial)
+            << text.toStdString();
+    }
+}
+
+// What the window gives on from the calculator to Enter Text while a number
+// is typed: the text reads as a telephone number as soon as it can be told
+// from arithmetic, the calculator's "−" counting as "-".
+TEST(ArithmeticExpressionParser, TellsTelephoneNumbersAsTheyAreTyped)
+{
+    for (const char16_t *yes : {u"+4", u"+49 3", u"555-01", u"555\u221201", u"(03", u"(030) 1", u"030 1", u"555 0",
+                                u"12 3"})
+        EXPECT_TRUE(QVZRArithmeticExpressionParser::looksLikeTelephoneNumber(QString::fromUtf16(yes)))
+            << QString::fromUtf16(yes).toStdString();
+    for (const char16_t *no : {u"55", u"555-", u"555-0", u"10-3", u"10\u22123", u"10-0.5", u"0,05+1", u"1.05",
+                               u"2*(3+4)", u"+", u"2**3", u"sin(", u"", u"-49"})
+        EXPECT_FALSE(QVZRArithmeticExpressionParser::looksLikeTelephoneNumber(QString::fromUtf16(no)))
+            << QString::fromUtf16(no).toStdString();
 }
 
 TEST(ArithmeticExpressionParser, RecognisesSingleNumbers)

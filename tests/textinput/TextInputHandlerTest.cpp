@@ -138,7 +138,8 @@ TEST_F(CalculatorTest, FactoryMakesCalculatorsAndAnswersTheArithmeticTest)
     EXPECT_NE(std::dynamic_pointer_cast<QVZRCalculatorTextInputHandler>(
                   factory.handlerWithClassName(u"QVZRCalculatorTextInputHandler"_qs, nullptr)),
               nullptr);
-    EXPECT_TRUE(factory.isBasicArithmeticExpression(u"2 3"_qs, false));
+    EXPECT_TRUE(factory.isBasicArithmeticExpression(u"2 + 3"_qs, false));
+    EXPECT_FALSE(factory.isBasicArithmeticExpression(u"030 1234567"_qs, true));
     EXPECT_TRUE(factory.isNumber(u""_qs));
     EXPECT_FALSE(factory.isNumber(u"1 2"_qs));
     EXPECT_EQ(factory.textServiceHandlerForApplication(u"/usr/bin/true"_qs), nullptr);

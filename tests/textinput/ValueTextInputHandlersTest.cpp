@@ -286,6 +286,22 @@ TEST_F(ValueHandlers, PresetGenericInputJoinsLinesAndHasNoTitle)
     EXPECT_EQ(QVZRGenericTextInputHandler().textInputTitle(), u"Enter Text"_qs);
 }
 
+// The window gives typed text on to Enter Text: the typing goes on at the end
+// of it, where an edited text item's whole text is selected.
+TEST_F(ValueHandlers, PresetGenericInputSelectsItsTextOrTypesOnAfterIt)
+{
+    QVRange range{QVNotFound, 0};
+    QVZRGenericTextInputHandler::handlerWithString(u"+49"_qs)->getInitialStringValue(nullptr, &range);
+    EXPECT_EQ(range.location, QVNotFound) << "all of it";
+    QVZRTextInputHandlers factory;
+    const auto typedOn = factory.textHandlerWithString(u"+49"_qs);
+    ASSERT_TRUE(typedOn);
+    QString initial;
+    typedOn->getInitialStringValue(&initial, &range);
+    EXPECT_EQ(initial, u"+49"_qs);
+    EXPECT_EQ(range, (QVRange{3, 0}));
+}
+
 TEST_F(ValueHandlers, FactoryMakesTheBuiltInActionsHandlers)
 {
     QVZRTextInputHandlers factory;

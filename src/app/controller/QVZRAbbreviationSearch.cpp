@@ -7,7 +7,11 @@
 // two characters on, "0x" excepted; each direction has its setting), a typed
 // "=" to an empty calculator when its setting is on, typed text with a point
 // in it to Open Location ("OpenLocationMode" 2: any; 1: only text that begins
-// with the point), and a pasted URL always. Everything else is searched;
+// with the point), and a pasted URL always. A telephone number is text, no
+// arithmetic: typed "+" and a digit switch to Enter Text, where its spaces
+// can follow, and a calculator that typing switched to gives its text to
+// Enter Text once it reads as a telephone number ("55" began the calculator,
+// "555-01" is no difference). Everything else is searched;
 // pasted text is searched only when it looks like an abbreviation (32
 // characters at most, one space at most, no other white space) and shows as
 // its own item when nothing matches.
@@ -42,6 +46,7 @@
 #include "QVPendingKeyEvents.h"
 #include "QVSearchCharacters.h"
 #include "QVSearchThreads.h"
+#include "QVSingleLineTextField.h"
 #include "QVStringTransformations.h"
 #include "QVTypedKeyPeek.h"
 #include "QVUserDefaults.h"
@@ -405,10 +410,17 @@ void QVZRAbbreviationSearch::pasteString(const QString &string, bool isAbbreviat
                 ? boolDefault(QStringLiteral("SwitchToCalculatorAutomatically"), true) && text.size() >= 2
                     && text != QLatin1String("0x")
                 : boolDefault(QStringLiteral("SwitchToCalculatorAutomaticallyOnPaste"), true);
-            if (switches && attachSwitchedTextInputHandler(handlers.calculatorHandlerWithString(text, false)))
+            const std::shared_ptr<QVZRTextInputHandler> calculator
+                = switches ? handlers.calculatorHandlerWithString(text, false) : nullptr;
+            if (calculator && isAbbreviation)
+                giveToTextInputWhenATelephoneNumber(calculator);
+            if (attachSwitchedTextInputHandler(calculator))
                 return;
         } else if (isAbbreviation) {
-            if (text == QLatin1String("=")) {
+            if (text.startsWith(u'+') && handlers.looksLikeTelephoneNumber(text)) {
+                if (attachSwitchedTextInputHandler(handlers.textHandlerWithString(text)))
+                    return;
+            } else if (text == QLatin1String("=")) {
                 if (boolDefault(QStringLiteral("SwitchToCalculatorWithEqualsSign"), false)
                     && attachSwitchedTextInputHandler(handlers.calculatorHandlerWithString(QString(), true)))
                     return;
@@ -457,6 +469,42 @@ bool QVZRAbbreviationSearch::attachSwitchedTextInputHandler(const std::shared_pt
         return false;
     attachTextInputHandler(handler);
     return true;
+}
+
+void QVZRAbbreviationSearch::giveToTextInputWhenATelephoneNumber(const std::shared_ptr<QVZRTextInputHandler> &handler)
+{
+    const std::weak_ptr<QVZRTextInputHandler> watched = handler;
+    const QPointer<QVZRAbbreviationSearch> search = this;
+    handler->setEditObserver([search, watched](const QString &text) {
+        if (!search || !QVZRTextInputHandlerFactory::sharedFactory().looksLikeTelephoneNumber(text))
+            return;
+        // Not inside the field's own edit notification, which the handler
+        // being detached would end.
+        QTimer::singleShot(0, search.data(), [search, watched] {
+            if (const std::shared_ptr<QVZRTextInputHandler> handler = watched.lock())
+                search->giveTextToTextInput(*handler);
+        });
+    });
+}
+
+void QVZRAbbreviationSearch::giveTextToTextInput(QVZRTextInputHandler &handler)
+{
+    QVSingleLineTextField *field = handler.textInputTextField();
+    if (!field || m_controller.window().textInputHandler() != &handler)
+        return;
+    QVZRTextInputHandlerFactory &handlers = QVZRTextInputHandlerFactory::sharedFactory();
+    // The calculator shows "-" as "−"; the number is given on as typed.
+    const QString text = QString(field->text()).replace(QChar(0x2212), u'-');
+    if (!handlers.looksLikeTelephoneNumber(text))
+        return;
+    const QVRange selection = field->selectedRange();
+    const std::shared_ptr<QVZRTextInputHandler> textInput = handlers.textHandlerWithString(text);
+    if (!textInput)
+        return;
+    m_controller.window().detachTextInputHandler();
+    attachTextInputHandler(textInput);
+    if (m_controller.window().textInputHandler() == textInput.get())
+        textInput->setString(text, selection);
 }
 
 void QVZRAbbreviationSearch::searchAgainUnlessSuperseded(const QString &string, bool isAbbreviation)

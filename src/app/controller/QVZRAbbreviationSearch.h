@@ -99,6 +99,12 @@ private:
                                                                            bool fillInSteps = false);
     void showPastedItem(const std::shared_ptr<QVZRItem> &item);
     bool attachSwitchedTextInputHandler(const std::shared_ptr<QVZRTextInputHandler> &handler);
+    // Once an edit makes the text of the calculator that typing switched to
+    // read as a telephone number, Enter Text takes the field over with it.
+    void giveToTextInputWhenATelephoneNumber(const std::shared_ptr<QVZRTextInputHandler> &handler);
+    // Enter Text in place of the attached handler, with its field's text and
+    // selection, when that text reads as a telephone number.
+    void giveTextToTextInput(QVZRTextInputHandler &handler);
     void searchAgainUnlessSuperseded(const QString &string, bool isAbbreviation);
     // Shows that the index is being read for the typed text, which found
     // nothing, and remembers it to search again; stopping forgets it.

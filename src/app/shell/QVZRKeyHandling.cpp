@@ -13,6 +13,7 @@
 #include "QVZRTextInputHandler.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QTimer>
 #include <array>
 
@@ -57,6 +58,24 @@ char16_t lowered(char16_t character)
 qint64 integerDefault(const char *key)
 {
     return QVUserDefaults::standardUserDefaults().integerForKey(QString::fromLatin1(key));
+}
+
+// Whether the typed words are whole words of the name, one after the other,
+// and a word of the name follows them: "copy" and "copy name" lead on in
+// "Copy Name Extension", "duplicate" in "Remove Duplicate Lines"; "cop" and
+// "copy name extension" do not.
+bool wordsLeadOnInName(const QStringList &typed, const QString &name)
+{
+    static const QRegularExpression separators(QStringLiteral("\\s+"));
+    const QStringList words = name.split(separators, Qt::SkipEmptyParts);
+    for (qsizetype first = 0; first + typed.size() < words.size(); ++first) {
+        qsizetype i = 0;
+        while (i < typed.size() && words.at(first + i).compare(typed.at(i), Qt::CaseInsensitive) == 0)
+            ++i;
+        if (i == typed.size())
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -402,6 +421,14 @@ void QVZRKeyHandling::handleSpaceKey(quint64 flags)
         m_target.closeQuickLookPanel();
         return;
     }
+    // In a send-to the typed words may go on to a longer name among the
+    // targets ("copy" and "Copy Name"): then the space is part of the name
+    // typed, not the start of the selected action's text. Shift-Space still
+    // starts it.
+    if (sendTo && flags == 0 && typedWordsLeadOnInAListedName() && m_collector->appendSpace()) {
+        m_target.abbreviationDidChange(m_collector->abbreviation());
+        return;
+    }
     const std::shared_ptr<QVZRItem> item = m_itemListManager->selectedItem();
     if (!item) {
         m_target.beep();
@@ -455,6 +482,18 @@ void QVZRKeyHandling::handleSpaceKey(quint64 flags)
         return;
     }
     m_target.beep();
+}
+
+bool QVZRKeyHandling::typedWordsLeadOnInAListedName() const
+{
+    const QString typed = m_collector->abbreviation();
+    if (typed.isNull() || typed.endsWith(u' '))
+        return false;
+    const QStringList words = typed.split(u' ', Qt::SkipEmptyParts);
+    const QVZRItemListManager::ItemList items = m_itemListManager->items();
+    return std::any_of(items.cbegin(), items.cend(), [&](const std::shared_ptr<QVZRItem> &item) {
+        return item && wordsLeadOnInName(words, item->displayName());
+    });
 }
 
 void QVZRKeyHandling::handleEscapeKey(quint64 flags)

@@ -98,6 +98,9 @@ private:
     void handleRightArrowKey(quint64 flags, bool isARepeat);
     void handleBackTabKey();
     void handleSpaceKey(quint64 flags);
+    // Whether the words typed so far, each whole, lead on to a further word
+    // of the name of an item in the list.
+    bool typedWordsLeadOnInAListedName() const;
     void handleEscapeKey(quint64 flags);
     QVZRApplicationEvents &events() const;
 

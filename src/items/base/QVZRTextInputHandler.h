@@ -34,6 +34,7 @@
 #include <QStringList>
 #include <QVariantMap>
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 class QObject;
@@ -204,8 +205,13 @@ public:
     // Puts the string (as fieldStringForString() gives it) into the field,
     // selects the range, then textInputDidChange().
     void setString(const QString &string, QVRange selectedRange);
-    // The field's text changed by the user: registered, then passed on.
+    // The field's text changed by the user: registered, then passed on, then
+    // told to the edit observer.
     void controlTextDidChange();
+    // Told the field's text after each edit of the user's, once the handler
+    // has seen it: the window's controller watches an input it began for
+    // typed text. Null: none.
+    void setEditObserver(std::function<void(const QString &)> observer) { m_editObserver = std::move(observer); }
     // The right arrow at the end of the text.
     void handleRightArrowKeyDownAtEndOfTextInput();
     // Command-Up and Command-Down: the number at the caret one (with Shift
@@ -271,6 +277,7 @@ private:
     QVRange m_selectedRangeInUserEnteredString{QVNotFound, 0};
     bool m_useGlobalHistory = false;
     std::shared_ptr<QVZRItemListManager> m_itemListManager;
+    std::function<void(const QString &)> m_editObserver;
     QVSingleLineTextField *m_field = nullptr;
     // The field's delegate, key observer and notification observers while
     // attached (built in the text input library).
@@ -394,6 +401,20 @@ public:
     {
         Q_UNUSED(string)
         return false;
+    }
+    // Whether the text is written as a telephone number, not arithmetic: it
+    // stays text. The default knows none.
+    virtual bool looksLikeTelephoneNumber(const QString &string)
+    {
+        Q_UNUSED(string)
+        return false;
+    }
+    // The Enter Text input preset with the string, the insertion point at its
+    // end; null when there is none.
+    virtual std::shared_ptr<QVZRTextInputHandler> textHandlerWithString(const QString &string)
+    {
+        Q_UNUSED(string)
+        return nullptr;
     }
 
     // The handlers of the item commands (rename, new folder, appending and

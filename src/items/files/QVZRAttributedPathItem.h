@@ -3,6 +3,7 @@
 // name rebuilds its search characters; another subcategory is simply taken.
 #pragma once
 
+#include "QVFileType.h"
 #include "QVZRBaseRatings.h"
 #include "QVZRPathItem.h"
 
@@ -16,11 +17,18 @@ public:
 
     static QString staticClassName() { return QStringLiteral("QVZRAttributedPathItem"); }
     QString className() const override { return staticClassName(); }
-    // Header files a little below the other attributed files.
+    // Header files a little below the other attributed files. A library
+    // ("<framework>") is a folder's path item listed under the library's
+    // name, and rates as that path item: with the user's documents, so that
+    // a few initials find "Quarterly Sales Report.pdf" before
+    // "Qt6QmlWorkerScript".
     float baseRatingAdjustment() const override
     {
-        return itemType() == QLatin1String("h") ? QVZRBaseRating::attributedHeaderPathItem
-                                                : QVZRBaseRating::attributedPathItem;
+        const QString type = itemType();
+        if (type == QVFileTypeFramework)
+            return QVZRPathItemBaseRating(type, false);
+        return type == QLatin1String("h") ? QVZRBaseRating::attributedHeaderPathItem
+                                          : QVZRBaseRating::attributedPathItem;
     }
 
     // The given name; without one the file's name, worked out once.

@@ -143,6 +143,8 @@ void QVZRTextInputHandler::controlTextDidChange()
     const QString text = m_field ? m_field->text() : QString();
     registerTextInputHistoryString(text);
     textInputDidChange(text);
+    if (m_editObserver)
+        m_editObserver(text);
 }
 
 void QVZRTextInputHandler::handleRightArrowKeyDownAtEndOfTextInput()

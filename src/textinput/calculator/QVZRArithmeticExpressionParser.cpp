@@ -3,6 +3,7 @@
 #include "QVICURegularExpression.h"
 #include "QVZRTextInputCharacters.h"
 
+#include <QRegularExpression>
 #include <limits>
 #include <unicode/regex.h>
 #include <unicode/uchar.h>
@@ -251,6 +252,13 @@ bool QVZRArithmeticExpressionParser::isNumber(const QString &string)
     return range.location == 0 && range.length == string.size();
 }
 
+bool QVZRArithmeticExpressionParser::looksLikeTelephoneNumber(const QString &string)
+{
+    // A fraction's digits ("0,05", "1.05") are no group of their own.
+    static const QRegularExpression pattern(QStringLiteral("^\\s*\\+\\d|[\\d)]\\s+\\d|(?:^|[^\\d.,])0\\d"));
+    return pattern.match(string).hasMatch() && !isBasicArithmeticExpression(string, true);
+}
+
 QString QVZRArithmeticExpressionParser::nextToken()
 {
     while (m_index < m_expression.size()) {
@@ -296,31 +304,44 @@ bool QVZRArithmeticExpressionParser::isBasicArithmeticExpression(const QString &
     QString token = parser.nextToken();
     if (token.isNull())
         return false;
+    // A telephone number in international form: "+49 30 1234567".
+    if (token.size() > 1 && token.at(0) == u'+')
+        return false;
     int operands = 0;
     int depth = 0;
     bool afterOperator = false;
     bool afterOpeningBracket = false;
+    // Right after an operand or a closing bracket, where only an operator
+    // may follow.
+    bool afterOperand = false;
     for (; !token.isNull(); token = parser.nextToken()) {
         const QChar c = token.size() == 1 ? token.at(0) : QChar();
         if (c == u'(') {
             afterOpeningBracket = true;
             ++depth;
-            afterOperator = false;
+            afterOperator = afterOperand = false;
         } else if (c == u')') {
             if (depth < 1)
                 return false;
             --depth;
             afterOperator = afterOpeningBracket = false;
+            afterOperand = true;
         } else if (c == u'?') {
             return false;
         } else if (c == u'*' || c == u'+' || c == u'-' || c == u'/') {
             if (operands == 0 || afterOperator || afterOpeningBracket)
                 return false;
             afterOperator = true;
-            afterOpeningBracket = false;
+            afterOpeningBracket = afterOperand = false;
         } else {
+            // Numbers side by side are the groups of a telephone or account
+            // number ("030 1234567"), not a sum; a sign of their own joins
+            // them ("2 -3").
+            if (afterOperand && token.at(0) != u'+' && token.at(0) != u'-')
+                return false;
             ++operands;
             afterOperator = afterOpeningBracket = false;
+            afterOperand = true;
         }
     }
     return allowPartialExpression ? operands >= 1 : operands >= 2 && depth == 0;

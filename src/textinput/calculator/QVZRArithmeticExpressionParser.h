@@ -10,10 +10,11 @@
 // current position, a few single characters are operators and brackets, and
 // any other character ends the text as the token "?", which fails the test.
 // A sign written directly before a number belongs to the number, so "2+3" is
-// the two operands "2" and "+3"; two numbers without an operator between them
-// ("2 3") count as two operands, since the calculator adds them. A "0" is a
-// number only alone at the end of the text or before its fraction ("0",
-// "0,5"), so "012" and "0+1" (a code or a telephone number) are none.
+// the two operands "2" and "+3". What reads as a telephone number is not
+// arithmetic: numbers side by side without an operator ("030 1234567"), a
+// text that starts with "+" and a number ("+49 30 1234567"), and a "0" that
+// is not alone at the end of the text nor before its fraction ("0", "0,5"),
+// so that "012", "0+1" and the "0100" of "555-0100" are no numbers.
 #pragma once
 
 #include "QVRange.h"
@@ -38,6 +39,11 @@ public:
     // Whether the text is arithmetic: at least one operand when partial
     // expressions are allowed, else at least two with the brackets closed.
     static bool isBasicArithmeticExpression(const QString &string, bool allowPartialExpression);
+    // Whether the text, no arithmetic, is written as a telephone number is
+    // (as far as typed): it starts with "+" and a digit, has numbers side by
+    // side, or a group that starts with 0 and goes on with digits ("+49 3",
+    // "030 1", "(03", "555-01"). Operators may be in their typographic form.
+    static bool looksLikeTelephoneNumber(const QString &string);
 
     // The next token (a number, or one operator or bracket character, or "?"
     // for anything else), null at the end.

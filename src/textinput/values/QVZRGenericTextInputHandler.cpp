@@ -27,10 +27,12 @@ QVZRGenericTextInputHandler::QVZRGenericTextInputHandler(std::shared_ptr<QVZRIte
     : QVZRTextInputHandler(std::move(item))
 { }
 
-std::shared_ptr<QVZRGenericTextInputHandler> QVZRGenericTextInputHandler::handlerWithString(const QString &string)
+std::shared_ptr<QVZRGenericTextInputHandler> QVZRGenericTextInputHandler::handlerWithString(const QString &string,
+                                                                                          bool selected)
 {
     auto handler = std::make_shared<QVZRGenericTextInputHandler>();
     handler->m_initialString = string.split(QRegularExpression(QStringLiteral("\r\n|[\r\n\u2028\u2029]"))).join(u' ');
+    handler->m_selectInitialString = selected;
     return handler;
 }
 
@@ -97,6 +99,8 @@ void QVZRGenericTextInputHandler::getInitialStringValue(QString *string, QVRange
     }
     if (string)
         *string = m_initialString;
+    if (selectedRange && !m_selectInitialString)
+        *selectedRange = QVRange{m_initialString.size(), 0};
 }
 
 qint64 QVZRGenericTextInputHandler::maxVisibleTextInputResultItems() const

@@ -14,8 +14,10 @@ class QVZRGenericTextInputHandler : public QVZRTextInputHandler
 {
 public:
     explicit QVZRGenericTextInputHandler(std::shared_ptr<QVZRItem> item = nullptr);
-    // Preset with the string, its lines joined by single spaces.
-    static std::shared_ptr<QVZRGenericTextInputHandler> handlerWithString(const QString &string);
+    // Preset with the string, its lines joined by single spaces: all of it
+    // selected, or the insertion point at its end (to type on).
+    static std::shared_ptr<QVZRGenericTextInputHandler> handlerWithString(const QString &string,
+                                                                          bool selected = true);
 
     static QString staticClassName() { return QStringLiteral("QVZRGenericTextInputHandler"); }
     QString className() const override { return staticClassName(); }
@@ -43,6 +45,7 @@ public:
 
 private:
     QString m_initialString;
+    bool m_selectInitialString = true;
     qint64 m_minimumNumberOfVisibleItems = 0;
     qint64 m_maximumNumberOfVisibleItems = 0;
 };

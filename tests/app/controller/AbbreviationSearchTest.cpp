@@ -7,6 +7,7 @@
 #include "QVPasteboard.h"
 #include "QVPasteboardType.h"
 #include "QVPendingKeyEvents.h"
+#include "QVSingleLineTextField.h"
 #include "QVUserDefaults.h"
 #include "QVZRAbbreviationCollector.h"
 #include "QVZRAbbreviationSearch.h"
@@ -206,6 +207,12 @@ public:
             return nullptr;
         return std::make_shared<RecordedHandler>(QStringLiteral("location \"%1\"").arg(fragment));
     }
+    std::shared_ptr<QVZRTextInputHandler> textHandlerWithString(const QString &string) override
+    {
+        if (!provides)
+            return nullptr;
+        return std::make_shared<RecordedHandler>(QStringLiteral("text \"%1\"").arg(string));
+    }
 };
 
 class ShowCountingWindowManager : public QVZRWindowManager
@@ -309,6 +316,16 @@ TEST_F(AbbreviationSearch, TextDecisionSwitchesOrSearchesAsTheSettingsSay)
         {".org", true, {{"OpenLocationMode", 1}}, "location \".org\""},
         {"2*4", false, {}, "calculator \"2*4\""},
         {"2*4", false, {{"SwitchToCalculatorAutomaticallyOnPaste", false}}, ""},
+        // A telephone number is text. Typed, "+" and a digit begin one (its
+        // spaces follow in Enter Text); pasted whole, it is searched.
+        {"+4", true, {}, "text \"+4\""},
+        {"+49", true, {}, "text \"+49\""},
+        {"+", true, {}, ""},
+        {"555-0100", false, {}, ""},
+        {"+49 3012", false, {}, ""},
+        {"(030) 1234567", false, {}, ""},
+        {"10-3", false, {}, "calculator \"10-3\""},
+        {"2*(3+4)", false, {}, "calculator \"2*(3+4)\""},
     };
     index({QStringLiteral("Example Organizer"), QStringLiteral("Twelve")});
     for (const DecisionCase &test : cases) {
@@ -327,6 +344,79 @@ TEST_F(AbbreviationSearch, TextDecisionSwitchesOrSearchesAsTheSettingsSay)
         for (const auto &[key, value] : test.settings)
             defaults().removeObjectForKey(QLatin1String(key));
     }
+}
+
+// Types the text into the field character by character, as the user does:
+// each is an edit the field tells its handler of.
+void typeInto(QVSingleLineTextField *field, const QString &text)
+{
+    for (const QChar c : text)
+        field->insert(QString(c));
+}
+
+// Typing switches to the calculator at the second character, before a
+// telephone number can be told from a sum ("55"): once the text typed on
+// reads as one ("555-01"), Enter Text takes it over and the typing goes on
+// there. The calculator shows "-" as "−"; the text keeps the "-" typed.
+// Arithmetic stays in the calculator.
+TEST_F(AbbreviationSearch, ACalculatorThatTypingSwitchedToGivesATelephoneNumberToEnterText)
+{
+    struct Case
+    {
+        const char16_t *typed;
+        const char16_t *then;
+        const char16_t *more;
+        const char *handler;
+        const char16_t *field;
+    };
+    const Case cases[] = {
+        {u"55", u"5\u221201", u"00", "text \"555-01\"", u"555-0100"},
+        {u"(0", u"3", u"0) 1234567", "text \"(03\"", u"(030) 1234567"},
+        {u"03", u"0 1", u"234567", "", u"030 1234567"},
+        {u"55", u"5 0", u"100", "text \"555 0\"", u"555 0100"},
+        {u"10", u"-3", u"", "calculator \"10\"", u"10-3"},
+        {u"2*", u"(3+4)", u"", "calculator \"2*\"", u"2*(3+4)"},
+        {u"10", u"-0.5", u"", "calculator \"10\"", u"10-0.5"},
+    };
+    for (const Case &c : cases) {
+        const QString typed = QString::fromUtf16(c.typed);
+        SCOPED_TRACE(typed.toStdString() + QString::fromUtf16(c.then).toStdString());
+        m_window->detachTextInputHandler();
+        m_controller->abbreviationSearch().pasteString(typed, true);
+        QVZRTextInputHandler *calculator = m_window->textInputHandler();
+        if (!calculator) {
+            // Searched, not calculated: nothing to give.
+            EXPECT_STREQ(c.handler, "");
+            continue;
+        }
+        QVSingleLineTextField *field = calculator->textInputTextField();
+        ASSERT_TRUE(field);
+        field->setText(typed);
+        typeInto(field, QString::fromUtf16(c.then));
+        const QString expected = QLatin1String(c.handler);
+        EXPECT_TRUE(QVTest::waitUntil([&] { return attachedHandler() == expected; }, 2000))
+            << "the field is held by " << attachedHandler().toStdString();
+        ASSERT_TRUE(m_window->textInputHandler());
+        QVSingleLineTextField *now = m_window->textInputHandler()->textInputTextField();
+        ASSERT_TRUE(now);
+        typeInto(now, QString::fromUtf16(c.more));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(attachedHandler(), expected);
+        EXPECT_EQ(now->text(), QString::fromUtf16(c.field));
+    }
+}
+
+// Pasted arithmetic is whole: what is typed after it stays in the calculator.
+TEST_F(AbbreviationSearch, ACalculatorOfPastedTextKeepsWhatIsTypedAfter)
+{
+    m_controller->abbreviationSearch().pasteString(QStringLiteral("555-0"), false);
+    ASSERT_EQ(attachedHandler(), QStringLiteral("calculator \"555-0\""));
+    QVSingleLineTextField *field = m_window->textInputHandler()->textInputTextField();
+    ASSERT_TRUE(field);
+    field->setText(QStringLiteral("555-0"));
+    typeInto(field, QStringLiteral("100"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(attachedHandler(), QStringLiteral("calculator \"555-0\""));
 }
 
 TEST_F(AbbreviationSearch, AttachedInputClosesTheListAndShowsTheWindow)

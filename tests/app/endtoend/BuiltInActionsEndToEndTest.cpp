@@ -120,6 +120,21 @@ TEST_F(BuiltInActionsEndToEnd, AFileOffersCopyShowKindAndItsMD5Checksum)
     EXPECT_EQ(m_process.state(), QProcess::Running);
 }
 
+// The name of an action of two words typed as it is written: the space goes
+// on to "Copy Name" instead of starting Copy's text, and Return puts the
+// file's name on the clipboard.
+TEST_F(BuiltInActionsEndToEnd, AnActionNameOfTwoWordsIsTypedWithItsSpace)
+{
+    QWidget other;
+    ASSERT_NO_FATAL_FAILURE(startAndWaitForTheIndex(other));
+    ASSERT_TRUE(copyWithXclip(QStringLiteral("before")));
+    ASSERT_NO_FATAL_FAILURE(bringUpTheWindow());
+    ASSERT_NO_FATAL_FAILURE(runAction(QStringLiteral("readm"), QStringLiteral("copy name")));
+    EXPECT_TRUE(QVTest::waitUntil([&] { return clipboardText() == QStringLiteral("readme.txt"); }, kStepTimeoutMs))
+        << "Copy Name of readme.txt left \"" << qPrintable(clipboardText()) << "\" on the clipboard";
+    EXPECT_EQ(m_process.state(), QProcess::Running);
+}
+
 TEST_F(BuiltInActionsEndToEnd, ATextOffersUppercaseAndSpeech)
 {
     FakeSpeechDispatcher dispatcher(speechSocket());

@@ -446,3 +446,76 @@ TEST_F(KeyHandling, SpaceStartsTheItemsTextInputAsAUseOrBrowsesItsChildren)
     ASSERT_EQ(browsing->shown.size(), 1);
     EXPECT_TRUE(browsing->shown.first() & 16);
 }
+
+// In a send-to the name of an action may be typed with its spaces: "copy"
+// and a space go on to "Copy Name" instead of starting Copy's text, as long
+// as a listed name goes on after the whole words typed. Otherwise (a part of
+// a word, nothing more to type, Shift, outside a send-to) the space starts
+// the selected item's text as before.
+TEST_F(KeyHandling, InASendToASpaceGoesOnWithANameOfSeveralWords)
+{
+    class ActionItem : public ShellTestItem
+    {
+    public:
+        std::shared_ptr<QVZRTextInputHandler> defaultTextInputHandler() const override
+        {
+            return std::make_shared<QVZRItemTextInputHandler>(nullptr);
+        }
+        QVZRSpaceKeyAction spaceKeyActionForChildren(bool, const QVZRTextInputHandler *) const override
+        {
+            return QVZRSpaceKeyActionTextInput;
+        }
+    };
+    auto action = [](const QString &name) {
+        auto item = QVZRItem::create<ActionItem>(nullptr, QStringLiteral("shelltest:") + name);
+        item->name = name;
+        return item;
+    };
+    struct Case
+    {
+        const char *typed;
+        bool sendTo;
+        // What the last key did: the abbreviation it made, or "attach".
+        const char *last;
+    };
+    const Case cases[] = {
+        {"copy ", true, "abbreviation copy "},
+        {"copy n", true, "abbreviation copy n"},
+        {"remove duplicate ", true, "abbreviation remove duplicate "},
+        {"duplicate ", true, "abbreviation duplicate "},
+        {"cop ", true, "attach"},
+        {"copy  ", true, "attach"},
+        {"lines ", true, "attach"},
+        {"copy ", false, "attach"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.sendTo ? " in a send-to" : ""));
+        auto list = std::make_shared<PlainItemListManager>();
+        const QVZRItemListManager::ItemList targets{action(QStringLiteral("Copy")), action(QStringLiteral("Copy Name")),
+                                                     action(QStringLiteral("Remove Duplicate Lines"))};
+        if (c.sendTo) {
+            list->setSendToTargetItems(targets, makeShellItem(QStringLiteral("readme.txt")), QString(), false);
+            ASSERT_TRUE(list->isSendToInProgress());
+        } else {
+            list->setItemListContent(targets, 0);
+        }
+        RecordingTarget sendTarget(list);
+        QVZRKeyHandling sendKeys(sendTarget, list, &events);
+        for (const QChar key : QString::fromLatin1(c.typed))
+            sendKeys.handleKeyDownEvent(press(QString(key)));
+        ASSERT_FALSE(sendTarget.calls.isEmpty());
+        EXPECT_EQ(sendTarget.calls.last(), QLatin1String(c.last)) << sendTarget.calls.join(u", ").toStdString();
+        EXPECT_EQ(sendTarget.attached.isEmpty(), QLatin1String(c.last) != QLatin1String("attach"));
+    }
+
+    // Shift-Space starts the text of the selected action all the same.
+    auto list = std::make_shared<PlainItemListManager>();
+    list->setSendToTargetItems({action(QStringLiteral("Copy")), action(QStringLiteral("Copy Name"))},
+                               makeShellItem(QStringLiteral("readme.txt")), QString(), false);
+    RecordingTarget shiftTarget(list);
+    QVZRKeyHandling shiftKeys(shiftTarget, list, &events);
+    for (const QChar key : QStringLiteral("copy"))
+        shiftKeys.handleKeyDownEvent(press(QString(key)));
+    shiftKeys.handleKeyDownEvent(press(QStringLiteral(" "), Flag::shift));
+    EXPECT_EQ(shiftTarget.attached.size(), 1);
+}
