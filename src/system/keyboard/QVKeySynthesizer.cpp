@@ -7,7 +7,9 @@
 #include "QVXcbConnection.h"
 
 #include <QChar>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
+#include <QThread>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
@@ -23,6 +25,10 @@ namespace {
 // receiving application reads the changed keyboard map when it handles the
 // keys, which a busy one may do well after they were sent.
 constexpr double kSpareKeyHoldSeconds = 1.0;
+// How long typing waits for the user to let go of a modifier key that is
+// still held, and how often it looks (milliseconds).
+constexpr int kModifierReleaseWaitMs = 2000;
+constexpr int kModifierPollMs = 10;
 // Window trees are shallow; a deeper walk is a broken answer.
 constexpr int kMaximumWindowDepth = 64;
 
@@ -190,9 +196,18 @@ bool QVKeySynthesizer::canTypeText(const QString &text)
 
 bool QVKeySynthesizer::typeText(const QString &text)
 {
-    const std::optional<TypingPlan> plan = planTyping(text);
     QVX11Keyboard *keyboard = QVX11Keyboard::shared();
-    if (!plan || !keyboard)
+    if (!keyboard)
+        return false;
+    // A modifier still held (the Shift of Shift+Return, the Super of a hot
+    // key) would turn the keys into capitals or shortcuts. The wait blocks,
+    // so that keys sent after the text (a snippet's arrow keys) still come
+    // after it.
+    const QDeadlineTimer deadline(kModifierReleaseWaitMs);
+    while (keyboard->currentModifiers() && !deadline.hasExpired())
+        QThread::msleep(kModifierPollMs);
+    const std::optional<TypingPlan> plan = planTyping(text);
+    if (!plan)
         return false;
     const quint8 shiftKey = keyboard->xKeycodeForKeyCode(QVKeyCode::Shift);
     if (!shiftKey && std::any_of(plan->strokes.begin(), plan->strokes.end(), [](const Stroke &s) { return s.shift; }))

@@ -53,7 +53,8 @@ public:
     // it has no control character (a line break, a tab), and its characters
     // that no key types alone or with Shift fit into the spare key codes.
     bool canTypeText(const QString &text);
-    // Types the text; false, typing nothing, when it cannot be typed.
+    // Types the text once the user has let go of the modifier keys (two
+    // seconds at most); false, typing nothing, when it cannot be typed.
     bool typeText(const QString &text);
 
     // The top-level window that keys typed now reach: the window with the

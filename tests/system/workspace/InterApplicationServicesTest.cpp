@@ -25,8 +25,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <chrono>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <thread>
 
 using DesktopFixtures::Recorder;
 
@@ -327,6 +329,25 @@ TEST(InterApplicationServices, TextsArriveInATerminalAsThemselves)
             << "received: " << terminal.received().toHex(' ').toStdString()
             << "\nexpected: " << expected.toHex(' ').toStdString();
     }
+
+    // Shift still held from Shift+Return: the keys wait until it is let go.
+    const auto xdotool = [](const char *action) {
+        return X11TestDisplay::run(QStringLiteral("xdotool"), {QString::fromLatin1(action), QStringLiteral("shift")});
+    };
+    ASSERT_EQ(xdotool("keydown"), 0);
+    const auto letGo = qScopeGuard([&] { xdotool("keyup"); });
+    double pasteDelay = 0;
+    ASSERT_TRUE(QVInterApplicationServices::pasteInFrontmostApplication(QStringLiteral("not shouted"), &pasteDelay));
+    // The user lets go a moment after the keys were due.
+    std::thread user([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(int(pasteDelay * 1000) + 200));
+        xdotool("keyup");
+    });
+    expected += "not shouted";
+    EXPECT_TRUE(QVTest::waitUntil([&] { return terminal.received() == expected; }))
+        << "received: " << terminal.received().toStdString();
+    user.join();
+
     // The user's clipboard and selection come back.
     EXPECT_TRUE(QVTest::waitUntil([&] {
         return clipboard->text() == QLatin1String("original")
