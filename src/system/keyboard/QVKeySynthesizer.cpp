@@ -127,8 +127,8 @@ std::optional<QVKeySynthesizer::TypingPlan> QVKeySynthesizer::planTyping(const Q
     if (!std::all_of(characters.begin(), characters.end(), isTypableCharacter))
         return std::nullopt;
     const QHash<char32_t, QVX11Keyboard::TypingKey> keys = keyboard->typingKeys(m_spareKeycodes);
-    const bool needsSpareKeys = std::any_of(characters.begin(), characters.end(),
-                                            [&](uint character) { return !keys.contains(character); });
+    const bool needsSpareKeys
+        = std::any_of(characters.begin(), characters.end(), [&](uint character) { return !keys.contains(character); });
 
     // The spare key codes free now: no symbol in the core map, no modifier,
     // and not holding a symbol of an earlier text.
@@ -140,10 +140,8 @@ std::optional<QVKeySynthesizer::TypingPlan> QVKeySynthesizer::planTyping(const Q
         const xcb_get_keyboard_mapping_cookie_t mappingCookie
             = xcb_get_keyboard_mapping(m_connection, xcb_keycode_t(first), quint8(count));
         const xcb_get_modifier_mapping_cookie_t modifierCookie = xcb_get_modifier_mapping(m_connection);
-        const auto mapping
-            = QVXcbTakeReply(xcb_get_keyboard_mapping_reply(m_connection, mappingCookie, nullptr));
-        const auto modifiers
-            = QVXcbTakeReply(xcb_get_modifier_mapping_reply(m_connection, modifierCookie, nullptr));
+        const auto mapping = QVXcbTakeReply(xcb_get_keyboard_mapping_reply(m_connection, mappingCookie, nullptr));
+        const auto modifiers = QVXcbTakeReply(xcb_get_modifier_mapping_reply(m_connection, modifierCookie, nullptr));
         if (!mapping || !modifiers)
             return std::nullopt;
         const xcb_keysym_t *symbols = xcb_get_keyboard_mapping_keysyms(mapping.get());
@@ -156,9 +154,9 @@ std::optional<QVKeySynthesizer::TypingPlan> QVKeySynthesizer::planTyping(const Q
             const quint8 keycode = quint8(first + i);
             const xcb_keysym_t *keySymbols = symbols + i * perKeycode;
             if (m_spareSymbols.contains(keycode)
-                || std::any_of(keySymbols, keySymbols + perKeycode, [](xcb_keysym_t symbol) { return symbol != XCB_NO_SYMBOL; })
-                || std::find(modifierKeys, modifierKeys + modifierKeyCount, keycode)
-                       != modifierKeys + modifierKeyCount)
+                || std::any_of(keySymbols, keySymbols + perKeycode,
+                               [](xcb_keysym_t symbol) { return symbol != XCB_NO_SYMBOL; })
+                || std::find(modifierKeys, modifierKeys + modifierKeyCount, keycode) != modifierKeys + modifierKeyCount)
                 continue;
             freeKeycodes.append(keycode);
         }
@@ -345,8 +343,7 @@ std::optional<QVKeySynthesizer::FocusWindow> QVKeySynthesizer::keyboardFocusWind
     // The window manager's record of the active window.
     if (atoms.activeWindow != XCB_ATOM_NONE) {
         const auto active = QVXcbTakeReply(xcb_get_property_reply(
-            m_connection, xcb_get_property(m_connection, 0, root, atoms.activeWindow, XCB_ATOM_WINDOW, 0, 1),
-            nullptr));
+            m_connection, xcb_get_property(m_connection, 0, root, atoms.activeWindow, XCB_ATOM_WINDOW, 0, 1), nullptr));
         if (active && active->type == XCB_ATOM_WINDOW && active->format == 32
             && xcb_get_property_value_length(active.get()) >= 4) {
             const xcb_window_t window = *static_cast<const xcb_window_t *>(xcb_get_property_value(active.get()));

@@ -164,8 +164,7 @@ public:
     // terminals Shift-Insert when the primary selection holds the text too,
     // else Control-Shift-V. The copy key: Control-C, in terminals
     // Control-Shift-C.
-    static std::pair<int, Qt::KeyboardModifiers> pasteKey(const QVProcessPtr &target,
-                                                          bool selectionHoldsText = false);
+    static std::pair<int, Qt::KeyboardModifiers> pasteKey(const QVProcessPtr &target, bool selectionHoldsText = false);
     static std::pair<int, Qt::KeyboardModifiers> copyKey(const QVProcessPtr &target);
     // Whether the keys typed now go to a terminal emulator's window (see the
     // head of the file); false where that cannot be told (no X11 display).

@@ -1,4 +1,5 @@
 #include "QVInterApplicationServices.h"
+
 #include "QVDesktopApplications.h"
 #include "QVKeyCodes.h"
 #include "QVKeySynthesizer.h"
