@@ -130,14 +130,6 @@ template<typename F> void withTable(F &&block)
     state.tableLock.unlock();
 }
 
-QVProcessPtr processWithIdentifier(pid_t pid)
-{
-    if (pid <= 0)
-        return nullptr;
-    const auto application = currentSource()->runningApplication(pid);
-    return application ? QVProcess::processWithRunningApplication(application) : nullptr;
-}
-
 void handleFrontSwitch()
 {
     ProcessClassState &state = classState();
@@ -311,6 +303,14 @@ QVProcessPtr QVProcess::processWithRunningApplication(const std::shared_ptr<QVRu
     if (replaced)
         releaseOnMainQueue({{pid, replaced}});
     return process;
+}
+
+QVProcessPtr QVProcess::processWithIdentifier(pid_t pid)
+{
+    if (pid <= 0)
+        return nullptr;
+    const auto application = currentSource()->runningApplication(pid);
+    return application ? processWithRunningApplication(application) : nullptr;
 }
 
 QVProcessPtr QVProcess::frontProcess()

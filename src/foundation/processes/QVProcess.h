@@ -92,6 +92,9 @@ public:
     static QVProcessPtr recentFrontProcess();
     static QVProcessPtr currentProcess();
     static QVProcessPtr nextToCurrentProcess();
+    // The running process with the identifier; null when it is not running
+    // or not the user's.
+    static QVProcessPtr processWithIdentifier(pid_t pid);
     static QVProcessPtr processWithPath(const QString &path);
     static QVProcessPtr processWithBundleIdentifier(const QString &bundleIdentifier);
     static QList<QVProcessPtr> userProcesses();

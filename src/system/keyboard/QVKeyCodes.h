@@ -65,6 +65,8 @@ enum : int {
     F10 = 109,
     F12 = 111,
     F15 = 113,
+    // The Help key stands where PC keyboards have Insert, and is that key here.
+    Help = 114,
     F4 = 118,
     F2 = 120,
     F1 = 122,

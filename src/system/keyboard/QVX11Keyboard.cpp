@@ -18,6 +18,7 @@
 #include <xkbcommon/xkbcommon-x11.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -307,6 +308,37 @@ int QVX11Keyboard::currentModifiers()
     QVX11Reply<xcb_xkb_get_state_reply_t> state(xcb_xkb_get_state_reply(
         connection(), xcb_xkb_get_state(connection(), xcb_xkb_device_spec_t(m_deviceId)), nullptr));
     return state ? modifiersForState(state->mods) : 0;
+}
+
+QHash<char32_t, QVX11Keyboard::TypingKey> QVX11Keyboard::typingKeys(const QSet<quint8> &excluded)
+{
+    QHash<char32_t, TypingKey> keys;
+    QVX11Reply<xcb_xkb_get_state_reply_t> server(xcb_xkb_get_state_reply(
+        connection(), xcb_xkb_get_state(connection(), xcb_xkb_device_spec_t(m_deviceId)), nullptr));
+    xkb_state *state = xkb_state_new(m_keymap);
+    if (!state)
+        return keys;
+    // The server's modifier masks are the real modifiers, which come first
+    // among xkbcommon's modifiers of a map read from the server.
+    const xkb_mod_mask_t locked = server ? server->lockedMods : 0;
+    const xkb_layout_index_t layout = server ? server->lockedGroup : m_currentLayout;
+    const xkb_mod_index_t shiftIndex = xkb_keymap_mod_get_index(m_keymap, XKB_MOD_NAME_SHIFT);
+    const xkb_keycode_t first = std::max<xkb_keycode_t>(xkb_keymap_min_keycode(m_keymap), 8);
+    const xkb_keycode_t last = std::min<xkb_keycode_t>(xkb_keymap_max_keycode(m_keymap), 255);
+    for (const bool shift : {false, true}) {
+        if (shift && shiftIndex == XKB_MOD_INVALID)
+            break;
+        xkb_state_update_mask(state, shift ? xkb_mod_mask_t(1) << shiftIndex : 0, 0, locked, 0, 0, layout);
+        for (xkb_keycode_t key = first; key <= last; ++key) {
+            if (excluded.contains(quint8(key)))
+                continue;
+            const char32_t character = xkb_state_key_get_utf32(state, key);
+            if (character && !keys.contains(character))
+                keys.insert(character, {quint8(key), shift});
+        }
+    }
+    xkb_state_unref(state);
+    return keys;
 }
 
 double QVX11Keyboard::repeatDelay()

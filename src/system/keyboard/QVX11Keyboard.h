@@ -71,6 +71,20 @@ public:
     // Locks the keyboard to another layout; true when the server accepted it.
     bool lockLayout(quint32 index);
 
+    // A key that types a character as the keyboard stands now: its X key
+    // code, and whether Shift is held for it.
+    struct TypingKey
+    {
+        quint8 xKeycode = 0;
+        bool shift = false;
+    };
+    // The characters that keys type now, with the locked layout and lock
+    // keys (Caps Lock, Num Lock) as the server has them, alone or with Shift;
+    // a key alone wins over one with Shift, a lower key code over a higher
+    // one. Keys that need other modifiers (the third level) are left out,
+    // and so are the excluded key codes.
+    QHash<char32_t, TypingKey> typingKeys(const QSet<quint8> &excluded);
+
     // The X key code of the physical key with the virtual key code, or 0.
     quint8 xKeycodeForKeyCode(int keyCode) const;
     // The virtual key code of an X key code, or -1.

@@ -28,6 +28,7 @@
 #include "QVUserDefaults.h"
 
 #include <QBuffer>
+#include <QClipboard>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -110,10 +111,84 @@ int keyCodeForLetter(const QString &letter, int fallback)
     return keyCode >= 0 ? keyCode : fallback;
 }
 
+std::pair<int, Qt::KeyboardModifiers> pasteKeyFor(bool terminal, bool selectionHoldsText)
+{
+    if (terminal && selectionHoldsText)
+        return {QVKeyCode::Help, Qt::ShiftModifier}; // Shift-Insert
+    const int keyCode = keyCodeForLetter(QStringLiteral("v"), QVKeyCode::V);
+    return {keyCode, terminal ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier};
+}
+
+// The user's primary selection while the clipboard's text stands in for it,
+// and its pending restoration; pastes that follow each other keep the
+// user's, as the clipboard's restoration does.
+struct SelectionRestoration
+{
+    QVDelayedCall *call = nullptr;
+    std::optional<QString> original;
+};
+
+SelectionRestoration &selectionRestoration()
+{
+    static SelectionRestoration state;
+    if (!state.call)
+        state.call = new QVDelayedCall(QCoreApplication::instance());
+    return state;
+}
+
+// Offers the clipboard's text as the primary selection too, for a
+// terminal's Shift-Insert, and gives the user's selection back once the
+// terminal has had time to read it. False when the clipboard holds no text
+// or the display has no primary selection.
+bool offerClipboardTextAsSelection()
+{
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return false;
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!clipboard->supportsSelection())
+        return false;
+    const QByteArray text = QVPasteboard::generalPasteboard().dataForType(QVPasteboardTypeString);
+    if (text.isEmpty())
+        return false;
+    SelectionRestoration &state = selectionRestoration();
+    if (!state.call->isPending() || !state.original)
+        state.original = clipboard->text(QClipboard::Selection);
+    clipboard->setText(QString::fromUtf8(text), QClipboard::Selection);
+    const double delay
+        = std::max(kMinimumRestorationDelay, defaults().doubleForKey(QStringLiteral("ClipboardRestorationDelay")));
+    state.call->schedule(delay, [] {
+        SelectionRestoration &pending = selectionRestoration();
+        QClipboard *selection = QGuiApplication::clipboard();
+        if (pending.original && !pending.original->isEmpty())
+            selection->setText(*pending.original, QClipboard::Selection);
+        else
+            selection->clear(QClipboard::Selection);
+        pending.original.reset();
+    });
+    return true;
+}
+
 void postPasteKeyboardEvents(const QVProcessPtr &target)
 {
-    const auto [keyCode, modifiers] = QVInterApplicationServices::pasteKey(target);
+    const bool terminal = isTerminal(target) || QVInterApplicationServices::keyboardFocusIsOnTerminal();
+    // Only where keys are typed through the X server: its terminals read the
+    // primary selection that Zinnor offers there.
+    const bool selectionHoldsText = terminal && QVKeySynthesizer::shared() && offerClipboardTextAsSelection();
+    const auto [keyCode, modifiers] = pasteKeyFor(terminal, selectionHoldsText);
     QVInterApplicationServices::postKeyCode(keyCode, modifiers, target);
+}
+
+// The wait before the paste key goes to the target: its entry in the
+// paste-delay table (0.15 s when it has none or 0), at least
+// "DelayUntilPasteInFrontProcess".
+double pasteDelayFor(const QVProcessPtr &target)
+{
+    double delay = 0;
+    if (target && !target->bundleIdentifier().isEmpty())
+        delay = pasteDelayTable().value(target->bundleIdentifier()).toDouble();
+    if (delay <= 0)
+        delay = kDefaultPasteDelay;
+    return std::max(delay, defaults().doubleForKey(QStringLiteral("DelayUntilPasteInFrontProcess")));
 }
 
 // "Zinnor hides itself": its windows go, and the window manager gives the
@@ -236,10 +311,23 @@ const void *QVInterApplicationServices::classObject()
     return &classTag;
 }
 
-std::pair<int, Qt::KeyboardModifiers> QVInterApplicationServices::pasteKey(const QVProcessPtr &target)
+std::pair<int, Qt::KeyboardModifiers> QVInterApplicationServices::pasteKey(const QVProcessPtr &target,
+                                                                           bool selectionHoldsText)
 {
-    const int keyCode = keyCodeForLetter(QStringLiteral("v"), QVKeyCode::V);
-    return {keyCode, isTerminal(target) ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier};
+    return pasteKeyFor(isTerminal(target), selectionHoldsText);
+}
+
+bool QVInterApplicationServices::keyboardFocusIsOnTerminal()
+{
+    QVKeySynthesizer *synthesizer = QVKeySynthesizer::shared();
+    const std::optional<QVKeySynthesizer::FocusWindow> window
+        = synthesizer ? synthesizer->keyboardFocusWindow() : std::nullopt;
+    if (!window)
+        return false;
+    if (QVTerminalServices::isTerminalWindowClass(window->instanceName)
+        || QVTerminalServices::isTerminalWindowClass(window->className))
+        return true;
+    return isTerminal(QVProcess::processWithIdentifier(window->processIdentifier));
 }
 
 std::pair<int, Qt::KeyboardModifiers> QVInterApplicationServices::copyKey(const QVProcessPtr &target)
@@ -274,12 +362,7 @@ void QVInterApplicationServices::triggerPasteInFrontProcess()
 double QVInterApplicationServices::hideAndPaste()
 {
     const QVProcessPtr target = textExpansionTarget(QVProcess::nextToCurrentProcess());
-    double delay = 0;
-    if (target && !target->bundleIdentifier().isEmpty())
-        delay = pasteDelayTable().value(target->bundleIdentifier()).toDouble();
-    if (delay <= 0)
-        delay = kDefaultPasteDelay;
-    delay = std::max(delay, defaults().doubleForKey(QStringLiteral("DelayUntilPasteInFrontProcess")));
+    const double delay = pasteDelayFor(target);
     hideApplication();
     QTimer::singleShot(int(delay * 1000), QCoreApplication::instance(), [target] { postPasteKeyboardEvents(target); });
     return delay;
@@ -314,6 +397,25 @@ bool QVInterApplicationServices::pasteInFrontmostApplication(const QString &stri
         hideApplication();
         tellUserToPaste();
         return false;
+    }
+    if (otherTypes.isEmpty() && string.size() <= 2 * maximumTypedLength
+        && string.toUcs4().size() <= maximumTypedLength) {
+        // Typed after the same wait as the paste key, when the keyboard can
+        // type it: the clipboard is not touched.
+        QVKeySynthesizer *synthesizer = QVKeySynthesizer::shared();
+        if (synthesizer && synthesizer->canTypeText(string)) {
+            const double delay = pasteDelayFor(textExpansionTarget(QVProcess::nextToCurrentProcess()));
+            hideApplication();
+            QTimer::singleShot(int(delay * 1000), QCoreApplication::instance(), [string] {
+                QVKeySynthesizer *keys = QVKeySynthesizer::shared();
+                // The keyboard map changed meanwhile: pasted after all.
+                if (!keys || !keys->typeText(string))
+                    pasteInFrontmostApplication(string);
+            });
+            if (pasteDelay)
+                *pasteDelay = delay;
+            return true;
+        }
     }
     if (!pending.call->isPending() || !pending.original)
         pending.original = general.snapshot();

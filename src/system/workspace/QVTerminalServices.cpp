@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStandardPaths>
 
 #include <pwd.h>
@@ -100,6 +101,50 @@ bool QVTerminalServices::isTerminalApplication(const QString &applicationPath) c
     return !configured.isEmpty()
         && (applicationPath == configured
             || QFileInfo(applicationPath).canonicalFilePath() == QFileInfo(configured).canonicalFilePath());
+}
+
+bool QVTerminalServices::isTerminalWindowClass(const QString &windowClass)
+{
+    static const QSet<QString> classes = {
+        QStringLiteral("alacritty"),
+        QStringLiteral("aterm"),
+        QStringLiteral("com.mitchellh.ghostty"),
+        QStringLiteral("cool-retro-term"),
+        QStringLiteral("deepin-terminal"),
+        QStringLiteral("eterm"),
+        QStringLiteral("foot"),
+        QStringLiteral("footclient"),
+        QStringLiteral("gnome-terminal"),
+        QStringLiteral("gnome-terminal-server"),
+        QStringLiteral("guake"),
+        QStringLiteral("io.elementary.terminal"),
+        QStringLiteral("kgx"),
+        QStringLiteral("kitty"),
+        QStringLiteral("konsole"),
+        QStringLiteral("lxterm"),
+        QStringLiteral("lxterminal"),
+        QStringLiteral("mate-terminal"),
+        QStringLiteral("org.gnome.console"),
+        QStringLiteral("org.gnome.ptyxis"),
+        QStringLiteral("org.wezfurlong.wezterm"),
+        QStringLiteral("qterminal"),
+        QStringLiteral("rxvt"),
+        QStringLiteral("sakura"),
+        QStringLiteral("st"),
+        QStringLiteral("st-256color"),
+        QStringLiteral("terminator"),
+        QStringLiteral("terminology"),
+        QStringLiteral("termite"),
+        QStringLiteral("tilda"),
+        QStringLiteral("tilix"),
+        QStringLiteral("urxvt"),
+        QStringLiteral("uxterm"),
+        QStringLiteral("wezterm"),
+        QStringLiteral("xfce4-terminal"),
+        QStringLiteral("xterm"),
+        QStringLiteral("yakuake"),
+    };
+    return classes.contains(windowClass.toLower());
 }
 
 bool QVTerminalServices::startTerminal(const QStringList &terminal, const QStringList &commandArguments,

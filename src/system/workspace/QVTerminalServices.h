@@ -39,6 +39,10 @@ public:
     // Whether the application (a desktop entry, or the configured terminal's
     // program) is a terminal.
     bool isTerminalApplication(const QString &applicationPath) const;
+    // Whether an X11 window class (either part of WM_CLASS, in any case) is
+    // one of the known terminal emulators': for terminals whose process has
+    // no desktop entry to tell (a server process, a program started by hand).
+    static bool isTerminalWindowClass(const QString &windowClass);
 
     // Runs the command text (or only opens a window when it is empty) in a
     // new terminal window whose working folder is the directory (its parent

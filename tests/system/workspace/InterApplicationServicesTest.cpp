@@ -1,14 +1,18 @@
 #include "QVInterApplicationServices.h"
+
+#include "QVDesktopApplications.h"
 #include "QVKeyCodes.h"
 #include "QVKeySynthesizer.h"
 #include "QVModalAlert.h"
 #include "QVNotificationCenter.h"
 #include "QVPasteboard.h"
 #include "QVRunningApplication.h"
+#include "QVTerminalServices.h"
 #include "QVUserDefaults.h"
 
 #include "DesktopFixtures.h"
 #include "PasteTarget.h"
+#include "TerminalWindow.h"
 #include "TestSupport.h"
 #include "X11TestDisplay.h"
 
@@ -20,10 +24,13 @@
 #include <QImage>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <chrono>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <thread>
 
 using DesktopFixtures::Recorder;
 
@@ -171,6 +178,128 @@ TEST(InterApplicationServices, TerminalsGetShiftedPasteAndCopyKeys)
     EXPECT_EQ(QVInterApplicationServices::pasteKey(process).second, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(QVInterApplicationServices::copyKey(process).second, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(QVInterApplicationServices::pasteKey(nullptr).second, Qt::ControlModifier);
+    // With the text in the primary selection too: Shift-Insert, which every
+    // terminal takes, xterm included.
+    const std::pair<int, Qt::KeyboardModifiers> shiftInsert{QVKeyCode::Help, Qt::ShiftModifier};
+    EXPECT_EQ(QVInterApplicationServices::pasteKey(process, true), shiftInsert);
+    EXPECT_EQ(QVInterApplicationServices::pasteKey(nullptr, true).second, Qt::ControlModifier);
+}
+
+TEST(InterApplicationServices, KnowsTerminalsByTheirWindowClasses)
+{
+    for (const char *windowClass : {"XTerm", "xterm", "UXTerm", "URxvt", "Gnome-terminal", "konsole", "Alacritty",
+                                    "kitty", "org.wezfurlong.wezterm", "st-256color", "xfce4-terminal"})
+        EXPECT_TRUE(QVTerminalServices::isTerminalWindowClass(QString::fromLatin1(windowClass))) << windowClass;
+    for (const char *windowClass : {"", "firefox", "Navigator", "terminal-notes", "zinnor_paste_target"})
+        EXPECT_FALSE(QVTerminalServices::isTerminalWindowClass(QString::fromLatin1(windowClass))) << windowClass;
+}
+
+TEST(InterApplicationServices, TheFocusIsOnATerminalWhenItsProgramsEntryIsOne)
+{
+    REQUIRE_X11_DISPLAY();
+    {
+        PasteTarget target;
+        ASSERT_TRUE(target.waitUntilReady());
+        EXPECT_FALSE(QVInterApplicationServices::keyboardFocusIsOnTerminal());
+    }
+    // The same program, now installed as a terminal emulator.
+    const QString entry = DesktopFixtures::writeEntry(QStringLiteral("org.test.PasteTerminal"),
+                                                      QStringLiteral("\"%1\"").arg(QVTest::pasteTargetProgram()),
+                                                      QStringLiteral("Categories=System;TerminalEmulator;\n"));
+    const auto removeEntry = qScopeGuard([&] {
+        QFile::remove(entry);
+        QVDesktopApplications::invalidateCache();
+    });
+    PasteTarget target;
+    ASSERT_TRUE(target.waitUntilReady());
+    EXPECT_TRUE(QVInterApplicationServices::keyboardFocusIsOnTerminal());
+}
+
+TEST(InterApplicationServices, TypesShortTextsAsKeysAndLeavesTheClipboardAlone)
+{
+    REQUIRE_X11_DISPLAY();
+    PasteTarget target;
+    ASSERT_TRUE(target.waitUntilReady());
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("original"));
+    QVPasteboard &general = QVPasteboard::generalPasteboard();
+    const qint64 changes = general.changeCount();
+
+    // Characters of the keyboard, and others that spare keys type: accents,
+    // emoji alone, with a skin tone, joined into one, and a snippet of the
+    // longest length typed.
+    const QString longest = QStringLiteral("Keys: 😀 ☕ café, naïve, déjà vu!!");
+    ASSERT_EQ(longest.toUcs4().size(), QVInterApplicationServices::maximumTypedLength);
+    const QString texts[] = {QStringLiteral("héllo"), QStringLiteral("😀"), QStringLiteral("👍🏽"),
+                             QStringLiteral("👩‍💻"), QStringLiteral("¯\\_(ツ)_/¯"), longest};
+    QString typed;
+    for (const QString &text : texts) {
+        ASSERT_TRUE(QVInterApplicationServices::pasteInFrontmostApplication(text));
+        EXPECT_EQ(general.changeCount(), changes) << "pasted: " << text.toStdString();
+        typed += text;
+        // The field reports a backslash doubled.
+        EXPECT_TRUE(target.waitForText(QString(typed).replace(u'\\', QStringLiteral("\\\\"))))
+            << target.lines().join(u'|').toStdString();
+    }
+    EXPECT_EQ(clipboard->text(), QStringLiteral("original"));
+
+    // One character more, or a line break: pasted.
+    for (const QString &text : {QStringLiteral("Keys: 😀 ☕ café, naïve and déjà vu"), QStringLiteral("two\nlines")}) {
+        ASSERT_TRUE(QVInterApplicationServices::pasteInFrontmostApplication(text));
+        EXPECT_EQ(clipboard->text(), text);
+        EXPECT_TRUE(QVTest::waitUntil([&] { return clipboard->text() == QLatin1String("original"); }));
+    }
+}
+
+TEST(InterApplicationServices, TextsArriveInATerminalAsThemselves)
+{
+    REQUIRE_X11_DISPLAY();
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xterm")).isEmpty())
+        << "xterm is not installed (scripts/install-deps)";
+    TerminalWindow terminal;
+    ASSERT_TRUE(terminal.waitUntilFocused()) << terminal.received().toStdString();
+    EXPECT_TRUE(QVInterApplicationServices::keyboardFocusIsOnTerminal());
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("original"));
+    clipboard->setText(QStringLiteral("chosen"), QClipboard::Selection);
+
+    // Emoji and a short snippet are typed; a long snippet is pasted, with
+    // Shift-Insert, as Control-V would arrive as a control character.
+    const QString texts[] = {QStringLiteral("😀"), QStringLiteral("👩‍💻"), QStringLiteral("¯\\_(ツ)_/¯ echo ok"),
+                             QStringLiteral("for f in *.txt; do wc -l \"$f\"; done # déjà vu ☕")};
+    ASSERT_GT(texts[3].size(), QVInterApplicationServices::maximumTypedLength);
+    QByteArray expected;
+    for (const QString &text : texts) {
+        ASSERT_TRUE(QVInterApplicationServices::pasteInFrontmostApplication(text));
+        expected += text.toUtf8();
+        EXPECT_TRUE(QVTest::waitUntil([&] { return terminal.received() == expected; }))
+            << "received: " << terminal.received().toHex(' ').toStdString()
+            << "\nexpected: " << expected.toHex(' ').toStdString();
+    }
+
+    // Shift still held from Shift+Return: the keys wait until it is let go.
+    const auto xdotool = [](const char *action) {
+        return X11TestDisplay::run(QStringLiteral("xdotool"), {QString::fromLatin1(action), QStringLiteral("shift")});
+    };
+    ASSERT_EQ(xdotool("keydown"), 0);
+    const auto letGo = qScopeGuard([&] { xdotool("keyup"); });
+    double pasteDelay = 0;
+    ASSERT_TRUE(QVInterApplicationServices::pasteInFrontmostApplication(QStringLiteral("not shouted"), &pasteDelay));
+    // The user lets go a moment after the keys were due.
+    std::thread user([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(int(pasteDelay * 1000) + 200));
+        xdotool("keyup");
+    });
+    expected += "not shouted";
+    EXPECT_TRUE(QVTest::waitUntil([&] { return terminal.received() == expected; }))
+        << "received: " << terminal.received().toStdString();
+    user.join();
+
+    // The user's clipboard and selection come back.
+    EXPECT_TRUE(QVTest::waitUntil([&] {
+        return clipboard->text() == QLatin1String("original")
+            && clipboard->text(QClipboard::Selection) == QLatin1String("chosen");
+    }));
 }
 
 TEST(InterApplicationServices, PastesIntoTheFocusedWindowAndRestoresTheClipboard)
@@ -181,13 +310,16 @@ TEST(InterApplicationServices, PastesIntoTheFocusedWindowAndRestoresTheClipboard
     QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->setText(QStringLiteral("original"));
 
-    ASSERT_TRUE(QVInterApplicationServices::pasteInFrontmostApplication(QStringLiteral("héllo")));
+    // Too long to be typed as keys.
+    const QString text = QStringLiteral("héllo, a text that is pasted, not typed");
+    ASSERT_GT(text.size(), QVInterApplicationServices::maximumTypedLength);
+    ASSERT_TRUE(QVInterApplicationServices::pasteInFrontmostApplication(text));
     const QStringList types = QVPasteboard::generalPasteboard().types();
     EXPECT_TRUE(types.contains(QVPasteboardTypeTransient));
     EXPECT_TRUE(types.contains(QVPasteboardTypeAutoGenerated));
-    EXPECT_EQ(clipboard->text(), QStringLiteral("héllo"));
+    EXPECT_EQ(clipboard->text(), text);
 
-    EXPECT_TRUE(target.waitForText(QStringLiteral("héllo"))) << target.lines().join(u'|').toStdString();
+    EXPECT_TRUE(target.waitForText(text)) << target.lines().join(u'|').toStdString();
     EXPECT_TRUE(QVTest::waitUntil([&] { return clipboard->text() == QLatin1String("original"); }));
     EXPECT_FALSE(QVPasteboard::generalPasteboard().types().contains(QVPasteboardTypeTransient));
 }
@@ -206,21 +338,24 @@ TEST(InterApplicationServices, PastesInQuickSuccessionStillRestoreTheUsersClipbo
     // while the first restoration still waits. A busy machine may keep the
     // target longer than that wait: the pair is then pasted again with a
     // longer one.
+    // Texts too long to be typed as keys.
+    const QString one = QStringLiteral("one: the first of two pasted texts; ");
+    const QString two = QStringLiteral("two: the second of two pasted texts; ");
     QString typed;
     bool overlapped = false;
     for (double wait = 0.5; !overlapped && wait <= 16; wait *= 2) {
         defaults.setDouble(wait, QStringLiteral("ClipboardRestorationDelay"));
-        ASSERT_TRUE(QVInterApplicationServices::pasteInFrontmostApplication(QStringLiteral("one ")));
-        typed += QStringLiteral("one ");
+        ASSERT_TRUE(QVInterApplicationServices::pasteInFrontmostApplication(one));
+        typed += one;
         ASSERT_TRUE(target.waitForText(typed)) << target.lines().join(u'|').toStdString();
-        overlapped = clipboard->text() == QLatin1String("one ");
+        overlapped = clipboard->text() == one;
         double pasteDelay = 0;
-        ASSERT_TRUE(QVInterApplicationServices::pasteInFrontmostApplication(QStringLiteral("two "), &pasteDelay));
+        ASSERT_TRUE(QVInterApplicationServices::pasteInFrontmostApplication(two, &pasteDelay));
         // Due after every restoration the pastes have asked for.
         QTimer past;
         past.setSingleShot(true);
         past.start(int(std::ceil((pasteDelay + wait) * 1000)) + 1);
-        typed += QStringLiteral("two ");
+        typed += two;
         EXPECT_TRUE(target.waitForText(typed)) << target.lines().join(u'|').toStdString();
         EXPECT_TRUE(QVTest::waitUntil([&] { return clipboard->text() == QLatin1String("original"); }));
         ASSERT_TRUE(QVTest::waitUntil([&] { return !past.isActive(); }));
