@@ -1201,7 +1201,7 @@ TEST_F(IndexWindowX11, TheRecoveryButtonFitsEachRulesTitleAtOnce)
     controller.showTabWithIdentifier(QStringLiteral("index"));
     controller.setSelectedRules({rule});
     ASSERT_TRUE(controller.isRuleInvalidViewVisible());
-    auto *button = controller.window()->findChild<QPushButton *>(QStringLiteral("invalidRuleRecoveryButton"));
+    auto *button = controller.window()->findChild<QAbstractButton *>(QStringLiteral("invalidRuleRecoveryButton"));
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->text(), QStringLiteral("Retry"));
     QVTest::spinEventLoop();
