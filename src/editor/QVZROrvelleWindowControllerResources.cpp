@@ -8,6 +8,7 @@
 #include "QVImage.h"
 #include "QVModalAlert.h"
 #include "QVQuickLookPreviewPanel.h"
+#include "QVTableTextFieldCell.h"
 #include "QVZRComponentEditorError.h"
 #include "QVZRComponentEditorFileItem.h"
 #include "QVZRCustomMenuAndDrawingTableView.h"
@@ -255,6 +256,8 @@ void QVZROrvelleWindowController::initializeResourcesView(QWidget *resourcesTab)
     header->setSectionResizeMode(QVZRResourcesTableModel::FileNameColumn, QHeaderView::Stretch);
     header->setSortIndicatorShown(true);
     header->setSortIndicator(QVZRResourcesTableModel::FileNameColumn, Qt::AscendingOrder);
+    // The file-type icons are decoration: drawn centred, read by no one.
+    r->table->setItemDelegateForColumn(QVZRResourcesTableModel::IconColumn, new QVInaccessibleImageCell(r->table));
     // The icon's file carries the "(Action Icon)" suffix.
     auto *nameCell = new QVZRSuffixTextFieldCell(r->table);
     nameCell->setWillDisplay([](QVZRSuffixTextFieldCell *cell, const QModelIndex &index) {

@@ -2,10 +2,10 @@
 
 #include "QVSUInstalledParts.h"
 #include "QVSULog.h"
+#include "QVShell.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,17 +25,12 @@ bool packageOwns(const QString &tool, const QStringList &arguments, const QProce
         = QStandardPaths::findExecutable(tool, environment.value(QStringLiteral("PATH")).split(u':', Qt::SkipEmptyParts));
     if (program.isEmpty())
         return false;
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    if (!process.waitForFinished(10'000)) {
-        process.kill();
-        process.waitForFinished();
-        return false;
-    }
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    QVShell shell;
+    shell.setBaseEnvironment(environment);
+    // Its answer is the exit status; what it prints, complaints included, is not shown.
+    shell.setDiscardsStandardError(true);
+    shell.setTimeLimit(10'000);
+    return shell.executeCommand(QStringList{program} + arguments) == 0;
 }
 
 } // namespace

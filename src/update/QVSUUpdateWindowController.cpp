@@ -2,6 +2,9 @@
 
 #include "QVWindowResizingView.h"
 
+#include "QVAutoresizingBox.h"
+#include "QVAutoresizingButton.h"
+
 #include "QVNamedAlerts.h"
 #include "QVSUDriver.h"
 #include "QVSULog.h"
@@ -50,6 +53,47 @@ QUrl withoutFragment(QUrl url)
 QString byteCount(qint64 bytes)
 {
     return QLocale().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
+}
+
+// A row of controls that stays in order when a title changes or the window
+// is resized: the left ones from the left edge, the right ones from the
+// right edge, the stretching one (if any) between them giving way. Each
+// control starts at its natural size.
+QVAutoresizingBox *buttonRow(const QList<QWidget *> &left, QWidget *stretching, const QList<QWidget *> &right)
+{
+    constexpr int spacing = 6;
+    constexpr int minimumWidth = 420;
+    int height = 0;
+    int natural = 0;
+    for (QWidget *widget : left + right) {
+        height = std::max(height, widget->sizeHint().height());
+        natural += widget->sizeHint().width() + spacing;
+    }
+    if (stretching)
+        height = std::max(height, stretching->sizeHint().height());
+    auto *box = new QVAutoresizingBox;
+    // The children are placed for this width; the box follows the layout from here.
+    box->resize(std::max(minimumWidth, natural + 4 * spacing), height);
+    const auto place = [&](QWidget *widget, int x, int width, int mask) {
+        widget->setParent(box);
+        const int h = widget->sizeHint().height();
+        widget->setGeometry(x, (height - h) / 2, width, h);
+        QVSetAutoresizingMask(widget, mask);
+    };
+    int x = 0;
+    for (QWidget *widget : left) {
+        place(widget, x, widget->sizeHint().width(), 0);
+        x += widget->sizeHint().width() + spacing;
+    }
+    int end = box->width();
+    for (auto it = right.crbegin(); it != right.crend(); ++it) {
+        end -= (*it)->sizeHint().width();
+        place(*it, end, (*it)->sizeHint().width(), QVViewFlexibleLeftMargin);
+        end -= spacing;
+    }
+    if (stretching)
+        place(stretching, x, std::max(0, end - x), QVViewFlexibleWidth);
+    return box;
 }
 
 } // namespace
@@ -150,16 +194,11 @@ void QVSUUpdateWindowController::buildWindow()
             m_driver->openLinkInBrowser(url);
     });
     presentation->addWidget(m_releaseNotes, 1);
-    auto *buttons = new QHBoxLayout;
-    m_skipButton = new QPushButton(QVSUDriver::localizeString(QStringLiteral("_skipThisVersionButtonTitle")));
-    m_remindButton = new QPushButton(QVSUDriver::localizeString(QStringLiteral("_remindMeLaterButtonTitle")));
-    m_commitButton = new QPushButton;
+    m_skipButton = new QVAutoresizingButton(QVSUDriver::localizeString(QStringLiteral("_skipThisVersionButtonTitle")));
+    m_remindButton = new QVAutoresizingButton(QVSUDriver::localizeString(QStringLiteral("_remindMeLaterButtonTitle")));
+    m_commitButton = new QVDynamicAutoresizingButton;
     m_commitButton->setDefault(true);
-    buttons->addWidget(m_skipButton);
-    buttons->addStretch(1);
-    buttons->addWidget(m_remindButton);
-    buttons->addWidget(m_commitButton);
-    presentation->addLayout(buttons);
+    presentation->addWidget(buttonRow({m_skipButton}, nullptr, {m_remindButton, m_commitButton}));
     connect(m_skipButton, &QPushButton::clicked, this, [this] {
         if (m_driver)
             m_driver->dialogFinishedWithChoice(QVSUChoice::Skip);
@@ -183,7 +222,7 @@ void QVSUUpdateWindowController::buildWindow()
     QFont digits = m_progressText->font();
     digits.setStyleHint(QFont::Monospace);
     m_progressText->setFont(digits);
-    m_actionButton = new QPushButton;
+    m_actionButton = new QVDynamicAutoresizingButton;
     connect(m_actionButton, &QPushButton::clicked, this, &QVSUUpdateWindowController::downloadAction);
     m_alertArea = new QWidget;
     auto *alert = new QVBoxLayout(m_alertArea);
@@ -198,10 +237,7 @@ void QVSUUpdateWindowController::buildWindow()
     alert->addWidget(m_errorText);
     download->addWidget(m_downloadDescription);
     download->addWidget(m_progressBar);
-    auto *row = new QHBoxLayout;
-    row->addWidget(m_progressText, 1);
-    row->addWidget(m_actionButton);
-    download->addLayout(row);
+    download->addWidget(buttonRow({}, m_progressText, {m_actionButton}));
     download->addWidget(m_alertArea);
     m_alertArea->hide();
 
@@ -240,7 +276,7 @@ void QVSUUpdateWindowController::refreshPresentation()
 {
     m_messageText->setText(updateAvailableMessageText());
     m_informativeText->setText(updateAvailableInformativeText());
-    m_commitButton->setText(commitButtonTitle());
+    m_commitButton->setTitle(commitButtonTitle());
     m_releaseNotes->setVisible(m_update && !m_update->releaseNotesURL().isEmpty());
 }
 
@@ -352,7 +388,7 @@ void QVSUUpdateWindowController::downloadStarted()
     m_downloadSize = 0;
     m_progressBar->setRange(0, 1000);
     m_progressBar->setValue(0);
-    m_actionButton->setText(QVSUDriver::localizeString(QStringLiteral("_cancelDownloadButtonTitle")));
+    m_actionButton->setTitle(QVSUDriver::localizeString(QStringLiteral("_cancelDownloadButtonTitle")));
     m_progressText->clear();
 }
 
@@ -387,7 +423,7 @@ void QVSUUpdateWindowController::offerInstallation(QVSUUpdate::InstallationMecha
     const QString key = mechanism == QVSUUpdate::InstallationMechanismReplaceBundle ? QStringLiteral("_installAndRelaunchButtonTitle")
         : mechanism == QVSUUpdate::InstallationMechanismInstaller                  ? QStringLiteral("_runInstallerButtonTitle")
                                                                                     : QStringLiteral("_installNowButtonTitle");
-    m_actionButton->setText(QVSUDriver::localizeString(key));
+    m_actionButton->setTitle(QVSUDriver::localizeString(key));
 }
 
 void QVSUUpdateWindowController::runAlertWithName(const QString &name, const QVariantList &arguments)
@@ -396,7 +432,7 @@ void QVSUUpdateWindowController::runAlertWithName(const QString &name, const QVa
     m_showingAlert = true;
     m_errorTitle->setText(QVLocalizedAlertString(QVSUDriver::localizationTable(), name, QVAlertMessagePostfix, arguments));
     m_errorText->setText(QVLocalizedAlertString(QVSUDriver::localizationTable(), name, QVAlertInfoPostfix, arguments));
-    m_actionButton->setText(QVSUDriver::localizeString(QStringLiteral("_goBackButtonTitle")));
+    m_actionButton->setTitle(QVSUDriver::localizeString(QStringLiteral("_goBackButtonTitle")));
     m_actionButton->setEnabled(true);
     m_alertArea->show();
     m_window->setMinimumSize(0, 0);

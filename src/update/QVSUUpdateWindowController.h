@@ -10,6 +10,7 @@
 // http or https; any other scheme is refused; anchors scroll in place.
 #pragma once
 
+#include "QVAutoresizingButton.h"
 #include "QVSUWindowController.h"
 
 #include <QObject>
@@ -114,11 +115,11 @@ private:
     QVSUReleaseNotesView *m_releaseNotes = nullptr;
     QPushButton *m_skipButton = nullptr;
     QPushButton *m_remindButton = nullptr;
-    QPushButton *m_commitButton = nullptr;
+    QVDynamicAutoresizingButton *m_commitButton = nullptr;
     QLabel *m_downloadDescription = nullptr;
     QProgressBar *m_progressBar = nullptr;
     QLabel *m_progressText = nullptr;
-    QPushButton *m_actionButton = nullptr;
+    QVDynamicAutoresizingButton *m_actionButton = nullptr;
     QWidget *m_alertArea = nullptr;
     QLabel *m_errorTitle = nullptr;
     QLabel *m_errorText = nullptr;

@@ -212,6 +212,30 @@ TEST_F(UpdateWindow, DownloadViewShowsProgressAndErrors)
     EXPECT_EQ(controller->downloadActionButton()->text(), QStringLiteral("Go Back"));
 }
 
+TEST_F(UpdateWindow, TheDownloadButtonFitsEachTitleAtOnceAndKeepsItsRightEdge)
+{
+    QVSUUpdateWindowController *controller = present(QUrl(), true);
+    ASSERT_NE(controller, nullptr);
+    controller->switchToDownloadView();
+    controller->downloadStarted();
+    QPushButton *button = controller->downloadActionButton();
+    QVTest::spinEventLoop();
+    const int rightEdge = button->geometry().right();
+    const int cancelWidth = button->width();
+
+    // A longer title: wider at once, not after a later layout pass, and
+    // still flush with the row's right edge, the progress text giving way.
+    controller->offerInstallation(QVSUUpdate::InstallationMechanismReplaceBundle);
+    EXPECT_EQ(button->text(), QStringLiteral("Install and Relaunch"));
+    EXPECT_GE(button->width(), button->sizeHint().width());
+    EXPECT_GT(button->width(), cancelWidth);
+    EXPECT_EQ(button->geometry().right(), rightEdge);
+    const QWidget *row = button->parentWidget();
+    for (const QWidget *sibling : row->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (sibling != button)
+            EXPECT_LE(sibling->geometry().right(), button->geometry().left()) << sibling->metaObject()->className();
+}
+
 TEST_F(UpdateWindow, SizeWithNotesIsRemembered)
 {
     m_server.setRoute(QStringLiteral("/notes?v=0.1.10000"), {200, "<p>notes</p>"});

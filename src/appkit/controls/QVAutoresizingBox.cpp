@@ -3,6 +3,8 @@
 #include "QVLocalization.h"
 
 #include <QAbstractButton>
+#include <QChildEvent>
+#include <QResizeEvent>
 #include <algorithm>
 
 namespace {
@@ -80,5 +82,59 @@ void QVAutoresizingBox::transformAndAutoresizeChildren(const QVViewTransformer &
         transformer(view);
         const QRect frame = view->geometry();
         view->setGeometry(frame.x() + leftShift, frame.y(), frame.width() - (leftShift - rightShift), frame.height());
+    }
+    updateGeometry();
+}
+
+QSize QVAutoresizingBox::sizeHint() const
+{
+    int right = 0;
+    int bottom = 0;
+    for (const QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow() || !child->isVisibleTo(this))
+            continue;
+        right = std::max(right, child->geometry().right() + 1);
+        bottom = std::max(bottom, child->geometry().bottom() + 1);
+    }
+    return {std::max(right, m_placedWidth), bottom};
+}
+
+QSize QVAutoresizingBox::minimumSizeHint() const
+{
+    return {m_placedWidth, sizeHint().height()};
+}
+
+void QVAutoresizingBox::childEvent(QChildEvent *event)
+{
+    if (event->added() && !m_arrangedSize.isValid()) {
+        m_arrangedSize = size();
+        m_placedWidth = width();
+    }
+    QWidget::childEvent(event);
+}
+
+void QVAutoresizingBox::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (!m_arrangedSize.isValid())
+        return;
+    const int dx = width() - m_arrangedSize.width();
+    m_arrangedSize = size();
+    if (dx == 0)
+        return;
+    for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow())
+            continue;
+        const int mask = QVAutoresizingMask(child);
+        QRect frame = child->geometry();
+        if ((mask & QVViewFlexibleLeftMargin) && (mask & QVViewFlexibleRightMargin))
+            frame.translate(dx / 2, 0);
+        else if (mask & QVViewFlexibleLeftMargin)
+            frame.translate(dx, 0);
+        else if (mask & QVViewFlexibleWidth)
+            frame.setWidth(frame.width() + dx);
+        else
+            continue;
+        child->setGeometry(frame);
     }
 }

@@ -6,7 +6,12 @@
 // update windows put their rows of buttons in such boxes.
 //
 // Children are placed by their anchoring (QVSetAutoresizingMask) and their
-// geometry; the box has no layout. Main thread only.
+// geometry; the box has no layout. When the box itself is resized (by the
+// layout of the window around it), each child follows its anchoring: right-
+// anchored ones move with the right edge, stretching ones widen, centred
+// ones keep the centre; the sizes compared are the box's size when its first
+// child arrived and after each resize. The box asks for the room its
+// children take. Main thread only.
 #pragma once
 
 #include "QVAutoresizing.h"
@@ -37,4 +42,20 @@ public:
     // width both sides took. A child that cannot fit itself is changed but
     // keeps its frame.
     void transformAndAutoresizeChildren(const QVViewTransformer &transformer);
+
+    // The rectangle from the box's origin to its children's far edges; at
+    // least as wide as the box was when its children were placed, and as
+    // high as they reach.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void childEvent(QChildEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    // The size the children are placed for; invalid until the first child.
+    QSize m_arrangedSize;
+    // The width the box had when its first child arrived.
+    int m_placedWidth = 0;
 };

@@ -1,6 +1,7 @@
 #include "QVShell.h"
 
 #include "QVFoundationLogging.h"
+#include "QVPipeOutputBuffer.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -33,7 +34,7 @@ QStringList QVShell::allVariables() const
 
 QProcessEnvironment QVShell::environment() const
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = m_baseEnvironment.value_or(QProcessEnvironment::systemEnvironment());
     for (auto it = m_variables.cbegin(); it != m_variables.cend(); ++it)
         environment.insert(it.key(), it.value());
     return environment;
@@ -67,18 +68,32 @@ int QVShell::executeCommand(const QStringList &arguments)
     if (arguments.isEmpty())
         return -1;
 
+    QVPipeOutputBuffer output;
+    if (!output.isValid())
+        return -1;
     QProcess process;
     process.setProgram(arguments.first());
     process.setArguments(arguments.mid(1));
     process.setWorkingDirectory(QStringLiteral("/"));
     process.setProcessEnvironment(environment());
     process.setInputChannelMode(QProcess::ForwardedInputChannel);
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Standard output goes to the buffer's pipe, not to a pipe of QProcess;
+    // a redirected standard error is no forwarded channel.
+    process.setProcessChannelMode(m_discardsStandardError ? QProcess::ForwardedOutputChannel
+                                                          : QProcess::ForwardedChannels);
+    if (m_discardsStandardError)
+        process.setStandardErrorFile(QProcess::nullDevice());
+    output.attachAsStandardOutput(process);
     process.start();
     if (!process.waitForStarted(-1))
         return -1;
-    process.waitForFinished(-1);
-    m_lastCommandOutput = process.readAllStandardOutput();
+    if (!process.waitForFinished(m_timeLimit < 0 ? -1 : m_timeLimit)) {
+        process.kill();
+        process.waitForFinished(-1);
+        m_lastCommandOutput = output.data().value_or(QByteArray());
+        return -1;
+    }
+    m_lastCommandOutput = output.data().value_or(QByteArray());
     if (process.exitStatus() != QProcess::NormalExit)
         return -1;
     return process.exitCode();

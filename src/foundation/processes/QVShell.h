@@ -24,6 +24,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 inline const QString QVShellErrorDomain = QStringLiteral("QVShellErrorDomain");
 
@@ -48,9 +49,19 @@ public:
     void setVariable(const QString &name, const QString &value);
     // The names of the variables this shell has set.
     QStringList allVariables() const;
-    // The environment the commands run with: the process's, with the
-    // shell's variables on top.
+    // The environment the commands run with: the base environment (the
+    // process's unless set), with the shell's variables on top.
     QProcessEnvironment environment() const;
+    void setBaseEnvironment(const QProcessEnvironment &environment) { m_baseEnvironment = environment; }
+
+    // A command still running after this many milliseconds is killed and
+    // reports -1; negative (the default) waits for it however long it takes.
+    int timeLimit() const { return m_timeLimit; }
+    void setTimeLimit(int milliseconds) { m_timeLimit = milliseconds; }
+    // Whether what the commands write to standard error is dropped instead
+    // of going to this process's standard error (the default).
+    bool discardsStandardError() const { return m_discardsStandardError; }
+    void setDiscardsStandardError(bool discards) { m_discardsStandardError = discards; }
 
     // Obtains administrator rights: not available on this system, so always
     // false with the error above; the shell stays a user shell.
@@ -62,8 +73,11 @@ public:
     // Runs the program (arguments[0], found on PATH when it has no "/") with
     // the other arguments, in the folder "/", with this process's standard
     // input and error, and waits for it. Returns its exit status; -1 when it
-    // could not start (an empty vector included) or ended by a signal.
-    // lastCommandOutput() becomes everything it wrote to standard output.
+    // could not start (an empty vector included), ended by a signal or ran
+    // past the time limit. lastCommandOutput() becomes everything it wrote
+    // to standard output, collected through a QVPipeOutputBuffer (what a
+    // program that leaves a child holding its output writes until 2 seconds
+    // after it ended is lost: the output is then empty).
     // In debug mode the command is only logged ("shell: …"): the result is 0
     // and lastCommandOutput() stays as it was.
     int executeCommand(const QStringList &arguments);
@@ -84,6 +98,9 @@ public:
 private:
     QByteArray m_lastCommandOutput;
     QHash<QString, QString> m_variables;
+    std::optional<QProcessEnvironment> m_baseEnvironment;
+    int m_timeLimit = -1;
+    bool m_discardsStandardError = false;
     bool m_debugMode = false;
     bool m_logCommandExecution = false;
     bool m_isRootShell = false;

@@ -8,6 +8,7 @@
 #include "QVPasteboardWebURLs.h"
 #include "QVPropertyList.h"
 #include "QVStringFormat.h"
+#include "QVTextTruncation.h"
 #include "QVUserDefaults.h"
 #include "QVZRConfiguration.h"
 #include "QVZRIndexWindowController.h"
@@ -22,6 +23,8 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPixmap>
+#include <QResizeEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStackedWidget>
@@ -100,6 +103,40 @@ private:
 
 } // namespace
 
+// The selected item's name on one line: cut in the middle to the label's
+// width (the whole name in the tool tip), so a long name never widens the
+// pane or the window.
+class QVZRIndexInspector::NameLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+    QString fullText() const { return m_fullText; }
+    void setFullText(const QString &text)
+    {
+        m_fullText = text;
+        updateShownText();
+    }
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        updateShownText();
+    }
+
+private:
+    void updateShownText()
+    {
+        const QString shown = truncatedString(m_fullText, Qt::ElideMiddle, contentsRect().width(), font());
+        setText(shown);
+        setToolTip(shown == m_fullText ? QString() : m_fullText);
+    }
+
+    QString m_fullText;
+};
+
 QVZRIndexInspector::QVZRIndexInspector(QVZRIndexWindowController *controller)
     : QObject(controller)
     , m_controller(controller)
@@ -141,7 +178,7 @@ QVZRIndexInspector::QVZRIndexInspector(QVZRIndexWindowController *controller)
     auto *singleLayout = new QGridLayout(single);
     m_inspectorIcon = new QLabel(single);
     m_inspectorIcon->setFixedSize(48, 48);
-    m_inspectorName = new QLabel(single);
+    m_inspectorName = new NameLabel(single);
     QFont nameFont = m_inspectorName->font();
     nameFont.setWeight(QFont::DemiBold);
     m_inspectorName->setFont(nameFont);
@@ -228,6 +265,21 @@ QVariant QVZRIndexInspector::tableValue(const std::shared_ptr<QVZRObject> &objec
     return item->valueForKey(key);
 }
 
+QIcon QVZRIndexInspector::tableImage(const std::shared_ptr<QVZRObject> &object) const
+{
+    const auto item = std::dynamic_pointer_cast<QVZRItem>(object);
+    if (!item)
+        return {};
+    const auto cached = m_rowImages.constFind(object.get());
+    if (cached != m_rowImages.constEnd() && cached->first.lock() == object)
+        return cached->second;
+    // Drawn at twice the size of a row's square, for sharp screens.
+    const QImage image = item->iconWithSize(QSizeF(16, 16), false).toImage(2.0);
+    const QIcon icon = image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
+    m_rowImages.insert(object.get(), {object, icon});
+    return icon;
+}
+
 QVZRItemList QVZRIndexInspector::filteredItems() const
 {
     if (!m_sortedItems) {
@@ -293,6 +345,7 @@ void QVZRIndexInspector::setSearchString(const QString &string)
 void QVZRIndexInspector::reloadTableAndSelectItems(const QVZRItemList &items)
 {
     m_sortedItems.reset();
+    m_rowImages.clear();
     filterAndSelectItems(items);
 }
 
@@ -624,6 +677,11 @@ QString QVZRIndexInspector::inspectorMultiText() const
 
 QString QVZRIndexInspector::inspectorNameText() const
 {
+    return m_inspectorName->fullText();
+}
+
+QString QVZRIndexInspector::inspectorShownNameText() const
+{
     return m_inspectorName->text();
 }
 
@@ -652,7 +710,7 @@ void QVZRIndexInspector::updateInspector()
     else
         m_inspectorIcon->setPixmap(
             QPixmap::fromImage(icon).scaled(48, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    m_inspectorName->setText(item->displayName());
+    m_inspectorName->setFullText(item->displayName());
     // The description, then the item's labelled properties as a table.
     QString html;
     const QString description = item->itemDescription();

@@ -10,11 +10,14 @@
 #include "QVZRItem.h"
 #include "QVZRTableController.h"
 
+#include <QHash>
+#include <QIcon>
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class QLabel;
 class QMenu;
@@ -83,6 +86,8 @@ public:
     QString inspectorTab() const;
     QString inspectorMultiText() const;
     QString inspectorNameText() const;
+    // The name as the pane shows it: cut in the middle to the label's width.
+    QString inspectorShownNameText() const;
     QString inspectorDetailsText() const;
 
     // Writes items as copy does: one writes itself; several as links with
@@ -92,6 +97,8 @@ public:
     // QVZRTableControllerDelegate.
     QVZRObjectList tableObjects() const override;
     QVariant tableValue(const std::shared_ptr<QVZRObject> &object, const QString &key) const override;
+    // The item's icon, made once per item while the rows stay the same.
+    QIcon tableImage(const std::shared_ptr<QVZRObject> &object) const override;
     void deleteInTableController() override;
     // Files and links dropped on the table go to the one inspected rule
     // when it takes them (a hand-edited rule).
@@ -129,6 +136,7 @@ private:
     QList<std::shared_ptr<QVZRIndexingRule>> m_rules;
     mutable std::optional<QVZRItemList> m_sortedItems;
     mutable std::optional<QVZRItemList> m_filteredItems;
+    mutable QHash<const QVZRObject *, std::pair<std::weak_ptr<QVZRObject>, QIcon>> m_rowImages;
     QString m_searchString;
     qint64 m_sortOrdering = 1;
     qsizetype m_numberOfDisabledItems = 0;
@@ -137,6 +145,7 @@ private:
     QStackedWidget *m_inspectorTabs = nullptr;
     QLabel *m_inspectorMulti = nullptr;
     QLabel *m_inspectorIcon = nullptr;
-    QLabel *m_inspectorName = nullptr;
+    class NameLabel;
+    NameLabel *m_inspectorName = nullptr;
     QTextBrowser *m_inspectorText = nullptr;
 };

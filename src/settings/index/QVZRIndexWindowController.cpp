@@ -1,6 +1,7 @@
 #include "QVZRIndexWindowController.h"
 
 #include "QVApplicationUtilities.h"
+#include "QVAutoresizingButton.h"
 #include "QVDateFormatter.h"
 #include "QVLocalization.h"
 #include "QVMenuButton.h"
@@ -346,9 +347,10 @@ void QVZRIndexWindowController::windowDidLoad()
     m_invalidRuleInfo = new QLabel(m_ruleInvalidView);
     m_invalidRuleInfo->setWordWrap(true);
     m_invalidRuleInfo->setObjectName(QStringLiteral("invalidRuleInfoTextView"));
-    m_invalidRuleRecoveryButton = new QToolButton(m_ruleInvalidView);
+    // Its title comes from the rule: the button refits to each one.
+    m_invalidRuleRecoveryButton = new QVDynamicAutoresizingButton(QString(), m_ruleInvalidView);
     m_invalidRuleRecoveryButton->setObjectName(QStringLiteral("invalidRuleRecoveryButton"));
-    connect(m_invalidRuleRecoveryButton, &QToolButton::clicked, this,
+    connect(m_invalidRuleRecoveryButton, &QPushButton::clicked, this,
             &QVZRIndexWindowController::attemptInvalidRuleRecovery);
     invalidLayout->addWidget(m_invalidRuleInfo);
     invalidLayout->addWidget(m_invalidRuleRecoveryButton, 0, Qt::AlignLeft);
@@ -967,7 +969,7 @@ void QVZRIndexWindowController::updateRuleInvalidView()
         const bool recover = m_selectedRule->canAttemptInvalidityRecovery();
         m_invalidRuleRecoveryButton->setVisible(recover);
         if (recover)
-            m_invalidRuleRecoveryButton->setText(m_selectedRule->localizedInvalidityRecoveryButtonTitle());
+            m_invalidRuleRecoveryButton->setTitle(m_selectedRule->localizedInvalidityRecoveryButtonTitle());
     }
 }
 

@@ -35,6 +35,7 @@ class QProgressBar;
 class QMenu;
 class QStackedWidget;
 class QToolButton;
+class QVDynamicAutoresizingButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QVMenuButton;
@@ -252,7 +253,7 @@ private:
     QWidget *m_ruleOptionsBox = nullptr;
     QWidget *m_ruleInvalidView = nullptr;
     QLabel *m_invalidRuleInfo = nullptr;
-    QToolButton *m_invalidRuleRecoveryButton = nullptr;
+    QVDynamicAutoresizingButton *m_invalidRuleRecoveryButton = nullptr;
     QLabel *m_ruleTitle = nullptr;
     QToolButton *m_ruleHelpButton = nullptr;
     QProgressBar *m_progressIndicator = nullptr;

@@ -4,6 +4,7 @@
 #include "QVPasteboard.h"
 #include "QVResponderChain.h"
 #include "QVStringFormat.h"
+#include "QVTableTextFieldCell.h"
 #include "QVZRConfiguration.h"
 #include "QVZRItemStore.h"
 #include "QVZRUndoManager.h"
@@ -67,6 +68,10 @@ public:
             return role == Qt::CheckStateRole ? QVariant(value.toBool() ? Qt::Checked : Qt::Unchecked) : QVariant();
         if (role == Qt::DisplayRole || role == Qt::EditRole)
             return value;
+        if (role == Qt::DecorationRole && key == m_controller->nameKey()) {
+            const QIcon image = m_delegate->tableImage(objects.at(index.row()));
+            return image.isNull() ? QVariant() : QVariant(image);
+        }
         return {};
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
@@ -112,6 +117,9 @@ QVZRTableController::QVZRTableController(QTableView *tableView, QVZRTableControl
 {
     m_model = new ObjectTableModel(this, delegate);
     m_tableView->setModel(m_model);
+    // Texts centred in their rows, in the selection's colour on selected ones.
+    m_tableView->setItemDelegate(new QVTableTextFieldCell(m_tableView));
+    setNameKey(m_nameKey);
     QVResponderChain::insertResponderAfter(tableView, this);
     if (!m_delegate->acceptedDropTypes().isEmpty()) {
         // Rows are not dragged from here; the table only receives.
@@ -120,6 +128,20 @@ QVZRTableController::QVZRTableController(QTableView *tableView, QVZRTableControl
         m_viewport->setAcceptDrops(true);
         m_viewport->installEventFilter(this);
     }
+}
+
+void QVZRTableController::setNameKey(const QString &key)
+{
+    const int old = int(m_columnKeys.indexOf(m_nameKey));
+    if (QAbstractItemDelegate *cell = old >= 0 && old != m_columnKeys.indexOf(key)
+                                          ? m_tableView->itemDelegateForColumn(old)
+                                          : nullptr) {
+        m_tableView->setItemDelegateForColumn(old, nullptr);
+        cell->deleteLater();
+    }
+    m_nameKey = key;
+    if (const int column = int(m_columnKeys.indexOf(key)); column >= 0 && !m_tableView->itemDelegateForColumn(column))
+        m_tableView->setItemDelegateForColumn(column, new QVTemplateImageAndTextCell(m_tableView));
 }
 
 bool QVZRTableController::eventFilter(QObject *watched, QEvent *event)

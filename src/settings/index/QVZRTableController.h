@@ -13,6 +13,7 @@
 #include "QVZRObject.h"
 
 #include <QAbstractTableModel>
+#include <QIcon>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -32,6 +33,12 @@ public:
     virtual QVariant tableValue(const std::shared_ptr<QVZRObject> &object, const QString &key) const
     {
         return object->valueForKey(key);
+    }
+    // The image at the left of an object's name; none by default.
+    virtual QIcon tableImage(const std::shared_ptr<QVZRObject> &object) const
+    {
+        Q_UNUSED(object)
+        return {};
     }
     // Backspace and Delete; the default beeps.
     virtual void deleteInTableController();
@@ -65,7 +72,8 @@ public:
     void setColumnTitle(int column, const QString &title);
 
     QString nameKey() const { return m_nameKey; }
-    void setNameKey(const QString &key) { m_nameKey = key; }
+    // The name column shows the delegate's image left of the text.
+    void setNameKey(const QString &key);
     QString nameWriteKey() const { return m_nameWriteKey; }
     void setNameWriteKey(const QString &key) { m_nameWriteKey = key; }
     QString enabledKey() const { return m_enabledKey; }

@@ -1,6 +1,7 @@
 #include "QVZRAboutPanel.h"
 
 #include "QVBundle.h"
+#include "QVHoverButton.h"
 #include "QVLocalization.h"
 #include "QVStringFormat.h"
 
@@ -130,14 +131,13 @@ QVZRAboutPanel::QVZRAboutPanel()
     copyright->setAlignment(Qt::AlignHCenter);
     copyright->setWordWrap(true);
     layout->addWidget(copyright);
-    auto *product = new QPushButton(QVLocalizedString(QStringLiteral("Zinnor on the Web")));
+    // Links rather than commands: flat, dimmed until the pointer is on them.
+    auto *product = new QVHoverButton(QVLocalizedString(QStringLiteral("Zinnor on the Web")));
     product->setObjectName(QStringLiteral("productPageButton"));
-    product->setFlat(true);
     connect(product, &QPushButton::clicked, this, &QVZRAboutPanel::openProductPage);
     layout->addWidget(product);
-    auto *feedback = new QPushButton(QVLocalizedString(QStringLiteral("Feedback and Support")));
+    auto *feedback = new QVHoverButton(QVLocalizedString(QStringLiteral("Feedback and Support")));
     feedback->setObjectName(QStringLiteral("feedbackButton"));
-    feedback->setFlat(true);
     connect(feedback, &QPushButton::clicked, this, &QVZRAboutPanel::feedbackAndSupport);
     layout->addWidget(feedback);
     QList<QKeySequence> closeKeys{QKeySequence(Qt::META | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_W)};

@@ -1,5 +1,6 @@
 #include "ZRStatisticsInvocationLayer.h"
 
+#include "QVCAVerticallyCenteredTextLayer.h"
 #include "ZRStatisticsContentView.h"
 
 #include <QFontMetricsF>
@@ -50,10 +51,7 @@ ZRStatisticsInvocationLayer::ZRStatisticsInvocationLayer(QGraphicsItem *parent)
     setBackgroundColor(Qt::white);
     m_bubbleDelay.setSingleShot(true);
     m_bubbleDelay.setInterval(300);
-    connect(&m_bubbleDelay, &QTimer::timeout, this, [this] {
-        m_bubbleVisible = m_hover && !m_hover->label.isEmpty();
-        update();
-    });
+    connect(&m_bubbleDelay, &QTimer::timeout, this, &ZRStatisticsInvocationLayer::showBubble);
     connect(this, &QVLayer::animationFinished, this, [this](const QString &key) {
         if (key == morphKey && !m_retained)
             setUpdateAnimationInProgress(false);
@@ -193,7 +191,7 @@ void ZRStatisticsInvocationLayer::hoverSample(const QPointF &point, const QStrin
     if (!m_hover)
         animate(ticksKey, presentationValueForKey(ticksKey), 1.0, hoverDuration);
     m_hover = HoverState{point, label, showYIndicator};
-    m_bubbleVisible = false;
+    hideBubble();
     if (!label.isEmpty())
         m_bubbleDelay.start();
     update();
@@ -202,12 +200,51 @@ void ZRStatisticsInvocationLayer::hoverSample(const QPointF &point, const QStrin
 void ZRStatisticsInvocationLayer::unhoverSample()
 {
     m_bubbleDelay.stop();
-    m_bubbleVisible = false;
+    hideBubble();
     if (m_hover) {
         m_hover.reset();
         animate(ticksKey, presentationValueForKey(ticksKey), 0.0, hoverDuration);
         update();
     }
+}
+
+QString ZRStatisticsInvocationLayer::hoverBubbleText() const
+{
+    return m_bubble && m_bubble->isVisible() ? m_bubble->string() : QString();
+}
+
+void ZRStatisticsInvocationLayer::showBubble()
+{
+    if (!m_hover || m_hover->label.isEmpty())
+        return;
+    const QFont font = ZRStatisticsContentView::statisticsFont(ZRStatisticsTheme::fontSizeForType(4));
+    if (!m_bubble) {
+        m_bubble = new QVCAVerticallyCenteredTextLayer(this);
+        m_bubble->setZValue(10);
+        m_bubble->setForegroundColor(Qt::white);
+        m_bubble->setAlignment(Qt::AlignHCenter);
+        m_bubble->setCornerRadius(7);
+        // The digits sit a little above the centre, where they look centred.
+        m_bubble->setAdditionalTextYOffset(2);
+    }
+    const QRectF g = frameForGraph();
+    const QPointF dot(g.x() + m_hover->point.x(), bounds().height() - (g.y() + m_hover->point.y()));
+    QColor fill = ZRStatisticsTheme::gradientColorAt(m_hover->point.x() / g.width());
+    fill.setAlphaF(0.8f);
+    const double w = std::floor(std::max(20.0, QFontMetricsF(font).horizontalAdvance(m_hover->label))) + 12;
+    const double h = ZRStatisticsTheme::fontSizeForType(4) + 12;
+    m_bubble->setFont(font);
+    m_bubble->setBackgroundFillColor(fill);
+    m_bubble->setString(m_hover->label);
+    m_bubble->setBounds(QRectF(0, 0, w, h));
+    m_bubble->setPos(dot.x() - w / 2, dot.y() - 10 - h);
+    m_bubble->show();
+}
+
+void ZRStatisticsInvocationLayer::hideBubble()
+{
+    if (m_bubble)
+        m_bubble->hide();
 }
 
 double ZRStatisticsInvocationLayer::paintedCount(qsizetype index) const
@@ -408,17 +445,4 @@ void ZRStatisticsInvocationLayer::drawInContext(QPainter &painter)
     painter.setPen(Qt::NoPen);
     painter.setBrush(color);
     painter.drawEllipse(dot, 5, 5);
-    if (m_bubbleVisible) {
-        const QFont font = ZRStatisticsContentView::statisticsFont(ZRStatisticsTheme::fontSizeForType(4));
-        const double w = std::floor(std::max(20.0, QFontMetricsF(font).horizontalAdvance(m_hover->label))) + 12;
-        const double h = ZRStatisticsTheme::fontSizeForType(4) + 12;
-        const QRectF bubble(dot.x() - w / 2, dot.y() - 10 - h, w, h);
-        QColor fill = color;
-        fill.setAlphaF(0.8f);
-        painter.setBrush(fill);
-        painter.drawRoundedRect(bubble, 7, 7);
-        painter.setPen(Qt::white);
-        painter.setFont(font);
-        painter.drawText(bubble, Qt::AlignCenter, m_hover->label);
-    }
 }

@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <optional>
 
+class QVCAVerticallyCenteredTextLayer;
+
 class ZRStatisticsInvocationLayer : public QVLayer
 {
     Q_OBJECT
@@ -39,7 +41,10 @@ public:
     void unhoverSample();
     // What the hover shows now (tests): the bubble's text, empty when none.
     bool isHovering() const { return m_hover.has_value(); }
-    QString hoverBubbleText() const { return m_bubbleVisible ? m_hover->label : QString(); }
+    QString hoverBubbleText() const;
+    // The value bubble: a text layer above the hovered point, created on
+    // the first hover; null before.
+    QVCAVerticallyCenteredTextLayer *hoverBubble() const { return m_bubble; }
 
     // Data of another length waiting for the old graph to fade out.
     bool isRebuilding() const { return m_retained.has_value(); }
@@ -94,6 +99,10 @@ private:
         bool showYIndicator = false;
     };
     std::optional<HoverState> m_hover;
-    bool m_bubbleVisible = false;
+    // Shows the bubble over the hovered point, in the point's colour.
+    void showBubble();
+    void hideBubble();
+
+    QVCAVerticallyCenteredTextLayer *m_bubble = nullptr;
     QTimer m_bubbleDelay;
 };

@@ -97,6 +97,42 @@ TEST(AutoresizingBox, RightGrowthNarrowsTheStretchingFieldWithoutMovingIt)
     EXPECT_EQ(field->geometry(), QRect(10, 5, 186, 22));
 }
 
+TEST(AutoresizingBox, ResizingTheBoxMovesEachChildByItsAnchoring)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *box = new QVAutoresizingBox;
+    box->resize(300, 32);
+    auto *left = button(box, QStringLiteral("Left"), 10);
+    auto *field = new QLineEdit(box);
+    field->setGeometry(30, 5, 100, 22);
+    QVSetAutoresizingMask(field, QVViewFlexibleWidth);
+    auto *centred = button(box, QStringLiteral("Mid"), 140, QVViewFlexibleLeftMargin | QVViewFlexibleRightMargin);
+    auto *right = button(box, QStringLiteral("Right"), 280, QVViewFlexibleLeftMargin);
+    // The room the children take, at least the width they were placed for.
+    EXPECT_EQ(box->sizeHint(), QSize(300, 27));
+    EXPECT_EQ(box->minimumSizeHint(), QSize(300, 27));
+
+    // Placed for 300 points, shown 100 wider by the window's layout.
+    layout->addWidget(box);
+    window.resize(400, 40);
+    window.show();
+    ASSERT_EQ(box->width(), 400);
+    EXPECT_EQ(left->geometry(), QRect(10, 5, 8, 22));
+    EXPECT_EQ(field->geometry(), QRect(30, 5, 200, 22));
+    EXPECT_EQ(centred->geometry(), QRect(190, 5, 6, 22));
+    EXPECT_EQ(right->geometry(), QRect(380, 5, 10, 22));
+
+    // And back: each change counts from the last size.
+    window.resize(340, 40);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(box->width(), 340);
+    EXPECT_EQ(field->geometry(), QRect(30, 5, 140, 22));
+    EXPECT_EQ(centred->geometry(), QRect(160, 5, 6, 22));
+    EXPECT_EQ(right->geometry(), QRect(320, 5, 10, 22));
+}
+
 // The button rule on its own: I is the frame before, O the fitting frame before.
 struct ButtonRuleCase
 {

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
@@ -107,6 +108,26 @@ TEST_F(ResourcesTest, ListsTheFilesByNameWithoutCaseAndMarksTheIcon)
     EXPECT_EQ(suffixes, (QStringList{QString(), QString(), QStringLiteral("(Action Icon)"), QString()}));
     // The suffix is shown behind the name, never part of what is edited.
     EXPECT_EQ(model->index(2, 1).data(Qt::EditRole).toString(), QStringLiteral("c.png"));
+}
+
+TEST_F(ResourcesTest, TheIconColumnDrawsEachFilesIconCentredInItsCell)
+{
+    table()->clearSelection();
+    table()->resize(400, 300);
+    const QModelIndex index = table()->model()->index(1, QVZRResourcesTableModel::IconColumn);
+    ASSERT_FALSE(index.data(Qt::DecorationRole).value<QIcon>().isNull());
+    const QRect cell = table()->visualRect(index);
+    const QImage image = table()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb background = image.pixel(cell.topLeft());
+    QRect drawn;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            if (image.pixel(x, y) != background)
+                drawn |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(drawn.isEmpty());
+    // Centred both ways, within a pixel.
+    EXPECT_LE(std::abs(drawn.center().x() - cell.center().x()), 1) << drawn.x() << " " << cell.x();
+    EXPECT_LE(std::abs(drawn.center().y() - cell.center().y()), 1);
 }
 
 TEST_F(ResourcesTest, SelectionShapesMergeAdjacentRows)

@@ -79,6 +79,64 @@ TEST(Shell, ExportsVariablesToItsCommandsOnly)
     EXPECT_FALSE(qEnvironmentVariableIsSet(qPrintable(name)));
 }
 
+TEST(Shell, CollectsOutputUntilItsEndNotJustUntilTheProgramEnds)
+{
+    // The child keeps the output open and writes to it only once the program
+    // it came from has ended and been waited for.
+    QVShell shell;
+    EXPECT_EQ(shell.executeCommand({kSh, QStringLiteral("-c"),
+                                    QStringLiteral("p=$$; (while kill -0 $p 2>/dev/null; do sleep 0.05; done; "
+                                                   "echo late) & echo early")}),
+              0);
+    EXPECT_EQ(shell.lastCommandOutputString(), QStringLiteral("early\nlate\n"));
+}
+
+TEST(Shell, StartsFromTheBaseEnvironmentWithItsVariablesOnTop)
+{
+    QProcessEnvironment base;
+    base.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+    base.insert(QStringLiteral("QV_SHELL_BASE"), QStringLiteral("base"));
+    base.insert(QStringLiteral("QV_SHELL_OVERRIDDEN"), QStringLiteral("base"));
+    QVShell shell;
+    shell.setBaseEnvironment(base);
+    shell.setVariable(QStringLiteral("QV_SHELL_OVERRIDDEN"), QStringLiteral("shell"));
+    ASSERT_EQ(shell.executeCommand({QStringLiteral("env")}), 0);
+    QStringList lines = shell.lastCommandOutputString().split(u'\n', Qt::SkipEmptyParts);
+    lines.sort();
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("PATH=/usr/bin:/bin"), QStringLiteral("QV_SHELL_BASE=base"),
+                                  QStringLiteral("QV_SHELL_OVERRIDDEN=shell")}));
+}
+
+TEST(Shell, KillsACommandThatRunsPastItsTimeLimit)
+{
+    QVShell shell;
+    shell.setTimeLimit(100);
+    EXPECT_EQ(shell.executeCommand({kSh, QStringLiteral("-c"), QStringLiteral("printf started; exec sleep 60")}), -1);
+    EXPECT_EQ(shell.lastCommandOutputString(), QStringLiteral("started"));
+    // Within the limit a command ends as usual.
+    EXPECT_EQ(shell.executeCommand({kSh, QStringLiteral("-c"), QStringLiteral("exit 4")}), 4);
+}
+
+TEST(Shell, DropsStandardErrorWhenAsked)
+{
+    // This process's standard error, caught in a file for the test.
+    QTemporaryDir dir;
+    QFile caught(dir.filePath(QStringLiteral("stderr")));
+    ASSERT_TRUE(caught.open(QIODevice::ReadWrite));
+    const int saved = ::dup(STDERR_FILENO);
+    ::dup2(caught.handle(), STDERR_FILENO);
+    QVShell shell;
+    shell.executeCommand({kSh, QStringLiteral("-c"), QStringLiteral("echo forwarded >&2")});
+    shell.setDiscardsStandardError(true);
+    const int status = shell.executeCommand({kSh, QStringLiteral("-c"), QStringLiteral("echo dropped >&2; echo out")});
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(shell.lastCommandOutputString(), QStringLiteral("out\n"));
+    caught.seek(0);
+    EXPECT_EQ(caught.readAll(), QByteArray("forwarded\n"));
+}
+
 TEST(Shell, DebugModeLogsAndRunsNothing)
 {
     QTemporaryDir dir;

@@ -1,4 +1,5 @@
 #include "QVBundle.h"
+#include "QVCAVerticallyCenteredTextLayer.h"
 #include "TestPaths.h"
 #include "ZRStatisticsContentInvocationView.h"
 #include "ZRStatisticsData.h"
@@ -92,6 +93,37 @@ QList<ZRStatisticsInvocationLayer::Entry> invocationEntries(const QList<quint64>
 }
 
 } // namespace
+
+TEST_F(StatisticsInvocationView, TheValueBubbleIsACentredTextLayerAboveTheDot)
+{
+    auto *layer = view.graphLayer();
+    layer->setGraphData(invocationEntries(QList<quint64>(29, 3)), false);
+    const QPointF point = ZRStatisticsGraphGeometry::samplePoint(10, 29, 3, 10, layer->frameForGraph().size());
+    layer->hoverSample(point, QStringLiteral("12"), false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !layer->hoverBubbleText().isEmpty(); }));
+
+    QVCAVerticallyCenteredTextLayer *bubble = layer->hoverBubble();
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_EQ(bubble->parentItem(), layer);
+    EXPECT_EQ(bubble->string(), QStringLiteral("12"));
+    EXPECT_EQ(bubble->foregroundColor(), QColor(Qt::white));
+    EXPECT_EQ(bubble->cornerRadius(), 7.0);
+    // Centred over the hovered point, 10 points above it (the layer's y grows downward).
+    const QRectF g = layer->frameForGraph();
+    const QPointF dot(g.x() + point.x(), layer->bounds().height() - (g.y() + point.y()));
+    const QRectF frame = bubble->mapRectToParent(bubble->bounds());
+    EXPECT_DOUBLE_EQ(frame.center().x(), dot.x());
+    EXPECT_DOUBLE_EQ(frame.bottom(), dot.y() - 10);
+
+    // Moving on hides it until the next delay has passed.
+    layer->hoverSample(point + QPointF(20, 0), QStringLiteral("7"), false);
+    EXPECT_FALSE(bubble->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bubble->isVisible(); }));
+    EXPECT_EQ(bubble->string(), QStringLiteral("7"));
+    layer->unhoverSample();
+    EXPECT_FALSE(bubble->isVisible());
+    EXPECT_TRUE(layer->hoverBubbleText().isEmpty());
+}
 
 TEST_F(StatisticsInvocationView, AnotherLengthFadesTheGraphOutThenRebuildsIt)
 {

@@ -6,6 +6,8 @@
 #include "X11TestDisplay.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -73,6 +75,38 @@ TEST(AboutPanel, LinkButtonsRunTheApplicationsCommands)
     EXPECT_EQ(productPages, 1);
     EXPECT_EQ(feedbacks, 1);
     QVZRAboutPanel::setActions({});
+    delete &panel;
+}
+
+TEST(AboutPanel, LinkButtonsAreDimmedUntilThePointerIsOnThem)
+{
+    REQUIRE_X11_DISPLAY();
+    QVZRAboutPanel &panel = QVZRAboutPanel::sharedAboutPanel();
+    panel.showWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.window()));
+    auto *button = panel.window()->findChild<QPushButton *>(QStringLiteral("productPageButton"));
+    ASSERT_NE(button, nullptr);
+    // The darkest pixel (the title's), and the pixel at the middle of the left edge (the rim's).
+    const auto darkest = [button] {
+        const QImage image = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int darkest = 255;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                darkest = std::min(darkest, qGray(image.pixel(x, y)));
+        return darkest;
+    };
+    const auto rim = [button] {
+        const QImage image = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        return image.pixel(0, image.height() / 2);
+    };
+    QCursor::setPos(panel.window()->frameGeometry().bottomRight() + QPoint(40, 40));
+    ASSERT_TRUE(QVTest::waitUntil([&] { return !button->underMouse(); }));
+    EXPECT_GE(darkest(), 128) << "the title is dimmed";
+    EXPECT_NE(rim(), qRgb(210, 210, 210));
+
+    QCursor::setPos(button->mapToGlobal(button->rect().center()));
+    EXPECT_TRUE(QVTest::waitUntil([&] { return rim() == qRgb(210, 210, 210); }));
+    EXPECT_LT(darkest(), 100) << "the title in its own colour";
     delete &panel;
 }
 

@@ -4,10 +4,12 @@
 #include "EngineTestSupport.h"
 #include "QVDesktopApplications.h"
 #include "QVFile.h"
+#include "QVImage.h"
 #include "QVPasteboard.h"
 #include "QVPasteboardWebURLs.h"
 #include "QVPropertyList.h"
 #include "QVSmallControls.h"
+#include "QVTextTruncation.h"
 #include "QVZRFileScanner.h"
 #include "QVZRFolderContentsRule.h"
 #include "QVZRFolderContentsRuleInspector.h"
@@ -863,6 +865,54 @@ TEST_F(IndexItemTableX11, FiltersByEveryPieceAndAliasNames)
     EXPECT_EQ(rowNames(inspector).size(), 2);
 }
 
+// An item whose icon is a plain square of colour.
+class PaintedItem : public TestItem
+{
+public:
+    using TestItem::TestItem;
+    QVImage iconWithSize(const QSizeF &size, bool) const override
+    {
+        QImage square(size.toSize() * 2, QImage::Format_ARGB32_Premultiplied);
+        square.setDevicePixelRatio(2);
+        square.fill(Qt::red);
+        return QVImage(square);
+    }
+};
+
+TEST_F(IndexItemTableX11, NamesShowTheItemsIconAndAreEditedBesideIt)
+{
+    rule = addRule<TestRule>();
+    scan(rule, QVZRItemList{QVZRItem::create<PaintedItem>(rule, QStringLiteral("atlas"), QStringLiteral("Atlas")),
+                            makeItem(rule, QStringLiteral("Globe"))});
+    QVTest::spinEventLoop();
+    QVZRIndexWindowController &controller = openWindow();
+    controller.setSelectedRules({rule});
+    QTableView *table = controller.indexInspector()->tableView();
+    ASSERT_EQ(rowNames(*controller.indexInspector()), (QStringList{QStringLiteral("Atlas"), QStringLiteral("Globe")}));
+    const QModelIndex name = table->model()->index(0, 0);
+    const QIcon icon = name.data(Qt::DecorationRole).value<QIcon>();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::red));
+    EXPECT_FALSE(table->model()->index(0, 1).data(Qt::DecorationRole).isValid());
+    EXPECT_FALSE(table->model()->index(1, 0).data(Qt::DecorationRole).isValid()) << "an item without an icon";
+
+    // The icon fills a square of the row's height 5 points in; the field
+    // editor covers only the text, right of it.
+    const QRect cell = table->visualRect(name);
+    const QImage shown = table->viewport()->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(cell.left() + 5 + cell.height() / 2, cell.center().y()), QColor(Qt::red));
+    EXPECT_NE(shown.pixelColor(cell.left() + 5 + cell.height() + 3 + 1, cell.center().y()), QColor(Qt::red));
+    table->setCurrentIndex(name);
+    table->edit(name);
+    QLineEdit *editor = nullptr;
+    ASSERT_TRUE(QVTest::waitUntil([&] {
+        editor = table->viewport()->findChild<QLineEdit *>();
+        return editor && editor->isVisible();
+    }));
+    EXPECT_GE(editor->geometry().left(), cell.left() + 5 + cell.height() + 3);
+    EXPECT_LE(editor->geometry().right(), cell.right());
+}
+
 TEST_F(IndexItemTableX11, HeaderClicksSortAwayFromTheEdges)
 {
     QVZRIndexInspector &inspector = showItems({QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("c")});
@@ -1267,6 +1317,41 @@ TEST_F(IndexWindowX11, AnInvalidRuleShowsWhyInPlaceOfItsItems)
     EXPECT_TRUE(QVTest::waitUntil([&] { return !controller.isRuleInvalidViewVisible(); }));
 }
 
+// A rule that cannot index but offers a way out, under a title of its own.
+class RecoverableRule : public TestRule
+{
+public:
+    bool isValid() const override { return false; }
+    bool canAttemptInvalidityRecovery() const override { return true; }
+    QString localizedInvalidityRecoveryButtonTitle() const override { return title; }
+    QString title;
+};
+
+TEST_F(IndexWindowX11, TheRecoveryButtonFitsEachRulesTitleAtOnce)
+{
+    const auto rule = addRule<RecoverableRule>();
+    rule->title = QStringLiteral("Retry");
+    rule->setEnabled(true);
+    QVZRIndexWindowController &controller = openWindow();
+    controller.showTabWithIdentifier(QStringLiteral("index"));
+    controller.setSelectedRules({rule});
+    ASSERT_TRUE(controller.isRuleInvalidViewVisible());
+    auto *button = controller.window()->findChild<QAbstractButton *>(QStringLiteral("invalidRuleRecoveryButton"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), QStringLiteral("Retry"));
+    QVTest::spinEventLoop();
+    const int shortWidth = button->width();
+
+    // A longer title: the button is wide enough for it before any layout pass.
+    rule->title = QStringLiteral("Choose Another Folder to Index Instead");
+    controller.setSelectedRules({});
+    controller.setSelectedRules({rule});
+    EXPECT_EQ(button->text(), rule->title);
+    EXPECT_GE(button->width(), button->sizeHint().width());
+    EXPECT_GT(button->width(), shortWidth);
+    EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(rule->title));
+}
+
 TEST_F(IndexWindowX11, ManagerRevealsItemsAndShowsPreconditionErrorsOnTheWindow)
 {
     const auto rule = addRule<TestRule>();
@@ -1293,6 +1378,28 @@ TEST_F(IndexWindowX11, ManagerRevealsItemsAndShowsPreconditionErrorsOnTheWindow)
     EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
     EXPECT_EQ(sheet->text(), QStringLiteral("Zinnor may not read this folder."));
     sheet->accept();
+}
+
+TEST_F(IndexItemTableX11, InfoPaneCutsALongNameInTheMiddleInsteadOfWideningTheWindow)
+{
+    const QString name = QStringLiteral("A report ") + QString(300, QLatin1Char('x')) + QStringLiteral(" final.pdf");
+    QVZRIndexInspector &inspector = showItems({QStringLiteral("short"), name});
+    inspector.selectItems({item(QStringLiteral("short"))});
+    EXPECT_EQ(inspector.inspectorShownNameText(), QStringLiteral("short"));
+    inspector.selectItems({item(name)});
+    EXPECT_EQ(inspector.inspectorNameText(), name);
+    const QString shown = inspector.inspectorShownNameText();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("A report "))) << qPrintable(shown);
+    EXPECT_TRUE(shown.endsWith(QStringLiteral(" final.pdf"))) << qPrintable(shown);
+    EXPECT_TRUE(shown.contains(QChar(0x2026)));
+    QLabel *label = nullptr;
+    for (QLabel *candidate : window->window()->findChildren<QLabel *>())
+        if (candidate->text() == shown)
+            label = candidate;
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(shown, truncatedString(name, Qt::ElideMiddle, label->contentsRect().width(), label->font()));
+    EXPECT_EQ(label->toolTip(), name);
+    EXPECT_LT(window->window()->minimumSizeHint().width(), QFontMetrics(label->font()).horizontalAdvance(name));
 }
 
 TEST_F(IndexItemTableX11, InfoPaneDescribesTheSelectionAndRemembersItsVisibility)
