@@ -3,7 +3,8 @@
 // CalendarFactory.OpenCalendar/OpenTaskList (each source gets a calendar
 // object) and records what Calendar.CreateObjects and ModifyObjects are
 // given, as "<method> <source uid>" and the objects' texts. Calls to an
-// unknown object or method get an error.
+// unknown object or method get an error, and so do the changes once
+// refuseChanges() gave the service's reason.
 //
 // It runs on a thread of its own, so that the blocking calls of the code
 // under test are answered while the main thread waits.
@@ -40,6 +41,14 @@ public:
         return m_objects;
     }
 
+    // From now on CreateObjects and ModifyObjects are answered with an
+    // error of the reason (recorded as calls, objects not kept).
+    void refuseChanges(const QString &reason)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_refusal = reason;
+    }
+
     bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
     {
         QDBusConnection bus = connection;
@@ -62,6 +71,10 @@ public:
         }
         if (source != m_sources.cend() && (member == u"CreateObjects" || member == u"ModifyObjects")) {
             m_calls.append(member + u' ' + *source);
+            if (!m_refusal.isEmpty()) {
+                bus.send(message.createErrorReply(QStringLiteral("org.gnome.evolution.dataserver.Error"), m_refusal));
+                return true;
+            }
             const QStringList given = message.arguments().value(0).toStringList();
             m_objects += given;
             bus.send(member == u"CreateObjects" ? message.createReply(QVariant(QStringList{QStringLiteral("uid")}))
@@ -76,4 +89,5 @@ public:
 private:
     QMap<QString, QString> m_sources;
     QStringList m_objects;
+    QString m_refusal;
 };

@@ -8,6 +8,7 @@
 #include "QVPropertyList.h"
 #include "QVStringExtensions.h"
 #include "QVTimestamp.h"
+#include "QVZRAlertItem.h"
 #include "QVZRCategoriesRule.h"
 #include "QVZRConfiguration.h"
 #include "QVZRConfigurationManager.h"
@@ -502,6 +503,24 @@ void QVZRIndexingRule::takeItemsFromScanner(const QVZRIndexScanner *scanner)
         setLastIndexingRunTimestamp(0);
         mergeItems({});
     }
+}
+
+void QVZRIndexingRule::showAlertItemsOfFailedScan(const QVZRItemList &alerts)
+{
+    QVZRItemList items;
+    items.reserve(m_visibleItems.size() + alerts.size());
+    for (const std::shared_ptr<QVZRItem> &item : std::as_const(m_visibleItems)) {
+        if (!std::dynamic_pointer_cast<QVZRAlertItem>(item))
+            items.append(item);
+    }
+    for (const std::shared_ptr<QVZRItem> &alert : alerts) {
+        alert->initSearchCharacters();
+        items.append(alert);
+    }
+    m_visibleItems = std::move(items);
+    m_sortOrdering = 0;
+    QVZRItemStore::noteIndexContentChanged();
+    QVNotificationCenter::defaultCenter().post(QVZRIndexingRuleItemsDidChangeNotification, this);
 }
 
 bool QVZRIndexingRule::canContainUnownedItems() const

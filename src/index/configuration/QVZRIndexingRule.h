@@ -133,6 +133,10 @@ public:
     // Null for a rule whose takeItemsFromScanner() does more than the merge
     // here (each such rule answers null), which the centre then calls at once.
     virtual std::unique_ptr<SteppedMerge> takeItemsFromScannerInSteps(const QVZRIndexScanner *scanner);
+    // After a scan that failed, which leaves the rule its items: shows the
+    // alert items the scan made (QVZRAlertItem) after them, in place of those
+    // of an earlier failure, and announces the change.
+    void showAlertItemsOfFailedScan(const QVZRItemList &alerts);
     // Whether the rule may list items that another rule owns.
     virtual bool canContainUnownedItems() const;
     virtual QString ruleItemResourceLocator() const;

@@ -200,24 +200,51 @@ void addServiceCalendars(QList<QVEventStoreCalendar> &calendars)
     }
 }
 
+// The objects of a cache database of the service, one iCalendar text each,
+// in the order the cache keeps them, until the visitor answers false.
+void readCacheObjects(const QString &path, const std::function<bool(const QByteArray &)> &visitor)
+{
+    const std::shared_ptr<QVSQLiteLegacyDatabase> database = QVSQLiteLegacyDatabase::databaseWithFile(path);
+    const std::shared_ptr<QVSQLiteResult> result
+        = database ? database->executeSQLCommand(QStringLiteral("SELECT ECacheOBJ FROM ECacheObjects ORDER BY rowid"))
+                   : nullptr;
+    if (!result) {
+        qCWarning(lcSystem) << "Skipping calendar cache" << path;
+        return;
+    }
+    QVSQLiteRowEnumerator rows = result->rowEnumerator();
+    while (std::optional<QVSQLiteRow> row = rows.nextObject()) {
+        if (!visitor(row->stringForColumnAtIndex(0).toUtf8()))
+            return;
+    }
+}
+
+// The cached object that holds the task of the uid, or nothing.
+std::optional<QByteArray> cachedTaskObject(const QString &path, const QString &uid)
+{
+    std::optional<QByteArray> found;
+    readCacheObjects(path, [&](const QByteArray &object) {
+        for (const QVCalendarEntry &entry : QVICalendarReader::readEntries(object)) {
+            if (entry.kind == QVCalendarEntry::Kind::Task && entry.uid == uid) {
+                found = object;
+                return false;
+            }
+        }
+        return true;
+    });
+    return found;
+}
+
 // The events and tasks of one file: an .ics file, or a cache database whose
 // objects are one iCalendar text each.
 void readCalendarPath(const QString &path, const std::function<void(QVCalendarEntry &&)> &visitor)
 {
     if (path.endsWith(QLatin1String(".db"))) {
-        const std::shared_ptr<QVSQLiteLegacyDatabase> database = QVSQLiteLegacyDatabase::databaseWithFile(path);
-        const std::shared_ptr<QVSQLiteResult> result
-            = database ? database->executeSQLCommand(QStringLiteral("SELECT ECacheOBJ FROM ECacheObjects ORDER BY rowid"))
-                       : nullptr;
-        if (!result) {
-            qCWarning(lcSystem) << "Skipping calendar cache" << path;
-            return;
-        }
-        QVSQLiteRowEnumerator rows = result->rowEnumerator();
-        while (std::optional<QVSQLiteRow> row = rows.nextObject()) {
-            for (QVCalendarEntry &entry : QVICalendarReader::readEntries(row->stringForColumnAtIndex(0).toUtf8()))
+        readCacheObjects(path, [&](const QByteArray &object) {
+            for (QVCalendarEntry &entry : QVICalendarReader::readEntries(object))
                 visitor(std::move(entry));
-        }
+            return true;
+        });
         return;
     }
     const std::optional<QByteArray> data = readCalendarFile(path);
@@ -519,9 +546,13 @@ bool QVEventStore::saveReminderCompletion(const QString &identifier, const QDate
             QVSetError(error, serviceError(QStringLiteral("Evolution Data Server is not running")));
             return false;
         }
-        const std::optional<QByteArray> data = readCalendarFile(item->path);
+        // A task of a remote list is held only in the service's cache: its
+        // cached object is the text the service gets back, changed.
+        const std::optional<QByteArray> data = item->path.endsWith(QLatin1String(".db"))
+            ? cachedTaskObject(item->path, item->externalIdentifier)
+            : readCalendarFile(item->path);
         std::optional<QByteArray> object;
-        if (data && !item->path.endsWith(QLatin1String(".db"))) {
+        if (data) {
             const std::optional<QByteArray> changed
                 = QVICalendarReader::settingCompletion(*data, item->externalIdentifier, completionDate);
             object = changed ? QVICalendarReader::componentText(*changed, item->externalIdentifier) : std::nullopt;

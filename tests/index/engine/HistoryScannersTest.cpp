@@ -192,7 +192,7 @@ TEST_F(HistoryScanners, ChromeProfilesTitlesAndFailures)
     EXPECT_EQ(items.first()->lastVisitedTimeInterval(), 0.0);
 
     // A profile whose History is no database fails the scan: the rule keeps
-    // what it has.
+    // what it has and shows an alert item that names the file beside it.
     QVZRRegisterIndexScannerClass<QVZRChromeHistoryScanner>();
     engine->scheduleIndexingForRule(rule, QStringLiteral("test"));
     ASSERT_TRUE(waitUntilIdle());
@@ -202,7 +202,7 @@ TEST_F(HistoryScanners, ChromeProfilesTitlesAndFailures)
     EXPECT_FALSE(succeeded);
     engine->scheduleIndexingForRule(rule, QStringLiteral("test"));
     ASSERT_TRUE(waitUntilIdle());
-    EXPECT_EQ(namesOf(rule->items()), (QStringList{"Epoch", "Work page"}));
+    EXPECT_EQ(namesOf(rule->items()), (QStringList{"Epoch", "Work page", "Cannot read “History”"}));
     QDir(chrome).removeRecursively();
 }
 

@@ -2,6 +2,7 @@
 #include "QVICalendarReader.h"
 #include "QVSystemFacts.h"
 
+#include "FakeCalendarService.h"
 #include "PrivateBus.h"
 #include "TestSupport.h"
 
@@ -12,6 +13,7 @@
 #include <QThread>
 #include <QTimeZone>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -316,6 +318,89 @@ TEST_F(EventStore, ServiceTasksAreWrittenThroughTheService)
     EXPECT_TRUE(object.contains("X-KEEP:yes"));
     // The service writes its own file.
     EXPECT_EQ(readFile(QVEventStore::serviceDataFolder() + "/tasks/system/tasks.ics"), before);
+}
+
+namespace {
+
+// A task list of a remote account, whose tasks the service holds only in
+// its cache database: one bare component per row, as the service keeps them.
+void writeCachedTaskList(const QString &uid, const QList<QByteArray> &objects)
+{
+    writeFile(QVEventStore::serviceSourcesFolder() + u'/' + uid + ".source",
+              "[Data Source]\nDisplayName=Work\nEnabled=true\n\n[Task List]\nBackendName=caldav\n");
+    const QString path = QVEventStore::serviceCacheFolder() + "/tasks/" + uid + "/cache.db";
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    sqlite3 *database = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &database), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(database, "CREATE TABLE ECacheObjects (ECacheUID TEXT, ECacheOBJ TEXT)", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    for (const QByteArray &object : objects) {
+        sqlite3_stmt *statement = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(database, "INSERT INTO ECacheObjects VALUES ('', ?)", -1, &statement, nullptr),
+                  SQLITE_OK);
+        sqlite3_bind_text(statement, 1, object.constData(), int(object.size()), SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(statement), SQLITE_DONE);
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(database);
+}
+
+class CachedServiceTasks : public EventStore
+{
+protected:
+    void SetUp() override
+    {
+        EventStore::SetUp();
+        ASSERT_TRUE(bus.isValid());
+        ASSERT_TRUE(calendarService.isValid());
+        QVCalendarService::setShared(std::make_shared<QVCalendarService>(bus.connect(QStringLiteral("store"))));
+        writeCachedTaskList("work", {task("remote", "X-KEEP:yes\r\n"), task("other", "")});
+    }
+    PrivateBus bus;
+    FakeCalendarService calendarService{bus};
+    const QString identifier = QVEventStore::itemIdentifier("work", "remote");
+};
+
+} // namespace
+
+// Ticking off a task that only the service's cache holds hands the service
+// the cached task, completed, through the calendar interface.
+TEST_F(CachedServiceTasks, TickingOffATaskModifiesItInTheService)
+{
+    const QString cache = QVEventStore::serviceCacheFolder() + "/tasks/work/cache.db";
+    const QByteArray before = readFile(cache);
+    QVEventStore store;
+    ASSERT_TRUE(store.reminderWithIdentifier(identifier));
+    const QDateTime completion(QDate(2031, 3, 4), QTime(5, 6, 7), QTimeZone::utc());
+    QVError error;
+    ASSERT_TRUE(store.saveReminderCompletion(identifier, completion, &error))
+        << error.localizedDescription().toStdString();
+    EXPECT_EQ(calendarService.calls(),
+              (QStringList{"OpenTaskList work", "Open work", "ModifyObjects work"}));
+    ASSERT_EQ(calendarService.objects().size(), 1);
+    const QString object = calendarService.objects().first();
+    EXPECT_TRUE(object.startsWith("BEGIN:VTODO\r\n")) << object.toStdString();
+    for (const char *line : {"UID:remote", "STATUS:COMPLETED", "COMPLETED:20310304T050607Z", "PERCENT-COMPLETE:100",
+                             "X-KEEP:yes"})
+        EXPECT_TRUE(object.contains(QStringLiteral("\r\n%1\r\n").arg(QLatin1String(line)))) << line;
+    EXPECT_FALSE(object.contains("UID:other"));
+    // The service writes its own cache.
+    EXPECT_EQ(readFile(cache), before);
+}
+
+// A service that refuses the change leaves the task open and gives its
+// reason.
+TEST_F(CachedServiceTasks, AServiceThatRefusesLeavesTheTaskOpenAndSaysWhy)
+{
+    calendarService.refuseChanges(QStringLiteral("The server refused the change"));
+    QVEventStore store;
+    QVError error;
+    EXPECT_FALSE(store.saveReminderCompletion(identifier, QDateTime::currentDateTimeUtc(), &error));
+    EXPECT_EQ(error.localizedDescription(), QStringLiteral("The server refused the change"));
+    EXPECT_EQ(calendarService.calls().value(2), QStringLiteral("ModifyObjects work"));
+    ASSERT_TRUE(store.reminderWithIdentifier(identifier));
+    EXPECT_FALSE(store.reminderWithIdentifier(identifier)->entry.completed);
 }
 
 TEST_F(EventStore, ANewItemIsWrittenWholeOrNotAtAll)

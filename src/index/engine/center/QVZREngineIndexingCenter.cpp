@@ -350,6 +350,11 @@ void QVZREngineIndexingCenter::done(const std::shared_ptr<QVZRIndexScannerBase> 
         }
         rule->takeItemsFromScanner(scanner.get());
         rule->setLastIndexingDuration(scanner->indexingDuration());
+    } else if (scanner && scanner->status() == QVZRIndexScannerBase::Failed) {
+        // The rule keeps its items; what the scan could not read shows
+        // beside them.
+        if (const QVZRItemList alerts = scanner->alertItems(); !alerts.isEmpty())
+            rule->showAlertItemsOfFailedScan(alerts);
     }
     finishScan(scanner, rule, double(mergeTimer.nsecsElapsed()) / 1e9);
 }

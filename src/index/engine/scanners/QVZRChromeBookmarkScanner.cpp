@@ -4,6 +4,7 @@
 #include "QVZRBrowserDataLocations.h"
 #include "QVZRIndexEngineLogging.h"
 
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -20,12 +21,19 @@ std::optional<QVariantList> QVZRChromeBookmarkScanner::rootItems()
     QVariantList profiles;
     for (const QVZRChromeProfile &profile : QVZRChromeProfiles(rulePath(), QStringLiteral("Bookmarks"))) {
         // The browser's file, read only when it is a regular file.
+        // A profile without bookmarks has no file; one the scan cannot read
+        // is reported among the bookmarks of the others.
         const std::optional<QByteArray> contents = QVReadRegularFile(profile.filePath, MaximumFileSize);
-        if (!contents)
+        if (!contents) {
+            if (QFileInfo::exists(profile.filePath))
+                addAlertItemForUnreadableFile(profile.filePath);
             continue;
+        }
         const std::optional<QVariantList> roots = rootFoldersOfBookmarksFile(*contents);
-        if (!roots)
+        if (!roots) {
+            addAlertItemForUnreadableFile(profile.filePath);
             continue;
+        }
         profiles.append(QVariantMap{{QStringLiteral("children"), *roots},
                                     {QStringLiteral("type"), QStringLiteral("folder")},
                                     {QStringLiteral("name"), profile.name},

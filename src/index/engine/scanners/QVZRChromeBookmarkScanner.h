@@ -2,7 +2,9 @@
 // JSON "Bookmarks" file of every profile. With one profile its root folders
 // (the bookmarks bar, other bookmarks…) hang directly under the rule; with
 // several, each profile is a group named by its display name holding its root
-// folders. A profile whose file is missing or does not parse is left out.
+// folders. A profile whose file is missing is left out; one whose file
+// cannot be read or does not parse is left out with an alert item that
+// names the file.
 #pragma once
 
 #include "QVZRGenericBookmarkScanner.h"

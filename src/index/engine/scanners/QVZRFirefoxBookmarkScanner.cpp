@@ -110,8 +110,10 @@ bool QVZRFirefoxBookmarkScanner::scanItems(QVZREngineIndexingCenter *center, boo
                qUtf8Printable(stringByAbbreviatingWithTildeInPath(rulePath())),
                qUtf8Printable(stringByAbbreviatingWithTildeInPath(rulePath())));
     }
-    if (!database)
+    if (!database) {
+        addAlertItemForUnreadableFile(rulePath());
         return false;
+    }
 
     const Groups groups = bookmarkGroupsInDatabase(*database);
     const auto result = database->executeSQLCommand(
@@ -120,6 +122,7 @@ bool QVZRFirefoxBookmarkScanner::scanItems(QVZREngineIndexingCenter *center, boo
     if (!result) {
         if (logging)
             qCInfo(lcIndexEngineScanners, "Failed to read Firefox bookmarks from database");
+        addAlertItemForUnreadableFile(rulePath());
         return false;
     }
     if (logging)

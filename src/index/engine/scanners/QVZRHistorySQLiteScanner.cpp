@@ -26,6 +26,7 @@ bool QVZRHistorySQLiteScanner::prepareEnumeration()
     const QStringList paths = databasePaths();
     const QString sql = SQLCommand();
     m_rows.clear();
+    m_paths.clear();
     m_current = 0;
     bool anyFile = false;
     for (const QString &path : paths) {
@@ -34,9 +35,12 @@ bool QVZRHistorySQLiteScanner::prepareEnumeration()
             continue;
         anyFile = true;
         std::optional<QVSQLiteRowCursor> rows = rowsOfDatabase(path, sql);
-        if (!rows)
+        if (!rows) {
+            addAlertItemForUnreadableFile(path);
             return false;
+        }
         m_rows.push_back(std::move(*rows));
+        m_paths.append(path);
     }
     return anyFile;
 }
@@ -48,6 +52,8 @@ std::optional<QVZRHistoryScanner::Visit> QVZRHistorySQLiteScanner::nextVisit()
             if (std::optional<Visit> visit = visitOfRow(*row))
                 return visit;
         }
+        if (m_rows[m_current].failed())
+            addAlertItemForUnreadableFile(m_paths.at(qsizetype(m_current)));
         ++m_current;
     }
     return std::nullopt;

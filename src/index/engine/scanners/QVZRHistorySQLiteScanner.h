@@ -11,7 +11,7 @@
 // its items only. A listed profile without its file is passed over; a file
 // that exists but cannot be read or queried, also part-way through its rows,
 // fails the scan, so that the rule keeps its items rather than losing a
-// profile's.
+// profile's, and shows an alert item that names the file beside them.
 #pragma once
 
 #include "QVSQLiteLegacyDatabase.h"
@@ -47,6 +47,8 @@ protected:
 
 private:
     std::vector<QVSQLiteRowCursor> m_rows;
+    // The file of each cursor.
+    QStringList m_paths;
     size_t m_current = 0;
 };
 

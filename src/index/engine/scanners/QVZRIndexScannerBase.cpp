@@ -2,9 +2,12 @@
 
 #include "QVCacheManager.h"
 #include "QVLocalization.h"
+#include "QVPathExtensions.h"
 #include "QVPropertyList.h"
+#include "QVStringFormat.h"
 #include "QVStringTransformations.h"
 #include "QVTimestamp.h"
+#include "QVZRAlertItem.h"
 #include "QVZRCacheManager.h"
 #include "QVZREngineIndexingCenter.h"
 #include "QVZRIndexEngineLogging.h"
@@ -12,8 +15,10 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <algorithm>
+#include <cerrno>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -99,6 +104,45 @@ void QVZRIndexScannerBase::addItem(std::shared_ptr<QVZRItem> item)
         return;
     m_items.append(std::move(item));
     m_itemCount.store(m_items.size(), std::memory_order_relaxed);
+}
+
+void QVZRIndexScannerBase::addAlertItem(const QString &title, const QString &subtitle, const QString &messageText,
+                                        const QString &informativeText)
+{
+    qCWarning(lcIndexEngine).noquote() << QStringLiteral("%1: %2").arg(m_ruleName, informativeText);
+    addItem(QVZRAlertItem::alertItemWithParent(m_indexingRule, title, subtitle, messageText, informativeText));
+}
+
+void QVZRIndexScannerBase::addAlertItemForUnreadableFile(const QString &path, const QString &reason)
+{
+    const auto text = [](const QString &key) {
+        return QVLocalizedStringFromTable(key, QVZREngineIndexingCenter::localizationTable());
+    };
+    const QString shownPath = stringByAbbreviatingWithTildeInPath(path);
+    addAlertItem(QVStringWithFormat(text(QStringLiteral("Cannot Read %@")), {QFileInfo(path).fileName()}), shownPath,
+                 QVStringWithFormat(text(QStringLiteral("Cannot Index %@")), {m_ruleName}),
+                 QVStringWithFormat(text(QStringLiteral("Cannot Read File %@ %@")),
+                                    {shownPath, reason.isEmpty() ? unreadableFileReason(path) : reason}));
+}
+
+QString QVZRIndexScannerBase::unreadableFileReason(const QString &path)
+{
+    // A file the scan cannot open says why; one it opens was not what it
+    // reads.
+    if (::access(QFile::encodeName(path).constData(), R_OK) != 0)
+        return qt_error_string(errno);
+    return QVLocalizedStringFromTable(QStringLiteral("File Not Readable As Expected"),
+                                      QVZREngineIndexingCenter::localizationTable());
+}
+
+QVZRItemList QVZRIndexScannerBase::alertItems() const
+{
+    QVZRItemList alerts;
+    for (const std::shared_ptr<QVZRItem> &item : m_items) {
+        if (std::dynamic_pointer_cast<QVZRAlertItem>(item))
+            alerts.append(item);
+    }
+    return alerts;
 }
 
 void QVZRIndexScannerBase::addURLItemWithName(const QString &name, const QString &urlString)

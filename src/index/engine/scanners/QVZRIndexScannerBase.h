@@ -120,6 +120,24 @@ public:
 
     // Appends an item to the result (scan thread).
     void addItem(std::shared_ptr<QVZRItem> item);
+    // Reports a source the scan could not read as an alert item of the rule
+    // (QVZRAlertItem) among the result: the title and the subtitle show in
+    // the list, the message and the details in the alert it opens. Logged.
+    // A scan that fails after this keeps the rule's items from before and
+    // shows the alert beside them; one that completes shows it with what it
+    // read.
+    void addAlertItem(const QString &title, const QString &subtitle, const QString &messageText,
+                      const QString &informativeText);
+    // The alert item of a file the scan could not read: named by the file,
+    // its path as subtitle, the rule's name in the message and the reason
+    // (null: the reason unreadableFileReason() finds) in the details.
+    void addAlertItemForUnreadableFile(const QString &path, const QString &reason = QString());
+    // Why a file that failed to read cannot be read: the system's reason
+    // when it cannot be opened at all (no permission, gone), else that its
+    // contents are not what the scan reads (damaged, or another format).
+    static QString unreadableFileReason(const QString &path);
+    // The alert items of the result.
+    QVZRItemList alertItems() const;
     // Appends a URL item whose parent is the rule (the URL item class
     // "QVZRURLItem" of the item kinds, made through the item class registry).
     void addURLItemWithName(const QString &name, const QString &urlString);
