@@ -34,8 +34,7 @@ public:
     virtual void removeTemporarilyFinalVisualAppearance() { }
 
     // The statistics font at a size; the system font, as the design's family
-    // is not installed here (named once with
-    // zinnor.settings.statistics.fonts.debug=true).
+    // is not installed here (noted in the log once).
     static QFont statisticsFont(double pointSize);
 
     QGraphicsScene *graphicsScene() const { return m_scene; }
