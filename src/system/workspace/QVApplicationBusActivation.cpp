@@ -103,7 +103,11 @@ QString objectPathForBusName(const QString &busName)
 
 bool isOffered(const QString &busName)
 {
-    const QDBusConnection connection = activationBus();
+    return isOfferedOn(activationBus(), busName);
+}
+
+bool isOfferedOn(const QDBusConnection &connection, const QString &busName)
+{
     if (busName.isEmpty() || !connection.isConnected() || !connection.interface())
         return false;
     if (connection.interface()->isServiceRegistered(busName).value())

@@ -34,6 +34,8 @@ QString objectPathForBusName(const QString &busName);
 
 // Whether the bus has the name now or can start its service.
 bool isOffered(const QString &busName);
+// Whether busName is owned on connection now, or the bus can start it.
+bool isOfferedOn(const QDBusConnection &connection, const QString &busName);
 
 // Sends Activate (no URLs) or Open (the URLs) to the application under the
 // bus name; the answer is awaited without blocking. When the call fails,

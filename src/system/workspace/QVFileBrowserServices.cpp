@@ -1,5 +1,6 @@
 #include "QVFileBrowserServices.h"
 
+#include "QVApplicationBusActivation.h"
 #include "QVApplicationLauncher.h"
 #include "QVDesktopApplications.h"
 #include "QVDesktopEntry.h"
@@ -116,17 +117,7 @@ QString QVFileBrowserServices::fileBrowserName() const
 
 bool QVFileBrowserServices::isFileManagerOffered() const
 {
-    const QDBusConnection connection = bus();
-    if (!connection.isConnected() || !connection.interface())
-        return false;
-    if (connection.interface()->isServiceRegistered(kFileManagerService).value())
-        return true;
-    const QDBusMessage names = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListActivatableNames"));
-    const QDBusMessage reply = connection.call(names, QDBus::Block, 2000);
-    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
-        && reply.arguments().first().toStringList().contains(kFileManagerService);
+    return QVApplicationBusActivation::isOfferedOn(bus(), kFileManagerService);
 }
 
 bool QVFileBrowserServices::callFileManager(const QString &method, const QStringList &paths,
