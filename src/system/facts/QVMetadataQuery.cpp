@@ -12,6 +12,14 @@
 #include <QPointer>
 #include <QThreadPool>
 #include <QTimer>
+#include <condition_variable>
+#include <mutex>
+
+// GLib's headers use a name that Qt defines as a keyword.
+#pragma push_macro("signals")
+#undef signals
+#include <gio/gio.h>
+#pragma pop_macro("signals")
 
 namespace {
 
@@ -68,27 +76,85 @@ QVMetadataQuery::~QVMetadataQuery()
         QDBusConnection::disconnectFromBus(m_watchConnectionName);
 }
 
-std::shared_ptr<QVMetadataQuery> QVMetadataQuery::queryWithContentsOfSavedSearchFile(const QString &path)
+std::optional<QVMetadataQuery::SavedSearchContents> QVMetadataQuery::readSavedSearchFile(const QString &path)
 {
     const std::optional<QByteArray> data = QVReadRegularFile(path, MaximumSavedSearchFileSize);
     if (!data)
-        return nullptr;
-    if (const std::optional<QVSavedSearch> search = QVSavedSearch::fromXML(*data)) {
-        return std::shared_ptr<QVMetadataQuery>(
-            new QVMetadataQuery(search->queryString(), search->expression(), search->locations, nullptr));
-    }
+        return std::nullopt;
+    if (const std::optional<QVSavedSearch> search = QVSavedSearch::fromXML(*data))
+        return SavedSearchContents{search->queryString(), search->expression(), search->locations};
     const QVariant contents = QVPropertyList::fromData(*data);
     if (contents.typeId() != QMetaType::QVariantMap)
-        return nullptr;
+        return std::nullopt;
     const QVariantMap search = contents.toMap();
     const QString queryString = stringForKey(search, QStringLiteral("RawQuery"));
     if (queryString.isEmpty())
-        return nullptr;
+        return std::nullopt;
     QStringList scopes;
     const QVariantMap criteria = dictionaryForKey(search, QStringLiteral("SearchCriteria"));
     enumerateStrings(arrayForKey(criteria, QStringLiteral("FXScopeArrayOfPaths")),
                      [&scopes](const QString &scope) { scopes.append(scope); });
-    return std::make_shared<QVMetadataQuery>(queryString, scopes);
+    return SavedSearchContents{queryString, std::nullopt, scopes};
+}
+
+std::shared_ptr<QVMetadataQuery> QVMetadataQuery::queryWithContentsOfSavedSearchFile(const QString &path)
+{
+    const std::optional<SavedSearchContents> contents = readSavedSearchFile(path);
+    if (!contents)
+        return nullptr;
+    return std::shared_ptr<QVMetadataQuery>(
+        new QVMetadataQuery(contents->queryString, contents->expression, contents->scopes, nullptr));
+}
+
+bool QVMetadataQuery::isSavedSearchPath(const QString &path)
+{
+    return path.endsWith(QLatin1String(".savedSearch"), Qt::CaseInsensitive);
+}
+
+std::optional<QStringList> QVMetadataQuery::resultPathsOfSavedSearchFile(const QString &path, int timeoutMs)
+{
+    const std::optional<SavedSearchContents> contents = readSavedSearchFile(path);
+    const QString address = QVDesktopSearch::sessionBusAddress();
+    if (!contents || address.isEmpty())
+        return std::nullopt;
+    std::optional<QVMetadataQueryExpression> expression = contents->expression;
+    if (!expression)
+        expression = QVMetadataQueryExpression::parse(contents->queryString);
+    if (!expression)
+        return std::nullopt;
+
+    // The indexer is asked on a worker, so that a wait that lasts too long
+    // can be given up (and the call cancelled) without holding the caller.
+    struct Answer
+    {
+        std::mutex mutex;
+        std::condition_variable done;
+        std::optional<std::optional<QList<QVariantMap>>> results;
+    };
+    auto answer = std::make_shared<Answer>();
+    GCancellable *cancellable = g_cancellable_new();
+    g_object_ref(cancellable);
+    QThreadPool::globalInstance()->start(
+        [answer, cancellable, address, expression = *expression, folders = folderScopes(contents->scopes)] {
+            std::optional<QList<QVariantMap>> results
+                = QVDesktopSearch::trackerQueryResults(address, expression, folders, cancellable);
+            g_object_unref(cancellable);
+            std::lock_guard lock(answer->mutex);
+            answer->results = std::move(results);
+            answer->done.notify_all();
+        });
+    std::unique_lock lock(answer->mutex);
+    const bool answered = answer->done.wait_for(lock, std::chrono::milliseconds(std::max(timeoutMs, 1)),
+                                                [&answer] { return answer->results.has_value(); });
+    if (!answered)
+        g_cancellable_cancel(cancellable);
+    g_object_unref(cancellable);
+    if (!answered || !*answer->results)
+        return std::nullopt;
+    QStringList paths;
+    for (const QVariantMap &result : **answer->results)
+        paths.append(result.value(QVMetadataItemPathAttribute).toString());
+    return paths;
 }
 
 void QVMetadataQuery::gather()

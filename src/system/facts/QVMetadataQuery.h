@@ -44,6 +44,13 @@ public:
     static std::shared_ptr<QVMetadataQuery> queryWithContentsOfSavedSearchFile(const QString &path);
     // A saved search file is never larger than this.
     static constexpr qint64 MaximumSavedSearchFileSize = 1024 * 1024;
+    // Whether the path names a saved search file (by its name).
+    static bool isSavedSearchPath(const QString &path);
+    // The paths of the files a saved search file finds now, for browsing it:
+    // nothing when the file holds no saved search, or when no indexer
+    // answers within the time limit (the wait is then cancelled). Blocks its
+    // thread for at most that long.
+    static std::optional<QStringList> resultPathsOfSavedSearchFile(const QString &path, int timeoutMs);
 
     const QString &queryString() const { return m_queryString; }
     const QStringList &searchScopes() const { return m_searchScopes; }
@@ -66,6 +73,14 @@ private slots:
 private:
     QVMetadataQuery(const QString &queryString, std::optional<QVMetadataQueryExpression> expression,
                     const QStringList &searchScopes, QObject *parent);
+    // The query string, expression and scopes of a saved search file.
+    struct SavedSearchContents
+    {
+        QString queryString;
+        std::optional<QVMetadataQueryExpression> expression;
+        QStringList scopes;
+    };
+    static std::optional<SavedSearchContents> readSavedSearchFile(const QString &path);
     void gather();
     void gathered(quint64 generation, const std::optional<QList<QVariantMap>> &results);
     void watchIndex();

@@ -261,6 +261,13 @@ TEST_F(MetadataQuery, TheFileManagersSavedSearchFindsItsTextTypesAndLocation)
     ASSERT_TRUE(QVTest::waitUntil([&] { return posted.contains(query.get()); }, 20'000));
     EXPECT_EQ(paths(*query), QStringList{QStringLiteral("report.pdf")});
     EXPECT_EQ(query->pathForResultAtIndex(0), report);
+
+    // Browsing it asks once, for what it finds now.
+    EXPECT_EQ(QVMetadataQuery::resultPathsOfSavedSearchFile(saved, 20'000), QStringList{report});
+    EXPECT_FALSE(QVMetadataQuery::resultPathsOfSavedSearchFile(folder.filePath(QStringLiteral("none")), 20'000));
+    // With no indexer on the bus there is nothing to browse.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(folder.filePath(QStringLiteral("no-bus"))));
+    EXPECT_FALSE(QVMetadataQuery::resultPathsOfSavedSearchFile(saved, 20'000));
 }
 
 TEST(MetadataQueryExpression, ReadsTheComparisonsItKnowsAndSaysWhereOthersFail)
