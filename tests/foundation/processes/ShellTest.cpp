@@ -303,6 +303,26 @@ TEST(TaskOutput, CollectsBothStreamsEvenWhenStandardErrorOverflowsAPipe)
     EXPECT_TRUE(quietError.isNull());
 }
 
+TEST(TaskOutput, KillsATaskThatRunsPastItsTimeLimit)
+{
+    QProcess slow;
+    slow.setProgram(kSh);
+    slow.setArguments({QStringLiteral("-c"), QStringLiteral("printf started; exec sleep 60")});
+    bool timedOut = false;
+    EXPECT_TRUE(QVTaskOutput::standardOutputOfLaunchedTask(slow, QStringConverter::Utf8, nullptr, 100, &timedOut)
+                    .isNull());
+    EXPECT_TRUE(timedOut);
+    EXPECT_EQ(slow.state(), QProcess::NotRunning);
+
+    QProcess quick;
+    quick.setProgram(kSh);
+    quick.setArguments({QStringLiteral("-c"), QStringLiteral("printf done; exit 2")});
+    EXPECT_EQ(QVTaskOutput::standardOutputOfLaunchedTask(quick, QStringConverter::Utf8, nullptr, 10000, &timedOut),
+              QStringLiteral("done"));
+    EXPECT_FALSE(timedOut);
+    EXPECT_EQ(quick.exitCode(), 2);
+}
+
 TEST(PipeOutputBuffer, CollectsTheOutputOfAProgramThatHasEnded)
 {
     QVPipeOutputBuffer buffer;
