@@ -280,10 +280,13 @@ TEST_F(SettingsWindow, APopUpRefitsWhenItsTitlesChangeWhileTheWindowIsOpen)
     QComboBox *popUp = controller.controlKeyNavigationPopUpButton();
     ASSERT_TRUE(QVTest::waitUntil([&] { return popUp->isVisible(); }));
     const int before = popUp->width();
-    // A layout whose keys have long names, as some translations do.
-    popUp->setItemText(2, popUp->itemText(2) + QStringLiteral(" (a much longer title than before)"));
-    EXPECT_TRUE(QVTest::waitUntil([&] { return popUp->width() > before; })) << before;
-    EXPECT_GE(popUp->width(), popUp->fontMetrics().horizontalAdvance(popUp->itemText(2)));
+    // A title wider than the whole field, as a translation may have.
+    QString title = popUp->itemText(2);
+    while (popUp->fontMetrics().horizontalAdvance(title) < before + 100)
+        title += QStringLiteral(" longer");
+    popUp->setItemText(2, title);
+    EXPECT_TRUE(QVTest::waitUntil([&] { return popUp->width() > popUp->fontMetrics().horizontalAdvance(title); }))
+        << before << " " << popUp->width();
 }
 
 TEST_F(SettingsWindow, ButtonsWithShortTitlesAreWiderThanTheirTitles)
