@@ -26,6 +26,7 @@
 #include "QVZROrvelleSettingsWindowController.h"
 #include "QVZROrvelleShorthands.h"
 #include "QVZRSearchFolding.h"
+#include "widgets/QVVerticallyCenteredTextFieldCell.h"
 #include "widgets/QVZRComponentEditorSegmentedCell.h"
 #include "widgets/QVZRFieldPopover.h"
 #include "widgets/QVZRLocalizationIndicatorTextField.h"
@@ -83,17 +84,19 @@ Q_LOGGING_CATEGORY(lcOrvelle, "zinnor.orvelle")
 
 namespace {
 
-// The sidebar's names are renamed in a field that the Tab key passes by and
-// that a click in another row does not enter.
-class QVZRSidebarNameDelegate : public QStyledItemDelegate
+// The sidebar's names sit in the middle of their rows and are renamed in a
+// field over the name alone, that the Tab key passes by and that a click in
+// another row does not enter.
+class QVZRSidebarNameDelegate : public QVVerticallyCenteredTextFieldCell
 {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using QVVerticallyCenteredTextFieldCell::QVVerticallyCenteredTextFieldCell;
 
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
     {
         auto *field = new QVZRSidebarTextField(parent);
-        field->setFrame(false);
+        setUpFieldEditor(field, option, index);
         return field;
     }
 };

@@ -484,6 +484,20 @@ TEST_F(ShellRunner, ANewRunStopsTheWholeProcessGroupOfTheOldOne)
     EXPECT_EQ(reports, QStringList{"after"});
 }
 
+TEST_F(ShellRunner, AScriptThatLeavesAProgramRunningReportsWhatItPrinted)
+{
+    const auto action = lines();
+    ASSERT_TRUE(action);
+    QVZRItemList items;
+    EXPECT_TRUE(runDirectly(action, text(QStringLiteral("background")), &items).isNull());
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items.first()->displayName(), QStringLiteral("left running"));
+    const QString pidsFile = action->scriptActionInfo()->actionSupportPath() + QStringLiteral("/pids");
+    const qint64 child = QString::fromUtf8(QVTest::readFile(pidsFile)).trimmed().toLongLong();
+    ASSERT_GT(child, 0);
+    ::kill(pid_t(child), SIGKILL);
+}
+
 TEST_F(ShellRunner, TheActionsThatComeWithZinnorCountTextAndConvertUnixTimes)
 {
     const QString actions = QVTest::resourceFolder() + QStringLiteral("/Actions/");

@@ -4,6 +4,7 @@
 #include "QVFile.h"
 #include "QVFileType.h"
 #include "QVJSONSerialization.h"
+#include "QVShell.h"
 #include "QVTaskOutput.h"
 #include "QVZRActionsLogging.h"
 #include "QVZRScriptAction.h"
@@ -221,33 +222,35 @@ void QVZRShellScriptRunner::runWithArgument(const std::shared_ptr<QVZRItem> &arg
         QVDispatchQueue::Priority::High, [weakRunner, run, task = *task, completionHandler] {
             if (run->stopped.load())
                 return;
-            QProcess process;
-            process.setProgram(task.program);
-            process.setArguments(task.arguments);
-            process.setWorkingDirectory(task.workingDirectory);
-            process.setProcessEnvironment(task.environment);
-            process.setStandardInputFile(QProcess::nullDevice());
+            QVShell shell;
+            shell.setBaseEnvironment(task.environment);
+            shell.setWorkingDirectory(task.workingDirectory);
+            shell.setStandardInputFile(QProcess::nullDevice());
+            // Standard error goes to the log.
+            shell.setCollectsStandardError(true);
             // The run leads a group of its own: stopping it reaches its children.
-            process.setChildProcessModifier([] { ::setpgid(0, 0); });
-            process.start();
-            QString startError;
-            if (!process.waitForStarted(-1)) {
-                startError = process.errorString();
-            } else {
-                run->processGroup.store(process.processId());
+            shell.setLeadsProcessGroup(true);
+            shell.setStartedHandler([&run](qint64 processId) {
+                run->processGroup.store(processId);
                 // A stop that came while the process started.
                 if (run->stopped.load())
-                    stopProcessGroup(process.processId(), run->killImmediately);
-                // Both pipes are read while waiting, so neither can fill up and stall the script.
-                process.waitForFinished(-1);
-            }
-            const QByteArray standardOutput = process.readAllStandardOutput();
-            const QByteArray standardError = process.readAllStandardError();
+                    stopProcessGroup(processId, run->killImmediately);
+            });
+            // What the script printed before it ended is its answer; a program it
+            // left running in the background may hold the output open for long.
+            shell.setOutputWaitLimit(0);
+            shell.executeCommand(QStringList{task.program} + task.arguments);
+            const QVShellCommandStatus &status = shell.lastCommandStatus();
+            const QString startError = status.kind == QVShellCommandStatus::FailedToStart
+                ? (status.errorString.isNull() ? QStringLiteral("") : status.errorString)
+                : QString();
+            const QByteArray &standardOutput = shell.lastCommandOutput();
+            const QByteArray &standardError = shell.lastCommandErrorOutput();
             const std::shared_ptr<QVZRScriptRunner> runner = weakRunner.lock();
             auto *shellRunner = static_cast<QVZRShellScriptRunner *>(runner.get());
             if (!shellRunner || !shellRunner->isCurrentTask(run))
                 return;
-            shellRunner->finishRun(run, task, process.exitCode(), process.exitStatus() == QProcess::CrashExit,
+            shellRunner->finishRun(run, task, status.code, status.kind == QVShellCommandStatus::Signalled,
                                    startError, standardOutput, standardError, completionHandler);
         });
 }

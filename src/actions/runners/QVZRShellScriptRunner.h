@@ -14,7 +14,9 @@
 //   a "#!" line names by a relative path: what runs is the resolved path.
 // - Working directory: the script's folder. Standard input: /dev/null.
 // - Environment: QVZRScriptProcessEnvironment().
-// - Standard output, read to its end, must be UTF-8; it becomes items when
+// - Standard output, what the script wrote before it ended (a program it
+//   left in the background may keep writing: that is not read), must be
+//   UTF-8; it becomes items when
 //   the entry returns a result. Standard error goes to the log. A status
 //   other than 0, a death by signal, output that is not UTF-8 or a failed
 //   start fail the run with error 4.
@@ -26,7 +28,8 @@
 // never reports.
 //
 // Runs start on the calling thread and wait on a high-priority global queue,
-// where the completion handler is called.
+// where the completion handler is called. The script starts through
+// QVShell.
 #pragma once
 
 #include "QVZRScriptInterpreter.h"

@@ -3,7 +3,7 @@
 // - QVAutoresizingButton: refits when localized or given a title through
 //   setTitleAndAutoresize();
 // - QVAutoresizingPopUpButton: a pop-up (combo box) that refits when its
-//   items are localized;
+//   items are localized or changed;
 // - QVDynamicAutoresizingButton: refits whenever setTitle() is called, and
 //   inside a QVAutoresizingBox rearranges the whole row; window localization
 //   leaves it alone (its code sets its titles).
@@ -39,6 +39,10 @@ class QVAutoresizingPopUpButton : public QComboBox, public QVSelfLocalizing
     Q_OBJECT
 public:
     explicit QVAutoresizingPopUpButton(QWidget *parent = nullptr);
+
+    // Never narrower than its widest item, also after its items changed: a
+    // layout around it makes room for a longer title rather than cutting it.
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
     void localizeWithTable(const QString &table, const std::shared_ptr<QVBundle> &bundle = nullptr);
     void localize(const QVTextLookup &lookup) override;

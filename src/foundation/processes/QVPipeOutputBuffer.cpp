@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <thread>
 #include <unistd.h>
 
@@ -18,6 +19,8 @@ struct QVPipeOutputBuffer::State
     std::mutex mutex;
     std::condition_variable finished;
     std::optional<QByteArray> data;
+    // What was read when reading stopped before the end of file.
+    QByteArray partial;
     bool done = false;
     int readEnd = -1;
     int writeEnd = -1;
@@ -36,7 +39,28 @@ void closeDescriptor(int &fd)
     fd = -1;
 }
 
-// Reads to the end of file, or until the buffer is freed.
+// Reads what the pipe holds at this moment (bounded: later writes wait).
+void readAvailable(int fd, QByteArray &collected)
+{
+    int available = 0;
+    if (::ioctl(fd, FIONREAD, &available) != 0 || available <= 0)
+        return;
+    qsizetype offset = collected.size();
+    collected.resize(offset + available);
+    while (available > 0) {
+        const ssize_t count = ::read(fd, collected.data() + offset, size_t(available));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            break;
+        offset += count;
+        available -= int(count);
+    }
+    collected.resize(offset);
+}
+
+// Reads to the end of file, or until it is told to stop (drain() or the
+// buffer's end): then it takes what the pipe holds and stops.
 void readToEnd(QVPipeOutputBuffer::State *state)
 {
     QByteArray collected;
@@ -49,8 +73,10 @@ void readToEnd(QVPipeOutputBuffer::State *state)
                 continue;
             break;
         }
-        if (fds[1].revents)
+        if (fds[1].revents) {
+            readAvailable(state->readEnd, collected);
             break;
+        }
         char buffer[4096];
         const ssize_t count = ::read(state->readEnd, buffer, sizeof buffer);
         if (count < 0 && errno == EINTR)
@@ -64,6 +90,8 @@ void readToEnd(QVPipeOutputBuffer::State *state)
     std::lock_guard locker(state->mutex);
     if (complete)
         state->data = collected.isNull() ? QByteArray("") : collected;
+    else
+        state->partial = collected.isNull() ? QByteArray("") : collected;
     state->done = true;
     state->finished.notify_all();
 }
@@ -92,13 +120,18 @@ QVPipeOutputBuffer::QVPipeOutputBuffer()
     m_state->reader = std::thread(readToEnd, m_state.get());
 }
 
-QVPipeOutputBuffer::~QVPipeOutputBuffer()
+void QVPipeOutputBuffer::stopReading()
 {
     if (m_state->reader.joinable()) {
         const char stop = 1;
         [[maybe_unused]] const ssize_t written = ::write(m_state->wakeWrite, &stop, 1);
         m_state->reader.join();
     }
+}
+
+QVPipeOutputBuffer::~QVPipeOutputBuffer()
+{
+    stopReading();
     closeDescriptor(m_state->readEnd);
     closeDescriptor(m_state->writeEnd);
     closeDescriptor(m_state->wakeRead);
@@ -141,4 +174,13 @@ std::optional<QByteArray> QVPipeOutputBuffer::data(int timeoutMs)
     std::unique_lock locker(m_state->mutex);
     m_state->finished.wait_for(locker, std::chrono::milliseconds(timeoutMs), [this] { return m_state->done; });
     return m_state->data;
+}
+
+QByteArray QVPipeOutputBuffer::drain()
+{
+    if (!isValid())
+        return QByteArray();
+    stopReading();
+    std::lock_guard locker(m_state->mutex);
+    return m_state->data ? *m_state->data : m_state->partial;
 }

@@ -42,9 +42,17 @@ public:
     // it waits for it, at most timeoutMs milliseconds from the call, and then
     // answers nothing.
     std::optional<QByteArray> data(int timeoutMs = 2000);
+    // Stops reading and answers everything read so far together with what
+    // the pipe holds at this moment, without waiting for the end of file
+    // (everything, when the end has come): for a program that has ended
+    // while a child of its own still holds the writing end. Later writes
+    // are not read.
+    QByteArray drain();
 
     struct State;
 
 private:
+    void stopReading();
+
     std::shared_ptr<State> m_state;
 };

@@ -7,6 +7,9 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <unistd.h>
+
 std::unique_ptr<QVShell> QVShell::shellWithAuthorizationReferenceFromShell(const QVShell &shell)
 {
     auto newShell = std::make_unique<QVShell>();
@@ -65,37 +68,71 @@ int QVShell::executeCommand(const QStringList &arguments)
         return 0;
 
     m_lastCommandOutput.clear();
-    if (arguments.isEmpty())
+    m_lastCommandErrorOutput.clear();
+    m_lastCommandStatus = QVShellCommandStatus();
+    const auto failedToStart = [this](const QString &reason) {
+        m_lastCommandStatus = {QVShellCommandStatus::FailedToStart, 0, reason};
         return -1;
+    };
+    if (arguments.isEmpty())
+        return failedToStart(QStringLiteral("No program to run"));
 
     QVPipeOutputBuffer output;
     if (!output.isValid())
-        return -1;
+        return failedToStart(QStringLiteral("Could not create a pipe for standard output"));
     QProcess process;
     process.setProgram(arguments.first());
     process.setArguments(arguments.mid(1));
-    process.setWorkingDirectory(QStringLiteral("/"));
+    process.setWorkingDirectory(m_workingDirectory);
     process.setProcessEnvironment(environment());
-    process.setInputChannelMode(QProcess::ForwardedInputChannel);
+    if (m_standardInputFile.isEmpty())
+        process.setInputChannelMode(QProcess::ForwardedInputChannel);
+    else
+        process.setStandardInputFile(m_standardInputFile);
     // Standard output goes to the buffer's pipe, not to a pipe of QProcess;
-    // a redirected standard error is no forwarded channel.
-    process.setProcessChannelMode(m_discardsStandardError ? QProcess::ForwardedOutputChannel
-                                                          : QProcess::ForwardedChannels);
-    if (m_discardsStandardError)
+    // a redirected or collected standard error is no forwarded channel.
+    process.setProcessChannelMode(m_discardsStandardError || m_collectsStandardError
+                                      ? QProcess::ForwardedOutputChannel
+                                      : QProcess::ForwardedChannels);
+    if (m_discardsStandardError && !m_collectsStandardError)
         process.setStandardErrorFile(QProcess::nullDevice());
-    output.attachAsStandardOutput(process);
+    // Runs in the child between fork and exec: only async-signal-safe calls.
+    const int outputEnd = output.fileDescriptorForWriting();
+    const bool leadsGroup = m_leadsProcessGroup;
+    process.setChildProcessModifier([outputEnd, leadsGroup] {
+        ::dup2(outputEnd, STDOUT_FILENO);
+        if (leadsGroup)
+            ::setpgid(0, 0);
+    });
     process.start();
-    if (!process.waitForStarted(-1))
-        return -1;
+    const bool started = process.waitForStarted(-1);
+    // The program holds the writing end now: the end of its output is the
+    // end of file.
+    output.closeWritingEnd();
+    if (!started)
+        return failedToStart(process.errorString());
+    if (m_startedHandler)
+        m_startedHandler(process.processId());
+
+    bool timedOut = false;
     if (!process.waitForFinished(m_timeLimit < 0 ? -1 : m_timeLimit)) {
+        timedOut = true;
         process.kill();
         process.waitForFinished(-1);
-        m_lastCommandOutput = output.data().value_or(QByteArray());
+    }
+    const std::optional<QByteArray> complete = output.data(std::max(m_outputWaitLimit, 0));
+    m_lastCommandOutput = complete ? *complete : output.drain();
+    if (m_collectsStandardError)
+        m_lastCommandErrorOutput = process.readAllStandardError();
+    if (timedOut) {
+        m_lastCommandStatus = {QVShellCommandStatus::TimedOut, 0, QString()};
         return -1;
     }
-    m_lastCommandOutput = output.data().value_or(QByteArray());
-    if (process.exitStatus() != QProcess::NormalExit)
+    if (process.exitStatus() != QProcess::NormalExit) {
+        m_lastCommandStatus = {QVShellCommandStatus::Signalled, process.exitCode(), QString()};
         return -1;
+    }
+    m_lastCommandStatus = {QVShellCommandStatus::Exited, process.exitCode(), QString()};
     return process.exitCode();
 }
 

@@ -29,8 +29,11 @@ QString standardOutputOfLaunchedTask(const QString &launchPath, const QStringLis
     return standardOutputOfLaunchedTask(task, encoding);
 }
 
-QString standardOutputOfLaunchedTask(QProcess &task, QStringConverter::Encoding encoding, QString *standardError)
+QString standardOutputOfLaunchedTask(QProcess &task, QStringConverter::Encoding encoding, QString *standardError,
+                                     int timeLimit, bool *timedOut)
 {
+    if (timedOut)
+        *timedOut = false;
     // QProcess drains both pipes while it waits, so a program that fills one
     // of them cannot block on it.
     task.start();
@@ -40,7 +43,15 @@ QString standardOutputOfLaunchedTask(QProcess &task, QStringConverter::Encoding 
         return QString();
     }
     task.closeWriteChannel();
-    task.waitForFinished(-1);
+    if (!task.waitForFinished(timeLimit < 0 ? -1 : timeLimit)) {
+        task.kill();
+        task.waitForFinished(-1);
+        if (timedOut)
+            *timedOut = true;
+        if (standardError)
+            *standardError = QString();
+        return QString();
+    }
     const QByteArray output = task.readAllStandardOutput();
     if (standardError) {
         const QByteArray error = task.readAllStandardError();

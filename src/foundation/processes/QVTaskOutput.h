@@ -1,6 +1,5 @@
-// Launching a program and taking what it prints: the scanners that read a
-// tool's output, the executable-script runner and the updater's signature
-// tool call these. The program runs as an argument vector (never through a
+// Launching a program and taking what it prints: the readers of a tool's
+// answer (the desktop's settings tool) call these. The program runs as an argument vector (never through a
 // shell), and the call blocks until it has ended; none of them reports the
 // exit status, which callers that need it ask the QProcess for afterwards.
 #pragma once
@@ -30,8 +29,12 @@ QString standardOutputOfLaunchedTask(const QString &launchPath, const QStringLis
 // end, waits for it and returns standard output decoded as above. When
 // standardError is given it receives standard error decoded the same way, or
 // a null string when the program wrote nothing there.
+// With a time limit (milliseconds; negative waits however long it takes), a
+// program still running after it is killed: the answer is then a null
+// string, and timedOut (when given) is set.
 QString standardOutputOfLaunchedTask(QProcess &task, QStringConverter::Encoding encoding,
-                                     QString *standardError = nullptr);
+                                     QString *standardError = nullptr, int timeLimit = -1,
+                                     bool *timedOut = nullptr);
 
 // Decodes bytes; a null string when they are not valid in the encoding, an
 // empty one for no bytes.

@@ -1,5 +1,6 @@
 #include "QVZRSettingsWindowController.h"
 
+#include "QVAutoresizingButton.h"
 #include "QVBinding.h"
 #include "QVBundle.h"
 #include "QVDesktopApplications.h"
@@ -19,6 +20,7 @@
 #include "QVZRClipboardHistoryIgnoreListController.h"
 #include "QVZRHelpManager.h"
 #include "QVZRHotkey.h"
+#include "QVZRPaddedButton.h"
 #include "QVZRReriZazerRequirementsController.h"
 #include "QVZRTheme.h"
 #include "QVZRUserDefaultsValue.h"
@@ -305,8 +307,10 @@ QCheckBox *addCheckBox(QFormLayout *form, QVUserDefaults &defaults, const QStrin
     return box;
 }
 
-// A pop-up that tells, just before its list opens, that it is about to.
-class PopUpButton : public QComboBox
+// A pop-up that fits its items (the keyboard layouts and themes change while
+// the window is open) and tells, just before its list opens, that it is
+// about to.
+class PopUpButton : public QVAutoresizingPopUpButton
 {
 public:
     void setWillPopUpHandler(std::function<void()> handler) { m_willPopUp = std::move(handler); }
@@ -314,7 +318,7 @@ public:
     {
         if (m_willPopUp)
             m_willPopUp();
-        QComboBox::showPopup();
+        QVAutoresizingPopUpButton::showPopup();
     }
 
 private:
@@ -371,7 +375,7 @@ void QVZRSettingsWindowController::buildWindow()
     m_tabView->setDocumentMode(true);
     layout->addWidget(m_tabView);
     auto *buttons = new QHBoxLayout;
-    auto *helpButton = new QPushButton(settingsText(QStringLiteral("Help")));
+    auto *helpButton = new QVZRPaddedButton(settingsText(QStringLiteral("Help")));
     helpButton->setObjectName(QStringLiteral("helpButton"));
     connect(helpButton, &QPushButton::clicked, this, &QVZRSettingsWindowController::help);
     buttons->addWidget(helpButton);
@@ -450,7 +454,7 @@ QWidget *QVZRSettingsWindowController::buildGeneralTab()
     addCheckBox(form, m_defaults, QStringLiteral("ZinnorWindowShowsOnMainScreen"),
                 QStringLiteral("Show the window on the main screen"));
 
-    m_controlKeyNavigationPopUp = new QComboBox;
+    m_controlKeyNavigationPopUp = new PopUpButton;
     m_controlKeyNavigationPopUp->setObjectName(QStringLiteral("ControlKeyNavigationMode"));
     // The items stand for the stored modes 2 (Control-P-N-B-F only), 0 and 1.
     m_controlKeyNavigationPopUp->addItem(settingsText(QStringLiteral("Control-P-N-B-F")), 2);
@@ -630,7 +634,7 @@ QWidget *QVZRSettingsWindowController::buildClipboardTab()
     auto *ignoreEnabled = new QCheckBox(settingsText(QStringLiteral("Ignore some applications")));
     ignoreEnabled->setObjectName(QStringLiteral("ClipboardHistoryIgnoreApplicationsEnabled"));
     QVBinding::bind(ignoreEnabled, "checked", m_defaults, QStringLiteral("ClipboardHistoryIgnoreApplicationsEnabled"));
-    auto *ignoreButton = new QPushButton(settingsText(QStringLiteral("Ignore Applications…")));
+    auto *ignoreButton = new QVZRPaddedButton(settingsText(QStringLiteral("Ignore Applications…")));
     ignoreButton->setObjectName(QStringLiteral("ignoreApplicationsButton"));
     connect(ignoreButton, &QPushButton::clicked, this, &QVZRSettingsWindowController::showIgnoreApplications);
     ignoreRow->addWidget(ignoreEnabled);
@@ -659,7 +663,7 @@ QWidget *QVZRSettingsWindowController::buildClipboardTab()
                        [this] { updateReriZazerWarning(); });
     connect(m_reriZazerRequirements, &QVZRReriZazerRequirementsController::accessibilityEnabledChanged,
             m_reriZazerWarningButton, [this] { updateReriZazerWarning(); });
-    auto *clear = new QPushButton(settingsText(QStringLiteral("Clear History")));
+    auto *clear = new QVZRPaddedButton(settingsText(QStringLiteral("Clear History")));
     clear->setObjectName(QStringLiteral("clearHistoryButton"));
     connect(clear, &QPushButton::clicked, this, &QVZRSettingsWindowController::clearClipboardHistory);
     form->addRow(QString(), clear);
@@ -681,7 +685,7 @@ QWidget *QVZRSettingsWindowController::buildUpdateTab()
                 QStringLiteral("Check for updates automatically"));
     addCheckBox(form, m_defaults, QStringLiteral("SoftwareUpdateShowPreReleaseVersions"),
                 QStringLiteral("Include pre-release versions"));
-    auto *checkNow = new QPushButton(settingsText(QStringLiteral("Check Now")));
+    auto *checkNow = new QVZRPaddedButton(settingsText(QStringLiteral("Check Now")));
     checkNow->setObjectName(QStringLiteral("checkNowButton"));
     connect(checkNow, &QPushButton::clicked, this, [] {
         if (gCheckForUpdate)

@@ -6,6 +6,7 @@
 #include "QVPortalKeys.h"
 #include "QVSystemLogging.h"
 #include "QVSystemSettings.h"
+#include "QVTaskOutput.h"
 #include "QVX11Keyboard.h"
 
 #include <QHash>
@@ -38,18 +39,21 @@ std::optional<QString> QVGSettingsValue(const QString &schema, const QString &ke
     if (program.isEmpty())
         return std::nullopt;
     QProcess process;
+    process.setProgram(program);
+    process.setArguments({QStringLiteral("get"), schema, key});
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
-    process.start(program, {QStringLiteral("get"), schema, key});
-    if (!process.waitForFinished(GSettingsTimeoutMs)) {
+    bool timedOut = false;
+    const QString output = QVTaskOutput::standardOutputOfLaunchedTask(process, QStringConverter::Utf8, nullptr,
+                                                                      GSettingsTimeoutMs, &timedOut);
+    if (timedOut) {
         qCWarning(lcSystem, "gsettings did not answer for %s %s", qUtf8Printable(schema), qUtf8Printable(key));
-        process.kill();
-        process.waitForFinished();
         return std::nullopt;
     }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+    // Not started, failed, or an answer that is not UTF-8.
+    if (output.isNull() || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return std::nullopt;
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    return output.trimmed();
 }
 
 namespace {

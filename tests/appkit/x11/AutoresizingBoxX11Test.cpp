@@ -6,8 +6,10 @@
 #include "QVAutoresizingBox.h"
 #include "QVAutoresizingButton.h"
 #include "QVViewHierarchy.h"
+#include "TestSupport.h"
 
 #include <QCoreApplication>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -196,6 +198,22 @@ TEST(AutoresizingPopUpButton, LocalizingTranslatesItsItemsAndRefitsToThem)
     EXPECT_EQ(popUp->width(), popUp->sizeHint().width());
     EXPECT_GT(popUp->width(), before.width());
     EXPECT_EQ(popUp->pos(), before.topLeft());
+}
+
+TEST(AutoresizingPopUpButton, AChangedItemWidensItInsideALayoutInsteadOfBeingCut)
+{
+    QWidget window;
+    auto *layout = new QHBoxLayout(&window);
+    auto *popUp = new QVAutoresizingPopUpButton;
+    popUp->addItems({QStringLiteral("Day"), QStringLiteral("Week")});
+    layout->addWidget(popUp);
+    window.show();
+    window.resize(window.minimumSizeHint());
+    const int before = popUp->width();
+    popUp->setItemText(1, QStringLiteral("Week (a much longer title)"));
+    EXPECT_GT(popUp->minimumSizeHint().width(), before);
+    EXPECT_TRUE(QVTest::waitUntil([&] { return popUp->width() == popUp->sizeHint().width(); }))
+        << popUp->width() << " " << popUp->sizeHint().width();
 }
 
 TEST(DynamicAutoresizingButton, SettingTheTitleInABoxRelaysOutTheRowOnce)

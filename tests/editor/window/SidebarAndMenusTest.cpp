@@ -3,7 +3,10 @@
 #include "OrvelleTestSupport.h"
 #include "QVZROrvelleWindowController.h"
 #include "TestSupport.h"
+#include "widgets/QVVerticallyCenteredTextFieldCell.h"
+#include "widgets/QVZRSidebarTextField.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QSplitter>
 #include <QTreeView>
@@ -50,6 +53,31 @@ TEST_F(SidebarTest, SidebarStaysBetween200And278AndKeepsItsWidth)
     m_controller->window()->resize(1100, 600);
     ASSERT_TRUE(QVTest::waitUntil([splitter] { return splitter->width() > 1000; }));
     EXPECT_EQ(splitter->widget(0)->width(), sidebar);
+}
+
+TEST_F(SidebarTest, ANameIsRenamedInAFrameFieldCentredOverTheText)
+{
+    QTreeView *sidebar = m_controller->sidebar();
+    ASSERT_NE(dynamic_cast<QVVerticallyCenteredTextFieldCell *>(sidebar->itemDelegate()), nullptr);
+    m_controller->window()->resize(900, 600);
+    m_controller->window()->show();
+    ASSERT_TRUE(QVTest::waitUntil([sidebar] { return sidebar->isVisible(); }));
+    const int row = int(sidebarNames(*m_controller).indexOf(QStringLiteral("Alpha")));
+    ASSERT_GE(row, 0);
+    const QModelIndex name = sidebar->model()->index(row, 0);
+    sidebar->setCurrentIndex(name);
+    sidebar->edit(name);
+    QVZRSidebarTextField *field = nullptr;
+    ASSERT_TRUE(QVTest::waitUntil([&] {
+        field = sidebar->viewport()->findChild<QVZRSidebarTextField *>();
+        return field && field->isVisible();
+    }));
+    EXPECT_FALSE(field->hasFrame());
+    EXPECT_EQ(field->text(), QStringLiteral("Alpha"));
+    // The field covers one line of text in the middle of its row.
+    const QRect cell = sidebar->visualRect(name);
+    EXPECT_EQ(field->height(), field->fontMetrics().height());
+    EXPECT_LE(std::abs((field->geometry().center().y() - cell.center().y())), 1);
 }
 
 TEST_F(SidebarTest, BuiltInActionsAreLockedAndNotShared)

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -59,6 +60,95 @@ TEST(Shell, RunsInTheRootFolder)
     QVShell shell;
     ASSERT_EQ(shell.executeCommand({QStringLiteral("pwd")}), 0);
     EXPECT_EQ(shell.lastCommandOutputString(), QStringLiteral("/\n"));
+}
+
+TEST(Shell, RunsWhereItIsToldReadingWhatItIsTold)
+{
+    QTemporaryDir dir;
+    QFile input(dir.filePath(QStringLiteral("input")));
+    ASSERT_TRUE(input.open(QIODevice::WriteOnly));
+    input.write("from the file");
+    input.close();
+    QVShell shell;
+    shell.setWorkingDirectory(dir.path());
+    shell.setStandardInputFile(input.fileName());
+    ASSERT_EQ(shell.executeCommand({kSh, QStringLiteral("-c"), QStringLiteral("pwd; cat")}), 0);
+    EXPECT_EQ(shell.lastCommandOutputString(), QDir(dir.path()).canonicalPath() + QStringLiteral("\nfrom the file"));
+    shell.setStandardInputFile(QProcess::nullDevice());
+    ASSERT_EQ(shell.executeCommand({QStringLiteral("cat")}), 0);
+    EXPECT_EQ(shell.lastCommandOutput(), QByteArray());
+}
+
+TEST(Shell, TellsHowTheLastCommandEnded)
+{
+    QVShell shell;
+    EXPECT_EQ(shell.lastCommandStatus().kind, QVShellCommandStatus::NotRun);
+    struct Case
+    {
+        QStringList command;
+        QVShellCommandStatus::Kind kind;
+        int code;
+    };
+    const Case cases[] = {
+        {{kSh, QStringLiteral("-c"), QStringLiteral("exit 7")}, QVShellCommandStatus::Exited, 7},
+        {{kSh, QStringLiteral("-c"), QStringLiteral("kill -TERM $$")}, QVShellCommandStatus::Signalled, SIGTERM},
+        {{QStringLiteral("/nonexistent/program")}, QVShellCommandStatus::FailedToStart, 0},
+        {{}, QVShellCommandStatus::FailedToStart, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.command.join(u' ').toStdString());
+        shell.executeCommand(c.command);
+        EXPECT_EQ(shell.lastCommandStatus().kind, c.kind);
+        EXPECT_EQ(shell.lastCommandStatus().code, c.code);
+        EXPECT_EQ(shell.lastCommandStatus().errorString.isEmpty(), c.kind != QVShellCommandStatus::FailedToStart);
+    }
+    shell.setTimeLimit(100);
+    shell.executeCommand({QStringLiteral("sleep"), QStringLiteral("60")});
+    EXPECT_EQ(shell.lastCommandStatus().kind, QVShellCommandStatus::TimedOut);
+}
+
+TEST(Shell, CollectsStandardErrorApartFromTheOutput)
+{
+    QVShell shell;
+    shell.setCollectsStandardError(true);
+    // More than a pipe holds, so that the command would stall if it were not
+    // read while it runs.
+    ASSERT_EQ(shell.executeCommand({kSh, QStringLiteral("-c"),
+                                    QStringLiteral("head -c 200000 /dev/zero | tr '\\0' e >&2; echo out")}),
+              0);
+    EXPECT_EQ(shell.lastCommandOutputString(), QStringLiteral("out\n"));
+    EXPECT_EQ(shell.lastCommandErrorOutput(), QByteArray(200000, 'e'));
+}
+
+TEST(Shell, ACommandLeadingItsGroupIsReportedOnceItStarts)
+{
+    QVShell shell;
+    shell.setLeadsProcessGroup(true);
+    qint64 started = 0;
+    shell.setStartedHandler([&started](qint64 processId) { started = processId; });
+    // The fifth field of the stat line is the process group.
+    ASSERT_EQ(shell.executeCommand({kSh, QStringLiteral("-c"),
+                                    QStringLiteral("read -r pid comm state ppid group rest < /proc/$$/stat; "
+                                                   "echo \"$pid $group\"")}),
+              0);
+    ASSERT_NE(started, 0);
+    EXPECT_EQ(shell.lastCommandOutputString(), QStringLiteral("%1 %1\n").arg(started));
+}
+
+TEST(Shell, KeepsWhatArrivedWhenAChildHoldsTheOutputPastTheWaitLimit)
+{
+    QVShell shell;
+    shell.setLeadsProcessGroup(true);
+    qint64 group = 0;
+    shell.setStartedHandler([&group](qint64 processId) { group = processId; });
+    for (const int limit : {0, 100}) {
+        SCOPED_TRACE(limit);
+        shell.setOutputWaitLimit(limit);
+        EXPECT_EQ(shell.executeCommand({kSh, QStringLiteral("-c"), QStringLiteral("echo early; sleep 60 &")}), 0);
+        EXPECT_EQ(shell.lastCommandOutputString(), QStringLiteral("early\n"));
+        ASSERT_NE(group, 0);
+        ::kill(pid_t(-group), SIGKILL);
+    }
 }
 
 TEST(Shell, ExportsVariablesToItsCommandsOnly)
@@ -213,6 +303,26 @@ TEST(TaskOutput, CollectsBothStreamsEvenWhenStandardErrorOverflowsAPipe)
     EXPECT_TRUE(quietError.isNull());
 }
 
+TEST(TaskOutput, KillsATaskThatRunsPastItsTimeLimit)
+{
+    QProcess slow;
+    slow.setProgram(kSh);
+    slow.setArguments({QStringLiteral("-c"), QStringLiteral("printf started; exec sleep 60")});
+    bool timedOut = false;
+    EXPECT_TRUE(QVTaskOutput::standardOutputOfLaunchedTask(slow, QStringConverter::Utf8, nullptr, 100, &timedOut)
+                    .isNull());
+    EXPECT_TRUE(timedOut);
+    EXPECT_EQ(slow.state(), QProcess::NotRunning);
+
+    QProcess quick;
+    quick.setProgram(kSh);
+    quick.setArguments({QStringLiteral("-c"), QStringLiteral("printf done; exit 2")});
+    EXPECT_EQ(QVTaskOutput::standardOutputOfLaunchedTask(quick, QStringConverter::Utf8, nullptr, 10000, &timedOut),
+              QStringLiteral("done"));
+    EXPECT_FALSE(timedOut);
+    EXPECT_EQ(quick.exitCode(), 2);
+}
+
 TEST(PipeOutputBuffer, CollectsTheOutputOfAProgramThatHasEnded)
 {
     QVPipeOutputBuffer buffer;
@@ -236,4 +346,24 @@ TEST(PipeOutputBuffer, AnswersNothingWhileTheWriterIsStillWriting)
     EXPECT_FALSE(buffer.data(50).has_value());
     buffer.closeWritingEnd();
     EXPECT_EQ(buffer.data().value_or(QByteArray()), QByteArray("partial"));
+}
+
+TEST(PipeOutputBuffer, DrainTakesWhatHasArrivedWithoutWaitingForTheEnd)
+{
+    QVPipeOutputBuffer buffer;
+    ASSERT_EQ(::write(buffer.fileDescriptorForWriting(), "arrived", 7), 7);
+    EXPECT_EQ(buffer.drain(), QByteArray("arrived"));
+    // Reading has stopped: what comes later is not taken.
+    ASSERT_EQ(::write(buffer.fileDescriptorForWriting(), "later", 5), 5);
+    EXPECT_EQ(buffer.drain(), QByteArray("arrived"));
+    EXPECT_FALSE(buffer.data(0).has_value());
+}
+
+TEST(PipeOutputBuffer, DrainAfterTheEndAnswersEverything)
+{
+    QVPipeOutputBuffer buffer;
+    ASSERT_EQ(::write(buffer.fileDescriptorForWriting(), "all", 3), 3);
+    buffer.closeWritingEnd();
+    ASSERT_TRUE(buffer.data().has_value());
+    EXPECT_EQ(buffer.drain(), QByteArray("all"));
 }

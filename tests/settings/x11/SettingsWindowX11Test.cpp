@@ -10,6 +10,7 @@
 #include "QVX11Keyboard.h"
 #include "QVZRClipboardHistory.h"
 #include "QVZRHelpManager.h"
+#include "QVZRPaddedButton.h"
 #include "QVZRReriZazerRequirementsController.h"
 #include "QVZRSettingsWindowController.h"
 #include "QVZRUserDefaults.h"
@@ -271,6 +272,35 @@ TEST_F(SettingsWindow, TheControlKeyNavigationPopUpStoresTheModeOfItsItem)
     }
     defaults().setInteger(1, QStringLiteral("ControlKeyNavigationMode"));
     EXPECT_EQ(popUp->currentIndex(), 3);
+}
+
+TEST_F(SettingsWindow, APopUpRefitsWhenItsTitlesChangeWhileTheWindowIsOpen)
+{
+    Controller &controller = openWindow(QStringLiteral("general"));
+    QComboBox *popUp = controller.controlKeyNavigationPopUpButton();
+    ASSERT_TRUE(QVTest::waitUntil([&] { return popUp->isVisible(); }));
+    const int before = popUp->width();
+    // A title wider than the whole field, as a translation may have.
+    QString title = popUp->itemText(2);
+    while (popUp->fontMetrics().horizontalAdvance(title) < before + 100)
+        title += QStringLiteral(" longer");
+    popUp->setItemText(2, title);
+    EXPECT_TRUE(QVTest::waitUntil([&] { return popUp->width() > popUp->fontMetrics().horizontalAdvance(title); }))
+        << before << " " << popUp->width();
+}
+
+TEST_F(SettingsWindow, ButtonsWithShortTitlesAreWiderThanTheirTitles)
+{
+    Controller &controller = openWindow(QStringLiteral("clipboard"));
+    for (const char *name : {"helpButton", "ignoreApplicationsButton", "clearHistoryButton"}) {
+        SCOPED_TRACE(name);
+        auto *button = controller.window()->findChild<QVZRPaddedButton *>(QLatin1String(name));
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(QVTest::waitUntil([&] { return button->isVisible(); }));
+        const QPushButton plain(button->text());
+        EXPECT_GE(button->width(), plain.sizeHint().width() + QVZRPaddedButton::padding);
+    }
+    EXPECT_NE(controller.window()->findChild<QVZRPaddedButton *>(QStringLiteral("checkNowButton")), nullptr);
 }
 
 TEST_F(SettingsWindow, SuperWWhileAFieldRecordsClosesTheWindowAndRecordsNothing)
