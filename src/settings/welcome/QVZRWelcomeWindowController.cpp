@@ -823,9 +823,15 @@ void QVZRWelcomeWindowController::selectPage(int index)
     if (index != from) {
         pageWillChange(from, index);
         m_pages->setCurrentIndex(index);
-        // The keyboard starts at the page's first box.
-        if (auto *box = m_pages->currentWidget()->findChild<QCheckBox *>())
-            box->setFocus(Qt::TabFocusReason);
+        // The keyboard starts at the page's first box that can change: the
+        // sources page's home folder box is only shown ticked, and a
+        // disabled box takes no focus.
+        QWidget *page = m_pages->currentWidget();
+        const QList<QCheckBox *> boxes = page->findChildren<QCheckBox *>();
+        const auto first = std::ranges::find_if(
+            boxes, [page](const QCheckBox *box) { return box->isEnabled() && box->isVisibleTo(page); });
+        if (first != boxes.end())
+            (*first)->setFocus(Qt::TabFocusReason);
         else
             m_forwardButton->setFocus(Qt::OtherFocusReason);
     }

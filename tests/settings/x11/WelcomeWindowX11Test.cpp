@@ -700,6 +700,39 @@ TEST_F(WelcomeWindow, WithNothingElseToChooseTheSourcesPageStillShowsTheHomeFold
     }
 }
 
+TEST_F(WelcomeWindow, TheKeyboardStartsAtAPagesFirstBoxThatCanChange)
+{
+    const QList<WelcomeController::FolderChoice> folders = WelcomeController::factoryFolderChoices();
+    ASSERT_GE(folders.size(), 2) << "the home's Documents and Downloads are factory folders";
+    bool skipped = true;
+    runWelcome(
+        [&](WelcomeController &welcome) {
+            // The sources page begins with the home folder's box, which is
+            // only shown ticked: the keyboard starts below it, and Space and
+            // Tab work on the folders.
+            welcome.forwardButton()->click();
+            ASSERT_EQ(welcome.currentPageIdentifier(), QStringLiteral("sources"));
+            QCheckBox *first = welcome.folderCheckbox(folders.at(0).path);
+            QCheckBox *second = welcome.folderCheckbox(folders.at(1).path);
+            ASSERT_TRUE(first && second);
+            QWidget *focused = QApplication::focusWidget();
+            EXPECT_EQ(focused, first) << (focused ? focused->objectName().toStdString() : std::string("nothing"));
+            if (focused) {
+                QTest::keyClick(focused, Qt::Key_Tab);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            }
+            EXPECT_TRUE(first->isChecked());
+            EXPECT_FALSE(second->isChecked());
+            // The clipboard page's first box is its history.
+            welcome.forwardButton()->click();
+            focused = QApplication::focusWidget();
+            EXPECT_EQ(focused ? focused->objectName() : QString(), QStringLiteral("ClipboardHistoryEnabled"));
+            welcome.forwardButton()->click();
+        },
+        &skipped);
+    EXPECT_FALSE(skipped);
+}
+
 TEST_F(WelcomeWindow, BackAndNextShowWhileThePointerIsOverTheTour)
 {
     QVZRTourView tour;
