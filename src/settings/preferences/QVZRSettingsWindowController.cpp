@@ -74,7 +74,9 @@ constexpr TabInfo kTabs[] = {
     {"update", 180, "Update"},   {"advanced", 494, "Advanced"},
 };
 
-// The German texts are longer: every tab gets this width.
+// The German texts are longer: every tab gets at least this width. Wider
+// still when the tab titles need it (a larger desktop font): the window is
+// never narrower than its tab bar.
 constexpr int kGermanContentWidth = 640;
 constexpr int kContentWidth = 560;
 
@@ -334,6 +336,14 @@ void orderFrontZinnorWindowWhilePoppingUp(PopUpButton *popUp)
 
 // A pop-up whose items stand for the stored integer values given with them;
 // a stored value no item has selects none.
+// Every tab title shows whole: no scroll arrows, no "…"; the tab bar asks
+// for its full width, which the window then takes.
+void showWholeTabTitles(QTabWidget *tabs)
+{
+    tabs->setUsesScrollButtons(false);
+    tabs->setElideMode(Qt::ElideNone);
+}
+
 PopUpButton *addPopUp(QFormLayout *form, QVUserDefaults &defaults, const QString &key, const QString &label,
                       const QList<std::pair<QString, int>> &items)
 {
@@ -373,6 +383,7 @@ void QVZRSettingsWindowController::buildWindow()
     m_tabView = new QTabWidget(window);
     m_tabView->setObjectName(QStringLiteral("tabView"));
     m_tabView->setDocumentMode(true);
+    showWholeTabTitles(m_tabView);
     layout->addWidget(m_tabView);
     auto *buttons = new QHBoxLayout;
     auto *helpButton = new QVZRPaddedButton(settingsText(QStringLiteral("Help")));
@@ -703,6 +714,7 @@ QWidget *QVZRSettingsWindowController::buildAdvancedTab()
     // The nested tab view: the first subview of the tab.
     auto *nested = new QTabWidget(page);
     nested->setObjectName(QStringLiteral("advancedTabView"));
+    showWholeTabTitles(nested);
     layout->addWidget(nested);
 
     auto *items = new QWidget;
@@ -877,7 +889,9 @@ void QVZRSettingsWindowController::updateWindowForSelectedTab()
     if (!page || !m_window)
         return;
     const int contentHeight = contentHeightForTab(page->objectName());
-    const int width = runningLocalizationIsGerman() ? kGermanContentWidth : std::max(kContentWidth, m_window->width());
+    const int width
+        = std::max(runningLocalizationIsGerman() ? kGermanContentWidth : std::max(kContentWidth, m_window->width()),
+                   m_window->minimumSizeHint().width());
     // The top edge stays where it is; the window grows or shrinks below it.
     const QPoint topLeft = m_window->pos();
     m_window->resize(width, std::max(contentHeight, m_window->minimumSizeHint().height()));

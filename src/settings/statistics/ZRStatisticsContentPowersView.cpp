@@ -5,6 +5,7 @@
 #include "ZRStatisticsGeometry.h"
 #include "ZRStatisticsPowerItemLayer.h"
 
+#include <QFontMetricsF>
 #include <QGraphicsScene>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -67,20 +68,16 @@ void ZRStatisticsContentPowersView::updatePowers(const Data &data, bool animate)
             power.normalizedUsage = Powers::normalizedUsage(usage, maximum, minimum);
             power.item = new ZRStatisticsPowerItemLayer;
             power.nameLayer = new QVCAWidthGrowingTextLayer;
-            power.nameLayer->setFont(statisticsFont(16));
             power.nameLayer->setForegroundColor(Qt::black);
-            power.nameLayer->setLineBreakMode(QVCAWidthGrowingTextLayer::TruncatingTail);
+            power.nameLayer->setLineBreakMode(QVCAWidthGrowingTextLayer::WordWrapping);
             power.nameLayer->setAlignmentMode(Qt::AlignHCenter);
             power.nameLayer->setString(ZRStatisticsData::localized(name));
-            // The band from 10 points below the middle line to the bottom.
-            const QRectF nameBounds(0, 0, Powers::ItemSize, std::max(0.0, midY - 10));
-            power.nameLayer->setBounds(nameBounds);
-            power.nameLayer->setTextRect(nameBounds);
-            power.nameLayer->setPosition(QPointF(0, height() - nameBounds.height() / 2));
+            power.nameLayer->setPosition(QPointF(0, midY));
             graphicsScene()->addItem(power.item);
             graphicsScene()->addItem(power.nameLayer);
             m_powers.append(power);
         }
+        fitNames();
         const QList<Power *> byUsage = powersOrderedByUsage();
         const QList<int> indices = Powers::displayIndices(int(byUsage.size()));
         for (qsizetype k = 0; k < byUsage.size(); ++k)
@@ -130,11 +127,43 @@ void ZRStatisticsContentPowersView::calculatePositions(bool zeroUsage)
         const_cast<Power *>(ordered[i])->position = QPointF(centers[i], midY);
 }
 
+void ZRStatisticsContentPowersView::fitNames()
+{
+    // One size for all names: the largest at which every word of every name
+    // fits the narrowest column, that of an unused power's ring. A longer
+    // name wraps between its words (and after a hyphen) instead of being
+    // cut, and the band below the rings is as tall as the most lines need.
+    const double narrowest = Powers::occupiedWidthForShare(0);
+    const auto needs = [narrowest](const QFont &font, const QString &name) {
+        return QFontMetricsF(font).boundingRect(QRectF(0, 0, narrowest, 1e6), Qt::TextWordWrap, name).size();
+    };
+    QFont font;
+    for (double size = NameFontSize; size >= MinimumNameFontSize; size -= 0.5) {
+        font = statisticsFont(size);
+        if (std::ranges::all_of(m_powers, [&](const Power &power) {
+                return needs(font, power.nameLayer->string()).width() <= narrowest;
+            }))
+            break;
+    }
+    double bandHeight = 0;
+    for (const Power &power : m_powers)
+        bandHeight = std::max(bandHeight, std::ceil(needs(font, power.nameLayer->string()).height()));
+    for (Power &power : m_powers) {
+        power.nameLayer->setFont(font);
+        power.nameLayer->setBounds(QRectF(0, 0, Powers::ItemSize, bandHeight));
+        power.nameLayer->setTextRect(power.nameLayer->bounds());
+    }
+}
+
 void ZRStatisticsContentPowersView::placeName(Power &power, double width, bool animate, bool persistent)
 {
+    // A column of the ring's width, centred under the ring: the layer is as
+    // wide as the largest ring and its middle stands on the ring's centre;
+    // the name's top follows the ring's lower edge.
     const QRectF b = power.nameLayer->bounds();
     const QRectF textRect(std::floor((b.width() - width) / 2), b.y(), width, b.height());
-    const QPointF position(power.position.x(), power.nameLayer->position().y());
+    const QPointF position(power.position.x() - std::floor(b.width() / 2),
+                           power.position.y() + std::ceil(width / 2) + NameSpacing);
     if (persistent) {
         power.nameLayer->setPosition(position, animate);
         power.nameLayer->setTextRect(textRect, animate);

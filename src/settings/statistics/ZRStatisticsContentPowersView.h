@@ -61,9 +61,16 @@ protected:
 private:
     QList<Power *> powersOrderedByUsage();
     void calculatePositions(bool zeroUsage);
+    void fitNames();
     void placeName(Power &power, double width, bool animate, bool persistent);
     void endHover();
     void activationDidChange(bool active);
+
+    // The names' size, made smaller (down to the minimum) when a word would
+    // not fit its column; the gap between a ring's square and its name.
+    static constexpr double NameFontSize = 16;
+    static constexpr double MinimumNameFontSize = 9;
+    static constexpr double NameSpacing = 6;
 
     QList<Power> m_powers;
     int m_hoveredItemIndex = -1;

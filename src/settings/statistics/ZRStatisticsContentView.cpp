@@ -7,7 +7,9 @@
 #include <QGraphicsScene>
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcStatistics, "zinnor.settings.statistics")
+// The design's font is not installed here: the desktop's font takes its
+// place, which is no fault, so it is named only when asked for.
+Q_LOGGING_CATEGORY(lcStatisticsFonts, "zinnor.settings.statistics.fonts", QtInfoMsg)
 
 ZRStatisticsContentView::ZRStatisticsContentView(QWidget *parent)
     : QGraphicsView(parent)
@@ -20,6 +22,9 @@ ZRStatisticsContentView::ZRStatisticsContentView(QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // A page only shows; the arrow keys belong to the window, which turns
+    // the pages with them (a graphics view with the focus would scroll).
+    setFocusPolicy(Qt::NoFocus);
 }
 
 void ZRStatisticsContentView::setIsContentVisible(bool visible)
@@ -67,7 +72,7 @@ QFont ZRStatisticsContentView::statisticsFont(double pointSize)
     static const bool available = [] {
         const bool found = QFontDatabase::families().contains(ZRStatisticsTheme::FontName);
         if (!found)
-            qCInfo(lcStatistics) << "statistics font" << ZRStatisticsTheme::FontName
+            qCDebug(lcStatisticsFonts) << "statistics font" << ZRStatisticsTheme::FontName
                                  << "missing, using the system font";
         return found;
     }();

@@ -34,7 +34,8 @@ public:
     virtual void removeTemporarilyFinalVisualAppearance() { }
 
     // The statistics font at a size; the system font, as the design's family
-    // is not installed here (noted in the log once).
+    // is not installed here (named once with
+    // zinnor.settings.statistics.fonts.debug=true).
     static QFont statisticsFont(double pointSize);
 
     QGraphicsScene *graphicsScene() const { return m_scene; }

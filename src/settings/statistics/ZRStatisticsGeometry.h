@@ -18,7 +18,7 @@
 namespace ZRStatisticsTheme {
 
 // The family the design names; absent on this system, so the views fall
-// back to the system font (logged once).
+// back to the system font.
 inline const QString FontName = QStringLiteral("AvenirNext-Regular");
 // Type 2 is the large power counter, type 3 the graph legend; every other
 // type is 18 points.

@@ -267,6 +267,55 @@ double ZRStatisticsInvocationLayer::paintedMaximum() const
     return from + (to - from) * t;
 }
 
+QList<ZRStatisticsInvocationLayer::DayLabel> ZRStatisticsInvocationLayer::dayLabels() const
+{
+    // Each label stands right of its day line, in the band between the
+    // graph's base line and the line's lower end 10 points above the
+    // bottom, and reaches at most to 5 points before the next labelled
+    // day's line (the last one to the layer's edge less 5 points).
+    const QList<Entry> &entries = m_temporary ? *m_temporary : m_entries;
+    const QRectF g = frameForGraph();
+    const int n = int(entries.size());
+    QList<DayLabel> labels;
+    for (int i = 0; i < n; ++i) {
+        if (!entries[i].label.isEmpty())
+            labels.append({g.x() + std::floor(Graph::samplePoint(i, n, 0, 1, g.size()).x()) + 5, 0, entries[i].label,
+                           ZRStatisticsTheme::gradientColorAt(double(i) / std::max(1, n - 1))});
+    }
+    for (qsizetype k = 0; k < labels.size(); ++k)
+        labels[k].room = (k + 1 < labels.size() ? labels[k + 1].x - 5 : bounds().width()) - 5 - labels[k].x;
+    return labels;
+}
+
+QFont ZRStatisticsInvocationLayer::dayLabelFont() const
+{
+    // The legend's size, or the largest smaller one at which every label
+    // fits its room.
+    const QList<DayLabel> labels = dayLabels();
+    QFont font;
+    for (double size = ZRStatisticsTheme::fontSizeForType(3); size >= MinimumDayLabelFontSize; size -= 0.5) {
+        font = ZRStatisticsContentView::statisticsFont(size);
+        const QFontMetricsF metrics(font);
+        if (std::ranges::all_of(
+                labels, [&](const DayLabel &label) { return metrics.horizontalAdvance(label.text) <= label.room; }))
+            break;
+    }
+    return font;
+}
+
+QList<QRectF> ZRStatisticsInvocationLayer::dayLabelFrames() const
+{
+    const QFontMetricsF metrics(dayLabelFont());
+    const double height = std::max(24.0, std::ceil(metrics.height()));
+    const double lineEnd = bounds().height() - (frameForGraph().y() - 40);
+    QList<QRectF> frames;
+    for (const DayLabel &label : dayLabels()) {
+        const double width = std::max(std::ceil(metrics.horizontalAdvance(label.text)), std::min(120.0, label.room));
+        frames.append(QRectF(label.x, lineEnd - height, width, height));
+    }
+    return frames;
+}
+
 void ZRStatisticsInvocationLayer::drawInContext(QPainter &painter)
 {
     QVLayer::drawInContext(painter);
@@ -325,21 +374,23 @@ void ZRStatisticsInvocationLayer::drawInContext(QPainter &painter)
         points.append(QPointF(x, std::floor(paintedCount(i) / top * g.height()) + 1));
     }
 
-    // Day lines and labels of the labelled days.
-    const QFont labelFont = ZRStatisticsContentView::statisticsFont(ZRStatisticsTheme::fontSizeForType(4));
+    // Day lines and labels of the labelled days, each label in the colour
+    // the graph's line has at its day.
     const double graphOpacity = painter.opacity();
     painter.setOpacity(graphOpacity * labelsOpacity);
+    painter.setPen(gridPen);
     for (int i = 0; i < n; ++i) {
         if (entries[i].label.isEmpty())
             continue;
         const double x = std::floor(points[i].x()) + 0.5;
-        painter.setPen(gridPen);
         painter.drawLine(toPainter(QPointF(x, -40)), toPainter(QPointF(x, points[i].y())));
-        painter.setPen(QColor(138, 138, 138));
-        painter.setFont(labelFont);
-        const QPointF base = toPainter(QPointF(x, -40));
-        painter.drawText(QRectF(base.x() - 60, base.y() + 4, 120, 24), Qt::AlignHCenter | Qt::AlignTop,
-                         entries[i].label);
+    }
+    const QList<DayLabel> labels = dayLabels();
+    const QList<QRectF> labelFrames = dayLabelFrames();
+    painter.setFont(dayLabelFont());
+    for (qsizetype k = 0; k < labels.size(); ++k) {
+        painter.setPen(labels[k].color);
+        painter.drawText(labelFrames[k], Qt::AlignLeft | Qt::AlignTop, labels[k].text);
     }
 
     painter.setOpacity(graphOpacity);

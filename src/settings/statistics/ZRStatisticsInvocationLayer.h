@@ -9,6 +9,7 @@
 #include "QVLayer.h"
 #include "ZRStatisticsGeometry.h"
 
+#include <QFont>
 #include <QTimer>
 #include <optional>
 
@@ -54,11 +55,27 @@ public:
     QList<QRectF> hoverTickMarks() const;
     double hoverTickMarksOpacity() const { return presentationValueForKey(QStringLiteral("ticks")).toDouble(); }
 
+    // Where the labelled days' labels are drawn, in data order (the layer's
+    // own coordinates, y down), and their font: the legend's, smaller when
+    // a label would otherwise reach the next one.
+    QList<QRectF> dayLabelFrames() const;
+    QFont dayLabelFont() const;
+
     bool needsDisplayForKey(const QString &key) const override;
     QVariant defaultValueForKey(const QString &key) const override;
     void drawInContext(QPainter &painter) override;
 
 private:
+    static constexpr double MinimumDayLabelFontSize = 9;
+    struct DayLabel
+    {
+        double x = 0; // the text's left edge
+        double room = 0; // the width it may take
+        QString text;
+        QColor color;
+    };
+    QList<DayLabel> dayLabels() const;
+
     // The count of a sample as painted now, morphing from the previous data.
     double paintedCount(qsizetype index) const;
     double paintedMaximum() const;

@@ -302,6 +302,8 @@ void ZRStatisticsWindowController::buildPages()
     features->addWidget(m_timeSaveRow);
     m_featureScrollView = new QScrollArea(m_pages[1]);
     m_featureScrollView->setFrameShape(QFrame::NoFrame);
+    // Scrolled by the wheel; the arrow keys turn the pages.
+    m_featureScrollView->setFocusPolicy(Qt::NoFocus);
     m_featureScrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_featureScrollView->setWidgetResizable(true);
     m_featureScrollView->setBackgroundRole(QPalette::Base);
@@ -341,6 +343,9 @@ void ZRStatisticsWindowController::buildPages()
     m_shareButton->setObjectName(QStringLiteral("shareButton"));
     m_shareButton->setText(ZRStatisticsData::localized(QStringLiteral("Share")));
     m_shareButton->setAutoRaise(true);
+    // It shows under the pointer and is clicked; the keys stay with the
+    // window, whose arrow keys a focused button would take.
+    m_shareButton->setFocusPolicy(Qt::NoFocus);
     m_shareButton->move(WindowWidth - 90, 16);
     m_shareButton->raise();
     setOpacity(m_shareButton, 0);

@@ -4,25 +4,28 @@
 #include "QVLocalization.h"
 #include "QVStringFormat.h"
 #include "QVUserDefaults.h"
+#include "QVZRHotKeyPicture.h"
 #include "QVZRHotkey.h"
 #include "QVZRTooltipMatrix.h"
 #include "QVZRWelcomeText.h"
 
-#include <QApplication>
 #include <QCursor>
 #include <QEnterEvent>
 #include <QFileInfo>
-#include <QTimer>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMovie>
+#include <QPainter>
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <cmath>
 
 namespace {
 
@@ -50,6 +53,74 @@ void keepPlaceWhenHidden(QWidget *widget)
     widget->setSizePolicy(policy);
 }
 
+// What a clip shows at rest, and where its playing starts: its last
+// frame, and the frame before the first that differs from the first (a
+// recording begins with a moment of the still desktop, which played alone
+// looks like an empty clip). GIF frames decode only one after the other.
+struct ClipFacts
+{
+    QImage lastFrame;
+    int firstFrameToPlay = 0;
+};
+ClipFacts readClipFacts(const QString &path)
+{
+    QImageReader reader(path);
+    ClipFacts facts;
+    const QImage first = reader.read();
+    facts.lastFrame = first;
+    bool moved = false;
+    int index = 1;
+    for (QImage frame = reader.read(); !frame.isNull(); frame = reader.read(), ++index) {
+        if (!moved && frame != first) {
+            moved = true;
+            facts.firstFrameToPlay = index - 1;
+        }
+        facts.lastFrame = frame;
+    }
+    return facts;
+}
+
+// A clip's view: the clip while it plays or stands where it stopped, and
+// the clip's last frame (its poster) while the clip rests at its beginning,
+// which shows only the empty desktop the recording starts from.
+class ClipView : public QLabel
+{
+public:
+    void setPoster(const QImage &poster)
+    {
+        m_poster = poster;
+        QLabel::update();
+    }
+    bool showsPoster() const
+    {
+        const QMovie *clip = movie();
+        return !m_poster.isNull()
+            && (!clip || (clip->state() == QMovie::NotRunning && clip->currentFrameNumber() <= 0));
+    }
+    QImage shownFrame() const
+    {
+        if (showsPoster())
+            return m_poster;
+        return movie() ? movie()->currentImage() : QImage();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        if (!showsPoster()) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        const QSizeF size = m_poster.deviceIndependentSize();
+        painter.drawImage(QPointF(std::floor((width() - size.width()) / 2), std::floor((height() - size.height()) / 2)),
+                          m_poster);
+    }
+
+private:
+    QImage m_poster;
+};
+
 } // namespace
 
 QVZRTourView::QVZRTourView(QWidget *parent)
@@ -69,27 +140,32 @@ QVZRTourView::QVZRTourView(QWidget *parent)
         auto *title = new QLabel(text(identifier));
         QFont font = title->font();
         font.setPointSizeF(font.pointSizeF() * 1.4);
+        font.setWeight(QFont::DemiBold);
         title->setFont(font);
         title->setAlignment(Qt::AlignHCenter);
         pageLayout->addWidget(title);
         if (i == 0) {
             m_activatingTitle = title;
-            m_activatingImage = new QLabel;
+            // Between the title and the text, as a clip stands on the
+            // other pages.
+            m_activatingImage = new QVZRHotKeyPicture;
             m_activatingImage->setObjectName(QStringLiteral("activatingZinnorImage"));
-            m_activatingImage->setAlignment(Qt::AlignCenter);
-            m_activatingImage->setPixmap(QApplication::windowIcon().pixmap(64, 64));
-            pageLayout->addWidget(m_activatingImage);
+            pageLayout->addStretch(1);
+            pageLayout->addWidget(m_activatingImage, 0, Qt::AlignCenter);
+            pageLayout->addStretch(1);
         }
         QMovie *movie = nullptr;
         const QString clipPath = clipFolder() + u'/' + identifier + QStringLiteral(".gif");
         if (QFileInfo(clipPath).isFile()) {
             movie = new QMovie(clipPath, QByteArray(), page);
-            auto *view = new QLabel;
+            auto *view = new ClipView;
             view->setObjectName(QStringLiteral("clip"));
             view->setAlignment(Qt::AlignCenter);
             view->installEventFilter(this);
             view->setProperty("clipIndex", i);
             pageLayout->addWidget(view, 1);
+            // The poster gives way to the clip and comes back when it rests.
+            connect(movie, &QMovie::stateChanged, view, [view] { view->update(); });
             connect(movie, &QMovie::started, this, [this] { updateReplayLabelVisibility(); });
             // A while after a clip ends, the replay label offers it again.
             connect(movie, &QMovie::finished, this,
@@ -97,10 +173,11 @@ QVZRTourView::QVZRTourView(QWidget *parent)
         }
         m_clips.append(movie);
         m_prepared.append(false);
+        m_firstFramesToPlay.append(0);
         auto *info = new QLabel(i == 0 ? activatingZinnorText() : text(identifier + QStringLiteral("Info")));
         info->setWordWrap(true);
         info->setAlignment(Qt::AlignHCenter);
-        pageLayout->addWidget(info, movie ? 0 : 1);
+        pageLayout->addWidget(info, movie || i == 0 ? 0 : 1);
         if (i == 0) {
             m_activatingText = info;
             // Revealed one after the other when the first page comes up.
@@ -218,9 +295,23 @@ void QVZRTourView::prepareClip(int index)
     m_prepared[index] = true;
     movie->setCacheMode(QMovie::CacheAll);
     movie->jumpToFrame(0);
-    if (auto *view = m_pages->widget(index)->findChild<QLabel *>(QStringLiteral("clip")))
+    const ClipFacts facts = readClipFacts(movie->fileName());
+    m_firstFramesToPlay[index] = facts.firstFrameToPlay;
+    if (auto *view = static_cast<ClipView *>(m_pages->widget(index)->findChild<QLabel *>(QStringLiteral("clip")))) {
+        QImage poster = facts.lastFrame;
+        poster.setDevicePixelRatio(movie->currentImage().devicePixelRatio());
+        view->setPoster(poster);
         view->setMovie(movie);
+    }
     emit clipPrepared(index);
+}
+
+QImage QVZRTourView::shownClipFrame(int index) const
+{
+    const QWidget *page = pageView(index);
+    const auto *view
+        = page ? static_cast<const ClipView *>(page->findChild<QLabel *>(QStringLiteral("clip"))) : nullptr;
+    return view ? view->shownFrame() : QImage();
 }
 
 void QVZRTourView::prepareClipsSoon()
@@ -247,7 +338,9 @@ void QVZRTourView::playFromBeginning(int index)
         return;
     prepareClip(index);
     movie->stop();
-    movie->jumpToFrame(0);
+    // From the moment before something moves: the clip's still beginning
+    // would leave the area blank.
+    movie->jumpToFrame(m_firstFramesToPlay.value(index));
     movie->start();
     updateReplayLabelVisibility();
 }

@@ -6,11 +6,15 @@
 // A page with a clip (a GIF "<identifier>.gif" of the bundle's "Tour"
 // folder) plays it from the beginning when it comes up and rewinds it when
 // it goes; a click on a clip, or on the replay label shown under a clip that
-// has stopped, plays it again. Clips are prepared (decoded) one after the
+// has stopped, plays it again. A clip plays from the moment before its first
+// change (its recording starts on a still desktop), and at rest at its
+// beginning (before it first plays, and rewound) its view shows the clip's
+// last frame, what the page leads to, rather than that empty desktop. Clips are prepared (decoded) one after the
 // other, shortly after the tour comes up and only while its window shows.
 // The back and next buttons show while the pointer is over the tour. The
-// first page tells the activation hot key, following its settings; arriving
-// on it reveals its title, picture and text one after the other. Main
+// first page tells the activation hot key, following its settings, and
+// draws its keys (QVZRHotKeyPicture); arriving on it reveals its title,
+// picture and text one after the other. Main
 // thread only.
 #pragma once
 
@@ -19,6 +23,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class QImage;
 class QLabel;
 class QMovie;
 class QParallelAnimationGroup;
@@ -59,11 +64,14 @@ public:
     QPushButton *backButton() const { return m_backButton; }
     QLabel *activatingZinnorTextField() const { return m_activatingText; }
     QLabel *activatingZinnorTitleField() const { return m_activatingTitle; }
-    QLabel *activatingZinnorImageView() const { return m_activatingImage; }
+    QWidget *activatingZinnorImageView() const { return m_activatingImage; }
     QLabel *replayLabel() const { return m_replayLabel; }
     // The clip of a page, or null.
     QMovie *clip(int index) const;
     bool isClipPrepared(int index) const;
+    // What the page's clip view shows now: the clip's frame, or its last
+    // frame while the clip rests at its beginning; null without a clip.
+    QImage shownClipFrame(int index) const;
     // Plays the current page's clip from its beginning.
     void replayClip();
 
@@ -100,9 +108,11 @@ private:
     void playFromBeginning(int index);
 
     QLabel *m_activatingTitle = nullptr;
-    QLabel *m_activatingImage = nullptr;
+    QWidget *m_activatingImage = nullptr;
     QLabel *m_replayLabel = nullptr;
     QList<bool> m_prepared;
+    // Where each clip starts playing, past its still beginning.
+    QList<int> m_firstFramesToPlay;
     // Counts arrivals on the first page, so that a staged reveal left
     // behind stops.
     int m_revealGeneration = 0;

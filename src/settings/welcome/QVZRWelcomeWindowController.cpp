@@ -8,6 +8,7 @@
 #include "QVSystemSettings.h"
 #include "QVUserDefaults.h"
 #include "QVZRConfiguration.h"
+#include "QVZRHotKeyPicture.h"
 #include "QVZRHotkey.h"
 #include "QVZRIndexingRule.h"
 #include "QVZRInitialConfiguration.h"
@@ -81,6 +82,58 @@ bool needsAccess(const QString &className)
 {
     return className == QLatin1String("QVZRContactsRule") || className == QLatin1String("QVZRCalendarsRule")
         || className == QLatin1String("QVZRReminderListsRule");
+}
+
+// The pages' look: on the window's white ground a large title, centred,
+// with its explanation under it and the page's controls in a column
+// centred below, the whole a little above the page's middle.
+QLabel *pageTitle(const QString &text)
+{
+    auto *title = new QLabel(text);
+    QFont font = title->font();
+    font.setPointSizeF(font.pointSizeF() * 1.6);
+    font.setWeight(QFont::DemiBold);
+    title->setFont(font);
+    title->setAlignment(Qt::AlignHCenter);
+    title->setWordWrap(true);
+    return title;
+}
+
+QLabel *pageInfo(const QString &text)
+{
+    auto *info = new QLabel(text);
+    info->setAlignment(Qt::AlignHCenter);
+    info->setWordWrap(true);
+    return info;
+}
+
+QVBoxLayout *pageLayout(QWidget *page)
+{
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(40, 12, 40, 12);
+    layout->setSpacing(10);
+    layout->addStretch(2);
+    return layout;
+}
+
+// Ends a page's column: the space below is a little larger than above.
+void endPage(QVBoxLayout *layout)
+{
+    layout->addStretch(3);
+}
+
+// A column of controls, centred on the page.
+QVBoxLayout *addChoices(QVBoxLayout *page)
+{
+    auto *row = new QHBoxLayout;
+    auto *choices = new QVBoxLayout;
+    choices->setSpacing(8);
+    row->addStretch();
+    row->addLayout(choices);
+    row->addStretch();
+    page->addSpacing(8);
+    page->addLayout(row);
+    return choices;
 }
 
 // The factory rules, made without a configuration, for what they say.
@@ -313,6 +366,11 @@ void QVZRWelcomeWindowController::buildWindow()
     m_window = window;
     window->setWindowTitle(text(QStringLiteral("welcomeTitle")));
     window->resize(640, 480);
+    // Its pages stand on white.
+    window->setAutoFillBackground(true);
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    window->setPalette(palette);
     auto *layout = new QVBoxLayout(window);
     m_container = new QStackedWidget(window);
     layout->addWidget(m_container);
@@ -374,13 +432,12 @@ QWidget *QVZRWelcomeWindowController::buildHotKeyPage()
 {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("hotKey"));
-    auto *layout = new QVBoxLayout(page);
-    auto *title = new QLabel(text(QStringLiteral("hotKeyTitle")));
-    title->setWordWrap(true);
-    layout->addWidget(title);
-    auto *info = new QLabel(text(QStringLiteral("hotKeyInfo")));
-    info->setWordWrap(true);
-    layout->addWidget(info);
+    auto *layout = pageLayout(page);
+    layout->addWidget(pageTitle(text(QStringLiteral("hotKeyTitle"))));
+    layout->addWidget(pageInfo(text(QStringLiteral("hotKeyInfo"))));
+    layout->addSpacing(8);
+    layout->addWidget(new QVZRHotKeyPicture, 0, Qt::AlignHCenter);
+    layout->addSpacing(8);
     m_hotKeyField = new QVHotKeyTextField;
     m_hotKeyField->setObjectName(QStringLiteral("hotKeyTextField"));
     m_hotKeyField->bindValue(QVUserDefaults::standardUserDefaults(), QStringLiteral("ZinnorHotKey"));
@@ -398,7 +455,7 @@ QWidget *QVZRWelcomeWindowController::buildHotKeyPage()
     warning->addWidget(m_hotKeyWarningText, 1);
     warning->addWidget(warningButton);
     layout->addWidget(m_hotKeyWarningBox);
-    layout->addStretch();
+    endPage(layout);
     QCoreApplication::instance()->installEventFilter(m_window);
     return page;
 }
@@ -407,22 +464,32 @@ QWidget *QVZRWelcomeWindowController::buildSourcesPage()
 {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("sources"));
-    auto *layout = new QVBoxLayout(page);
-    auto *title = new QLabel(text(QStringLiteral("sourcesTitle")));
-    title->setWordWrap(true);
-    layout->addWidget(title);
-    auto *home = new QLabel(text(QStringLiteral("sourcesHomeInfo")));
-    home->setWordWrap(true);
-    layout->addWidget(home);
-    for (const FolderChoice &folder : factoryFolderChoices()) {
+    auto *layout = pageLayout(page);
+    layout->addWidget(pageTitle(text(QStringLiteral("sourcesTitle"))));
+    const QList<FolderChoice> folders = factoryFolderChoices();
+    const QStringList available = availableSourceRuleClasses();
+    // Nothing else to choose on this system: the page says where more
+    // folders can be added later.
+    auto *info = pageInfo(text(folders.isEmpty() && available.isEmpty() ? QStringLiteral("sourcesHomeOnlyInfo")
+                                                                        : QStringLiteral("sourcesHomeInfo")));
+    info->setObjectName(QStringLiteral("sourcesInfo"));
+    layout->addWidget(info);
+    QVBoxLayout *choices = addChoices(layout);
+    // The home folder, always indexed: shown ticked, not to be changed.
+    auto *homeBox = new QCheckBox(text(QStringLiteral("sourcesHome")));
+    homeBox->setObjectName(QStringLiteral("homeFolder"));
+    homeBox->setToolTip(QDir::homePath());
+    homeBox->setChecked(true);
+    homeBox->setEnabled(false);
+    choices->addWidget(homeBox);
+    for (const FolderChoice &folder : folders) {
         auto *box = new QCheckBox(folder.title.isEmpty() ? QFileInfo(folder.path).fileName() : folder.title);
         box->setObjectName(QStringLiteral("folder:") + folder.path);
         box->setToolTip(folder.path);
         box->setChecked(true);
-        layout->addWidget(box);
+        choices->addWidget(box);
         m_folderBoxes.append({folder.path, box});
     }
-    const QStringList available = availableSourceRuleClasses();
     for (const SourceKind &kind : sourceKinds()) {
         if (!available.contains(kind.className))
             continue;
@@ -444,9 +511,9 @@ QWidget *QVZRWelcomeWindowController::buildSourcesPage()
                     [this, className = kind.className](bool on) { sourceCheckboxClicked(className, on); });
         }
         row->addStretch();
-        layout->addLayout(row);
+        choices->addLayout(row);
     }
-    layout->addStretch();
+    endPage(layout);
     return page;
 }
 
@@ -454,10 +521,10 @@ QWidget *QVZRWelcomeWindowController::buildClipboardPage()
 {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("clipboard"));
-    auto *layout = new QVBoxLayout(page);
-    auto *title = new QLabel(text(QStringLiteral("clipboardTitle")));
-    title->setWordWrap(true);
-    layout->addWidget(title);
+    auto *pageColumn = pageLayout(page);
+    pageColumn->addWidget(pageTitle(text(QStringLiteral("clipboardTitle"))));
+    pageColumn->addWidget(pageInfo(text(QStringLiteral("clipboardInfo"))));
+    QVBoxLayout *layout = addChoices(pageColumn);
     QVUserDefaults &defaults = QVUserDefaults::standardUserDefaults();
     const auto addBox = [this, &defaults, layout](const QString &key, const QString &title) {
         auto *box = new QCheckBox(text(title));
@@ -481,7 +548,7 @@ QWidget *QVZRWelcomeWindowController::buildClipboardPage()
     connect(m_reriZazerWarningButton, &QPushButton::clicked, this,
             &QVZRWelcomeWindowController::showAccessibilityAlert);
     layout->addWidget(m_reriZazerWarningButton, 0, Qt::AlignLeft);
-    layout->addStretch();
+    endPage(pageColumn);
     return page;
 }
 
@@ -489,11 +556,11 @@ QWidget *QVZRWelcomeWindowController::buildCompletedPage()
 {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("completed"));
-    auto *layout = new QVBoxLayout(page);
-    auto *title = new QLabel(text(QStringLiteral("completedTitle")));
-    title->setWordWrap(true);
-    title->setAlignment(Qt::AlignCenter);
-    layout->addWidget(title, 1);
+    auto *layout = pageLayout(page);
+    layout->addWidget(pageTitle(text(QStringLiteral("completedTitle"))));
+    layout->addWidget(pageInfo(text(QStringLiteral("completedInfo"))));
+    layout->addSpacing(8);
+    layout->addWidget(new QVZRHotKeyPicture, 0, Qt::AlignHCenter);
     // Done has turned starting at login on; the box shows whether it is,
     // and takes it back.
     m_startAtLoginCheckbox = new QCheckBox(text(QStringLiteral("startAtLogin")));
@@ -504,7 +571,9 @@ QWidget *QVZRWelcomeWindowController::buildCompletedPage()
         const QSignalBlocker blocker(m_startAtLoginCheckbox);
         m_startAtLoginCheckbox->setChecked(enabled);
     });
+    layout->addSpacing(16);
     layout->addWidget(m_startAtLoginCheckbox, 0, Qt::AlignHCenter);
+    endPage(layout);
     return page;
 }
 
@@ -531,17 +600,9 @@ QWidget *QVZRWelcomeWindowController::buildGettingStarted()
     m_gettingStartedWelcomeTab->setObjectName(QStringLiteral("gettingStartedWelcomeTab"));
     auto *welcomeLayout = new QVBoxLayout(m_gettingStartedWelcomeTab);
     welcomeLayout->addStretch();
-    auto *title = new QLabel(text(QStringLiteral("gettingStartedWelcomeTitle")));
-    QFont font = title->font();
-    font.setPointSizeF(font.pointSizeF() * 1.6);
-    title->setFont(font);
-    title->setAlignment(Qt::AlignHCenter);
-    title->setWordWrap(true);
-    welcomeLayout->addWidget(title);
-    auto *info = new QLabel(text(QStringLiteral("gettingStartedWelcomeInfo")));
-    info->setAlignment(Qt::AlignHCenter);
-    info->setWordWrap(true);
-    welcomeLayout->addWidget(info);
+    welcomeLayout->addWidget(pageTitle(text(QStringLiteral("gettingStartedWelcomeTitle"))));
+    welcomeLayout->addWidget(pageInfo(text(QStringLiteral("gettingStartedWelcomeInfo"))));
+    welcomeLayout->addSpacing(8);
     m_gettingStartedWelcomeButton = new QPushButton(text(QStringLiteral("gettingStartedWelcomeButton")));
     m_gettingStartedWelcomeButton->setObjectName(QStringLiteral("gettingStartedWelcomeButton"));
     m_gettingStartedWelcomeButton->setDefault(true);
@@ -762,9 +823,15 @@ void QVZRWelcomeWindowController::selectPage(int index)
     if (index != from) {
         pageWillChange(from, index);
         m_pages->setCurrentIndex(index);
-        // The keyboard starts at the page's first box.
-        if (auto *box = m_pages->currentWidget()->findChild<QCheckBox *>())
-            box->setFocus(Qt::TabFocusReason);
+        // The keyboard starts at the page's first box that can change: the
+        // sources page's home folder box is only shown ticked, and a
+        // disabled box takes no focus.
+        QWidget *page = m_pages->currentWidget();
+        const QList<QCheckBox *> boxes = page->findChildren<QCheckBox *>();
+        const auto first = std::ranges::find_if(
+            boxes, [page](const QCheckBox *box) { return box->isEnabled() && box->isVisibleTo(page); });
+        if (first != boxes.end())
+            (*first)->setFocus(Qt::TabFocusReason);
         else
             m_forwardButton->setFocus(Qt::OtherFocusReason);
     }

@@ -209,9 +209,16 @@ QString QVKeyboardShortcut::displayName() const
     if (!isValidShortcut())
         return QString();
     // As the desktop's own shortcut settings write them: "Ctrl+Alt+Space".
+    return displayNameParts().join(u'+');
+}
+
+QStringList QVKeyboardShortcut::displayNameParts() const
+{
+    if (!isValidShortcut())
+        return {};
     QStringList parts = modifierNames(m_modifiers);
     parts.append(stringForKeyCode(m_keyCode));
-    return parts.join(u'+');
+    return parts;
 }
 
 QString QVKeyboardShortcut::description() const

@@ -70,6 +70,10 @@ public:
     // name joined by "+" ("Ctrl+Alt+Space", "Super+A"), in the user's
     // language; null for a shortcut that is not valid.
     QString displayName() const;
+    // The names joined in the display name, one per key: the modifiers in
+    // that order, then the key ("Ctrl", "Alt", "Space"); empty for a
+    // shortcut that is not valid.
+    QStringList displayNameParts() const;
     // "<QVKeyboardShortcut: <display name>>"
     QString description() const;
 

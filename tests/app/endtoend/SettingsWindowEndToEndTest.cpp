@@ -4,12 +4,15 @@
 #include "RunningZinnor.h"
 #include "X11TestDisplay.h"
 
+#include "QVKeyCodes.h"
 #include "QVPropertyList.h"
+#include "QVX11Keyboard.h"
 #include "TestPaths.h"
 #include "TestSupport.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -98,10 +101,22 @@ TEST_F(SettingsWindowEndToEnd, ARecordedHotKeyIsGrabbedAtOnce)
 {
     EXPECT_EQ(startAgain({QStringLiteral("--settings=shortcuts")}), 0);
     ASSERT_TRUE(windowShows(QStringLiteral("Shortcuts"))) << qPrintable(visibleTitles().join(u','));
-    // The window opens with nothing focused; the keyboard reaches the
-    // activation key's field past the tabs, Help and its box.
-    for (int step = 0; step < 4; ++step)
+    // While a hot-key field records, zinnor lets go of its hot keys: a
+    // second connection to the display can then take Super+Space.
+    const std::unique_ptr<QVX11Keyboard> probe = QVX11Keyboard::connectToDisplay(qEnvironmentVariable("DISPLAY"));
+    ASSERT_TRUE(probe);
+    const auto zinnorHoldsItsHotKey
+        = [&] { return probe->isGrabbedByAnotherClient(QVKeyCode::Space, QVCarbonModifier::command); };
+    ASSERT_TRUE(zinnorHoldsItsHotKey()) << "zinnor has not taken Super+Space";
+    // The window opens with nothing focused; the third Tab reaches the
+    // activation key's field, past the tab bar and the field's box (the tab
+    // bar is one stop: its titles show whole, so it has no scroll buttons).
+    // The field has the keyboard once zinnor has let go of its hot keys;
+    // only then does the new key go to it.
+    for (int step = 0; step < 3; ++step)
         ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Tab")));
+    ASSERT_TRUE(QVTest::waitUntil([&] { return !zinnorHoldsItsHotKey(); }, kStepTimeoutMs))
+        << "the third Tab did not reach the activation key's field";
     ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("ctrl+alt+j")));
     // Stored as Control+Alt and the J key.
     ASSERT_TRUE(QVTest::waitUntil(

@@ -2,7 +2,10 @@
 #include "QVCAVerticallyCenteredTextLayer.h"
 #include "TestPaths.h"
 #include "ZRStatisticsContentInvocationView.h"
+#include "ZRStatisticsData.h"
+#include "ZRStatisticsInvocationLayer.h"
 
+#include <QFontMetricsF>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -203,4 +206,34 @@ TEST_F(StatisticsInvocationView, TickMarksAtTheUnlabelledDaysShowWhileHovering)
     EXPECT_TRUE(QTest::qWaitFor([&] { return layer->hoverTickMarksOpacity() == 1.0; }));
     layer->unhoverSample();
     EXPECT_TRUE(QTest::qWaitFor([&] { return layer->hoverTickMarksOpacity() == 0.0; }));
+}
+
+TEST_F(StatisticsInvocationView, DayLabelsStandWholeUnderTheGraph)
+{
+    const QDate today(2026, 6, 30);
+    view.updateDays(ZRStatisticsData::invocationDays({{today.addDays(-7), 30}, {today, 4}}, today), false);
+    view.setIsContentVisible(true);
+    const auto *layer = view.graphLayer();
+    QStringList labels;
+    for (const auto &entry : layer->graphData()) {
+        if (!entry.label.isEmpty())
+            labels.append(entry.label);
+    }
+    const QList<QRectF> frames = layer->dayLabelFrames();
+    ASSERT_EQ(frames.size(), labels.size());
+    ASSERT_EQ(frames.size(), 5);
+    // The graph's base line, y down.
+    const double baseLine = layer->bounds().height() - layer->frameForGraph().y();
+    const QFontMetricsF metrics(layer->dayLabelFont());
+    for (qsizetype i = 0; i < frames.size(); ++i) {
+        SCOPED_TRACE(labels[i].toStdString());
+        EXPECT_TRUE(layer->bounds().contains(frames[i])) << "the label is cut by the view's edge";
+        EXPECT_GE(frames[i].top(), baseLine) << "the label reaches into the graph";
+        EXPECT_LE(metrics.horizontalAdvance(labels[i]), frames[i].width());
+        EXPECT_LE(metrics.height(), frames[i].height());
+        if (i > 0) {
+            EXPECT_LE(frames[i - 1].left() + metrics.horizontalAdvance(labels[i - 1]), frames[i].left())
+                << "the label runs into the one before it";
+        }
+    }
 }

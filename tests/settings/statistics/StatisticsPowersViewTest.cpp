@@ -1,9 +1,11 @@
 #include "QVBundle.h"
+#include "QVCAWidthGrowingTextLayer.h"
 #include "TestPaths.h"
 #include "ZRStatisticsContentPowersView.h"
 #include "ZRStatisticsGeometry.h"
 #include "ZRStatisticsPowerItemLayer.h"
 
+#include <QFontMetricsF>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -71,6 +73,37 @@ TEST_F(StatisticsPowersView, MostUsedInTheMiddleAndPercentagesAddUp)
     for (qsizetype i = 1; i < ordered.size(); ++i)
         EXPECT_LT(ordered[i - 1]->position.x(), ordered[i]->position.x());
     EXPECT_EQ(ordered[2]->item->ringScale(), ZRStatisticsPowersGeometry::ringScaleForPercentage(50));
+}
+
+TEST_F(StatisticsPowersView, EachNameStandsWholeUnderItsRing)
+{
+    // Before the page was first shown all rings are at their smallest, side
+    // by side; shown, they take their shares.
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "shown" : "not yet shown");
+        view.setIsContentVisible(shown);
+        view.updatePowers(fivePowers(50, 30, 20, 0, 0), false);
+        QRectF previousName;
+        for (const auto *power : view.powersInDisplayOrder()) {
+            SCOPED_TRACE(power->displayName.toStdString());
+            const double side = ZRStatisticsPowersGeometry::ItemSize * power->item->ringScale();
+            const QPointF centre = power->item->mapRectToScene(power->item->bounds()).center();
+            const QRectF ring(centre - QPointF(side / 2, side / 2), QSizeF(side, side));
+            const QVCAWidthGrowingTextLayer *name = power->nameLayer;
+            const QRectF column = name->mapRectToScene(name->textRect());
+            EXPECT_NEAR(column.center().x(), ring.center().x(), 1);
+            EXPECT_GE(column.top(), ring.bottom()) << "the name covers its ring";
+            EXPECT_LE(column.bottom(), view.height()) << "the name runs out of the view";
+            EXPECT_GE(column.left(), previousName.right()) << "the name reaches into its left neighbour's";
+            previousName = column;
+            // Wrapped between its words, the name fits its column: nothing is cut.
+            EXPECT_EQ(name->lineBreakMode(), int(QVCAWidthGrowingTextLayer::WordWrapping));
+            const QRectF needs = QFontMetricsF(name->font())
+                                     .boundingRect(QRectF(0, 0, column.width(), 1e6), Qt::TextWordWrap, name->string());
+            EXPECT_LE(needs.width(), column.width()) << name->string().toStdString();
+            EXPECT_LE(needs.height(), column.height()) << name->string().toStdString();
+        }
+    }
 }
 
 TEST_F(StatisticsPowersView, ASmallUseKeepsOnePercent)

@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -145,6 +146,37 @@ TEST_F(SettingsWindow, RemembersTheSelectedTabAndTakesItsHeight)
     EXPECT_TRUE(QVTest::waitUntil([&] { return controller.window()->geometry().top() == top; }))
         << "the top edge moved from " << top << " to " << controller.window()->geometry().top();
     EXPECT_EQ(controller.window()->windowTitle(), QStringLiteral("Shortcuts"));
+}
+
+TEST_F(SettingsWindow, EveryTabTitleShowsWholeAtTheDesktopsFontAndAtTwiceItsSize)
+{
+    const QFont desktopFont = QApplication::font();
+    QFont twice = desktopFont;
+    twice.setPointSizeF(desktopFont.pointSizeF() * 2);
+    for (const QFont &font : {desktopFont, twice}) {
+        SCOPED_TRACE(font.toString().toStdString());
+        QApplication::setFont(font);
+        // The nested tabs show on the advanced tab; the window keeps its
+        // width across the tabs.
+        for (const QString &tab : {QStringLiteral("general"), QStringLiteral("advanced.input")}) {
+            Controller &controller = openWindow(tab);
+            for (QTabWidget *tabs : controller.window()->findChildren<QTabWidget *>()) {
+                if (!tabs->isVisible())
+                    continue;
+                const QTabBar *bar = tabs->tabBar();
+                SCOPED_TRACE(tabs->objectName().toStdString());
+                EXPECT_LE(bar->sizeHint().width(), bar->width()) << "the tab bar needs more than it has";
+                for (int i = 0; i < bar->count(); ++i) {
+                    EXPECT_TRUE(bar->rect().contains(bar->tabRect(i)))
+                        << bar->tabText(i).toStdString() << " lies partly outside its bar";
+                    EXPECT_GT(bar->tabRect(i).width(), bar->fontMetrics().horizontalAdvance(bar->tabText(i)))
+                        << bar->tabText(i).toStdString() << " is cut";
+                }
+            }
+        }
+        delete Controller::existingController();
+    }
+    QApplication::setFont(desktopFont);
 }
 
 TEST_F(SettingsWindow, AnIdentifierOfTwoPiecesSelectsTheNestedTabToo)

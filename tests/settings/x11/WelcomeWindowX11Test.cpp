@@ -8,6 +8,7 @@
 #include "QVUserDefaults.h"
 #include "QVZRApplicationSupport.h"
 #include "QVZRConfiguration.h"
+#include "QVZRHotKeyPicture.h"
 #include "QVZRInitialConfiguration.h"
 #include "QVZRReriZazerRequirementsController.h"
 #include "QVZRTooltipMatrix.h"
@@ -27,6 +28,7 @@
 #include <QEnterEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QLabel>
 #include <QMovie>
 #include <QPointer>
@@ -42,6 +44,7 @@ namespace {
 using WelcomeController = QVZRWelcomeWindowController;
 
 QByteArray twoFrameGif(bool looping = true);
+QByteArray gifOfFrames(const QList<bool> &whiteFrames);
 
 // The stored Super+Space.
 const QString SuperSpace = QStringLiteral("256@49");
@@ -483,6 +486,20 @@ QByteArray twoFrameGif(bool looping)
     return gif;
 }
 
+// A GIF of one-pixel frames, black or white, a tenth of a second each,
+// played once.
+QByteArray gifOfFrames(const QList<bool> &whiteFrames)
+{
+    QByteArray gif("GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff", 19);
+    for (const bool white : whiteFrames) {
+        gif += QByteArray("\x21\xf9\x04\x00\x0a\x00\x00\x00", 8);
+        gif += QByteArray("\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00", 10);
+        gif += white ? QByteArray("\x02\x02\x4c\x01\x00", 5) : QByteArray("\x02\x02\x44\x01\x00", 5);
+    }
+    gif += '\x3b';
+    return gif;
+}
+
 } // namespace
 
 TEST_F(WelcomeWindow, TheTourPlaysAPagesClipAndRewindsItWhenLeft)
@@ -559,6 +576,41 @@ TEST_F(WelcomeWindow, TheShippedClipsFitTheWindowPlayOnceAndRewindWhenLeft)
     EXPECT_EQ(window->size(), windowSize) << "a clip made the window grow";
 }
 
+TEST_F(WelcomeWindow, AClipRestsOnWhereItLeadsAndPlaysFromItsFirstChange)
+{
+    // Four still frames, as a recording starts, then what changes.
+    QTemporaryDir clips;
+    const QString path = clips.filePath(QStringLiteral("sendTo.gif"));
+    ASSERT_TRUE(QVTest::writeFile(path, gifOfFrames({false, false, false, false, true, true, true, true})));
+    QImageReader reader(path);
+    const QImage first = reader.read();
+    QImage last;
+    for (QImage frame = first; !frame.isNull(); frame = reader.read())
+        last = frame;
+    ASSERT_NE(first, last);
+    QVZRTourView::setClipFolder(clips.path());
+    QVZRTourView tour;
+    QVZRTourView::setClipFolder(QString());
+    tour.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tour));
+    const int sendTo = int(QVZRTourView::pageIdentifiers().indexOf(QStringLiteral("sendTo")));
+    QMovie *clip = tour.clip(sendTo);
+    ASSERT_NE(clip, nullptr);
+
+    tour.prepareClipsSoon();
+    ASSERT_TRUE(QVTest::waitUntil([&] { return tour.isClipPrepared(sendTo); }));
+    EXPECT_EQ(tour.shownClipFrame(sendTo), last) << "before it plays, the clip shows where it leads";
+    tour.selectPage(sendTo);
+    ASSERT_TRUE(QVTest::waitUntil([&] { return !tour.isSliding(); }));
+    EXPECT_GE(clip->currentFrameNumber(), 3) << "the clip played its still beginning";
+    ASSERT_TRUE(QVTest::waitUntil([&] { return clip->state() == QMovie::NotRunning; }));
+    EXPECT_EQ(tour.shownClipFrame(sendTo), clip->currentImage()) << "ended, the clip stays on its last frame";
+    tour.selectNextPage();
+    ASSERT_TRUE(QVTest::waitUntil([&] { return !tour.isSliding(); }));
+    ASSERT_EQ(clip->currentFrameNumber(), 0);
+    EXPECT_EQ(tour.shownClipFrame(sendTo), last) << "rewound, the clip shows where it leads, not its beginning";
+}
+
 TEST_F(WelcomeWindow, TheReplayLabelOffersAStoppedClipAgain)
 {
     QTemporaryDir clips;
@@ -610,6 +662,75 @@ TEST_F(WelcomeWindow, TheFirstPageRevealsItsTitlePictureAndTextInTurn)
     EXPECT_FALSE(later.activatingZinnorTitleField()->isHidden());
     EXPECT_FALSE(later.activatingZinnorImageView()->isHidden());
     EXPECT_FALSE(later.activatingZinnorTextField()->isHidden());
+}
+
+TEST_F(WelcomeWindow, TheFirstPageDrawsTheHotKeysKeys)
+{
+    defaults().setString(SuperSpace, QStringLiteral("ZinnorHotKey"));
+    defaults().setBool(true, QStringLiteral("ZinnorHotKeyEnabled"));
+    QVZRTourView tour;
+    auto *picture = qobject_cast<QVZRHotKeyPicture *>(tour.activatingZinnorImageView());
+    ASSERT_NE(picture, nullptr) << "the first page has no picture of the hot key";
+    EXPECT_EQ(picture->keyNames(), (QStringList{QStringLiteral("Super"), QStringLiteral("Space")}));
+    const QSize twoKeys = picture->sizeHint();
+    // Switched off, the hot key leaves the place of a key, not a hole.
+    defaults().setBool(false, QStringLiteral("ZinnorHotKeyEnabled"));
+    EXPECT_TRUE(picture->keyNames().isEmpty());
+    EXPECT_FALSE(picture->sizeHint().isEmpty());
+    EXPECT_LT(picture->sizeHint().width(), twoKeys.width());
+    defaults().setBool(true, QStringLiteral("ZinnorHotKeyEnabled"));
+    EXPECT_EQ(picture->keyNames().size(), 2);
+}
+
+TEST_F(WelcomeWindow, WithNothingElseToChooseTheSourcesPageStillShowsTheHomeFolder)
+{
+    // A home without the factory rules' folders.
+    ASSERT_TRUE(QDir(documents()).removeRecursively());
+    ASSERT_TRUE(QDir(downloads()).removeRecursively());
+    ASSERT_TRUE(WelcomeController::factoryFolderChoices().isEmpty());
+    WelcomeController &welcome = WelcomeController::sharedInstance();
+    auto *home = welcome.window()->findChild<QCheckBox *>(QStringLiteral("homeFolder"));
+    ASSERT_NE(home, nullptr);
+    EXPECT_TRUE(home->isChecked());
+    EXPECT_FALSE(home->isEnabled()) << "the home folder is always indexed";
+    auto *info = welcome.window()->findChild<QLabel *>(QStringLiteral("sourcesInfo"));
+    ASSERT_NE(info, nullptr);
+    if (WelcomeController::availableSourceRuleClasses().isEmpty()) {
+        EXPECT_TRUE(info->text().contains(QStringLiteral("index window"))) << info->text().toStdString();
+    }
+}
+
+TEST_F(WelcomeWindow, TheKeyboardStartsAtAPagesFirstBoxThatCanChange)
+{
+    const QList<WelcomeController::FolderChoice> folders = WelcomeController::factoryFolderChoices();
+    ASSERT_GE(folders.size(), 2) << "the home's Documents and Downloads are factory folders";
+    bool skipped = true;
+    runWelcome(
+        [&](WelcomeController &welcome) {
+            // The sources page begins with the home folder's box, which is
+            // only shown ticked: the keyboard starts below it, and Space and
+            // Tab work on the folders.
+            welcome.forwardButton()->click();
+            ASSERT_EQ(welcome.currentPageIdentifier(), QStringLiteral("sources"));
+            QCheckBox *first = welcome.folderCheckbox(folders.at(0).path);
+            QCheckBox *second = welcome.folderCheckbox(folders.at(1).path);
+            ASSERT_TRUE(first && second);
+            QWidget *focused = QApplication::focusWidget();
+            EXPECT_EQ(focused, first) << (focused ? focused->objectName().toStdString() : std::string("nothing"));
+            if (focused) {
+                QTest::keyClick(focused, Qt::Key_Tab);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            }
+            EXPECT_TRUE(first->isChecked());
+            EXPECT_FALSE(second->isChecked());
+            // The clipboard page's first box is its history.
+            welcome.forwardButton()->click();
+            focused = QApplication::focusWidget();
+            EXPECT_EQ(focused ? focused->objectName() : QString(), QStringLiteral("ClipboardHistoryEnabled"));
+            welcome.forwardButton()->click();
+        },
+        &skipped);
+    EXPECT_FALSE(skipped);
 }
 
 TEST_F(WelcomeWindow, BackAndNextShowWhileThePointerIsOverTheTour)

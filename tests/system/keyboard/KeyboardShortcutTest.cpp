@@ -196,11 +196,17 @@ TEST_F(KeyboardShortcutTest, ShowsModifierWordsAndNamedKeysAsTheDesktopWritesThe
     for (const Case &test : cases) {
         const QString shown = QVKeyboardShortcut(test.keyCode, test.modifiers).displayName();
         EXPECT_EQ(shown, QString::fromUtf8(test.shown));
+        EXPECT_EQ(QVKeyboardShortcut(test.keyCode, test.modifiers).displayNameParts().join(u'+'), shown);
         for (const char16_t symbol : {u'\u2303', u'\u2325', u'\u21E7', u'\u2318'})
             EXPECT_FALSE(shown.contains(QChar(symbol))) << shown.toStdString();
     }
     EXPECT_TRUE(QVKeyboardShortcut::clearShortcut().displayName().isNull());
     EXPECT_TRUE(QVKeyboardShortcut(-1, command).displayName().isNull());
+    // One name per key, for drawing each key by itself.
+    EXPECT_EQ(QVKeyboardShortcut(QVKeyCode::Space, 6912).displayNameParts(),
+              (QStringList{QStringLiteral("Ctrl"), QStringLiteral("Alt"), QStringLiteral("Shift"),
+                           QStringLiteral("Super"), QStringLiteral("Space")}));
+    EXPECT_TRUE(QVKeyboardShortcut::clearShortcut().displayNameParts().isEmpty());
     EXPECT_EQ(QVKeyboardShortcut(QVKeyCode::Space, command).description(),
               QStringLiteral("<QVKeyboardShortcut: Super+Space>"));
 }

@@ -116,6 +116,23 @@ TEST_F(StatisticsWindowX11, ArrowKeysWalkThePagesAndStopAtTheEnds)
     EXPECT_TRUE(QTest::qWaitFor([&] { return window->page(2)->mapTo(window.get(), QPoint(0, 0)).x() == 0; }));
 }
 
+TEST_F(StatisticsWindowX11, ArrowKeysReachTheWindowWhereverTheKeyboardFocusIs)
+{
+    showAndFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    // What the window gives the focus to, and what a click on a page would.
+    const QList<QWidget *> clicked{window->powersContentView(), window->featuresContentView(),
+                                   window->findChild<QScrollArea *>(), window->invocationContentView()};
+    for (QWidget *target : clicked) {
+        QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
+        SCOPED_TRACE(focus->metaObject()->className());
+        const int page = window->currentPage();
+        QTest::keyClick(focus, page == 2 ? Qt::Key_Left : Qt::Key_Right);
+        EXPECT_NE(window->currentPage(), page) << "the arrow key stayed with the widget that has the focus";
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(5, 5));
+    }
+}
+
 TEST_F(StatisticsWindowX11, TheFeaturesPageRunsItsRowsWhenShown)
 {
     showAndFocus();
