@@ -17,6 +17,8 @@
 #include "QVZRContactsRule.h"
 #include "QVZRCyberduckRule.h"
 #include "QVZRCyberduckScanner.h"
+#include "QVZRDockRule.h"
+#include "QVZRDockScanner.h"
 #include "QVZREmojiDataSource.h"
 #include "QVZREmojiRule.h"
 #include "QVZREmojiScanner.h"
@@ -33,6 +35,8 @@
 #include "QVZRServicesScanner.h"
 #include "QVZRSnippetsRule.h"
 #include "QVZRSnippetsScanner.h"
+#include "QVZRTowerRule.h"
+#include "QVZRTowerScanner.h"
 #include "QVZRWorkflowsRule.h"
 
 #include <functional>
@@ -256,7 +260,8 @@ void installApplication(const QString &id)
 // task lists (the calendar service's files and caches, calendar folders),
 // the music players' libraries, the emoji helper, snippet folders, the file
 // managers' scripts and service menus, FileZilla's sites, the photo
-// manager's database and the HTML bookmark files. Each that is there and
+// manager's database, git-cola's settings, the panel's launchers and the
+// HTML bookmark files. Each that is there and
 // cannot be read (another kind of file where it belongs, damaged contents,
 // refused to its user, a helper that fails) gives one alert item of its
 // rule, named by the file; one that is not there (nor its application)
@@ -285,6 +290,8 @@ TEST_F(ScanAlerts, EverySourceThatIsThereAndCannotBeReadShowsAnAlertItemAndAMiss
     const QString sites = QVZRCyberduckRule::bookmarksPath();
     const QString photos = QVPhotoLibrary::photoManagerDatabasePath();
     const QString exported = home + QStringLiteral("/fixtures/bookmarks.html");
+    const QString repositories = QVZRTowerRule::settingsPath();
+    const QString panel = QVZRDockRule::plasmaAppletsFilePath();
     const QStringList fixtures{contacts,
                                QFileInfo(QVAddressBook::serviceBooksFolder()).path(),
                                home + QStringLiteral("/.thunderbird"),
@@ -298,7 +305,9 @@ TEST_F(ScanAlerts, EverySourceThatIsThereAndCannotBeReadShowsAnAlertItemAndAMiss
                                scripts,
                                QFileInfo(userMenu).path(),
                                QFileInfo(sites).path(),
-                               QFileInfo(photos).path()};
+                               QFileInfo(photos).path(),
+                               QFileInfo(repositories).path(),
+                               panel};
     const auto clean = [&] {
         for (const QString &path : fixtures) {
             QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -444,6 +453,22 @@ TEST_F(ScanAlerts, EverySourceThatIsThereAndCannotBeReadShowsAnAlertItemAndAMiss
              return run<QVZRPhotoScanner>(addRule<QVZRPhotoRule>({{QStringLiteral("enabled"), true}}), succeeded);
          },
          unreadableFileAlert(photos, damaged), false},
+        {"repositories that are no settings file", [&] { QVTest::writeFile(repositories, NoDatabase); },
+         [&](bool *succeeded) { return run<QVZRTowerScanner>(addRule<QVZRTowerRule>(), succeeded); },
+         unreadableFileAlert(repositories, damaged), false},
+        {"a folder where the panel's launchers belong", [&] { mkdir(panel); },
+         [&](bool *succeeded) {
+             const bool set = qEnvironmentVariableIsSet("XDG_CURRENT_DESKTOP");
+             const QByteArray desktop = qgetenv("XDG_CURRENT_DESKTOP");
+             qputenv("XDG_CURRENT_DESKTOP", "KDE");
+             auto scanner = run<QVZRDockScanner>(addRule<QVZRDockRule>(), succeeded);
+             if (set)
+                 qputenv("XDG_CURRENT_DESKTOP", desktop);
+             else
+                 qunsetenv("XDG_CURRENT_DESKTOP");
+             return scanner;
+         },
+         unreadableFileAlert(panel, folderReason), true},
         {"a folder where an exported bookmark file belongs", [&] { mkdir(exported); },
          [&](bool *succeeded) {
              return run<QVZRHTMLBookmarkScanner>(
