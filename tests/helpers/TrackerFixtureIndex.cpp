@@ -9,7 +9,8 @@
 // Prints "ready" once the name is its own (the searches may start then), an
 // error line and exits 1 when the store, the update or the bus fail, and
 // quits when the bus goes or, unless the bus started it, when its standard
-// input ends.
+// input ends. Each line of its standard input names a further update file,
+// which it applies, printing "updated" (or an error line) after it.
 #include <gio/gio.h>
 #include <libtracker-sparql/tracker-sparql.h>
 
@@ -27,14 +28,37 @@ int fail(const char *what, GError *error)
     return 1;
 }
 
-gboolean quitOnInput(GIOChannel *channel, GIOCondition, gpointer loop)
+struct InputContext
 {
-    gchar buffer[256];
-    gsize read = 0;
-    const GIOStatus status = g_io_channel_read_chars(channel, buffer, sizeof buffer, &read, nullptr);
+    GMainLoop *loop;
+    TrackerSparqlConnection *store;
+};
+
+gboolean readInput(GIOChannel *channel, GIOCondition, gpointer data)
+{
+    auto *context = static_cast<InputContext *>(data);
+    gchar *line = nullptr;
+    gsize length = 0;
+    const GIOStatus status = g_io_channel_read_line(channel, &line, &length, nullptr, nullptr);
     if (status == G_IO_STATUS_EOF || status == G_IO_STATUS_ERROR) {
-        g_main_loop_quit(static_cast<GMainLoop *>(loop));
+        g_free(line);
+        g_main_loop_quit(context->loop);
         return G_SOURCE_REMOVE;
+    }
+    if (line) {
+        g_strchomp(line);
+        GError *error = nullptr;
+        gchar *update = nullptr;
+        if (line[0] && g_file_get_contents(line, &update, nullptr, &error))
+            tracker_sparql_connection_update(context->store, update, nullptr, &error);
+        if (error)
+            std::fprintf(stdout, "error: applying the update: %s\n", error->message);
+        else
+            std::fputs("updated\n", stdout);
+        std::fflush(stdout);
+        g_clear_error(&error);
+        g_free(update);
+        g_free(line);
     }
     return G_SOURCE_CONTINUE;
 }
@@ -95,10 +119,11 @@ int main(int argc, char **argv)
     GMainLoop *loop = g_main_loop_new(nullptr, FALSE);
     g_signal_connect_swapped(bus, "closed", G_CALLBACK(g_main_loop_quit), loop);
     GIOChannel *input = nullptr;
+    InputContext inputContext{loop, store};
     if (!activated) {
         input = g_io_channel_unix_new(0);
         g_io_channel_set_encoding(input, nullptr, nullptr);
-        g_io_add_watch(input, GIOCondition(G_IO_IN | G_IO_HUP | G_IO_ERR), quitOnInput, loop);
+        g_io_add_watch(input, GIOCondition(G_IO_IN | G_IO_HUP | G_IO_ERR), readInput, &inputContext);
     }
 
     std::fputs("ready\n", stdout);

@@ -1,4 +1,5 @@
 #include "ItemTestSupport.h"
+#include "PrivateBus.h"
 #include "QVClassRegistry.h"
 #include "QVZRAppDocumentItem.h"
 #include "QVZRDisplayContext.h"
@@ -9,6 +10,7 @@
 #include "QVZRPropertyListNodeItem.h"
 #include "QVPropertyList.h"
 #include "QVZRWindowManager.h"
+#include "TestPaths.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -19,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <QUrl>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <utime.h>
@@ -86,6 +89,46 @@ TEST_F(PathItemBrowsing, AnEmptyFolderListsAPlaceholderWhoseParentIsTheFolder)
     ASSERT_TRUE(parent);
     EXPECT_EQ(parent->path(), folder.path());
     EXPECT_EQ(parent->itemType(), QVFileTypeFolder);
+}
+
+TEST_F(PathItemBrowsing, ASavedSearchBrowsesAsTheFilesTheIndexerFinds)
+{
+    QTemporaryDir folder;
+    const QString found = folder.filePath(QStringLiteral("Work/plan.txt"));
+    const QString elsewhere = folder.filePath(QStringLiteral("Other/plan.txt"));
+    QVTest::writeFile(found, "x");
+    QVTest::writeFile(elsewhere, "x");
+    QByteArray files;
+    for (const QString &path : {found, elsewhere}) {
+        const QByteArray uri = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded).toUtf8();
+        files += '<' + uri + "> a nfo:FileDataObject ; nie:url \"" + uri + "\" ; nfo:fileName \"plan.txt\" .\n";
+    }
+    const QString update = folder.filePath(QStringLiteral("update.rq"));
+    QVTest::writeFile(update, "INSERT DATA { GRAPH tracker:FileSystem {\n" + files + "} }\n");
+    const QString saved = folder.filePath(QStringLiteral("Plans.savedSearch"));
+    QVTest::writeFile(saved, "<?xml version=\"1.0\"?>\n<query version=\"1.0\"><text>plan</text><location>"
+                                 + QUrl::fromLocalFile(folder.filePath(QStringLiteral("Work"))).toEncoded()
+                                 + "</location></query>\n");
+
+    PrivateBus bus;
+    ASSERT_TRUE(bus.isValid());
+    QProcess indexer;
+    indexer.setProcessChannelMode(QProcess::MergedChannels);
+    indexer.start(QVTest::trackerFixtureProgram(), {bus.address(), update});
+    QByteArray output;
+    ASSERT_TRUE(QVTest::waitForOutput(indexer, output, "ready\n")) << output.toStdString();
+    const QByteArray savedBus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    const auto restore = qScopeGuard([&] {
+        qputenv("DBUS_SESSION_BUS_ADDRESS", savedBus);
+        indexer.closeWriteChannel();
+        if (!indexer.waitForFinished(30'000))
+            QVTest::stopProgram(indexer);
+    });
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
+
+    const auto search = item(saved);
+    EXPECT_TRUE(search->hasChildren());
+    EXPECT_EQ(pathsOf(search->children()), QStringList{found});
 }
 
 TEST_F(PathItemBrowsing, HiddenEntriesOnlyWithTheDescendantsOption)

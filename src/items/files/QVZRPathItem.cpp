@@ -16,6 +16,7 @@
 #include "QVIconProvider.h"
 #include "QVIniFile.h"
 #include "QVKeySynthesizer.h"
+#include "QVMetadataQuery.h"
 #include "QVLocalization.h"
 #include "QVModalAlert.h"
 #include "QVPathExtensions.h"
@@ -988,9 +989,25 @@ bool QVZRPathItem::hasChildrenForDisplayContext(const QVZRDisplayContext *contex
         return true;
     if (browseOptions & QVZRBrowseOptionDescendants)
         return QFileInfo(path()).isDir();
+    if (QVMetadataQuery::isSavedSearchPath(path()))
+        return QFileInfo(path()).isFile();
     if (itemType() == QVFileTypeApplication)
         return getApplicationChildren(nullptr, nullptr, browseOptions, nullptr);
     return false;
+}
+
+QVZRItemList QVZRPathItem::savedSearchChildren(quint64 browseOptions) const
+{
+    const std::optional<QStringList> paths
+        = QVMetadataQuery::resultPathsOfSavedSearchFile(resolvedPath(), SavedSearchTimeoutMs);
+    if (!paths)
+        return {};
+    QVZRItemList entries;
+    for (const QString &found : *paths) {
+        if (const std::shared_ptr<QVFile> file = QVFile::fileWithPath(found); file && file->exists())
+            entries.append(QVZRItemFactories::itemWithFile(*file));
+    }
+    return QVZRSortChildrenForOptions(entries, browseOptions);
 }
 
 bool QVZRPathItem::hasDescendants() const
@@ -1000,6 +1017,8 @@ bool QVZRPathItem::hasDescendants() const
 
 QVZRItemList QVZRPathItem::children(quint64 browseOptions, std::shared_ptr<QVZRItem> *preferred) const
 {
+    if (!(browseOptions & QVZRBrowseOptionDescendants) && QVMetadataQuery::isSavedSearchPath(path()))
+        return savedSearchChildren(browseOptions);
     if ((browseOptions & QVZRBrowseOptionDescendants) || itemType() != QVFileTypeApplication) {
         const QString resolved = resolvedPath();
         if (!QFileInfo(resolved).isDir())

@@ -223,6 +223,10 @@ public:
     bool hasChildrenForDisplayContext(const QVZRDisplayContext *context, quint64 browseOptions) const override;
     bool hasDescendants() const override;
     QVZRItemList children(quint64 browseOptions = 0, std::shared_ptr<QVZRItem> *preferred = nullptr) const override;
+    // A saved search of the file manager browses as the files it finds now
+    // (the desktop's file indexer asked for at most this long).
+    static constexpr int SavedSearchTimeoutMs = 3000;
+    QVZRItemList savedSearchChildren(quint64 browseOptions) const;
     quint64 subsearchOptionsForModifierFlags(Qt::KeyboardModifiers modifiers) const override;
     std::shared_ptr<QVZRItem> parentItem() const override;
     QString showChildrenActionName() const override;

@@ -1,6 +1,8 @@
 #include "QVApplicationLists.h"
 
 #include "QVDesktopApplications.h"
+#include "QVDesktopSearch.h"
+#include "QVMetadataQuery.h"
 #include "QVSystemLogging.h"
 #include "QVUserDefaults.h"
 
@@ -33,7 +35,23 @@ QSet<QString> QVAllApplicationPaths(unsigned options)
     QSet<QString> paths;
     if ((options & QVApplicationListMetadataQuery)
         && !QVUserDefaults::standardUserDefaults().boolForKey(QStringLiteral("SuppressSpotlightIndexing"))) {
-        qCInfo(lcSystem) << "Spotlight application index is not available";
+        // The desktop entries the file indexer found, wherever they lie.
+        const QString address = QVDesktopSearch::sessionBusAddress();
+        const std::optional<QVMetadataQueryExpression> applications
+            = QVMetadataQueryExpression::parse(QStringLiteral("kMDItemContentTypeTree=com.apple.application"));
+        std::optional<QList<QVariantMap>> results;
+        if (!address.isEmpty() && applications)
+            results = QVDesktopSearch::trackerQueryResults(address, *applications, {});
+        if (!results)
+            qCInfo(lcSystem) << "No desktop file index answers the application query";
+        for (qsizetype i = 0; results && i < results->size(); ++i) {
+            const QString path = results->at(i).value(QVMetadataItemPathAttribute).toString();
+            if (path.isEmpty())
+                qCInfo(lcSystem, "QVMetadataQuery returns nil-path at index %lld (name=%s)", qint64(i),
+                       qUtf8Printable(results->at(i).value(QVMetadataItemDisplayNameAttribute).toString()));
+            else if (!path.contains(NestedApplicationMarker))
+                paths.insert(path);
+        }
     }
     if (options & (QVApplicationListRegistered | QVApplicationListMetadataQuery)) {
         for (const QString &path : QVDesktopApplications::allApplicationPaths()) {

@@ -21,7 +21,7 @@ QString QVDefaultApplicationPathForURLScheme(const QString &scheme);
 // Option bits of QVAllApplicationPaths.
 enum QVApplicationListOption : unsigned {
     QVApplicationListRegistered = 1, // the installed desktop entries
-    QVApplicationListMetadataQuery = 2, // a metadata index query: not available on this system (logged)
+    QVApplicationListMetadataQuery = 2, // the desktop entries the desktop's file indexer holds (blocks)
 };
 
 // The paths of all applications: with either option the registered ones,

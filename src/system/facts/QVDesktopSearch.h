@@ -24,6 +24,7 @@
 #include <optional>
 
 typedef struct _GCancellable GCancellable;
+struct QVMetadataQueryExpression;
 
 inline const QString QVMetadataItemDisplayNameAttribute = QStringLiteral("kMDItemDisplayName");
 inline const QString QVMetadataItemContentTypeAttribute = QStringLiteral("kMDItemContentType");
@@ -64,6 +65,14 @@ public:
     // only. The cancellable (may be null) ends the wait early.
     static std::optional<QList<QVariantMap>> trackerResults(const QString &busAddress, const QString &text, int limit,
                                                             GCancellable *cancellable = nullptr);
+    // The indexer's files that the metadata query's expression matches, in
+    // the folders given (all files without any), by path; nothing when the
+    // indexer is not on the bus or fails to answer. Blocks: worker threads
+    // only.
+    static std::optional<QList<QVariantMap>> trackerQueryResults(const QString &busAddress,
+                                                                 const QVMetadataQueryExpression &expression,
+                                                                 const QStringList &folders,
+                                                                 GCancellable *cancellable = nullptr);
     // The folders whose files are the system's and the applications' own,
     // not the user's: the XDG data, configuration, cache and state homes,
     // /usr, /etc and /var. Applications (.desktop entries) are the user's

@@ -9,6 +9,8 @@
 // what the statement does.
 #include "QVDesktopSearch.h"
 
+#include "QVMetadataQueryExpression.h"
+
 #include "QVSystemLogging.h"
 
 #include <QFile>
@@ -266,5 +268,48 @@ std::optional<QList<QVariantMap>> QVDesktopSearch::trackerResults(const QString 
         return std::nullopt;
     }
     sortResults(results);
+    return results;
+}
+
+std::optional<QList<QVariantMap>> QVDesktopSearch::trackerQueryResults(const QString &busAddress,
+                                                                       const QVMetadataQueryExpression &expression,
+                                                                       const QStringList &folders,
+                                                                       GCancellable *cancellable)
+{
+    const GObjectPointer<GDBusConnection> bus = connectToBus(busAddress, cancellable);
+    if (!bus || !isServed(bus.get(), cancellable))
+        return std::nullopt;
+    QStringList scopes;
+    for (const QString &folder : folders)
+        scopes.append(QString::fromUtf8(uriOfFolder(folder)));
+    scopes.removeAll(QString());
+
+    const QByteArray service = trackerServiceName().toUtf8();
+    GErrorHolder failure;
+    const GObjectPointer<TrackerSparqlConnection> connection(
+        tracker_sparql_connection_bus_new(service.constData(), nullptr, bus.get(), &failure.error));
+    GObjectPointer<TrackerSparqlStatement> statement;
+    if (connection)
+        statement.reset(tracker_sparql_connection_query_statement(
+            connection.get(), expression.statement(scopes.size()).constData(), cancellable, &failure.error));
+    GObjectPointer<TrackerSparqlCursor> cursor;
+    if (statement) {
+        for (const auto &[name, value] : expression.parameters(scopes))
+            tracker_sparql_statement_bind_string(statement.get(), name.constData(), value.toUtf8().constData());
+        cursor.reset(tracker_sparql_statement_execute(statement.get(), cancellable, &failure.error));
+    }
+    QList<QVariantMap> results;
+    while (cursor && tracker_sparql_cursor_next(cursor.get(), cancellable, &failure.error)) {
+        const QString path = pathOfURI(columnString(cursor.get(), 0));
+        // The index can be behind: a file gone since is no result.
+        if (!path.isEmpty() && QFileInfo::exists(path))
+            results.append(attributesOfPath(path));
+    }
+    if (failure.error) {
+        if (!failure.cancelled())
+            qCWarning(lcSystem, "The file indexer did not answer the metadata query: %s",
+                      qPrintable(failure.message()));
+        return std::nullopt;
+    }
     return results;
 }

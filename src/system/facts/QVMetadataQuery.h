@@ -3,18 +3,24 @@
 // a caller reads them within one event-loop turn. Metadata-query rules, saved
 // searches and the list of all applications use it.
 //
-// This system has no metadata index to ask, so a query never has results;
-// like any query it still announces, on the event-loop turn after it was
-// made, that its first gathering has finished
-// (QVMetadataQueryDidUpdateNotification with the query as object), so that
-// callers waiting for it go on with an empty list. Main thread only.
+// The desktop's file indexer answers it (QVDesktopSearch::
+// trackerQueryResults, asked on a worker thread); while the query lives, each
+// change of the indexer's data (its GraphUpdated signal on the session bus)
+// asks again. Every answer is announced on the main thread as
+// QVMetadataQueryDidUpdateNotification with the query as object — the first
+// one also when the query string is not understood or no indexer answers,
+// so that callers waiting for it go on with an empty list. Main thread only.
 #pragma once
+
+#include "QVMetadataQueryExpression.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 #include <memory>
+#include <optional>
 
 inline const QString QVMetadataQueryDidUpdateNotification = QStringLiteral("QVMetadataQueryDidUpdateNotification");
 // The attribute holding a result's path.
@@ -24,18 +30,32 @@ class QVMetadataQuery : public QObject
 {
     Q_OBJECT
 public:
-    // Runs the query at once over the scopes (paths or scope names); the
-    // initial gathering is done when the constructor returns.
+    // Starts the query over the scopes (folder paths; other scopes, such as
+    // scope names, mean the whole computer); its first results are
+    // announced when the indexer has answered.
     QVMetadataQuery(const QString &queryString, const QStringList &searchScopes, QObject *parent = nullptr);
     ~QVMetadataQuery() override;
 
-    // A query with the "RawQuery" of a saved search file and the paths of
-    // its "SearchCriteria" / "FXScopeArrayOfPaths"; null when the file cannot
-    // be read or has no query string.
+    // A query with the contents of a saved search file: the desktop file
+    // manager's XML saved search (its text, content types and location), or
+    // a property list with "RawQuery" and the paths of "SearchCriteria" /
+    // "FXScopeArrayOfPaths"; null when the file cannot be read or holds no
+    // query.
     static std::shared_ptr<QVMetadataQuery> queryWithContentsOfSavedSearchFile(const QString &path);
+    // A saved search file is never larger than this.
+    static constexpr qint64 MaximumSavedSearchFileSize = 1024 * 1024;
+    // Whether the path names a saved search file (by its name).
+    static bool isSavedSearchPath(const QString &path);
+    // The paths of the files a saved search file finds now, for browsing it:
+    // nothing when the file holds no saved search, or when no indexer
+    // answers within the time limit (the wait is then cancelled). Blocks its
+    // thread for at most that long.
+    static std::optional<QStringList> resultPathsOfSavedSearchFile(const QString &path, int timeoutMs);
 
     const QString &queryString() const { return m_queryString; }
     const QStringList &searchScopes() const { return m_searchScopes; }
+    // Whether the query string was understood.
+    bool isValid() const { return m_expression.has_value(); }
 
     qsizetype resultCount() const;
     // A result's attribute (null when absent). The first call of an
@@ -47,11 +67,37 @@ public:
     void disableUpdates();
     void enableUpdates();
 
+private slots:
+    void indexDidChange();
+
 private:
+    QVMetadataQuery(const QString &queryString, std::optional<QVMetadataQueryExpression> expression,
+                    const QStringList &searchScopes, QObject *parent);
+    // The query string, expression and scopes of a saved search file.
+    struct SavedSearchContents
+    {
+        QString queryString;
+        std::optional<QVMetadataQueryExpression> expression;
+        QStringList scopes;
+    };
+    static std::optional<SavedSearchContents> readSavedSearchFile(const QString &path);
+    void gather();
+    void gathered(quint64 generation, const std::optional<QList<QVariantMap>> &results);
+    void watchIndex();
     void reenableUpdates();
+    void announce();
 
     QString m_queryString;
     QStringList m_searchScopes;
+    std::optional<QVMetadataQueryExpression> m_expression;
+    QString m_busAddress;
+    QString m_watchConnectionName;
+    QList<QVariantMap> m_results;
+    // Results that came while the updates were paused.
+    std::optional<QList<QVariantMap>> m_pendingResults;
+    quint64 m_generation = 0;
+    bool m_gathering = false;
+    bool m_gatherAgain = false;
     int m_updatesDisabled = 0;
     bool m_scheduledToReenableUpdates = false;
 };

@@ -3,6 +3,7 @@
 #include "EngineTestSupport.h"
 #include "QVFileType.h"
 #include "QVPathExtensions.h"
+#include "QVZRAlertItem.h"
 #include "QVZRCloudDocumentsRule.h"
 #include "QVZRCloudDocumentsScanner.h"
 #include "QVZRCloudFolderDescriptions.h"
@@ -13,6 +14,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -27,6 +31,8 @@ protected:
         QVZRRegisterIndexScannerClass<QVZRCloudDocumentsScanner>();
         QVZRCloudFolderDescriptions::setDescriber(&QVZRCloudDocumentsRule::cloudParentFolderDescriptionForPath);
         QVZRCloudFolderDescriptions::setNamer(&QVZRCloudDocumentsRule::synchronizedFolderName);
+        // No online drive of the machine's own desktop.
+        QVZRCloudDocumentsScanner::setOnlineDriveSource({.drives = [] { return QList<QVOnlineAccountDrive>(); }});
         for (const char *name : {"Nextcloud", "Work", "Dropbox"})
             ASSERT_TRUE(QDir().mkpath(root + u'/' + QLatin1String(name)));
         writeNextcloudSettings({"Nextcloud", "Missing", "Work/"});
@@ -45,6 +51,7 @@ protected:
         QVZRCloudDocumentsRule::forgetFolders();
         QVZRCloudFolderDescriptions::setDescriber(nullptr);
         QVZRCloudFolderDescriptions::setNamer(nullptr);
+        QVZRCloudDocumentsScanner::setOnlineDriveSource({});
         EngineTest::TearDown();
     }
 
@@ -168,6 +175,74 @@ TEST_F(CloudFolders, ScanIndexesTheFoldersContentsAndFollowsTheClients)
     rule->updateIndexForReason(QStringLiteral("test"));
     ASSERT_TRUE(QVTest::waitUntil([&] { return rule->items().isEmpty(); }, 10000));
     EXPECT_TRUE(QVZRCloudDocumentsRule::applicationSpecificDocumentsFolders().isEmpty());
+}
+
+TEST_F(CloudFolders, OnlineDrivesAreWalkedToTheRulesLevelsAndOneThatHangsBecomesAnAlert)
+{
+    for (const char *file : {"Drive/top.txt", "Drive/a/mid.txt", "Drive/a/b/deep.txt", "Drive/.hidden"})
+        ASSERT_TRUE(QVTest::writeFile(root + u'/' + QLatin1String(file)));
+    // The slow drive's listing waits on a pipe that nobody writes to, as a
+    // listing of an offline service waits for its answer.
+    const QString pipe = root + QStringLiteral("/slow");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QVZROnlineDriveWalk::Lister local = QVZROnlineDriveWalk::folderLister();
+    QVZRCloudDocumentsScanner::setOnlineDriveSource(
+        {.drives =
+             [&] {
+                 return QList<QVOnlineAccountDrive>{
+                     {QStringLiteral("me@example.com"), QStringLiteral("google-drive://me@example.com/"),
+                      root + QStringLiteral("/Drive")},
+                     {QStringLiteral("Offline"), QStringLiteral("davs://me@cloud.example/dav"), pipe}};
+             },
+         .lister =
+             [local, pipe](const QString &folder) -> std::optional<QList<std::shared_ptr<QVFile>>> {
+                 if (folder == pipe) {
+                     const int descriptor = ::open(QFile::encodeName(pipe).constData(), O_RDONLY);
+                     if (descriptor >= 0)
+                         ::close(descriptor);
+                     return std::nullopt;
+                 }
+                 return local(folder);
+             },
+         .timeoutMs = 2000});
+    const auto rule = addRule<QVZRCloudDocumentsRule>();
+    rule->setOnlineDriveSubfolderLevels(1);
+    engine->scheduleIndexingForRule(rule, QStringLiteral("test"));
+    ASSERT_TRUE(waitUntilIdle());
+    // Let the walk blocked on the pipe end.
+    const int writer = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0)
+        ::close(writer);
+
+    QStringList found;
+    std::shared_ptr<QVZRAlertItem> alert;
+    for (const auto &item : rule->items()) {
+        if (auto each = std::dynamic_pointer_cast<QVZRAlertItem>(item))
+            alert = each;
+        else
+            found.append(item->path().mid(root.size() + 1));
+    }
+    found.sort();
+    // The sync clients' folders, then the quick drive down to one level of
+    // subfolders; nothing of the slow one.
+    EXPECT_EQ(found, (QStringList{"Drive/a", "Drive/a/b", "Drive/a/mid.txt", "Drive/top.txt"}));
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->displayName(), QStringLiteral("“Offline” does not answer"));
+    EXPECT_FALSE(alert->subtitle().isEmpty());
+    EXPECT_TRUE(alert->informativeText().contains(QStringLiteral("davs://me@cloud.example/dav")))
+        << alert->informativeText().toStdString();
+    EXPECT_EQ(alert->parentObject(), std::static_pointer_cast<QVZRObject>(rule));
+}
+
+TEST_F(CloudFolders, OnlineDriveLevelsAreKeptWithTheRule)
+{
+    const auto rule = addRule<QVZRCloudDocumentsRule>();
+    EXPECT_EQ(rule->valueForKey(QStringLiteral("onlineDriveSubfolderLevels")).toLongLong(),
+              QVZRCloudDocumentsRule::DefaultOnlineDriveSubfolderLevels);
+    rule->setValueForKey(qint64(5), QStringLiteral("onlineDriveSubfolderLevels"));
+    EXPECT_EQ(rule->onlineDriveSubfolderLevels(), 5);
+    rule->setValueForKey(qint64(-3), QStringLiteral("onlineDriveSubfolderLevels"));
+    EXPECT_EQ(rule->onlineDriveSubfolderLevels(), 0);
 }
 
 TEST_F(CloudFolders, TheirFilesCountAsCloudDocumentsForTheStatistics)

@@ -59,9 +59,13 @@ TEST_F(ApplicationListsTest, ListsRegisteredEntriesAndBundlesButNotNestedApplica
     EXPECT_EQ(QVAllApplicationPaths(QVApplicationListRegistered), registered);
     EXPECT_EQ(QVAllApplicationPaths(0), QSet<QString>{bundles + "/Tool.app"});
 
+    // No file indexer on the bus: the registered entries alone, and a note.
+    const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(QDir::homePath() + "/no-bus"));
     QVTest::LogCapture log;
     EXPECT_EQ(QVAllApplicationPaths(QVApplicationListMetadataQuery), registered);
-    EXPECT_EQ(log.count("Spotlight application index is not available"), 1);
+    EXPECT_EQ(log.count("No desktop file index answers the application query"), 1);
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
 }
 
 TEST(PasteboardTypeTests, RecognizeFileAndPlainTextTypes)

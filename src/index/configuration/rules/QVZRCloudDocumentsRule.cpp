@@ -13,6 +13,8 @@
 
 namespace {
 
+const QString OnlineDriveSubfolderLevelsKey = QStringLiteral("onlineDriveSubfolderLevels");
+
 QMutex &foldersMutex()
 {
     static QMutex mutex;
@@ -96,6 +98,26 @@ void QVZRCloudDocumentsRule::updateIndexForReason(const QString &reason)
 {
     forgetFolders();
     QVZRIndexingRule::updateIndexForReason(reason);
+}
+
+QVariant QVZRCloudDocumentsRule::valueForKey(const QString &key) const
+{
+    if (key == OnlineDriveSubfolderLevelsKey)
+        return m_onlineDriveSubfolderLevels;
+    return QVZRIndexingRule::valueForKey(key);
+}
+
+void QVZRCloudDocumentsRule::setValueForKey(const QVariant &value, const QString &key)
+{
+    if (key == OnlineDriveSubfolderLevelsKey)
+        setOnlineDriveSubfolderLevels(value.toLongLong());
+    else
+        QVZRIndexingRule::setValueForKey(value, key);
+}
+
+void QVZRCloudDocumentsRule::setOnlineDriveSubfolderLevels(qint64 levels)
+{
+    changeValue(m_onlineDriveSubfolderLevels, std::max<qint64>(levels, 0), OnlineDriveSubfolderLevelsKey);
 }
 
 QStringList QVZRCloudDocumentsRule::folderPathsOfSyncClientSettings(const QString &path)

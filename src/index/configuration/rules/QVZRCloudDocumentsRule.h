@@ -8,9 +8,14 @@
 // ("Nextcloud ▸ Photos ▸ 2024").
 //
 // The folders are read on first use and kept until the next index update,
-// so a folder added to a client is found on the next update. Drives of the
-// desktop's online accounts (GVfs) are not indexed: every listing of one is
-// a request over the network.
+// so a folder added to a client is found on the next update. The scanner
+// also walks the drives of the desktop's online accounts (GVfs mounts of
+// Google Drive, OneDrive and WebDAV accounts) down to the rule's
+// "onlineDriveSubfolderLevels": every listing of one is a request over the
+// network, so a drive that stops answering is given up and shown as an
+// alert among the rule's items.
+//
+// Persisted property: "onlineDriveSubfolderLevels".
 #pragma once
 
 #include "QVZRIndexingRule.h"
@@ -39,6 +44,14 @@ public:
     }
     // Forgets the folders, then asks for a scan.
     void updateIndexForReason(const QString &reason) override;
+
+    QVariant valueForKey(const QString &key) const override;
+    void setValueForKey(const QVariant &value, const QString &key) override;
+    // How many levels of subfolders of an online account's drive are
+    // indexed (0: the drive's top level only).
+    qint64 onlineDriveSubfolderLevels() const { return m_onlineDriveSubfolderLevels; }
+    void setOnlineDriveSubfolderLevels(qint64 levels);
+    static constexpr qint64 DefaultOnlineDriveSubfolderLevels = 2;
 
     // One synced folder and the name it is shown by: the client's name, or
     // for a client's further folders "<client> (<folder name>)".
@@ -72,4 +85,7 @@ public:
     static QStringList folderPathsOfDropboxInfo(const QByteArray &json);
     // A settings file of a sync client holds a few kilobytes.
     static constexpr qint64 MaximumSettingsFileSize = 4 * 1024 * 1024;
+
+private:
+    qint64 m_onlineDriveSubfolderLevels = DefaultOnlineDriveSubfolderLevels;
 };

@@ -248,9 +248,10 @@ QVZRApplicationScanner::allApplications(QVZREngineIndexingCenter *center, bool u
     QSet<QString> candidates;
     if (options & (LaunchServices | Spotlight)) {
         QVZRShowScanDetails(center, QVZRLocalizedScanStep(QStringLiteral("Reading list of installed applications")));
-        if ((options & Spotlight) && !(options & LaunchServices))
-            QVAllApplicationPaths(QVApplicationListMetadataQuery); // logs that there is no such index
         candidates = desktopEntryPaths();
+        // The indexer also knows the entries outside the applications folders.
+        if (options & Spotlight)
+            candidates.unite(QVAllApplicationPaths(QVApplicationListMetadataQuery));
         for (const QString &folder : QVApplicationsFolderPaths()) {
             for (const QString &name : QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
                 if (name.endsWith(QLatin1String(".app")))
