@@ -170,11 +170,6 @@ void QVZRIndexScannerBase::addAlertItemForFailedHelper(const QString &helperPath
                  QVStringWithFormat(indexingCenterText(QStringLiteral("Helper Failed %@ %@")), {name, reason}));
 }
 
-QString QVZRIndexScannerBase::helperExitedReason(int status)
-{
-    return QVStringWithFormat(indexingCenterText(QStringLiteral("Helper Exited %@")), {QString::number(status)});
-}
-
 QString QVZRIndexScannerBase::helperCrashedReason()
 {
     return indexingCenterText(QStringLiteral("Helper Crashed"));

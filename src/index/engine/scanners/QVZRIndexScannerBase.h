@@ -145,10 +145,9 @@ public:
     // did not get: named by the helper, its path as subtitle, the rule's
     // name in the message and why (one of the reasons below) in the details.
     void addAlertItemForFailedHelper(const QString &helperPath, const QString &reason);
-    // The reasons of a failed helper: it ended with a status other than 0,
-    // it stopped unexpectedly (a crash, a kill, or gone while it worked),
-    // it did not answer in time, or it could not be started (why).
-    static QString helperExitedReason(int status);
+    // The reasons of a failed helper: it stopped unexpectedly (a crash, a
+    // kill, an end while it worked), it did not answer in time, or it could
+    // not be started (why: also an end before it said hello).
     static QString helperCrashedReason();
     static QString helperTimedOutReason(int seconds);
     static QString helperNotStartedReason(const QString &why);
