@@ -170,12 +170,19 @@ public:
 private:
     // Items looked at between looks at the clock.
     static constexpr qsizetype Grain = 256;
+
+    // Alert items have no resource locator, so all of a rule's are alike to
+    // the registry: each scan's own stand, with the texts it gave.
+    static bool isAlert(const std::shared_ptr<QVZRItem> &item)
+    {
+        return dynamic_cast<const QVZRAlertItem *>(item.get()) != nullptr;
+    }
     // How far ahead the last step asks for the objects it merges.
     static constexpr size_t PrefetchDistance = 8;
 
     void prepareItem(const std::shared_ptr<QVZRItem> &newItem)
     {
-        std::shared_ptr<QVZRItem> twin = m_registered ? m_registered->member(newItem) : nullptr;
+        std::shared_ptr<QVZRItem> twin = m_registered && !isAlert(newItem) ? m_registered->member(newItem) : nullptr;
         bool built = false;
         if (!twin) {
             const std::shared_ptr<QVZRObject> parent = newItem->parentObject();
@@ -220,7 +227,7 @@ private:
                 }
                 const std::shared_ptr<QVZRItem> &newItem = m_newItems.at(index);
                 std::shared_ptr<QVZRItem> twin = std::move(m_twins[size_t(index)]);
-                if (!twin) {
+                if (!twin && !isAlert(newItem)) {
                     twin = m_registered->member(newItem);
                     if (twin) {
                         const qint32 place = m_places[size_t(index)];

@@ -190,9 +190,9 @@ void addServiceCalendars(QList<QVEventStoreCalendar> &calendars)
         calendar.entityType = source.type;
         calendar.source = QVEventStoreCalendar::Source::Service;
         calendar.writable = source.writable;
-        if (QFileInfo(local).isFile())
+        if (QFileInfo::exists(local))
             calendar.path = local;
-        else if (QFileInfo(cache).isFile())
+        else if (QFileInfo::exists(cache))
             calendar.path = cache;
         else
             continue;
@@ -217,6 +217,21 @@ void readCacheObjects(const QString &path, const std::function<bool(const QByteA
         if (!visitor(row->stringForColumnAtIndex(0).toUtf8()))
             return;
     }
+}
+
+// Whether the file of a calendar reads: a cache answers, an .ics file opens
+// and holds a calendar (or nothing but white space).
+bool isReadableCalendarPath(const QString &path)
+{
+    if (path.endsWith(QLatin1String(".db"))) {
+        const std::shared_ptr<QVSQLiteLegacyDatabase> database = QVSQLiteLegacyDatabase::databaseWithFile(path);
+        return database && database->executeSQLCommand(QStringLiteral("SELECT count(*) FROM ECacheObjects"));
+    }
+    const std::optional<QByteArray> data = QVReadRegularFile(path, QVICalendarReader::maximumFileSize);
+    if (!data)
+        return false;
+    QString error;
+    return !QVICalendarReader::readEntries(*data, &error).isEmpty() || error.isEmpty() || data->trimmed().isEmpty();
 }
 
 // The cached object that holds the task of the uid, or nothing.
@@ -478,6 +493,20 @@ QList<QVEventStoreCalendar> QVEventStore::calendars() const
     for (const QString &folder : m_folders)
         addFolderCalendars(folder, found);
     return found;
+}
+
+QStringList QVEventStore::unreadableFiles(const QList<QVEventStoreCalendar> &calendars)
+{
+    QStringList unreadable;
+    for (const QVEventStoreCalendar &calendar : calendars) {
+        const QStringList paths = calendar.source == QVEventStoreCalendar::Source::Folder ? icsFiles(calendar.path)
+                                                                                           : QStringList{calendar.path};
+        for (const QString &path : paths) {
+            if (!isReadableCalendarPath(path) && !unreadable.contains(path))
+                unreadable.append(path);
+        }
+    }
+    return unreadable;
 }
 
 QList<QVEventStoreCalendar> QVEventStore::calendarsForEntityType(QVEventStoreEntityType type) const

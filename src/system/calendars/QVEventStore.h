@@ -14,7 +14,9 @@
 // ($XDG_CACHE_HOME/evolution/{calendar,tasks}/<uid>/cache.db) and the
 // folders' .ics files, each read through the regular-file reader up to
 // QVICalendarReader::maximumFileSize; a file that is larger or cannot be
-// read is skipped and its path logged.
+// read is skipped and its path logged (unreadableFiles() names them). A
+// service calendar is listed whatever lies where its file belongs, so that
+// one that cannot be read shows as such.
 //
 // Writing: a task of a folder is rewritten in place (atomically, all other
 // lines kept); a task of the service goes through the service's session-bus
@@ -146,6 +148,10 @@ public:
     QList<QVEventStoreCalendar> calendars() const;
     QList<QVEventStoreCalendar> calendarsForEntityType(QVEventStoreEntityType type) const;
     std::optional<QVEventStoreCalendar> calendarWithIdentifier(const QString &identifier) const;
+    // The files of the calendars that are there and cannot be read: a
+    // calendar file that cannot be opened or holds text but no calendar, a
+    // cache that does not open or answer. Reads every file of the calendars.
+    static QStringList unreadableFiles(const QList<QVEventStoreCalendar> &calendars);
 
     // The tasks of a list in the order of its files.
     QList<QVEventStoreItem> reminders(const QString &calendarIdentifier, ReminderFilter filter) const;

@@ -75,7 +75,7 @@ QString safeFileName(const QString &uid)
 }
 
 bool readFolderBook(const QVAddressBook::Book &book, const QVAddressBook::CardVisitor &visitor,
-                    const std::optional<QStringList> &onlyFiles = std::nullopt)
+                    const std::optional<QStringList> &onlyFiles = std::nullopt, QStringList *unreadable = nullptr)
 {
     QStringList paths;
     if (onlyFiles) {
@@ -94,9 +94,15 @@ bool readFolderBook(const QVAddressBook::Book &book, const QVAddressBook::CardVi
         const std::optional<QByteArray> data = QVReadRegularFile(path, QVVCardReader::maximumFileSize, &error);
         if (!data) {
             qCWarning(lcSystem).noquote() << QStringLiteral("Cannot read the cards of %1").arg(path);
+            if (unreadable)
+                unreadable->append(path);
             continue;
         }
-        for (const QVVCard &vcard : QVVCardReader::readCards(*data, path)) {
+        const QList<QVVCard> cards = QVVCardReader::readCards(*data, path);
+        // Text that holds no card is no card file, or a damaged one.
+        if (cards.isEmpty() && !data->trimmed().isEmpty() && unreadable)
+            unreadable->append(path);
+        for (const QVVCard &vcard : cards) {
             if (!visitor(QVVCardReader::cardFromVCard(vcard), path))
                 return true;
         }
@@ -105,7 +111,8 @@ bool readFolderBook(const QVAddressBook::Book &book, const QVAddressBook::CardVi
 }
 
 bool readDatabaseBook(const QVAddressBook::Book &book, const QVAddressBook::CardVisitor &visitor,
-                      const QString &onlyUid = QString(), QByteArray *text = nullptr)
+                      const QString &onlyUid = QString(), QByteArray *text = nullptr,
+                      QStringList *unreadable = nullptr)
 {
     const std::shared_ptr<QVSQLiteLegacyDatabase> database = QVSQLiteLegacyDatabase::databaseWithFile(book.path);
     if (!database)
@@ -121,8 +128,12 @@ bool readDatabaseBook(const QVAddressBook::Book &book, const QVAddressBook::Card
                                                                  .arg(offset))
                                : database->executeSQLCommand(
                                      QStringLiteral("SELECT %1 WHERE %2 = ?").arg(columns, uidColumn), {onlyUid});
-        if (!result)
+        if (!result) {
+            // Cards handed out stay handed out; the rest of the book is lost.
+            if (offset > 0 && unreadable)
+                unreadable->append(book.path);
             return offset > 0;
+        }
         QVSQLiteRowEnumerator rows = result->rowEnumerator();
         int count = 0;
         while (std::optional<QVSQLiteRow> row = rows.nextObject()) {
@@ -256,10 +267,10 @@ QList<QVAddressBook::Book> QVAddressBook::books(const QStringList &vCardFolders)
         Book book;
         book.identifier = QStringLiteral("service:") + uid;
         book.name = names.value(uid, uid);
-        if (QFileInfo(local).isFile()) {
+        if (QFileInfo::exists(local)) {
             book.kind = Book::Kind::ServiceDatabase;
             book.path = local;
-        } else if (QFileInfo(cache).isFile()) {
+        } else if (QFileInfo::exists(cache)) {
             book.kind = Book::Kind::ServiceCache;
             book.path = cache;
         } else {
@@ -275,11 +286,14 @@ bool QVAddressBook::hasAnyBook(const QStringList &vCardFolders)
     return !books(vCardFolders).isEmpty();
 }
 
-bool QVAddressBook::readBook(const Book &book, const CardVisitor &visitor)
+bool QVAddressBook::readBook(const Book &book, const CardVisitor &visitor, QStringList *unreadable)
 {
     if (book.kind == Book::Kind::Folder)
-        return readFolderBook(book, visitor);
-    return readDatabaseBook(book, visitor);
+        return readFolderBook(book, visitor, std::nullopt, unreadable);
+    const bool read = readDatabaseBook(book, visitor, QString(), nullptr, unreadable);
+    if (!read && unreadable && !unreadable->contains(book.path))
+        unreadable->append(book.path);
+    return read;
 }
 
 QString QVAddressBook::recordIdentifier(const Book &book, const QString &uid)

@@ -54,14 +54,18 @@ public:
 
     // Every book: each subfolder of the vCard folders that holds ".vcf"
     // files (a folder with such files of its own is a book too), then the
-    // enabled address books of the service with a local database or a cache.
+    // enabled address books of the service with a local database or a cache
+    // (whatever lies where the database belongs, so that one that cannot be
+    // read shows as such).
     static QList<Book> books(const QStringList &vCardFolders);
     static bool hasAnyBook(const QStringList &vCardFolders);
     // Hands every card of the book to the visitor (with the file it came
     // from, null for a database) until it answers false; whether the book
-    // could be read.
+    // could be read. The files of the book that are there and could not be
+    // read go to unreadable: a card file that cannot be opened or holds text
+    // but no card, a database that does not open or answer.
     using CardVisitor = std::function<bool(QVAddressBookCard &&card, const QString &filePath)>;
-    static bool readBook(const Book &book, const CardVisitor &visitor);
+    static bool readBook(const Book &book, const CardVisitor &visitor, QStringList *unreadable = nullptr);
     static QString recordIdentifier(const Book &book, const QString &uid);
     // The book identifier and the UID of a record identifier; false for
     // anything else.

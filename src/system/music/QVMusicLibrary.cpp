@@ -425,7 +425,9 @@ void QVMusicLibrary::reloadData(const std::atomic<bool> *stop)
     // What the installed players keep of the songs: their play counts,
     // ratings and last plays stand over the files' own, and their playlists
     // join the folder's.
-    const QVMusicPlayerLibrary players = QVMusicPlayerLibraries::readInstalledPlayers();
+    m_unreadablePlayerFiles.clear();
+    const QVMusicPlayerLibrary players
+        = QVMusicPlayerLibraries::readInstalledPlayers(QDateTime::currentDateTimeUtc(), &m_unreadablePlayerFiles);
     QStringList playlistFiles;
     // Per folder: whether it holds anything but playlists.
     QSet<QString> foldersWithOtherFiles;

@@ -67,6 +67,9 @@ public:
     // was made of them.
     QList<QVMusicMediaItemPointer> takeMediaItems() { return std::exchange(m_mediaItems, {}); }
     QList<QVMusicPlaylist> takePlaylists() { return std::exchange(m_playlists, {}); }
+    // The files of the installed players that the last reload found and
+    // could not read (their play counts, ratings and playlists are missing).
+    const QStringList &unreadablePlayerFiles() const { return m_unreadablePlayerFiles; }
     // How many files the last reload read the tags of (not from the cache).
     qsizetype filesReadByLastReload() const { return m_filesRead; }
     // How many files' tags the library holds in memory between reloads: none
@@ -110,4 +113,5 @@ private:
     // Whether m_tagCache is the table to use (else the file is read).
     bool m_holdsTagCache = false;
     qsizetype m_filesRead = 0;
+    QStringList m_unreadablePlayerFiles;
 };

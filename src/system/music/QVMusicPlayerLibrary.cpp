@@ -127,22 +127,28 @@ std::optional<QVMusicPlayerLibrary> readElisa(const QString &databasePath, QVErr
     return library;
 }
 
-QVMusicPlayerLibrary readInstalledPlayers(const QDateTime &now)
+QVMusicPlayerLibrary readInstalledPlayers(const QDateTime &now, QStringList *unreadable)
 {
     QVMusicPlayerLibrary library;
     if (isRhythmboxInstalled() && QFileInfo(rhythmboxFolder()).isDir()) {
         QVError error;
-        if (const std::optional<QVMusicPlayerLibrary> rhythmbox = readRhythmbox(rhythmboxFolder(), now, &error))
+        if (const std::optional<QVMusicPlayerLibrary> rhythmbox = readRhythmbox(rhythmboxFolder(), now, &error)) {
             library.merge(*rhythmbox);
-        else
+        } else {
             qCWarning(lcSystem).noquote() << "Unable to read the library of Rhythmbox:" << error.localizedDescription();
+            if (unreadable)
+                unreadable->append(error.userInfo().value(QStringLiteral("path"), rhythmboxFolder()).toString());
+        }
     }
     if (isElisaInstalled() && QFileInfo::exists(elisaDatabasePath())) {
         QVError error;
-        if (const std::optional<QVMusicPlayerLibrary> elisa = readElisa(elisaDatabasePath(), &error))
+        if (const std::optional<QVMusicPlayerLibrary> elisa = readElisa(elisaDatabasePath(), &error)) {
             library.merge(*elisa);
-        else
+        } else {
             qCWarning(lcSystem).noquote() << "Unable to read the library of Elisa:" << error.localizedDescription();
+            if (unreadable)
+                unreadable->append(elisaDatabasePath());
+        }
     }
     return library;
 }

@@ -99,14 +99,18 @@ bool isElisaInstalled();
 // …"), when a file is damaged or is no such file.
 std::optional<QVMusicPlayerLibrary> parseRhythmbox(const QByteArray &database, const QByteArray &playlists,
                                                    const QDateTime &now, QString *error = nullptr);
-// The same read from the folder (files missing there count as empty).
+// The same read from the folder (files missing there count as empty); the
+// error's user info names the file that failed under "path".
 std::optional<QVMusicPlayerLibrary> readRhythmbox(const QString &folder, const QDateTime &now,
                                                   QVError *error = nullptr);
 // Elisa's library from its database file.
 std::optional<QVMusicPlayerLibrary> readElisa(const QString &databasePath, QVError *error = nullptr);
 
-// The libraries of the installed players, merged (Rhythmbox's first).
-QVMusicPlayerLibrary readInstalledPlayers(const QDateTime &now = QDateTime::currentDateTimeUtc());
+// The libraries of the installed players, merged (Rhythmbox's first). The
+// file of a player that is there and could not be read (damaged, refused,
+// too large, no file) goes to unreadable.
+QVMusicPlayerLibrary readInstalledPlayers(const QDateTime &now = QDateTime::currentDateTimeUtc(),
+                                          QStringList *unreadable = nullptr);
 // The files the installed players keep their libraries in: what to watch.
 QStringList dataFilesOfInstalledPlayers();
 

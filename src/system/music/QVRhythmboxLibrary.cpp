@@ -803,7 +803,8 @@ std::optional<QVMusicPlayerLibrary> readRhythmbox(const QString &folder, const Q
     QString where;
     std::optional<QVMusicPlayerLibrary> library = parseRhythmbox(*database, *playlists, now, &where);
     if (!library)
-        QVSetError(error, QVError(RhythmboxErrorDomain, 1, folder + u'/' + where));
+        QVSetError(error, QVError(RhythmboxErrorDomain, 1, folder + u'/' + where,
+                                  {{QStringLiteral("path"), folder + u'/' + where.section(u':', 0, 0)}}));
     return library;
 }
 

@@ -14,6 +14,8 @@
 #include <QStringTokenizer>
 #include <QUrl>
 
+#include <unistd.h>
+
 namespace {
 
 const QString ActionGroupPrefix = QStringLiteral("Desktop Action ");
@@ -125,7 +127,8 @@ bool isUserMenu(const QString &path)
     return QFileInfo(path).absolutePath() == QVFileManagerServices::serviceMenuFolders().constFirst();
 }
 
-QList<MenuAction> menuActionsAtPath(const QString &path)
+// A menu that is there and cannot be read sets unreadable.
+QList<MenuAction> menuActionsAtPath(const QString &path, bool *unreadable = nullptr)
 {
     if (isUserMenu(path) && !QFileInfo(path).isExecutable()) {
         qCDebug(lcSystem).noquote() << "Ignoring the service menu" << path << "of the user, which is not executable";
@@ -135,20 +138,28 @@ QList<MenuAction> menuActionsAtPath(const QString &path)
     const std::optional<QByteArray> data = QVReadRegularFile(path, QVFileManagerServices::MaximumMenuSize, &error);
     if (!data) {
         qCDebug(lcSystem).noquote() << error.localizedDescription();
+        if (unreadable)
+            *unreadable = error.code() != QVFileNoSuchFileError;
         return {};
     }
     return menuActions(*data, path);
 }
 
-void collectScripts(const QString &root, const QString &folder, int depth, QList<QVFileManagerService> &scripts)
+void collectScripts(const QString &root, const QString &folder, int depth, QList<QVFileManagerService> &scripts,
+                    QStringList *unreadable)
 {
     if (depth > QVFileManagerServices::MaximumScriptDepth)
         return;
+    // A folder that cannot be listed hides its scripts.
+    if (unreadable && ::access(QFile::encodeName(folder).constData(), R_OK | X_OK) != 0) {
+        unreadable->append(folder);
+        return;
+    }
     const QFileInfoList entries
         = QDir(folder).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo &info : entries) {
         if (info.isDir()) {
-            collectScripts(root, info.filePath(), depth + 1, scripts);
+            collectScripts(root, info.filePath(), depth + 1, scripts, unreadable);
         } else if (info.isFile() && info.isExecutable()) {
             QVFileManagerService script;
             script.path = info.filePath();
@@ -265,15 +276,17 @@ QList<QVFileManagerService> servicesFromServiceMenuAtPath(const QString &path)
     return services;
 }
 
-QList<QVFileManagerService> scriptsInFolder(const QString &folder)
+QList<QVFileManagerService> scriptsInFolder(const QString &folder, QStringList *unreadable)
 {
     QList<QVFileManagerService> scripts;
     if (QFileInfo(folder).isDir())
-        collectScripts(QDir::cleanPath(folder), QDir::cleanPath(folder), 0, scripts);
+        collectScripts(QDir::cleanPath(folder), QDir::cleanPath(folder), 0, scripts, unreadable);
+    else if (unreadable && QFileInfo::exists(folder))
+        unreadable->append(folder);
     return scripts;
 }
 
-QList<QVFileManagerService> installedServices()
+QList<QVFileManagerService> installedServices(QStringList *unreadable)
 {
     QList<QVFileManagerService> services;
     QStringList seenMenus;
@@ -286,17 +299,21 @@ QList<QVFileManagerService> installedServices()
             if (isUserMenu(menu.filePath()) && !menu.isExecutable())
                 continue;
             seenMenus.append(menu.fileName());
-            services.append(servicesFromServiceMenuAtPath(menu.filePath()));
+            bool refused = false;
+            for (const MenuAction &action : menuActionsAtPath(menu.filePath(), &refused))
+                services.append(action.service);
+            if (refused && unreadable)
+                unreadable->append(menu.filePath());
         }
     }
-    services.append(scriptsInFolder(scriptsFolder()));
+    services.append(scriptsInFolder(scriptsFolder(), unreadable));
     return services;
 }
 
-QList<QVFileManagerService> installedWorkflows()
+QList<QVFileManagerService> installedWorkflows(QStringList *unreadable)
 {
     QList<QVFileManagerService> workflows;
-    for (const QVFileManagerService &script : scriptsInFolder(scriptsFolder())) {
+    for (const QVFileManagerService &script : scriptsInFolder(scriptsFolder(), unreadable)) {
         if (script.name.endsWith(QStringLiteral(".workflow")) && !script.name.contains(u'/'))
             workflows.append(script);
     }

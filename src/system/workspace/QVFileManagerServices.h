@@ -70,15 +70,19 @@ QList<QVFileManagerService> servicesFromServiceMenu(const QByteArray &data, cons
 // The same read from a file (a regular file of at most MaximumMenuSize
 // bytes; a user menu must be executable).
 QList<QVFileManagerService> servicesFromServiceMenuAtPath(const QString &path);
-// The scripts below a folder, sorted by name.
-QList<QVFileManagerService> scriptsInFolder(const QString &folder);
+// The scripts below a folder, sorted by name. A folder there that cannot be
+// listed (the folder itself, or one below it; also a file in its place)
+// goes to unreadable.
+QList<QVFileManagerService> scriptsInFolder(const QString &folder, QStringList *unreadable = nullptr);
 // Every service of the folders above; a menu file name that an earlier
 // folder has already is skipped, as the user's own replaces the system's.
-QList<QVFileManagerService> installedServices();
+// Menus and script folders that are there and cannot be read go to
+// unreadable.
+QList<QVFileManagerService> installedServices(QStringList *unreadable = nullptr);
 // The workflows: the scripts directly inside the scripts folder whose names
 // end with ".workflow", sorted by name (service menus are ".desktop" files,
 // never a workflow).
-QList<QVFileManagerService> installedWorkflows();
+QList<QVFileManagerService> installedWorkflows(QStringList *unreadable = nullptr);
 
 // Performs the service (its file and name as in the list) with the files;
 // false with an error when it does not exist in the folders above any more,

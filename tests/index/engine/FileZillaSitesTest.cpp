@@ -5,6 +5,8 @@
 #include "EngineTestSupport.h"
 #include "FakePrograms.h"
 #include "QVOutsideXmlReader.h"
+#include "QVPathExtensions.h"
+#include "QVZRAlertItem.h"
 #include "QVZRCyberduckBookmarkItem.h"
 #include "QVZRCyberduckRule.h"
 #include "QVZRCyberduckScanner.h"
@@ -254,8 +256,10 @@ TEST_F(FileZillaScan, ASitesFileThatDeclaresEntitiesIsRefusedUnread)
     EXPECT_TRUE(QVZRFileZillaSites::sitesFromXML(bomb, &error).isEmpty());
     EXPECT_TRUE(error.startsWith(QVOutsideXmlReader::entityDeclarationsError())) << qPrintable(error);
 
-    // The scan fails, so that the rule keeps the items it had.
-    ASSERT_FALSE(writeSites(bomb).isEmpty());
+    // The scan fails, so that the rule keeps the items it had, with nothing
+    // read but an alert item that names the file.
+    const QString path = writeSites(bomb);
+    ASSERT_FALSE(path.isEmpty());
     const auto rule = makeRule<QVZRCyberduckRule>();
     QVTest::LogCapture log;
     const auto scanner = QVZRIndexScannerBase::make<QVZRCyberduckScanner>(rule);
@@ -263,7 +267,10 @@ TEST_F(FileZillaScan, ASitesFileThatDeclaresEntitiesIsRefusedUnread)
     std::atomic<bool> stop = false;
     scanner->timedScanItems(nullptr, &details, &stop);
     EXPECT_EQ(scanner->status(), QVZRIndexScannerBase::Failed);
-    EXPECT_TRUE(scanner->items().isEmpty());
+    ASSERT_EQ(scanner->items().size(), 1);
+    const auto alert = std::dynamic_pointer_cast<QVZRAlertItem>(scanner->items().first());
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->subtitleForDisplayContext(nullptr), stringByAbbreviatingWithTildeInPath(path));
 
     // The same file without the declarations is read.
     const QList<QVZRFileZillaSite> read

@@ -226,6 +226,9 @@ bool QVZRAddressBookScanner::scanItems(QVZREngineIndexingCenter *center, bool us
         state.contact->incrementNumberOfItems();
     };
 
+    // The files of the books and of the recipients that are there and could
+    // not be read.
+    QStringList unreadable;
     for (const QVAddressBook::Book &book : QVAddressBook::books(folders)) {
         if (stopped)
             break;
@@ -388,7 +391,7 @@ bool QVZRAddressBookScanner::scanItems(QVZREngineIndexingCenter *center, bool us
                 }
             }
             return true;
-        });
+        }, &unreadable);
     }
 
     if (!stopped)
@@ -427,8 +430,10 @@ bool QVZRAddressBookScanner::scanItems(QVZREngineIndexingCenter *center, bool us
                 "SELECT card, name, value FROM properties WHERE name IN "
                 "('PrimaryEmail', 'DisplayName', 'LastModifiedDate') ORDER BY card"))
                                                                     : nullptr;
-            if (!result)
+            if (!result) {
+                unreadable.append(path);
                 continue;
+            }
             struct Entry
             {
                 QString address, name;
@@ -466,5 +471,11 @@ bool QVZRAddressBookScanner::scanItems(QVZREngineIndexingCenter *center, bool us
                 addItem(QVZRItemFactories::previousRecipientItemWithParent(rule, recipients.value(address), address));
         }
     }
-    return true;
+
+    // A book that cannot be read would take its contacts out of the search:
+    // the scan fails, so that the rule keeps those of its last scan, and
+    // says which files beside them.
+    for (const QString &path : std::as_const(unreadable))
+        addAlertItemForUnreadableFile(path);
+    return unreadable.isEmpty();
 }

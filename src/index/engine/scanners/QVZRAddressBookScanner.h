@@ -10,7 +10,9 @@
 // details are those of all its cards. Options that keep a kind out of the
 // search mark its items invisible rather than leaving them out. Nothing is
 // cached: every scan reads the books anew, card by card, so that memory
-// stays flat beyond the items made.
+// stays flat beyond the items made. A card file or database that is there
+// and cannot be read fails the scan after all books were read (the rule
+// keeps the contacts it had) with an alert item per such file.
 #pragma once
 
 #include "QVAddressBook.h"

@@ -34,8 +34,10 @@ bool QVZRChromeTopSitesScanner::scanItems(QVZREngineIndexingCenter *center, bool
         const auto sites = database ? database->executeSQLCommand(
                                           QStringLiteral("SELECT url, title FROM top_sites ORDER BY url_rank"))
                                     : nullptr;
-        if (!sites)
+        if (!sites) {
+            addAlertItemForUnreadableFile(profile.filePath);
             return false;
+        }
         read.append({profile, sites});
     }
     for (const ProfileSites &profileSites : read) {

@@ -290,12 +290,16 @@ bool QVZRCyberduckScanner::scanItems(QVZREngineIndexingCenter *center, bool, std
     if (m_sitesPath.isEmpty() || !QFileInfo::exists(m_sitesPath))
         return true;
     const std::optional<QByteArray> xml = QVReadRegularFile(m_sitesPath, QVZRFileZillaSites::MaximumFileSize);
-    if (!xml)
+    if (!xml) {
+        addAlertItemForUnreadableFile(m_sitesPath);
         return false;
+    }
     QString error;
     const QList<QVZRFileZillaSite> sites = QVZRFileZillaSites::sitesFromXML(*xml, &error);
-    if (sites.isEmpty() && !error.isEmpty())
+    if (sites.isEmpty() && !error.isEmpty()) {
+        addAlertItemForUnreadableFile(m_sitesPath);
         return false;
+    }
     for (const QVZRFileZillaSite &site : sites) {
         if (center && showDetails && showDetails->exchange(false))
             center->setDetailsString(site.name);

@@ -6,6 +6,7 @@
 #include "QVZRDockRule.h"
 #include "QVZRPathItem.h"
 
+#include <QFileInfo>
 #include <QUrl>
 
 namespace {
@@ -110,6 +111,10 @@ bool QVZRDockScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCach
             }
         }
     } else if (m_desktop == QVSettingsDesktop::kde) {
+        // The panel's file, when it is there, must read: else its launchers
+        // are missing, and an alert item says why.
+        if (QFileInfo::exists(m_appletsFilePath) && !QVReadRegularFile(m_appletsFilePath, MaximumAppletsFileSize))
+            addAlertItemForUnreadableFile(m_appletsFilePath);
         for (const QString &launcher : launchersOfAppletsFile(m_appletsFilePath)) {
             if (launcher.startsWith(ApplicationScheme)) {
                 applicationIds.append(launcher.mid(ApplicationScheme.size()));

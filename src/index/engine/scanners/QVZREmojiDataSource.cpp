@@ -3,8 +3,10 @@
 #include "QVIconProvider.h"
 #include "QVServiceConnection.h"
 #include "QVZRIndexEngineLogging.h"
+#include "QVZRIndexScannerBase.h"
 
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QLocale>
 #include <QMutex>
 #include <QTimer>
@@ -66,6 +68,7 @@ void QVZREmojiFoundationDataSource::setDefaultOptions(const std::optional<Option
 
 QVZREmojiFoundationDataSource::QVZREmojiFoundationDataSource(const Options &options)
     : m_language(options.language)
+    , m_helperPath(options.program)
 {
     // One helper for this source alone, on this thread's own event loop.
     QEventLoop loop;
@@ -74,6 +77,7 @@ QVZREmojiFoundationDataSource::QVZREmojiFoundationDataSource(const Options &opti
     bool ended = false;
     bool timedOut = false;
     std::optional<QVariantList> reply;
+    QString failure;
     const quint64 channel = connection.openChannel(
         [&](const QVariantMap &message) {
             if (message.value(QStringLiteral("kind")).toString() != QLatin1String("reply"))
@@ -85,9 +89,15 @@ QVZREmojiFoundationDataSource::QVZREmojiFoundationDataSource(const Options &opti
             loop.quit();
         },
         [&](bool started, const QString &why) {
-            Q_UNUSED(why)
-            if (started)
+            // The socket closes as the helper ends, before its exit status
+            // is known: an end after the hello is a crash for the user. A
+            // helper that is not installed is no failure of the data.
+            if (started) {
                 qCWarning(lcIndexEngineScanners) << "Glimsett connection was interrupted";
+                failure = QVZRIndexScannerBase::helperCrashedReason();
+            } else if (QFileInfo::exists(options.program)) {
+                failure = QVZRIndexScannerBase::helperNotStartedReason(why);
+            }
             ended = true;
             loop.quit();
         });
@@ -104,11 +114,15 @@ QVZREmojiFoundationDataSource::QVZREmojiFoundationDataSource(const Options &opti
     timer.start(options.timeoutSeconds * 1000);
     if (!ended)
         loop.exec();
-    if (timedOut && !ended)
+    if (timedOut && !ended) {
         qCWarning(lcIndexEngineScanners).noquote()
             << QStringLiteral("Glimsett timed out after %1 seconds").arg(options.timeoutSeconds);
+        failure = QVZRIndexScannerBase::helperTimedOutReason(options.timeoutSeconds);
+    }
     connection.closeChannel(channel);
     m_categoryDictionaries = std::move(reply);
+    if (!m_categoryDictionaries)
+        m_failure = failure;
 }
 
 QVariantMap QVZREmojiFoundationDataSource::categoryDictionaryForIdentifier(const QString &identifier) const

@@ -11,7 +11,8 @@
 // that fails ends the wait at once; one that dies after it started logs
 // "Glimsett connection was interrupted"; one that does not answer in time
 // logs "Glimsett timed out after 30 seconds". Either way the source then has
-// no categories. Any thread with a Qt application.
+// no categories, and says why (failure()) unless the helper is not
+// installed at all. Any thread with a Qt application.
 #pragma once
 
 #include "QVImage.h"
@@ -60,6 +61,11 @@ public:
     }
     // The language the names are in ("de", "en_GB").
     virtual QString language() const { return QStringLiteral("en"); }
+    // The helper asked, and why it gave no answer (a reason of
+    // QVZRIndexScannerBase's helper reasons); null when it answered or is
+    // not installed.
+    virtual QString helperPath() const { return {}; }
+    virtual QString failure() const { return {}; }
 };
 
 class QVZREmojiFoundationDataSource : public QVZREmojiDataSource
@@ -90,6 +96,8 @@ public:
     QStringList emojiNamesForCategoryIdentifier(const QString &identifier) const override;
     QStringList emojiKeywordsForCategoryIdentifier(const QString &identifier) const override;
     QString language() const override { return m_language; }
+    QString helperPath() const override { return m_helperPath; }
+    QString failure() const override { return m_failure; }
 
     // Whether the helper answered.
     bool hasReply() const { return m_categoryDictionaries.has_value(); }
@@ -98,5 +106,7 @@ private:
     QVariantMap categoryDictionaryForIdentifier(const QString &identifier) const;
 
     QString m_language;
+    QString m_helperPath;
+    QString m_failure;
     std::optional<QVariantList> m_categoryDictionaries;
 };

@@ -39,6 +39,12 @@ bool QVZREmojiScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCac
     Q_UNUSED(showDetails)
     Q_UNUSED(stop)
     const std::unique_ptr<QVZREmojiDataSource> source = QVZREmojiDataSource::emojiDataSource();
+    // Without the helper's answer the rule keeps the emoji it has and shows
+    // why beside them.
+    if (const QString failure = source->failure(); !failure.isEmpty()) {
+        addAlertItemForFailedHelper(source->helperPath(), failure);
+        return false;
+    }
     scanDataSource(*source);
     // The emoji font is asked which emoji take a skin tone here, off the main
     // thread: laying out toned emoji loads and decodes the font's colour

@@ -6,7 +6,9 @@
 // English name (the source gives the one or the other), else the Unicode
 // name of its first code point; one without any name is left out. The Vulcan
 // salute is always there: when the source has no categories, or lacks it, it
-// is added to the people category.
+// is added to the people category. A helper that fails (not one that is
+// not installed) fails the scan with an alert item that says why, so that
+// the rule keeps the emoji of its last scan.
 //
 // Keeps no cache and never stops early: an emoji scan always runs to its end
 // (the data source's wait is bounded).

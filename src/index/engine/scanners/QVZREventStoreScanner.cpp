@@ -24,11 +24,18 @@ bool QVZREventStoreScanner::scanItems(QVZREngineIndexingCenter *center, bool usi
         qCWarning(lcIndexEngineScanners).noquote() << "Failed to access EKEventStore:" << error.localizedDescription();
     if (!store)
         return true;
+    QList<QVEventStoreCalendar> listed;
     for (const QVEventStoreCalendar &calendar : store->calendarsForEntityType(entityType)) {
         if (calendar.title.isEmpty() || (!includeReadOnly && !calendar.writable))
             continue;
+        listed.append(calendar);
         addItem(QVZRCalendarItem::calendarItem(rule, calendar.identifier, calendar.title, calendar.writable,
                                                calendar.color, rule->calendarItemType()));
     }
+    // A calendar whose file cannot be read is still listed (its name and
+    // colour are elsewhere), but its events or tasks are out of reach: an
+    // alert item beside it says which file and why.
+    for (const QString &path : QVEventStore::unreadableFiles(listed))
+        addAlertItemForUnreadableFile(path);
     return true;
 }

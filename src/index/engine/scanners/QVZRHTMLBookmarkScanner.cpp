@@ -2,9 +2,13 @@
 
 #include "QVHTMLLinkEnumerator.h"
 #include "QVPathExtensions.h"
+#include "QVRegularFile.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QUrl>
+
+#include <unistd.h>
 
 QString QVZRHTMLBookmarkScanner::URLStringOfLink(const QString &href, const QString &folder)
 {
@@ -37,6 +41,16 @@ bool QVZRHTMLBookmarkScanner::scanItems(QVZREngineIndexingCenter *center, bool u
         if (stop && stop->load())
             break;
         const QString folder = stringByDeletingLastPathComponent(file);
+        // A file that is there and cannot be opened says so; the links of
+        // the others are read all the same.
+        if (QFileInfo::exists(file)) {
+            if (const int descriptor = QVOpenRegularFile(file); descriptor >= 0) {
+                ::close(descriptor);
+            } else {
+                addAlertItemForUnreadableFile(file);
+                continue;
+            }
+        }
         QVHTMLLinkEnumerator links(file);
         for (QString text = links.nextObject(); !text.isNull(); text = links.nextObject()) {
             if (stop && stop->load())

@@ -125,14 +125,64 @@ void QVZRIndexScannerBase::addAlertItemForUnreadableFile(const QString &path, co
                                     {shownPath, reason.isEmpty() ? unreadableFileReason(path) : reason}));
 }
 
+namespace {
+
+QString indexingCenterText(const QString &key)
+{
+    return QVLocalizedStringFromTable(key, QVZREngineIndexingCenter::localizationTable());
+}
+
+} // namespace
+
 QString QVZRIndexScannerBase::unreadableFileReason(const QString &path)
 {
     // A file the scan cannot open says why; one it opens was not what it
-    // reads.
-    if (::access(QFile::encodeName(path).constData(), R_OK) != 0)
+    // reads. Where a file belongs, a folder or a FIFO is no such file; a
+    // folder that could not be listed says why as a file does.
+    const QFileInfo info(path);
+    const QByteArray name = QFile::encodeName(path);
+    if (info.isDir()) {
+        if (::access(name.constData(), R_OK | X_OK) != 0)
+            return qt_error_string(errno);
+        return indexingCenterText(QStringLiteral("Folder Where File Expected"));
+    }
+    if (info.exists() && !info.isFile())
+        return indexingCenterText(QStringLiteral("Not A Regular File"));
+    if (::access(name.constData(), R_OK) != 0)
         return qt_error_string(errno);
-    return QVLocalizedStringFromTable(QStringLiteral("File Not Readable As Expected"),
-                                      QVZREngineIndexingCenter::localizationTable());
+    return indexingCenterText(QStringLiteral("File Not Readable As Expected"));
+}
+
+void QVZRIndexScannerBase::addAlertItemForUnreadableFolder(const QString &path)
+{
+    const QFileInfo info(path);
+    addAlertItemForUnreadableFile(path, info.exists() && !info.isDir()
+                                            ? indexingCenterText(QStringLiteral("File Where Folder Expected"))
+                                            : unreadableFileReason(path));
+}
+
+void QVZRIndexScannerBase::addAlertItemForFailedHelper(const QString &helperPath, const QString &reason)
+{
+    const QString name = QFileInfo(helperPath).fileName();
+    addAlertItem(QVStringWithFormat(indexingCenterText(QStringLiteral("Helper Failed %@")), {name}),
+                 stringByAbbreviatingWithTildeInPath(helperPath),
+                 QVStringWithFormat(indexingCenterText(QStringLiteral("Cannot Index %@")), {m_ruleName}),
+                 QVStringWithFormat(indexingCenterText(QStringLiteral("Helper Failed %@ %@")), {name, reason}));
+}
+
+QString QVZRIndexScannerBase::helperCrashedReason()
+{
+    return indexingCenterText(QStringLiteral("Helper Crashed"));
+}
+
+QString QVZRIndexScannerBase::helperTimedOutReason(int seconds)
+{
+    return QVStringWithFormat(indexingCenterText(QStringLiteral("Helper Timed Out %@")), {QString::number(seconds)});
+}
+
+QString QVZRIndexScannerBase::helperNotStartedReason(const QString &why)
+{
+    return QVStringWithFormat(indexingCenterText(QStringLiteral("Helper Not Started %@")), {why});
 }
 
 QVZRItemList QVZRIndexScannerBase::alertItems() const

@@ -132,10 +132,25 @@ public:
     // its path as subtitle, the rule's name in the message and the reason
     // (null: the reason unreadableFileReason() finds) in the details.
     void addAlertItemForUnreadableFile(const QString &path, const QString &reason = QString());
-    // Why a file that failed to read cannot be read: the system's reason
-    // when it cannot be opened at all (no permission, gone), else that its
-    // contents are not what the scan reads (damaged, or another format).
+    // Why a file that failed to read cannot be read: that it is a folder or
+    // another kind of file than a regular one, the system's reason when it
+    // cannot be opened at all (no permission, gone), else that its contents
+    // are not what the scan reads (damaged, or another format). A folder
+    // whose file list cannot be read gets the system's reason too.
     static QString unreadableFileReason(const QString &path);
+    // The same of a folder whose list of files the scan could not read: the
+    // system's reason, or that it is no folder.
+    void addAlertItemForUnreadableFolder(const QString &path);
+    // The alert item of a helper program whose answer the scan needed and
+    // did not get: named by the helper, its path as subtitle, the rule's
+    // name in the message and why (one of the reasons below) in the details.
+    void addAlertItemForFailedHelper(const QString &helperPath, const QString &reason);
+    // The reasons of a failed helper: it stopped unexpectedly (a crash, a
+    // kill, an end while it worked), it did not answer in time, or it could
+    // not be started (why: also an end before it said hello).
+    static QString helperCrashedReason();
+    static QString helperTimedOutReason(int seconds);
+    static QString helperNotStartedReason(const QString &why);
     // The alert items of the result.
     QVZRItemList alertItems() const;
     // Appends a URL item whose parent is the rule (the URL item class

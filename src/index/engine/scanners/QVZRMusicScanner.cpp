@@ -123,6 +123,11 @@ bool QVZRMusicScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCac
     details(stage(QStringLiteral("Reading Music Library")));
     enterBackgroundPriority();
     m_library->reloadData(stop);
+    // A player's library that cannot be read leaves the songs without its
+    // plays and ratings and the player's playlists out; the songs of the
+    // folder are listed all the same, with an alert item beside them.
+    for (const QString &path : m_library->unreadablePlayerFiles())
+        addAlertItemForUnreadableFile(path);
     // Taken over: the tracks keep the records they show, the rest goes with
     // this scan rather than staying in the library until the next one.
     const QList<QVMusicMediaItemPointer> mediaItems = m_library->takeMediaItems();

@@ -5,7 +5,8 @@
 // groups of identically named songs and albums, and one item per playlist.
 // Tracks with the same artists share one artist list, so that artists can
 // show their collaborations. It keeps no index cache (the library keeps the
-// tags of its files).
+// tags of its files). An installed player's library that is there and
+// cannot be read shows as an alert item among the items.
 #pragma once
 
 #include "QVMusicLibrary.h"

@@ -2,6 +2,7 @@
 
 #include "QVRegularFile.h"
 
+#include <QFileInfo>
 #include <QStringDecoder>
 
 namespace {
@@ -50,5 +51,7 @@ bool QVZROperaBookmarkScanner::scanItems(QVZREngineIndexingCenter *center, bool 
     Q_UNUSED(showDetails)
     if (const std::optional<QByteArray> contents = QVReadRegularFile(rulePath(), MaximumFileSize))
         scanContents(*contents, stop);
+    else if (QFileInfo::exists(rulePath()))
+        addAlertItemForUnreadableFile(rulePath());
     return true;
 }

@@ -41,9 +41,14 @@ bool QVZRPhotoScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCac
     QVError error;
     std::optional<QVPhotoLibraryContents> contents = QVPhotoLibrary::read(stop, &error);
     if (!contents) {
-        if (!source.isNull())
+        // A library that is there and cannot be read fails the scan, so that
+        // the rule keeps its photos, and says so beside them.
+        if (!source.isNull()) {
             qCWarning(lcIndexEngine).noquote()
                 << QStringLiteral("Unable to parse Photo Library at %1 - Reason: %2").arg(source, error.localizedDescription());
+            addAlertItemForUnreadableFile(source);
+            return false;
+        }
         return true;
     }
     const std::shared_ptr<QVZRObject> rule = indexingRule();

@@ -33,11 +33,11 @@ QVariantMap QVZRServicesScanner::serviceDictionary(const QVFileManagerService &s
     };
 }
 
-QVariantList QVZRServicesScanner::installedServiceDictionaries()
+QVariantList QVZRServicesScanner::installedServiceDictionaries(QStringList *unreadable)
 {
     QVariantList dictionaries;
     QSet<QString> keys;
-    for (const QVFileManagerService &service : QVFileManagerServices::installedServices()) {
+    for (const QVFileManagerService &service : QVFileManagerServices::installedServices(unreadable)) {
         const QString key = QStringLiteral("<%1>/<%2>").arg(service.identifier, service.name);
         if (keys.contains(key))
             continue;
@@ -47,10 +47,10 @@ QVariantList QVZRServicesScanner::installedServiceDictionaries()
     return dictionaries;
 }
 
-QVariantList QVZRServicesScanner::workflowServiceDictionaries()
+QVariantList QVZRServicesScanner::workflowServiceDictionaries(QStringList *unreadable)
 {
     QVariantList dictionaries;
-    for (const QVFileManagerService &workflow : QVFileManagerServices::installedWorkflows())
+    for (const QVFileManagerService &workflow : QVFileManagerServices::installedWorkflows(unreadable))
         dictionaries.append(serviceDictionary(workflow));
     return dictionaries;
 }
@@ -77,11 +77,23 @@ bool QVZRServicesScanner::scanItems(QVZREngineIndexingCenter *center, bool using
                                                          : QStringLiteral("Reading list of installed services");
         if (center)
             center->setDetailsString(QVLocalizedString(details) + QStringLiteral("…"));
-        dictionaries = indexAutomatorServices() ? workflowServiceDictionaries() : installedServiceDictionaries();
-        writeIndexCache(QVariantMap{{QStringLiteral("localization"), localization},
-                                    {QStringLiteral("version"), CacheVersion},
-                                    {QStringLiteral("items"), dictionaries}},
-                        cacheName());
+        QStringList unreadable;
+        dictionaries = indexAutomatorServices() ? workflowServiceDictionaries(&unreadable)
+                                                : installedServiceDictionaries(&unreadable);
+        // What could not be read shows beside the services that could; a
+        // list without them is not kept for the next start.
+        const QString scripts = QVFileManagerServices::scriptsFolder();
+        for (const QString &path : std::as_const(unreadable)) {
+            if (path == scripts || path.startsWith(scripts + u'/'))
+                addAlertItemForUnreadableFolder(path);
+            else
+                addAlertItemForUnreadableFile(path);
+        }
+        if (unreadable.isEmpty())
+            writeIndexCache(QVariantMap{{QStringLiteral("localization"), localization},
+                                        {QStringLiteral("version"), CacheVersion},
+                                        {QStringLiteral("items"), dictionaries}},
+                            cacheName());
     }
     for (const QVariant &dictionary : std::as_const(dictionaries)) {
         if (dictionary.typeId() == QMetaType::QVariantMap)

@@ -9,6 +9,9 @@
 // folder (GNOME Files' "nautilus/scripts"; service menus are ".desktop"
 // files, never a workflow), cached under "Workflows". They are the same
 // services, performed as the services are.
+//
+// A service menu or a scripts folder that is there and cannot be read shows
+// as an alert item beside the services; such a list is not cached.
 #pragma once
 
 #include "QVZRIndexScannerBase.h"
@@ -42,10 +45,10 @@ public:
     static QVariantMap serviceDictionary(const QVFileManagerService &service);
     // The dictionaries of every installed service; the first of a key
     // ("<identifier>/<name>") wins.
-    static QVariantList installedServiceDictionaries();
+    static QVariantList installedServiceDictionaries(QStringList *unreadable = nullptr);
     // The dictionaries of the workflows: the scripts whose names end with
     // ".workflow" directly inside the scripts folder, by name.
-    static QVariantList workflowServiceDictionaries();
+    static QVariantList workflowServiceDictionaries(QStringList *unreadable = nullptr);
 };
 
 class QVZRWorkflowScanner : public QVZRServicesScanner

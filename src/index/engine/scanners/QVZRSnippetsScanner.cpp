@@ -5,6 +5,9 @@
 #include "QVZRSnippetsRule.h"
 
 #include <QDir>
+#include <QFileInfo>
+
+#include <unistd.h>
 
 QVZRSnippetsScanner::QVZRSnippetsScanner(std::shared_ptr<QVZRIndexingRule> rule)
     : QVZRIndexScannerBase(rule)
@@ -38,6 +41,12 @@ bool QVZRSnippetsScanner::scanItems(QVZREngineIndexingCenter *center, bool using
         if (canonical.isEmpty() || seen.contains(canonical))
             continue;
         seen.append(canonical);
+        // A folder that is not one, or that cannot be listed, hides its
+        // snippets: an alert item says so (a missing folder is no fault).
+        if (!QFileInfo(folder).isDir() || ::access(QFile::encodeName(folder).constData(), R_OK | X_OK) != 0) {
+            addAlertItemForUnreadableFolder(folder);
+            continue;
+        }
         // Rich-text snippets are folders ("rtfd"); hidden entries are the
         // file browser's and the editors' own.
         const QStringList names

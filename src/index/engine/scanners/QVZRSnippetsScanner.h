@@ -3,6 +3,8 @@
 // property-list snippet (the special snippet extension) and a "txt", "rtf" or
 // "rtfd" entry become snippet items; everything else, subfolders included,
 // is left out. Keeps no cache: a snippet folder holds a handful of files.
+// A folder that is there and cannot be listed (or is a file) shows as an
+// alert item among the snippets of the others.
 //
 // The folders are copied from the rule when the scanner is made (main
 // thread); the scan thread reads only that copy.
