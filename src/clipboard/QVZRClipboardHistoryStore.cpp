@@ -607,7 +607,13 @@ void QVZRClipboardHistoryStore::setEnabled(bool enabled)
             QTimer::singleShot(0, this, [this] { offerSetAsideHistory(); });
         }
         if (m_environment.canSample) {
+            // The change count moves only when the clipboard tells of a
+            // change (on X11 the XFixes event of a new owner): the history
+            // looks at it once per change, a sample interval after the first
+            // one, so that the writes of one copy are looked at together,
+            // and does nothing while the clipboard stays as it is.
             m_timer = new QTimer(this);
+            m_timer->setSingleShot(true);
             m_timer->setInterval(int(defaults().integerForKey(QStringLiteral("ClipboardHistorySampleInterval"))));
             connect(m_timer, &QTimer::timeout, this, [this] {
                 try {
@@ -616,7 +622,10 @@ void QVZRClipboardHistoryStore::setEnabled(bool enabled)
                     qCWarning(lcClipboard, "Exception raised while reading pasteboard contents: %s", exception.what());
                 }
             });
-            m_timer->start();
+            connect(&QVPasteboard::generalPasteboard(), &QVPasteboard::changed, m_timer, [timer = m_timer] {
+                if (!timer->isActive())
+                    timer->start();
+            });
         }
         if (m_environment.canSample && m_environment.installsHooks) {
             QVNotificationCenter::defaultCenter().addObserver(

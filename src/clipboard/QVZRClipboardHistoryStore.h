@@ -1,6 +1,6 @@
 // The clipboard history of the application (QVZRClipboardHistory.h is what
 // the rest of the program sees of it). While enabled it samples the general
-// clipboard on a timer, turns each new content into an entry
+// clipboard after each change it announces, turns each new content into an entry
 // (QVZRClipboardHistoryItem), finds out which application copied it, drops
 // content of password managers and ignored applications and what the history
 // wrote itself, moves repeated content to the front, merges a copy into the

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <future>
 #include <gtest/gtest.h>
@@ -188,6 +189,21 @@ TEST_F(ClipboardHistoryStore, ContentPresentAtEnablingIsNotRecorded)
     EXPECT_TRUE(store().items().isEmpty());
     copyAndCheck(QStringLiteral("after"));
     EXPECT_EQ(texts(), QStringList{QStringLiteral("after")});
+}
+
+// The history wakes for a change of the clipboard, not on a timer: nothing
+// repeats while the clipboard stays as it is, and a copy is still recorded.
+TEST_F(ClipboardHistoryStore, LooksAtTheClipboardOnlyWhenItChanges)
+{
+    const auto repeatingTimers = [this] {
+        const QList<QTimer *> timers = store().findChildren<QTimer *>();
+        return std::count_if(timers.cbegin(), timers.cend(),
+                             [](const QTimer *timer) { return timer->isActive() && !timer->isSingleShot(); });
+    };
+    EXPECT_EQ(repeatingTimers(), 0);
+    copy(QStringLiteral("copied elsewhere"));
+    ASSERT_TRUE(QVTest::waitUntil([this] { return texts() == QStringList{QStringLiteral("copied elsewhere")}; }));
+    EXPECT_EQ(repeatingTimers(), 0);
 }
 
 TEST_F(ClipboardHistoryStore, RepeatedContentMovesToTheFront)

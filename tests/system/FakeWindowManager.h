@@ -91,6 +91,22 @@ public:
         return window;
     }
 
+    // The client's window is no longer managed (its program closed it).
+    void removeClient(xcb_window_t window)
+    {
+        m_clients.removeOne(window);
+        setWindows(root(), "_NET_CLIENT_LIST_STACKING", m_clients);
+        sync();
+    }
+    // Brings the client's window to the top: the windows stay the same.
+    void raise(xcb_window_t window)
+    {
+        m_clients.removeOne(window);
+        m_clients.append(window);
+        setWindows(root(), "_NET_CLIENT_LIST_STACKING", m_clients);
+        sync();
+    }
+
     void activate(xcb_window_t window)
     {
         setWindows(root(), "_NET_ACTIVE_WINDOW", {window});

@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QThread>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -100,6 +101,80 @@ TEST_F(EWMHWindowManager, AnnouncesChangesOfTheActiveWindow)
     windowManager->activate(second);
     ASSERT_TRUE(QVTest::waitUntil([&] { return changes >= 2; }));
     EXPECT_EQ(connection->activeWindowProcess(), 222);
+}
+
+TEST_F(EWMHWindowManager, AnnouncesWindowsThatComeAndGoButNotTheirRestacking)
+{
+    int changes = 0;
+    int activeChanges = 0;
+    QObject::connect(connection.get(), &QVEWMHWindowManager::managedWindowsMayHaveChanged, [&] { ++changes; });
+    QObject::connect(connection.get(), &QVEWMHWindowManager::activeWindowMayHaveChanged, [&] { ++activeChanges; });
+    connection->watchActiveWindow();
+    EXPECT_EQ(changes, 1) << "watching begins with an announcement";
+
+    windowManager->announce();
+    ASSERT_TRUE(QVTest::waitUntil([&] { return changes == 2; })) << "a window manager started";
+    const xcb_window_t first = windowManager->addClient(111);
+    ASSERT_TRUE(QVTest::waitUntil([&] { return changes == 3; }));
+    windowManager->addClient(222);
+    ASSERT_TRUE(QVTest::waitUntil([&] { return changes == 4; }));
+    // The active window's change comes after the restacking, in order.
+    windowManager->raise(first);
+    windowManager->activate(first);
+    ASSERT_TRUE(QVTest::waitUntil([&] { return activeChanges == 1; }));
+    EXPECT_EQ(changes, 4) << "restacking changes no application";
+    windowManager->removeClient(first);
+    ASSERT_TRUE(QVTest::waitUntil([&] { return changes == 5; }));
+    EXPECT_EQ(connection->processesWithWindows(), QSet<pid_t>{222});
+    // Its check window goes, and no root property changes.
+    windowManager->quit();
+    ASSERT_TRUE(QVTest::waitUntil([&] { return changes == 6; })) << "the window manager quit";
+    EXPECT_FALSE(connection->isWindowManagerRunning());
+}
+
+// The running applications follow the window manager's client list, which
+// says when one comes or goes: nobody has to look again on a timer.
+TEST(EWMHRegularApplications, ClientListChangesAnnounceApplicationsComingAndGoing)
+{
+    REQUIRE_X11_DISPLAY();
+    FakeWindowManager windowManager;
+    const std::shared_ptr<QVRunningApplicationSource> source = QVProcess::runningApplicationSource();
+    int changes = 0;
+    QObject context;
+    QObject::connect(source.get(), &QVRunningApplicationSource::regularApplicationsMayHaveChanged, &context,
+                     [&] { ++changes; });
+    const auto listed = [](qint64 pid) {
+        const QList<QVProcessPtr> processes = QVProcess::userProcesses();
+        return std::any_of(processes.cbegin(), processes.cend(),
+                           [pid](const QVProcessPtr &process) { return process->pid() == pid; });
+    };
+
+    windowManager.announce();
+    ASSERT_TRUE(QVTest::waitUntil([&] { return source->announcesRegularApplicationChanges(); }));
+    QVTest::LaunchedApplication child(QStringLiteral("org.example.WindowedSleeper"));
+    ASSERT_TRUE(child.start());
+    const pid_t pid = pid_t(child.processIdentifier());
+    EXPECT_FALSE(listed(pid)) << "an application without a window is a background one";
+
+    int before = changes;
+    const xcb_window_t window = windowManager.addClient(pid);
+    ASSERT_TRUE(QVTest::waitUntil([&] { return changes > before; }));
+    EXPECT_TRUE(listed(pid));
+    EXPECT_EQ(QVProcess::processWithIdentifier(pid)->bundleIdentifier(), QStringLiteral("org.example.WindowedSleeper"));
+
+    before = changes;
+    windowManager.removeClient(window);
+    ASSERT_TRUE(QVTest::waitUntil([&] { return changes > before; }));
+    EXPECT_FALSE(listed(pid));
+
+    // Without a window manager every application with a bundle is a regular
+    // one, and nothing announces them.
+    before = changes;
+    windowManager.quit();
+    ASSERT_TRUE(QVTest::waitUntil([&] { return changes > before; }));
+    EXPECT_FALSE(source->announcesRegularApplicationChanges());
+    EXPECT_TRUE(listed(pid));
+    child.stop();
 }
 
 // The whole road: the window manager's switch reaches the process table and

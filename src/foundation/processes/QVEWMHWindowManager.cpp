@@ -70,7 +70,9 @@ void QVEWMHWindowManager::watchActiveWindow()
 {
     if (m_notifier)
         return;
-    // Front switches show up as changes of the root's _NET_ACTIVE_WINDOW.
+    // Front switches show up as changes of the root's _NET_ACTIVE_WINDOW,
+    // windows coming and going as changes of its client list, a window
+    // manager starting as a change of its _NET_SUPPORTING_WM_CHECK.
     const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &mask);
     // The server takes requests of different clients in its own order: a
@@ -79,6 +81,9 @@ void QVEWMHWindowManager::watchActiveWindow()
     std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
     m_notifier = new QSocketNotifier(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, [this] { drainEvents(true); });
+    managedWindowsChanged();
+    // Its changes are told from now on.
+    emit managedWindowsMayHaveChanged();
 }
 
 QVEWMHWindowManager::~QVEWMHWindowManager()
@@ -90,12 +95,21 @@ QVEWMHWindowManager::~QVEWMHWindowManager()
 void QVEWMHWindowManager::drainEvents(bool readSocket)
 {
     bool activeChanged = false;
+    bool windowsChanged = false;
     while (xcb_generic_event_t *event
            = readSocket ? xcb_poll_for_event(m_connection) : xcb_poll_for_queued_event(m_connection)) {
-        if ((event->response_type & ~0x80) == XCB_PROPERTY_NOTIFY) {
+        const int type = event->response_type & ~0x80;
+        if (type == XCB_PROPERTY_NOTIFY) {
             const auto *notify = reinterpret_cast<xcb_property_notify_event_t *>(event);
             if (notify->window == m_root && notify->atom == m_atoms->activeWindow)
                 activeChanged = true;
+            if (notify->window == m_root
+                && (notify->atom == m_atoms->clientListStacking || notify->atom == m_atoms->supportingWmCheck))
+                windowsChanged = true;
+        } else if (type == XCB_DESTROY_NOTIFY) {
+            const auto *notify = reinterpret_cast<xcb_destroy_notify_event_t *>(event);
+            if (notify->window == m_watchedCheckWindow)
+                windowsChanged = true;
         }
         std::free(event);
     }
@@ -103,6 +117,38 @@ void QVEWMHWindowManager::drainEvents(bool readSocket)
         m_notifier->setEnabled(false);
     if (activeChanged)
         emit activeWindowMayHaveChanged();
+    // The stacking list changes with every raise: only a change of its
+    // windows is told.
+    if (windowsChanged && managedWindowsChanged())
+        emit managedWindowsMayHaveChanged();
+}
+
+bool QVEWMHWindowManager::managedWindowsChanged()
+{
+    bool changed = false;
+    const xcb_window_t check
+        = QVXcbFirstPropertyValue(m_connection, m_root, m_atoms->supportingWmCheck, XCB_ATOM_WINDOW, XCB_WINDOW_NONE);
+    // The check window goes when its window manager ends, which changes no
+    // root property. Asked again each time: a window manager started anew
+    // may get the identifier of its predecessor's window.
+    if (check != XCB_WINDOW_NONE) {
+        const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(m_connection, check, XCB_CW_EVENT_MASK, &mask);
+    }
+    m_watchedCheckWindow = check;
+    if (const bool running = isWindowManagerRunning(); running != m_windowManagerWasRunning) {
+        m_windowManagerWasRunning = running;
+        changed = true;
+    }
+    QList<quint32> windows;
+    for (const Window &window : managedWindows(false))
+        windows.append(window.id);
+    std::sort(windows.begin(), windows.end());
+    if (windows != m_lastManagedWindows) {
+        m_lastManagedWindows = windows;
+        changed = true;
+    }
+    return changed;
 }
 
 // Replies read by a query may pull events into xcb's queue, where the socket

@@ -8,8 +8,9 @@
 // Every query first checks that an EWMH window manager is running
 // (_NET_SUPPORTING_WM_CHECK names a live window that names itself), so a
 // window manager that has quit is not trusted for stale properties. The
-// connection is thread-safe; activeWindowMayHaveChanged is emitted on the
-// object's thread once watchActiveWindow() has been called there.
+// connection is thread-safe; activeWindowMayHaveChanged and
+// managedWindowsMayHaveChanged are emitted on the object's thread once
+// watchActiveWindow() has been called there.
 #pragma once
 
 #include <QList>
@@ -33,6 +34,8 @@ public:
     // Starts reading the window manager's events; call it on the thread the
     // object lives in, which must run an event loop.
     void watchActiveWindow();
+    // Whether the events are read (watchActiveWindow() was called).
+    bool isWatching() const { return m_notifier != nullptr; }
 
     bool isWindowManagerRunning();
 
@@ -79,6 +82,9 @@ public:
 
 signals:
     void activeWindowMayHaveChanged();
+    // A managed window came or went (its owner with it), or a window manager
+    // started or quit. Restacking alone does not count.
+    void managedWindowsMayHaveChanged();
 
 private:
     struct Atoms;
@@ -93,6 +99,10 @@ private:
     // The managed windows from bottom to top with their owners.
     QList<Window> managedWindows(bool withHiddenState);
     void drainEvents(bool readSocket);
+    // Whether the managed windows are others than when last asked, or a
+    // window manager started or quit since; also follows the end of the
+    // running window manager (its check window). Main thread.
+    bool managedWindowsChanged();
     void scheduleDrain();
     void sendClientMessage(quint32 window, quint32 type, const quint32 (&data)[5]);
 
@@ -100,4 +110,9 @@ private:
     quint32 m_root = 0;
     std::unique_ptr<Atoms> m_atoms;
     QSocketNotifier *m_notifier = nullptr;
+    // The window manager's check window whose end is watched, and the
+    // managed windows last seen, sorted (event reading, main thread).
+    quint32 m_watchedCheckWindow = 0;
+    bool m_windowManagerWasRunning = false;
+    QList<quint32> m_lastManagedWindows;
 };

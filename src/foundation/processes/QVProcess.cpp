@@ -418,6 +418,11 @@ const void *QVProcess::classObject()
     return &tag;
 }
 
+std::shared_ptr<QVRunningApplicationSource> QVProcess::runningApplicationSource()
+{
+    return currentSource();
+}
+
 void QVProcess::setRunningApplicationSource(std::shared_ptr<QVRunningApplicationSource> source)
 {
     ProcessClassState &state = classState();

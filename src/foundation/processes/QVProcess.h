@@ -107,6 +107,9 @@ public:
     // Replaces the source of running applications and forgets the table and
     // the front processes (null: the system's source). For tests; main thread.
     static void setRunningApplicationSource(std::shared_ptr<QVRunningApplicationSource> source);
+    // The source the table is listed from, for those that follow its
+    // announcements.
+    static std::shared_ptr<QVRunningApplicationSource> runningApplicationSource();
 
     // The table's object for a running application, made and stored when the
     // table has none (the table is not refreshed).

@@ -297,6 +297,8 @@ public:
             return;
         connect(m_windowManager.get(), &QVEWMHWindowManager::activeWindowMayHaveChanged, this,
                 &QVRunningApplicationSource::frontApplicationMayHaveChanged);
+        connect(m_windowManager.get(), &QVEWMHWindowManager::managedWindowsMayHaveChanged, this,
+                &QVRunningApplicationSource::regularApplicationsMayHaveChanged);
         // Window-manager events are read on the main thread's event loop.
         QCoreApplication *app = QCoreApplication::instance();
         if (!app)
@@ -369,6 +371,13 @@ public:
     }
 
     bool canHide() override { return m_windowManager && m_windowManager->isWindowManagerRunning(); }
+
+    // Without a window manager any process with a bundle is a regular
+    // application, and nothing tells when one starts or ends.
+    bool announcesRegularApplicationChanges() override
+    {
+        return m_windowManager && m_windowManager->isWatching() && m_windowManager->isWindowManagerRunning();
+    }
 
     QSet<pid_t> desktopShellProcessIdentifiers() override
     {

@@ -123,10 +123,20 @@ public:
     // hidden with the others.
     virtual QSet<pid_t> desktopShellProcessIdentifiers() { return {}; }
 
+    // Whether regularApplicationsMayHaveChanged() tells every change of the
+    // regular applications (those not background-only), so that whoever
+    // follows them need not look again by itself: on X11 while an EWMH
+    // window manager runs, whose managed windows make an application a
+    // regular one. Main thread.
+    virtual bool announcesRegularApplicationChanges() { return false; }
+
     // The source of this system: /proc and, when available, EWMH.
     static std::shared_ptr<QVRunningApplicationSource> systemSource();
 
 signals:
     // The front application may have changed (emitted on the main thread).
     void frontApplicationMayHaveChanged();
+    // The regular applications may have changed, or whether the source
+    // announces their changes (emitted on the main thread).
+    void regularApplicationsMayHaveChanged();
 };

@@ -3,6 +3,7 @@
 #include "QVZRCategory.h"
 #include "QVZRCategoryScanner.h"
 #include "QVZRInfoItem.h"
+#include "QVZRRecentItemsRule.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -291,6 +292,57 @@ TEST_F(CategoriesRule, ScanWalksTheIndexOffTheMainThreadAsTheIndexWalkDoes)
     EXPECT_EQ(scanner.categoryCounts(), expectedCounts);
     EXPECT_EQ(scanner.URLDomainCounts(), urlDomains);
     EXPECT_EQ(scanner.emailDomainCounts(), mailDomains);
+}
+
+// The recent items list every item the user opens or copies, but count only
+// those they own: opening an item of another rule (a search, then a launch
+// or a copy) leaves the counts as they are, and so must not walk the index
+// again; a change of what they own, or a change while a scan is on its way,
+// still does.
+TEST_F(CategoriesRule, OpeningAnotherRulesItemRescansOnlyWhenTheRecentItemsOwnChange)
+{
+    class BusyCenter : public RecordingCenter
+    {
+    public:
+        bool ruleIsIndexing(const std::shared_ptr<QVZRIndexingRule> &) const override { return busy; }
+        bool busy = false;
+    };
+    const auto busyCenter = std::make_shared<BusyCenter>();
+    center = busyCenter;
+    QVZRIndexingCenter::setDefaultCenter(center);
+
+    const auto rule = addRule();
+    const auto song = kindItem(rule, "One", {"Song"});
+    const auto other = kindItem(rule, "Two", {"Song"}, "example.com");
+    scan(rule, {song, other});
+    const auto recent = addRule<QVZRRecentItemsRule>();
+    ASSERT_TRUE(recent->isEnabled());
+    countCategories();
+    center->requests.clear();
+
+    recent->noteUsage(song);
+    recent->noteUsage(other);
+    recent->noteUsage(song);
+    ASSERT_EQ(recent->items(), (QVZRItemList{song, other}));
+    EXPECT_FALSE(requestedCategoriesScan());
+
+    // A file found outside the index is kept as the list's own item.
+    const auto found = kindItem(recent, "Found", {"Document"}, "example.com");
+    recent->noteUsage(found);
+    ASSERT_TRUE(requestedCategoriesScan());
+    countCategories();
+    EXPECT_EQ(category("Document")->numberOfItems(), 1u);
+    EXPECT_EQ(configuration->numberOfItemsInURLDomain("example.com"), 2);
+
+    center->requests.clear();
+    recent->noteUsage(other);
+    recent->noteUsage(found);
+    EXPECT_FALSE(requestedCategoriesScan());
+
+    center->requests.clear();
+    busyCenter->busy = true;
+    recent->noteUsage(song);
+    EXPECT_TRUE(requestedCategoriesScan());
 }
 
 TEST_F(CategoriesRule, StoppedScanChangesNothing)

@@ -1,7 +1,9 @@
 // The running-applications poller: what it posts when the listing, made on a
-// worker, comes back; listings that overlap the next tick, a synchronous
-// poll while one runs, and a poller that goes while its listing runs. The
-// last test watches a real child process come and go.
+// worker, comes back; listings that overlap the next tick or a change the
+// source announces, a synchronous poll while one runs, and a poller that
+// goes while its listing runs; that it lists only when the source announces
+// a change, where the source can, and polls only where it cannot. The last
+// test watches a real child process come and go.
 #include "QVNotificationCenter.h"
 #include "QVProcess.h"
 #include "QVRunningApplication.h"
@@ -47,6 +49,16 @@ public:
     void hide(const QList<pid_t> &) override { }
     void terminate(pid_t) override { }
     void forceTerminate(pid_t) override { }
+    bool announcesRegularApplicationChanges() override { return announces; }
+
+    // What a window manager's client list changing, starting or quitting
+    // tells.
+    void announceChange(bool announcing = true)
+    {
+        announces = announcing;
+        emit regularApplicationsMayHaveChanged();
+    }
+    bool announces = false;
 
     // identifier "" for a process without an application. Each start is a
     // process of its own (its start time), also on a reused identifier.
@@ -200,6 +212,61 @@ TEST_F(RunningApplicationsPoller, PostsWhatStartedAndWhatEndedOnce)
         poller->endWatching();
         seen.clear();
     }
+}
+
+// The idle program reads /proc for nothing: with a source that announces
+// its changes no timer runs, and each announcement costs one listing.
+TEST_F(RunningApplicationsPoller, ListsOnlyWhenTheSourceAnnouncesAChange)
+{
+    source->announces = true;
+    source->run(10, QStringLiteral("org.example.A"));
+    beginWatching();
+    EXPECT_FALSE(poller->isPollingPeriodically());
+    source->run(11, QStringLiteral("org.example.B"));
+    QVTest::spinEventLoop();
+    EXPECT_EQ(source->started(), 1);
+    EXPECT_TRUE(seen.isEmpty());
+
+    source->announceChange();
+    ASSERT_TRUE(QVTest::waitUntil([&] { return source->finished() == 2 && !poller->isListing(); }));
+    EXPECT_EQ(seen, QStringList{"launch org.example.B /apps/org.example.B.desktop 11"});
+
+    // A change announced while a listing runs, which may have read too
+    // early, is listed again once that listing is back.
+    source->hold();
+    source->quit(10);
+    source->announceChange();
+    ASSERT_TRUE(QVTest::waitUntil([&] { return source->started() == 3; }));
+    source->quit(11);
+    source->announceChange();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(source->started(), 3);
+    source->release();
+    ASSERT_TRUE(QVTest::waitUntil([&] { return source->finished() == 4 && !poller->isListing(); }));
+    EXPECT_EQ(seen,
+              (QStringList{"launch org.example.B /apps/org.example.B.desktop 11",
+                           "quit org.example.A /apps/org.example.A.desktop 10",
+                           "quit org.example.B /apps/org.example.B.desktop 11"}));
+    EXPECT_EQ(source->started(), 4);
+}
+
+// Where nothing announces the applications (no window manager runs), the
+// poller polls, and it stops once the source announces again.
+TEST_F(RunningApplicationsPoller, PollsOnlyWhileTheSourceAnnouncesNothing)
+{
+    beginWatching();
+    EXPECT_TRUE(poller->isPollingPeriodically());
+    source->announceChange(true);
+    EXPECT_FALSE(poller->isPollingPeriodically());
+    source->announceChange(false);
+    EXPECT_TRUE(poller->isPollingPeriodically());
+    poller->endWatching();
+    EXPECT_FALSE(poller->isPollingPeriodically());
+    // A source that announced before the watching began is followed from
+    // the start.
+    source->announces = true;
+    beginWatching();
+    EXPECT_FALSE(poller->isPollingPeriodically());
 }
 
 TEST_F(RunningApplicationsPoller, TicksWhileAListingRunsStartNoOther)

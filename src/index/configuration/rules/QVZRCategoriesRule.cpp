@@ -102,6 +102,7 @@ void QVZRCategoriesRule::takeItemsFromScanner(const QVZRIndexScanner *scanner)
             m_URLDomains.clear();
             m_emailDomains.clear();
         }
+        m_countedMixedRules.clear();
         QVZRIndexingRule::takeItemsFromScanner(nullptr);
         return;
     }
@@ -127,8 +128,20 @@ void QVZRCategoriesRule::takeItemsFromScanner(const QVZRIndexScanner *scanner)
         m_URLDomains = categoryScanner->URLDomainCounts();
         m_emailDomains = categoryScanner->emailDomainCounts();
     }
+    m_countedMixedRules = categoryScanner->mixedRuleContributions();
     const AppliedCategoryScan applied(nonEmpty, categoryScanner->indexingStartTimestamp());
     QVZRIndexingRule::takeItemsFromScanner(&applied);
+}
+
+bool QVZRCategoriesRule::countsAreCurrentFor(const std::shared_ptr<QVZRIndexingRule> &rule) const
+{
+    const std::shared_ptr<QVZRItemStore> store = configuration();
+    const auto counted = m_countedMixedRules.constFind(rule.get());
+    if (!store || counted == m_countedMixedRules.cend())
+        return false;
+    const std::optional<QVZRCategoryScanner::Contribution> now
+        = QVZRCategoryScanner::contributionOfMixedRule(rule, *store);
+    return now && *now == *counted;
 }
 
 qint64 QVZRCategoriesRule::numberOfItemsInURLDomain(const QString &domain) const

@@ -75,6 +75,12 @@ public:
     // Does more than the merge: taken at once.
     std::unique_ptr<SteppedMerge> takeItemsFromScannerInSteps(const QVZRIndexScanner *) override { return nullptr; }
 
+    // Whether the last applied scan counted the rule, one whose arrays may
+    // list other rules' items, and it would give a scan made now the very
+    // same items: its arrays changed only in the other rules' items they
+    // list, or in their order. Main thread.
+    bool countsAreCurrentFor(const std::shared_ptr<QVZRIndexingRule> &rule) const;
+
     // How many indexed URL (e-mail) items share the domain; 0 for a domain of
     // fewer than two items. Any thread.
     qint64 numberOfItemsInURLDomain(const QString &domain) const;
@@ -89,4 +95,7 @@ private:
     QHash<QString, qint64> m_URLDomains;
     QHash<QString, qint64> m_emailDomains;
     std::shared_ptr<QVZRIndexObserver> m_observer;
+    // What the rules whose arrays may list other rules' items gave the last
+    // applied scan. Main thread.
+    QVZRCategoryScanner::Contributions m_countedMixedRules;
 };

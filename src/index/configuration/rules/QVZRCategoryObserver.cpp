@@ -2,6 +2,7 @@
 
 #include "QVZRCategoriesRule.h"
 #include "QVZRConfiguration.h"
+#include "QVZRIndexingCenter.h"
 
 namespace {
 
@@ -67,9 +68,17 @@ void QVZRCategoryObserver::ruleItemsDidChange(const QVNotification &notification
     if (!configuration || notification.object == static_cast<const QVZRIndexingRule *>(rule.get()))
         return;
     const QList<std::shared_ptr<QVZRIndexingRule>> rules = configuration->indexingRules();
-    const bool ownRule = std::any_of(rules.cbegin(), rules.cend(), [&](const std::shared_ptr<QVZRIndexingRule> &other) {
+    const auto changed = std::find_if(rules.cbegin(), rules.cend(), [&](const std::shared_ptr<QVZRIndexingRule> &other) {
         return static_cast<const void *>(other.get()) == notification.object;
     });
-    if (ownRule)
-        rule->updateIndexForReason(QStringLiteral("rule items changed"));
+    if (changed == rules.cend())
+        return;
+    // The recent items change whenever the user opens or copies an item,
+    // mostly one of another rule, which they list but do not count: a walk
+    // of the whole index for counts that stay the same would hold up the
+    // next search. A scan on its way counts whatever it read; it is asked
+    // again as before.
+    if (!QVZRIndexingCenter::defaultCenter().ruleIsIndexing(rule) && rule->countsAreCurrentFor(*changed))
+        return;
+    rule->updateIndexForReason(QStringLiteral("rule items changed"));
 }

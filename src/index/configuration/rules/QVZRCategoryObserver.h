@@ -1,8 +1,10 @@
 // The one index observer of the categories rule: asks the rule for a rescan
 // when indexing rules or items are inserted into or deleted from the
 // configuration or change their "enabled" state, and when another rule's
-// items were replaced by a scan. Made by the rule at its creation; it lives
-// and listens until it is invalidated or the rule goes. Main thread.
+// items changed, unless that rule's arrays list other rules' items too and
+// what it owns is what the counts hold already. Made by the rule at its
+// creation; it lives and listens until it is invalidated or the rule goes.
+// Main thread.
 #pragma once
 
 #include "QVNotificationCenter.h"

@@ -55,16 +55,66 @@ QVZRCategoryScanner::QVZRCategoryScanner(const std::shared_ptr<QVZRCategoriesRul
     for (const std::shared_ptr<QVZRIndexingRule> &each : configuration->indexingRules()) {
         if (!each->isEnabled() || dynamic_cast<QVZRCategoriesRule *>(each.get()))
             continue;
-        RuleItems part;
-        part.rule = each;
-        part.ruleItem = each->ruleItem();
-        if (part.ruleItem && !part.ruleItem->isEnabled())
-            part.ruleItem.reset();
-        part.visible = each->items();
-        part.invisible = each->invisibleItems();
-        part.ownedOnly = each->canContainUnownedItems();
-        m_rules.push_back(std::move(part));
+        m_rules.push_back(ruleItemsOf(each));
     }
+}
+
+QVZRCategoryScanner::RuleItems QVZRCategoryScanner::ruleItemsOf(const std::shared_ptr<QVZRIndexingRule> &rule)
+{
+    RuleItems part;
+    part.rule = rule;
+    part.ruleItem = rule->ruleItem();
+    if (part.ruleItem && !part.ruleItem->isEnabled())
+        part.ruleItem.reset();
+    part.visible = rule->items();
+    part.invisible = rule->invisibleItems();
+    part.ownedOnly = rule->canContainUnownedItems();
+    return part;
+}
+
+QVZRCategoryScanner::CountedItem QVZRCategoryScanner::countedItem(const QVZRItem &item)
+{
+    CountedItem counted;
+    counted.names = item.categoryNames(MaximumCategoryNames);
+    if (!counted.names.isEmpty())
+        counted.identifier = item.itemIdentifier();
+    counted.URLDomain = item.URLDomain();
+    counted.emailDomain = item.emailDomain();
+    return counted;
+}
+
+template<class Function>
+bool QVZRCategoryScanner::forEachCountedItem(const RuleItems &part, const QVZRItemStore &store, Function &&function)
+{
+    if (part.ruleItem && !function(*part.ruleItem))
+        return false;
+    for (const QVZRItemList *items : {&part.visible, &part.invisible}) {
+        for (const std::shared_ptr<QVZRItem> &item : *items) {
+            if (part.ownedOnly && item->indexingRule().get() != static_cast<QVZRItemRule *>(part.rule.get()))
+                continue;
+            // The item's own isEnabled() keeps its answer in the item,
+            // which the main thread writes too: the configuration is
+            // asked instead, as the item asks it.
+            if (!store.isItemEnabled(*item))
+                continue;
+            if (!function(*item))
+                return false;
+        }
+    }
+    return true;
+}
+
+std::optional<QVZRCategoryScanner::Contribution>
+QVZRCategoryScanner::contributionOfMixedRule(const std::shared_ptr<QVZRIndexingRule> &rule, const QVZRItemStore &store)
+{
+    if (!rule || !rule->isEnabled() || !rule->canContainUnownedItems() || !dynamic_cast<const QVZRConfiguration *>(&store))
+        return std::nullopt;
+    Contribution contribution;
+    forEachCountedItem(ruleItemsOf(rule), store, [&](const QVZRItem &item) {
+        contribution.append(countedItem(item));
+        return true;
+    });
+    return contribution;
 }
 
 bool QVZRCategoryScanner::scan(const std::atomic<bool> *stop)
@@ -74,10 +124,9 @@ bool QVZRCategoryScanner::scan(const std::atomic<bool> *stop)
     QHash<QString, qint64> URLDomains;
     QHash<QString, qint64> emailDomains;
 
-    const auto count = [&](const QVZRItem &item) {
-        const QStringList names = item.categoryNames(MaximumCategoryNames);
-        const IdentifierCharacters identifier{names.isEmpty() ? QVZRItemIdentifier() : item.itemIdentifier()};
-        for (const QString &name : names) {
+    const auto count = [&](const CountedItem &counted) {
+        const IdentifierCharacters identifier{counted.identifier};
+        for (const QString &name : counted.names) {
             auto found = identifiersByName.find(name);
             if (found == identifiersByName.end()) {
                 namesInOrder.append(name);
@@ -85,37 +134,34 @@ bool QVZRCategoryScanner::scan(const std::atomic<bool> *stop)
             }
             found->insert(identifier);
         }
-        if (const QString domain = item.URLDomain(); !domain.isEmpty())
-            ++URLDomains[domain];
-        if (const QString domain = item.emailDomain(); !domain.isEmpty())
-            ++emailDomains[domain];
+        if (!counted.URLDomain.isEmpty())
+            ++URLDomains[counted.URLDomain];
+        if (!counted.emailDomain.isEmpty())
+            ++emailDomains[counted.emailDomain];
     };
     const auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
 
     for (const std::shared_ptr<QVZRItem> &item : std::as_const(m_candidates)) {
         if (stopped())
             return false;
-        count(*item);
+        count(countedItem(*item));
     }
+    Contributions contributions;
     for (const RuleItems &part : m_rules) {
         if (stopped())
             return false;
-        if (part.ruleItem)
-            count(*part.ruleItem);
-        for (const QVZRItemList *items : {&part.visible, &part.invisible}) {
-            for (const std::shared_ptr<QVZRItem> &item : *items) {
-                if (stopped())
-                    return false;
-                if (part.ownedOnly && item->indexingRule().get() != static_cast<QVZRItemRule *>(part.rule.get()))
-                    continue;
-                // The item's own isEnabled() keeps its answer in the item,
-                // which the main thread writes too: the configuration is
-                // asked instead, as the item asks it.
-                if (!m_store->isItemEnabled(*item))
-                    continue;
-                count(*item);
-            }
-        }
+        Contribution *contribution = part.ownedOnly ? &contributions[part.rule.get()] : nullptr;
+        const bool whole = forEachCountedItem(part, *m_store, [&](const QVZRItem &item) {
+            if (stopped())
+                return false;
+            CountedItem counted = countedItem(item);
+            count(counted);
+            if (contribution)
+                contribution->append(std::move(counted));
+            return true;
+        });
+        if (!whole)
+            return false;
     }
 
     m_categoryCounts.clear();
@@ -124,6 +170,7 @@ bool QVZRCategoryScanner::scan(const std::atomic<bool> *stop)
         m_categoryCounts.append({name, qint64(identifiersByName.value(name).size())});
     m_URLDomains = sharedDomains(std::move(URLDomains));
     m_emailDomains = sharedDomains(std::move(emailDomains));
+    m_mixedRuleContributions = std::move(contributions);
     // The candidates are no longer needed; the items are released on the
     // thread that drops the scanner.
     m_finished = true;

@@ -19,6 +19,13 @@
 //     main thread. A scan that was stopped applies nothing.
 // The indexing engine runs step 2 on its scan thread; without an engine the
 // three steps run one after another on the main thread.
+//
+// A rule whose arrays also list other rules' items (the recent items) gives
+// the counts only what it owns, but its arrays change whenever the user
+// opens or copies any item. So that such a change does not cost a walk of
+// the whole index, the scan keeps what each of those rules gave it
+// (contribution()), and the categories rule compares that with what the
+// rule would give now.
 #pragma once
 
 #include "QVZRIndexScanner.h"
@@ -26,6 +33,7 @@
 
 #include <QHash>
 #include <atomic>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -54,6 +62,36 @@ public:
     const QHash<QString, qint64> &URLDomainCounts() const { return m_URLDomains; }
     const QHash<QString, qint64> &emailDomainCounts() const { return m_emailDomains; }
 
+    // What one item gives the counts: its category names, its identifier
+    // (when it has names) and its domains.
+    struct CountedItem
+    {
+        QStringList names;
+        QVZRItemIdentifier identifier;
+        QString URLDomain;
+        QString emailDomain;
+        bool operator==(const CountedItem &other) const
+        {
+            return names == other.names && identifier.hasSameCharacters(other.identifier)
+                && URLDomain == other.URLDomain && emailDomain == other.emailDomain;
+        }
+    };
+    // The items a rule gives the counts, in the order the walk meets them.
+    using Contribution = QList<CountedItem>;
+    // Keyed by the rule's address, for comparison only.
+    using Contributions = QHash<const void *, Contribution>;
+
+    // What the rule would give a scan made now, when its arrays may list
+    // other rules' items (the rule item, then the enabled items it owns,
+    // visible before invisible); null for a disabled rule, one whose arrays
+    // hold only its own items, or a store that is no configuration. Main
+    // thread.
+    static std::optional<Contribution> contributionOfMixedRule(const std::shared_ptr<QVZRIndexingRule> &rule,
+                                                              const QVZRItemStore &store);
+    // After a finished scan: what each rule whose arrays may list other
+    // rules' items gave it.
+    const Contributions &mixedRuleContributions() const { return m_mixedRuleContributions; }
+
     // The result is applied by the rule, which hands its categories on; the
     // scanner itself delivers no items.
     QVZRItemList items() const override { return {}; }
@@ -72,6 +110,13 @@ private:
         bool ownedOnly = false;
     };
 
+    static RuleItems ruleItemsOf(const std::shared_ptr<QVZRIndexingRule> &rule);
+    static CountedItem countedItem(const QVZRItem &item);
+    // Calls the function with each item of the part that is counted, in the
+    // walk's order, until it returns false; whether it went to the end.
+    template<class Function>
+    static bool forEachCountedItem(const RuleItems &part, const QVZRItemStore &store, Function &&function);
+
     // The configuration's rules, walked by scan(); empty when the store is
     // no configuration, whose items are then taken as candidates at once.
     std::vector<RuleItems> m_rules;
@@ -82,4 +127,5 @@ private:
     QList<std::pair<QString, qint64>> m_categoryCounts;
     QHash<QString, qint64> m_URLDomains;
     QHash<QString, qint64> m_emailDomains;
+    Contributions m_mixedRuleContributions;
 };

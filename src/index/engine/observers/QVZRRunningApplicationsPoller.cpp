@@ -11,7 +11,7 @@ QVZRRunningApplicationsPoller &QVZRRunningApplicationsPoller::sharedPoller()
 
 QVZRRunningApplicationsPoller::QVZRRunningApplicationsPoller()
 {
-    m_timer.setInterval(pollInterval);
+    m_timer.setInterval(fallbackPollInterval);
     connect(&m_timer, &QTimer::timeout, this, &QVZRRunningApplicationsPoller::pollInBackground);
 }
 
@@ -23,19 +23,47 @@ void QVZRRunningApplicationsPoller::beginWatching()
 {
     if (m_watchers++ == 0) {
         m_hasListed = false;
+        m_listAgain = false;
+        m_source = QVProcess::runningApplicationSource();
+        m_sourceConnection = connect(m_source.get(), &QVRunningApplicationSource::regularApplicationsMayHaveChanged,
+                                     this, &QVZRRunningApplicationsPoller::applicationsMayHaveChanged);
         m_listing.start();
-        m_timer.start();
+        updateTimer();
     }
 }
 
 void QVZRRunningApplicationsPoller::endWatching()
 {
     if (m_watchers > 0 && --m_watchers == 0) {
+        disconnect(m_sourceConnection);
+        m_source.reset();
         m_timer.stop();
         m_listing.discard();
         m_running.clear();
         m_hasListed = false;
+        m_listAgain = false;
     }
+}
+
+void QVZRRunningApplicationsPoller::updateTimer()
+{
+    if (isWatching() && !(m_source && m_source->announcesRegularApplicationChanges())) {
+        if (!m_timer.isActive())
+            m_timer.start();
+    } else {
+        m_timer.stop();
+    }
+}
+
+void QVZRRunningApplicationsPoller::applicationsMayHaveChanged()
+{
+    if (!isWatching())
+        return;
+    updateTimer();
+    if (isListing())
+        m_listAgain = true;
+    else
+        m_listing.start();
 }
 
 QVZRRunningApplicationsPoller::Applications QVZRRunningApplicationsPoller::runningApplications()
@@ -67,20 +95,22 @@ void QVZRRunningApplicationsPoller::poll()
 void QVZRRunningApplicationsPoller::apply(const Applications &now)
 {
     const Applications before = std::exchange(m_running, now);
-    if (!std::exchange(m_hasListed, true))
-        return;
-    // Observers may stop watching while they are told, which clears
-    // m_running: the loops go over the copies.
-    for (auto it = before.cbegin(); it != before.cend(); ++it) {
-        const auto current = now.constFind(it.key());
-        if (current == now.cend() || current->bundleIdentifier != it->bundleIdentifier)
-            post(QVZRApplicationDidTerminateNotification, it.key(), *it);
+    if (std::exchange(m_hasListed, true)) {
+        // Observers may stop watching while they are told, which clears
+        // m_running: the loops go over the copies.
+        for (auto it = before.cbegin(); it != before.cend(); ++it) {
+            const auto current = now.constFind(it.key());
+            if (current == now.cend() || current->bundleIdentifier != it->bundleIdentifier)
+                post(QVZRApplicationDidTerminateNotification, it.key(), *it);
+        }
+        for (auto it = now.cbegin(); it != now.cend(); ++it) {
+            const auto previous = before.constFind(it.key());
+            if (previous == before.cend() || previous->bundleIdentifier != it->bundleIdentifier)
+                post(QVZRApplicationDidLaunchNotification, it.key(), *it);
+        }
     }
-    for (auto it = now.cbegin(); it != now.cend(); ++it) {
-        const auto previous = before.constFind(it.key());
-        if (previous == before.cend() || previous->bundleIdentifier != it->bundleIdentifier)
-            post(QVZRApplicationDidLaunchNotification, it.key(), *it);
-    }
+    if (std::exchange(m_listAgain, false) && isWatching() && !isListing())
+        m_listing.start();
 }
 
 void QVZRRunningApplicationsPoller::post(const QString &name, qint64 pid, const Application &application)

@@ -1,19 +1,26 @@
 // Tells when the user's applications start and quit, for the index
 // observers that rescan after another application's launch or quit and for
 // the application info cache, which forgets what it learned of an application
-// that quit. Nothing on this system announces either, so while at least one
-// observer watches, the poller lists the user's applications (QVProcess)
-// every pollInterval and posts the differences.
+// that quit. While at least one observer watches, the poller lists the
+// user's applications (QVProcess) and posts the differences: whenever the
+// source of running applications announces that they may have changed (on
+// X11, a window manager's managed windows coming and going), and only
+// then. Where the source announces nothing (no window manager runs, and
+// any process with a bundle is an application), it lists them every
+// fallbackPollInterval instead; it follows the source switching between
+// the two.
 //
 // Listing reads every process's files in /proc, which takes milliseconds
 // per hundred processes (and far more the first time, when each one is
-// described), so the timer's listing runs on a worker of the global thread
-// pool and only its result is compared and posted on the poller's thread.
-// One listing runs at a time: a tick that comes while one runs is skipped,
-// so nothing is compared twice or against a list older than the last one
-// compared. The worker holds nothing of the poller: a listing whose poller
-// is gone, or stopped watching meanwhile, is dropped when it ends. The
-// application waits for the global pool's workers when it ends.
+// described), so a listing runs on a worker of the global thread pool and
+// only its result is compared and posted on the poller's thread. One
+// listing runs at a time: a tick that comes while one runs is skipped, so
+// nothing is compared twice or against a list older than the last one
+// compared; an announcement that comes while one runs starts another once
+// it is back, since the running one may have read /proc before the change.
+// The worker holds nothing of the poller: a listing whose poller is gone, or
+// stopped watching meanwhile, is dropped when it ends. The application waits
+// for the global pool's workers when it ends.
 //
 // Made and used on one thread with an event loop (the main thread).
 #pragma once
@@ -25,7 +32,10 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+
+class QVRunningApplicationSource;
 #include <chrono>
+#include <memory>
 
 // Posted on the main thread with the shared poller as object; userInfo
 // QVApplicationBundleIdentifierKey, QVApplicationPathKey (the bundle or desktop
@@ -38,9 +48,10 @@ class QVZRRunningApplicationsPoller : public QObject
 {
     Q_OBJECT
 public:
-    // A launch or a quit is seen at most this much later than it happened
-    // (plus the time one listing takes).
-    static constexpr std::chrono::milliseconds pollInterval{2000};
+    // Where the source announces no changes, a launch or a quit is seen at
+    // most this much later than it happened (plus the time one listing
+    // takes).
+    static constexpr std::chrono::milliseconds fallbackPollInterval{10000};
 
     static QVZRRunningApplicationsPoller &sharedPoller();
 
@@ -49,10 +60,13 @@ public:
     ~QVZRRunningApplicationsPoller() override;
 
     // Counted; the first watcher has what runs then listed (not a launch)
-    // in the background, and the timer starts.
+    // in the background, and the poller follows the source's announcements
+    // (or its timer starts).
     void beginWatching();
     void endWatching();
     bool isWatching() const { return m_watchers > 0; }
+    // Whether it lists the applications every fallbackPollInterval.
+    bool isPollingPeriodically() const { return m_timer.isActive(); }
 
     // Starts a listing on a worker, unless one is running; what started and
     // what ended is posted when it is back (the timer calls it).
@@ -76,9 +90,19 @@ private:
     static Applications runningApplications();
     void apply(const Applications &now);
     void post(const QString &name, qint64 pid, const Application &application);
+    // The source announced a change: a listing now, or once the running one
+    // is back.
+    void applicationsMayHaveChanged();
+    // The timer runs while watching a source that announces nothing.
+    void updateTimer();
 
     QTimer m_timer;
     int m_watchers = 0;
+    // The source followed while watching.
+    std::shared_ptr<QVRunningApplicationSource> m_source;
+    QMetaObject::Connection m_sourceConnection;
+    // A change was announced while a listing ran.
+    bool m_listAgain = false;
     // Whether m_running holds a listing yet: the first one only notes what runs.
     bool m_hasListed = false;
     Applications m_running;
