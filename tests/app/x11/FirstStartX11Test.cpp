@@ -119,9 +119,7 @@ protected:
 
 } // namespace
 
-// Off until the main window brought up beside the tour always takes Escape:
-// in about half the runs it stays up (the first full runs after the change).
-TEST_P(FirstStartX11, DISABLED_WithTheTourOpenTheHotKeyBringsUpTheMainWindowWithTheKeyboard)
+TEST_P(FirstStartX11, WithTheTourOpenTheHotKeyBringsUpTheMainWindowWithTheKeyboard)
 {
     ASSERT_NO_FATAL_FAILURE(start());
     const QString welcome = waitForFocused(WelcomeTitle);
