@@ -92,17 +92,18 @@ protected:
     static QString focusedWindow() { return X11TestDisplay::xdotool({QStringLiteral("getwindowfocus")}); }
 
     // Waits until zinnor shows the window with the title holding the focus;
-    // its id.
+    // its id ("" when it did not come up so).
     QString waitForFocused(const QString &title)
     {
         QString window;
-        QVTest::waitUntil(
+        const bool focused = QVTest::waitUntil(
             [&] {
                 window = visibleWindow(title);
                 return !window.isEmpty() && focusedWindow() == window;
             },
             60000);
-        return window;
+        // Shown without the focus is not enough: the keys would go elsewhere.
+        return focused ? window : QString();
     }
 
     static int key(const char *keys)
