@@ -237,7 +237,11 @@ void QVZRMainWindowManager::showZinnorWindow(bool log)
         if (log)
             qCInfo(lcApp) << "showZinnorWindow: activation deferred";
     }
-    if (!m_preventMakeKey) {
+    // A show in answer to the hot key (it comes with the key's time) takes
+    // the keyboard whatever was asked before: the user wants to type into
+    // the window. Only a show nobody asked for stays out of the way.
+    if (!m_preventMakeKey || userTime) {
+        m_preventMakeKey = false;
         showAndActivate();
         // In answer to a key: the key's time lets the window take the focus
         // past the desktop's focus-stealing prevention.

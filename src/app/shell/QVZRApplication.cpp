@@ -6,6 +6,7 @@
 #include "QVPropertyList.h"
 #include "QVQuitKeyEquivalent.h"
 #include "QVUserDefaults.h"
+#include "QVX11GrabFocus.h"
 #include "QVZRAppLogging.h"
 #include "QVZRApplicationEvents.h"
 #include "QVZRApplicationSupport.h"
@@ -72,6 +73,9 @@ QVZRApplication::QVZRApplication(int &argc, char **argv)
     // 5. A launcher lives without a taskbar entry of its own; "ShowDockIcon"
     // has no counterpart here beyond quitting when the last window closes.
     setQuitOnLastWindowClosed(false);
+    // The hot key grabs the keyboard while it is down: that must not make
+    // the application inactive on its way to showing the window.
+    QVKeepFocusThroughKeyboardGrabs();
 }
 
 QVZRApplication::~QVZRApplication()

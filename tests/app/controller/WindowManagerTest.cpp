@@ -132,6 +132,19 @@ TEST_F(WindowManager, PreventingMakeKeyShowsWithoutTheFocusOnce)
     EXPECT_FALSE(m_manager->isPreventingMakeKeyWhenZinnorWindowIsShown());
 }
 
+TEST_F(WindowManager, TheHotKeysShowTakesTheFocusThoughMakingKeyIsPrevented)
+{
+    // As at the end of the first start, beside the welcome: the hot key's
+    // show still brings the window up with the keyboard.
+    m_manager->preventMakeKeyWhenZinnorWindowIsShown();
+    m_manager->setUserTimeForNextShow(4242);
+    m_manager->showZinnorWindow();
+    EXPECT_TRUE(windowVisible());
+    EXPECT_FALSE(m_manager->zinnorWindow()->testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_EQ(m_activationTimes, QList<quint32>{4242});
+    EXPECT_FALSE(m_manager->isPreventingMakeKeyWhenZinnorWindowIsShown());
+}
+
 TEST_F(WindowManager, ResigningHidesTheWindow)
 {
     m_manager->showZinnorWindow();

@@ -92,17 +92,18 @@ protected:
     static QString focusedWindow() { return X11TestDisplay::xdotool({QStringLiteral("getwindowfocus")}); }
 
     // Waits until zinnor shows the window with the title holding the focus;
-    // its id.
+    // its id ("" when it did not come up so).
     QString waitForFocused(const QString &title)
     {
         QString window;
-        QVTest::waitUntil(
+        const bool focused = QVTest::waitUntil(
             [&] {
                 window = visibleWindow(title);
                 return !window.isEmpty() && focusedWindow() == window;
             },
             60000);
-        return window;
+        // Shown without the focus is not enough: the keys would go elsewhere.
+        return focused ? window : QString();
     }
 
     static int key(const char *keys)
@@ -119,9 +120,7 @@ protected:
 
 } // namespace
 
-// Off until the main window brought up beside the tour always takes Escape:
-// in about half the runs it stays up (the first full runs after the change).
-TEST_P(FirstStartX11, DISABLED_WithTheTourOpenTheHotKeyBringsUpTheMainWindowWithTheKeyboard)
+TEST_P(FirstStartX11, WithTheTourOpenTheHotKeyBringsUpTheMainWindowWithTheKeyboard)
 {
     ASSERT_NO_FATAL_FAILURE(start());
     const QString welcome = waitForFocused(WelcomeTitle);
