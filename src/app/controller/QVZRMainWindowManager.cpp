@@ -237,6 +237,7 @@ void QVZRMainWindowManager::showZinnorWindow(bool log)
         if (log)
             qCInfo(lcApp) << "showZinnorWindow: activation deferred";
     }
+    showWindowsHiddenWithApplication();
     // A show in answer to the hot key (it comes with the key's time) takes
     // the keyboard whatever was asked before: the user wants to type into
     // the window. Only a show nobody asked for stays out of the way.
@@ -278,8 +279,27 @@ void QVZRMainWindowManager::hideZinnorApplication()
     QVNotificationCenter::defaultCenter().post(QStringLiteral("QVZRApplicationWillHideNotification"), this);
     hideZinnorWindow();
     for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (widget != m_window && widget->isVisible())
+        if (widget != m_window && widget->isVisible()) {
             widget->hide();
+            // Menus, tool tips and other passing windows stay gone.
+            const Qt::WindowType type = widget->windowType();
+            if (type == Qt::Window || type == Qt::Dialog)
+                m_hiddenWithApplication.append(widget);
+        }
+    }
+}
+
+void QVZRMainWindowManager::showWindowsHiddenWithApplication()
+{
+    const QList<QPointer<QWidget>> hidden = std::exchange(m_hiddenWithApplication, {});
+    for (const QPointer<QWidget> &widget : hidden) {
+        if (!widget || widget->isVisible())
+            continue;
+        // Behind the main window, which takes the keyboard after them.
+        const bool withoutActivating = widget->testAttribute(Qt::WA_ShowWithoutActivating);
+        widget->setAttribute(Qt::WA_ShowWithoutActivating, true);
+        widget->show();
+        widget->setAttribute(Qt::WA_ShowWithoutActivating, withoutActivating);
     }
 }
 

@@ -25,6 +25,7 @@
 #include "QVZRWindowManager.h"
 
 #include <QObject>
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <functional>
@@ -126,6 +127,7 @@ protected:
 private:
     void showZinnorWindowDueToActivation();
     void showAndActivate();
+    void showWindowsHiddenWithApplication();
 
     QPointer<QVZRWindow> m_window;
     std::unique_ptr<QVZRWindow> m_ownedWindow;
@@ -135,6 +137,11 @@ private:
     bool m_preventMakeKey = false;
     quint64 m_preventMakeKeyGeneration = 0;
     bool m_showWhenAppBecomesActive = false;
+    // The other windows that hiding the application hid (the tour, the
+    // settings): the next show of the main window brings them back behind
+    // it, so that dismissing the launcher never loses a window the user had
+    // open.
+    QList<QPointer<QWidget>> m_hiddenWithApplication;
     quint32 m_userTime = 0;
     QEventLoop *m_busyLoop = nullptr;
     int m_pendingEnds = 0;

@@ -212,3 +212,42 @@ TEST_F(WindowManager, InputDuringTheWaitIsSwallowed)
     QTest::mouseClick(&button, Qt::LeftButton);
     EXPECT_EQ(clicks, 1);
 }
+
+// Dismissing the launcher hides the application, the tour or settings
+// beside it included; the next show brings those back behind it instead of
+// losing them, while a menu that was open stays gone.
+TEST_F(WindowManager, HidingTheApplicationKeepsItsOtherWindowsForTheNextShow)
+{
+    QWidget tour;
+    tour.setWindowTitle(QStringLiteral("Tour"));
+    tour.show();
+    QWidget menu(nullptr, Qt::Popup);
+    menu.show();
+    auto closed = std::make_unique<QWidget>();
+    closed->show();
+    m_manager->showZinnorWindow();
+    ASSERT_TRUE(windowVisible());
+
+    m_manager->hideZinnorApplication();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !windowVisible(); }, 3000));
+    EXPECT_FALSE(tour.isVisible());
+    EXPECT_FALSE(menu.isVisible());
+    // One of them goes away for good while hidden.
+    closed.reset();
+
+    m_manager->setUserTimeForNextShow(4243);
+    m_manager->showZinnorWindow();
+    EXPECT_TRUE(windowVisible());
+    EXPECT_TRUE(tour.isVisible());
+    EXPECT_FALSE(tour.testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_FALSE(menu.isVisible());
+    // The main window still takes the keyboard.
+    EXPECT_EQ(m_activationTimes, QList<quint32>{4243});
+
+    // Brought back once: a later hide of the main window alone and a show
+    // leave a window the user closed meanwhile closed.
+    tour.hide();
+    m_manager->hideZinnorWindow();
+    m_manager->showZinnorWindow();
+    EXPECT_FALSE(tour.isVisible());
+}
