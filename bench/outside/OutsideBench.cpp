@@ -401,7 +401,9 @@ bool prepareHome(const Options &options, const QString &home, const QString &nam
         if (!file.open(QIODevice::WriteOnly))
             return false;
         for (const char *folder : {"Documents", "Pictures", "Music", "Videos", "Downloads", "Desktop", "Projects"}) {
-            QDirIterator it(home + u'/' + QLatin1String(folder), QDir::Files, QDirIterator::Subdirectories);
+            // The folders too: the launcher lists them as well.
+            QDirIterator it(home + u'/' + QLatin1String(folder), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
+                            QDirIterator::Subdirectories);
             while (it.hasNext())
                 file.write(it.nextFileInfo().fileName().toUtf8() + '\n');
         }
@@ -641,8 +643,9 @@ int startUp(const Options &options, const QString &home, const QString &names)
     return window.values.empty() ? 1 : 0;
 }
 
-// Abbreviations of real names of the home: the first letters and digits of
-// names spread over its folders, each `length` long.
+// Abbreviations of real names of the home: the first letters of names spread
+// over its folders, each `length` long. Letters only: digits typed first may
+// start a calculation rather than a search.
 std::vector<std::string> abbreviationsOf(const QString &names, int count, int length)
 {
     QFile file(names);
@@ -651,14 +654,19 @@ std::vector<std::string> abbreviationsOf(const QString &names, int count, int le
     const QList<QByteArray> lines = file.readAll().split('\n');
     std::vector<std::string> abbreviations;
     const qsizetype step = std::max<qsizetype>(1, lines.size() / std::max(1, count));
-    for (qsizetype n = step / 2; n < lines.size() && int(abbreviations.size()) < count; n += step) {
-        std::string abbreviation;
-        for (char letter : lines[n].toLower().toStdString())
-            if (((letter >= 'a' && letter <= 'z') || (letter >= '0' && letter <= '9'))
-                && int(abbreviation.size()) < length)
-                abbreviation += letter;
-        if (int(abbreviation.size()) == length)
-            abbreviations.push_back(abbreviation);
+    // From each stretch of `step` names, the first abbreviation not taken yet.
+    for (qsizetype start = 0; start < lines.size() && int(abbreviations.size()) < count; start += step) {
+        for (qsizetype n = start; n < std::min(lines.size(), start + step); ++n) {
+            std::string abbreviation;
+            for (char letter : lines[n].toLower().toStdString())
+                if (letter >= 'a' && letter <= 'z' && int(abbreviation.size()) < length)
+                    abbreviation += letter;
+            if (int(abbreviation.size()) == length
+                && std::find(abbreviations.begin(), abbreviations.end(), abbreviation) == abbreviations.end()) {
+                abbreviations.push_back(abbreviation);
+                break;
+            }
+        }
     }
     return abbreviations;
 }
@@ -666,7 +674,7 @@ std::vector<std::string> abbreviationsOf(const QString &names, int count, int le
 int keystroke(const Options &options, const QString &home, const QString &names)
 {
     Display display;
-    if (!display.isUsable() || !display.canType("abcdefghijklmnopqrstuvwxyz0123456789")) {
+    if (!display.isUsable() || !display.canType("abcdefghijklmnopqrstuvwxyz")) {
         std::fputs("zinnor_outside_bench: the display, its XTEST extension or the keys are missing\n", stderr);
         return 1;
     }
