@@ -668,6 +668,9 @@ std::vector<std::string> abbreviationsOf(const QString &names, int count, int le
             }
         }
     }
+    // A home of few name patterns has fewer: they are typed again, in turn.
+    for (size_t n = 0; !abbreviations.empty() && int(abbreviations.size()) < count; ++n)
+        abbreviations.push_back(abbreviations[n]);
     return abbreviations;
 }
 
@@ -695,6 +698,13 @@ int keystroke(const Options &options, const QString &home, const QString &names)
     };
     erase(qstrlen(MarkerAbbreviation));
     Figures first, narrowing, all;
+    struct Key
+    {
+        double latency;
+        std::string typed;
+        double afterStart;
+    };
+    std::vector<Key> slowest;
     int missed = 0;
     for (const std::string &word : words) {
         for (size_t length = 1; length <= word.size(); ++length) {
@@ -710,6 +720,7 @@ int keystroke(const Options &options, const QString &home, const QString &names)
             const double latency = ms(shown - sent);
             (length == 1 ? first : narrowing).add(latency);
             all.add(latency);
+            slowest.push_back({latency, typed, ms(sent - launcher.forkedAt)});
         }
         erase(word.size());
     }
@@ -728,6 +739,12 @@ int keystroke(const Options &options, const QString &home, const QString &names)
     line("all", all);
     if (missed)
         std::printf("  %d keys without a line for their abbreviation within 5 s\n", missed);
+    std::sort(slowest.begin(), slowest.end(), [](const Key &a, const Key &b) { return a.latency > b.latency; });
+    std::printf("  slowest:");
+    for (size_t n = 0; n < std::min<size_t>(5, slowest.size()); ++n)
+        std::printf(" \"%s\" %.1f ms (sent %.0f ms after start);", slowest[n].typed.c_str(), slowest[n].latency,
+                    slowest[n].afterStart);
+    std::printf("\n");
     return all.values.empty() ? 1 : 0;
 }
 
