@@ -213,8 +213,8 @@ public:
         xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &mask);
         m_symbols = xcb_key_symbols_alloc(m_connection);
         const char name[] = "_NET_WM_PID";
-        if (xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
-                m_connection, xcb_intern_atom(m_connection, 0, sizeof name - 1, name), nullptr)) {
+        if (xcb_intern_atom_reply_t *reply
+            = xcb_intern_atom_reply(m_connection, xcb_intern_atom(m_connection, 0, sizeof name - 1, name), nullptr)) {
             m_pidAtom = reply->atom;
             std::free(reply);
         }
@@ -231,8 +231,8 @@ public:
 
     bool isUsable() const
     {
-        return !xcb_connection_has_error(m_connection) && m_symbols && m_pidAtom != XCB_ATOM_NONE
-            && keycodeOf(SuperKey) && keycodeOf(SpaceKey) && keycodeOf(BackSpaceKey);
+        return !xcb_connection_has_error(m_connection) && m_symbols && m_pidAtom != XCB_ATOM_NONE && keycodeOf(SuperKey)
+            && keycodeOf(SpaceKey) && keycodeOf(BackSpaceKey);
     }
     int descriptor() const { return xcb_get_file_descriptor(m_connection); }
 
@@ -415,8 +415,8 @@ bool prepareHome(const Options &options, const QString &home, const QString &nam
     Display display;
     Child launcher;
     launcher.start({options.program.toStdString()},
-                   launcherEnvironment(home, QStringLiteral("*.debug=false;zinnor.app.debug=true")),
-                   "/dev/null", home.toStdString());
+                   launcherEnvironment(home, QStringLiteral("*.debug=false;zinnor.app.debug=true")), "/dev/null",
+                   home.toStdString());
     std::printf("cold start to build the index cache...\n");
     std::fflush(stdout);
     bool done = false;
@@ -465,8 +465,8 @@ qint64 hotKeyUntilMapped(Display &display, Child &launcher)
 
 // Waits for the launcher's line showing the abbreviation's rows (with the
 // marker first when asked), in lines from `from` on; its clock, or -1.
-qint64 waitForShown(Display &display, Child &launcher, size_t from, const std::string &abbreviation,
-                    qint64 timeoutNs, bool markerFirst)
+qint64 waitForShown(Display &display, Child &launcher, size_t from, const std::string &abbreviation, qint64 timeoutNs,
+                    bool markerFirst)
 {
     const qint64 until = monotonicNs() + timeoutNs;
     for (;;) {
@@ -750,20 +750,19 @@ int keystroke(const Options &options, const QString &home, const QString &names)
 
 void usage()
 {
-    std::puts(
-        "usage: zinnor_outside_bench startup|keystroke [--files N] [--runs N] [--words N] [--zinnor PROGRAM]\n"
-        "                            [--keep FOLDER] [--no-peer] [--verbose]\n"
-        "  startup     RUNS starts with the cached index: window on screen, marker listed, exec -> main(),\n"
-        "              beside rofi -dmenu over the same names when rofi is installed\n"
-        "  keystroke   key -> list updated in a running launcher, first letters and narrowing keys apart\n"
-        "  --files N   files of the generated home (100000)\n"
-        "  --runs N    starts measured (5)\n"
-        "  --words N   four-letter abbreviations typed (20)\n"
-        "  --zinnor P  the launcher to measure (the zinnor beside this program)\n"
-        "  --keep F    make the home in F and keep it with its cached index (reused when there)\n"
-        "  --no-peer   no rofi runs\n"
-        "  --verbose   the launcher's output on standard error\n"
-        "  Without DISPLAY, an Xvfb of its own is started.");
+    std::puts("usage: zinnor_outside_bench startup|keystroke [--files N] [--runs N] [--words N] [--zinnor PROGRAM]\n"
+              "                            [--keep FOLDER] [--no-peer] [--verbose]\n"
+              "  startup     RUNS starts with the cached index: window on screen, marker listed, exec -> main(),\n"
+              "              beside rofi -dmenu over the same names when rofi is installed\n"
+              "  keystroke   key -> list updated in a running launcher, first letters and narrowing keys apart\n"
+              "  --files N   files of the generated home (100000)\n"
+              "  --runs N    starts measured (5)\n"
+              "  --words N   four-letter abbreviations typed (20)\n"
+              "  --zinnor P  the launcher to measure (the zinnor beside this program)\n"
+              "  --keep F    make the home in F and keep it with its cached index (reused when there)\n"
+              "  --no-peer   no rofi runs\n"
+              "  --verbose   the launcher's output on standard error\n"
+              "  Without DISPLAY, an Xvfb of its own is started.");
 }
 
 // An Xvfb on the first free display from :140 on; its process, or -1.
@@ -779,8 +778,7 @@ pid_t startXvfb()
         const int null = open("/dev/null", O_WRONLY);
         dup2(null, 1);
         dup2(null, 2);
-        execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp", "-noreset",
-               nullptr);
+        execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp", "-noreset", nullptr);
         _exit(127);
     }
     for (int tries = 0; tries < 100; ++tries) {

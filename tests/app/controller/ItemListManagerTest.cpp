@@ -1,8 +1,8 @@
+#include "EnvironmentGuard.h"
 #include "ItemListManagerTestSupport.h"
 #include "QVZRHabits.h"
 #include "QVZRMultipleSelectionHandler.h"
 #include "QVZRMultipleSelectionItem.h"
-#include "EnvironmentGuard.h"
 #include "TestSupport.h"
 
 #include <QLoggingCategory>
