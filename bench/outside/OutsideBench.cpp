@@ -349,6 +349,7 @@ struct Options
     int words = DefaultWords;
     bool verbose = false;
     bool peer = true;
+    bool whileLoading = false;
 };
 
 void writeSettings(const QString &home, bool debugOptions)
@@ -685,7 +686,10 @@ int keystroke(const Options &options, const QString &home, const QString &names)
     Child launcher;
     launcher.start({options.program.toStdString()}, launcherEnvironment(home, QLatin1String(TimedRunRules)),
                    "/dev/null", home.toStdString());
-    if (hotKeyUntilMapped(display, launcher) < 0 || typeMarkerUntilListed(display, launcher) < 0) {
+    // Typing begins once the marker is listed (the cached index is loaded),
+    // or, with --while-loading, as soon as the window is on screen.
+    if (hotKeyUntilMapped(display, launcher) < 0
+        || (!options.whileLoading && typeMarkerUntilListed(display, launcher) < 0)) {
         std::fputs("zinnor_outside_bench: the launcher did not show its window or list the marker\n", stderr);
         launcher.stop();
         verboseLog(options, launcher);
@@ -696,7 +700,11 @@ int keystroke(const Options &options, const QString &home, const QString &names)
             display.press({BackSpaceKey});
         settle(display, launcher);
     };
-    erase(qstrlen(MarkerAbbreviation));
+    if (!options.whileLoading)
+        erase(qstrlen(MarkerAbbreviation));
+    // While the index loads, a search that finds nothing writes no line:
+    // such a key is given up on sooner, so that typing goes on meanwhile.
+    const qint64 keyTimeoutNs = options.whileLoading ? KeyTimeoutNs / 5 : KeyTimeoutNs;
     Figures first, narrowing, all;
     struct Key
     {
@@ -712,7 +720,7 @@ int keystroke(const Options &options, const QString &home, const QString &names)
             const size_t from = launcher.lines.size();
             const qint64 sent = monotonicNs();
             display.type(word.substr(length - 1, 1));
-            const qint64 shown = waitForShown(display, launcher, from, typed, KeyTimeoutNs, false);
+            const qint64 shown = waitForShown(display, launcher, from, typed, keyTimeoutNs, false);
             if (shown < 0) {
                 ++missed;
                 continue;
@@ -738,7 +746,7 @@ int keystroke(const Options &options, const QString &home, const QString &names)
     line("narrowing", narrowing);
     line("all", all);
     if (missed)
-        std::printf("  %d keys without a line for their abbreviation within 5 s\n", missed);
+        std::printf("  %d keys without a line for their abbreviation within %.0f ms\n", missed, ms(keyTimeoutNs));
     std::sort(slowest.begin(), slowest.end(), [](const Key &a, const Key &b) { return a.latency > b.latency; });
     std::printf("  slowest:");
     for (size_t n = 0; n < std::min<size_t>(5, slowest.size()); ++n)
@@ -751,7 +759,7 @@ int keystroke(const Options &options, const QString &home, const QString &names)
 void usage()
 {
     std::puts("usage: zinnor_outside_bench startup|keystroke [--files N] [--runs N] [--words N] [--zinnor PROGRAM]\n"
-              "                            [--keep FOLDER] [--no-peer] [--verbose]\n"
+              "                            [--keep FOLDER] [--no-peer] [--while-loading] [--verbose]\n"
               "  startup     RUNS starts with the cached index: window on screen, marker listed, exec -> main(),\n"
               "              beside rofi -dmenu over the same names when rofi is installed\n"
               "  keystroke   key -> list updated in a running launcher, first letters and narrowing keys apart\n"
@@ -761,6 +769,8 @@ void usage()
               "  --zinnor P  the launcher to measure (the zinnor beside this program)\n"
               "  --keep F    make the home in F and keep it with its cached index (reused when there)\n"
               "  --no-peer   no rofi runs\n"
+              "  --while-loading  keystroke: type from the window's showing on, while the cached index loads\n"
+              "              (a search that finds nothing writes no line: its key counts as without one)\n"
               "  --verbose   the launcher's output on standard error\n"
               "  Without DISPLAY, an Xvfb of its own is started.");
 }
@@ -820,6 +830,8 @@ int main(int argc, char **argv)
             options.root = QFileInfo(arguments[++n]).absoluteFilePath();
         else if (argument == QLatin1String("--no-peer"))
             options.peer = false;
+        else if (argument == QLatin1String("--while-loading"))
+            options.whileLoading = true;
         else if (argument == QLatin1String("--verbose"))
             options.verbose = true;
         else {
