@@ -1,6 +1,7 @@
 // What the file scanner costs against the file system's own walk: a
 // generated tree of 100k files (100 files a folder, two folder levels) is
-// listed by `find DIR -type f | wc -l` and by a folder rule's scan, both with
+// listed by `find DIR -type f` (run directly, its output to /dev/null) and by
+// a folder rule's scan, both with
 // a warm cache; the ratio is printed (the target is at most 1.5× find's
 // time), with the share of the walk alone and of the walk making items.
 // Then the scan's memory at 10k and 100k files, each in a fresh process: the
@@ -52,14 +53,17 @@ double medianOf(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// The wall time, and the processor time of the shell, find and wc.
+// The wall time and the processor time of find alone: started without a
+// shell, writing the names it lists to /dev/null.
 std::pair<double, double> findSeconds(const QString &root)
 {
     const double processor = processorSeconds(RUSAGE_CHILDREN);
     QElapsedTimer timer;
     timer.start();
-    QProcess::execute(QStringLiteral("sh"),
-                      {QStringLiteral("-c"), QStringLiteral("find '%1' -type f | wc -l >/dev/null").arg(root)});
+    QProcess find;
+    find.setStandardOutputFile(QProcess::nullDevice());
+    find.start(QStringLiteral("find"), {root, QStringLiteral("-type"), QStringLiteral("f")});
+    find.waitForFinished(-1);
     return {double(timer.nsecsElapsed()) / 1e9, processorSeconds(RUSAGE_CHILDREN) - processor};
 }
 
@@ -164,7 +168,7 @@ int main(int argc, char **argv)
     const double findProcessorTime = medianOf(findProcessorTimes);
     const double scanProcessorTime = medianOf(scanProcessorTimes);
     std::printf("100k files (%lld items: the folders are listed too), medians of %d:\n", qlonglong(items), Rounds);
-    std::printf("  find -type f | wc -l   %8.1f ms (processor %.1f ms)\n", findTime * 1000, findProcessorTime * 1000);
+    std::printf("  find -type f           %8.1f ms (processor %.1f ms)\n", findTime * 1000, findProcessorTime * 1000);
     std::printf("  file scanner           %8.1f ms (processor %.1f ms)\n", scanTime * 1000, scanProcessorTime * 1000);
     std::printf("  ratio                  %8.2fx (target <= 1.5x); processor time %.2fx\n", scanTime / findTime,
                 scanProcessorTime / findProcessorTime);

@@ -18,6 +18,9 @@
 //    cached after the same start with the window shown and a search typed in
 //    both homes; and both again once the launcher has gone idle (the
 //    search's table filled, what the scans left released).
+// The search's figure accepts any result for the typed letters, and times
+// count from main() or from QProcess's start: zinnor_outside_bench measures
+// from the fork, with the marker file's own row.
 // Times "after start" count from the moment the program is started; the
 // launcher's own timeline (its debug log, "start-up: STEP at MS ms", from
 // main()) is printed beside them.
@@ -629,7 +632,7 @@ int main(int argc, char **argv)
     for (int run = 0; run < runs; ++run) {
         cached.push_back(cachedRun(program, fullHome, true, verbose));
         const CachedFigures &last = cached.back();
-        std::printf("cached run %d: hot key live %s, window drawn %s (hot keys registered %s), searchable %s "
+        std::printf("cached run %d: hot key live %s, window drawn %s (hot keys registered %s), any result listed %s "
                     "(outside %s), clipboard load %s, longest step loading %s, rescan %s, RSS %lld KB\n",
                     run + 1, qPrintable(figure(last.hotKeyLive, "ms")), qPrintable(figure(last.windowDrawn, "ms")),
                     qPrintable(figure(last.hotKeysRegistered, "ms")), qPrintable(figure(last.searchable, "ms")),
@@ -669,7 +672,7 @@ int main(int argc, char **argv)
     std::printf("  first window drawn (timeline)        %s\n", qPrintable(figure(medianOf(&CachedFigures::windowDrawn), "ms")));
     std::printf("  hot keys registered (timeline)       %s\n",
                 qPrintable(figure(medianOf(&CachedFigures::hotKeysRegistered), "ms")));
-    std::printf("  cached index searchable (timeline)   %s (outside %s)\n",
+    std::printf("  a search lists any result (timeline) %s (outside %s)\n",
                 qPrintable(figure(medianOf(&CachedFigures::searchable), "ms")),
                 qPrintable(figure(medianOf(&CachedFigures::searchableOutside), "ms")));
     std::printf("  clipboard history load (%5d)      %s\n", clipboardEntries,

@@ -5,3 +5,6 @@
 #include <QLoggingCategory>
 
 Q_DECLARE_LOGGING_CATEGORY(lcApp)
+// The results a search put in the list, for benches that watch the launcher
+// from outside ("zinnor.app.results", debug lines off unless switched on).
+Q_DECLARE_LOGGING_CATEGORY(lcAppResults)

@@ -5,6 +5,7 @@
 #include "QVNotificationCenter.h"
 #include "QVUserDefaults.h"
 #include "QVZRActionCodeSignature.h"
+#include "QVZRAppLogging.h"
 #include "QVZRBrowsingProxyItem.h"
 #include "QVZRBrowsingRootItems.h"
 #include "QVZRDisplayContext.h"
@@ -16,6 +17,7 @@
 #include "QVZRWindowManager.h"
 #include "QVZRZinnorRootItem.h"
 
+#include <ctime>
 #include <unordered_set>
 
 namespace {
@@ -33,6 +35,25 @@ bool implicitStagingOfSelectedItem()
     const QVariant value
         = QVUserDefaults::standardUserDefaults().objectForKey(QStringLiteral("ImplicitStagingOfSelectedItem"));
     return value.isValid() ? value.toBool() : true;
+}
+
+// A search's rows as the list takes them, for a bench that types into the
+// running launcher and waits for its abbreviation's rows: the abbreviation,
+// the count, the first row's name and the monotonic clock in nanoseconds
+// (the bench's own clock for the key it sent). The abbreviation and the name
+// may be private, so the line is written only when the environment asks for
+// it as well as the category.
+void logShownResults(const QString &abbreviation, const std::optional<QVZRItemList> &items)
+{
+    if (abbreviation.isEmpty() || !lcAppResults().isDebugEnabled()
+        || !qEnvironmentVariableIsSet("ZINNOR_LOG_SHOWN_RESULTS"))
+        return;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const qint64 count = items ? items->size() : 0;
+    const QString first = count > 0 && items->first() ? items->first()->displayName() : QString();
+    qCDebug(lcAppResults, "results shown: \"%s\" %lld rows, first \"%s\" at %lld ns", qUtf8Printable(abbreviation),
+            qlonglong(count), qUtf8Printable(first), qlonglong(now.tv_sec) * 1000000000LL + now.tv_nsec);
 }
 
 } // namespace
@@ -243,6 +264,8 @@ void QVZRMainItemListManager::setContent(const Content &content)
     if (&navigator == m_textInputResultList.get())
         m_textInputResultIsSet = content.items.has_value();
     navigator.itemListController().setItems(content.items.value_or(ItemList()), content.index);
+    if (&navigator == m_sourceList.get())
+        logShownResults(content.abbreviation, content.items);
     QVZRItemListNavigator &focusedNow = focusedList();
     if (&focusedNow != focusedBefore && &focusedNow != &navigator) {
         // The list was emptied and another came to the front, whose own

@@ -1,7 +1,12 @@
+#include "EnvironmentGuard.h"
 #include "ItemListManagerTestSupport.h"
 #include "QVZRHabits.h"
 #include "QVZRMultipleSelectionHandler.h"
 #include "QVZRMultipleSelectionItem.h"
+#include "TestSupport.h"
+
+#include <QLoggingCategory>
+#include <optional>
 
 #include <QSignalSpy>
 
@@ -486,4 +491,37 @@ TEST_F(ItemListManagerTest, SelectionChangesAreToldOnlyForTheListInFront)
     EXPECT_EQ(manager->selectedItem()->displayName(), u"o2"_qs);
     // The source list's own selection is its source item meanwhile.
     EXPECT_EQ(manager->selectedSourceItem()->displayName(), u"c"_qs);
+}
+
+// A bench typing into the running launcher waits for the line of its
+// abbreviation's rows; the abbreviation and the first row's name may be
+// private, so the line needs both the environment and the category.
+TEST_F(ItemListManagerTest, ShownResultsAreLoggedOnlyWhenAskedFor)
+{
+    const struct
+    {
+        bool environment;
+        bool category;
+        bool logged;
+    } cases[] = {{true, true, true}, {false, true, false}, {true, false, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "environment " << c.environment << " category " << c.category);
+        std::optional<QVTest::EnvironmentGuard> environment;
+        if (c.environment)
+            environment.emplace("ZINNOR_LOG_SHOWN_RESULTS", "1");
+        QLoggingCategory::setFilterRules(c.category ? u"zinnor.app.results.debug=true"_qs
+                                                    : u"zinnor.app.results.debug=false"_qs);
+        QVTest::LogCapture log;
+        showResults({listItem(u"Quarterly Report.pdf"_qs), listItem(u"b"_qs)}, u"qrep"_qs);
+        const QStringList lines = log.messages().filter(u"results shown:"_qs);
+        if (c.logged) {
+            ASSERT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
+            EXPECT_TRUE(lines[0].startsWith(u"results shown: \"qrep\" 2 rows, first \"Quarterly Report.pdf\" at "_qs))
+                << lines[0].toStdString();
+            EXPECT_TRUE(lines[0].endsWith(u" ns"_qs)) << lines[0].toStdString();
+        } else {
+            EXPECT_TRUE(lines.isEmpty()) << lines.join(u'\n').toStdString();
+        }
+    }
+    QLoggingCategory::setFilterRules(QString());
 }

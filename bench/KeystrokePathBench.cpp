@@ -1,5 +1,6 @@
-// A keystroke in the main window over a 100k-item index, the way the user
-// types: abbreviations of four letters typed letter by letter, each letter
+// A keystroke's path through the main window's code over a 100k-item index,
+// called in process (no event loop, no X server, nothing drawn):
+// abbreviations of four letters typed letter by letter, each letter
 // going through the abbreviation collector, the controller's text decision,
 // the search over the index's table (narrowed to the last keystroke's
 // candidates after the first letter), and the result list's content and

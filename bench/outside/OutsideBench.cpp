@@ -1,0 +1,870 @@
+// The built launcher as its user sees it, measured from outside the program
+// over a generated home (GeneratedHome.h, with one file whose name nothing
+// else matches), on an X display watched from this bench's own connection:
+//
+//  start-up   RUNS starts of bin/zinnor with the cached index (one cold start
+//             builds the cache first). Each is forked by this bench; from the
+//             fork on it presses the hot key through XTEST every 25 ms until
+//             the X server reports the MapNotify of a window whose
+//             _NET_WM_PID is the child's (window on screen; the welcome is
+//             skipped, so that window is the main window and the hot key is
+//             live), then types the marker file's abbreviation through XTEST
+//             and waits for the launcher's line saying the marker's row is
+//             the first of the list (marker listed). exec -> main() is the
+//             launcher's monotonic clock at main()'s first line
+//             (ZINNOR_PRINT_MAIN_CLOCK) less the bench's at the fork. With
+//             rofi installed, each run also starts `rofi -dmenu` over the
+//             same names and takes its window's MapNotify the same way.
+//  keystroke  one launcher started with the cached index, shown by the hot
+//             key, the marker listed once (the index is loaded); then
+//             abbreviations of real names of the home typed letter by letter
+//             through XTEST: a key's latency runs from the bench's clock just
+//             before it sends the key to the launcher's clock when the list
+//             takes the rows of that very abbreviation. The first letters and
+//             the narrowing ones are reported apart.
+//
+// The launcher writes the line of the rows it shows ("results shown: ...")
+// only with ZINNOR_LOG_SHOWN_RESULTS set and zinnor.app.results debug lines
+// switched on; both clocks are CLOCK_MONOTONIC, so the figures compare.
+//
+// Run by hand (build/bin/zinnor_outside_bench --help); without a DISPLAY it
+// starts an Xvfb of its own.
+#include "GeneratedHome.h"
+#include "QVPropertyList.h"
+#include "QVZRUserDefaults.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <functional>
+#include <optional>
+#include <poll.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+#include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
+#include <xcb/xtest.h>
+
+extern char **environ;
+
+namespace {
+
+constexpr int DefaultFiles = 100000;
+constexpr int DefaultRuns = 5;
+constexpr int DefaultWords = 20;
+constexpr char MarkerFile[] = "Documents/Area 3/Client 3/Zyxwvut Marker.txt";
+constexpr char MarkerName[] = "Zyxwvut Marker";
+constexpr char MarkerAbbreviation[] = "zyxwvut";
+constexpr xcb_keysym_t SuperKey = 0xffeb;
+constexpr xcb_keysym_t SpaceKey = 0x0020;
+constexpr xcb_keysym_t BackSpaceKey = 0xff08;
+// A hot key press unanswered this long is pressed again.
+constexpr qint64 HotKeyRepeatNs = 25'000'000;
+// Generous limits: a loaded machine may take seconds.
+constexpr qint64 StartTimeoutNs = 60'000'000'000;
+constexpr qint64 IndexingTimeoutNs = 600'000'000'000;
+constexpr qint64 KeyTimeoutNs = 5'000'000'000;
+
+qint64 monotonicNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+double ms(qint64 ns)
+{
+    return double(ns) / 1e6;
+}
+
+// A program forked by the bench with its standard error (and output) on a
+// pipe the bench reads, line by line with the time each arrived.
+class Child
+{
+public:
+    Child() = default;
+    ~Child() { stop(); }
+    Child(const Child &) = delete;
+    Child &operator=(const Child &) = delete;
+
+    // Starts the program with the environment (NAME=VALUE) and standard
+    // input from the file (or /dev/null); forkedAt is the clock at the fork.
+    bool start(const std::vector<std::string> &argv, const std::vector<std::string> &environment,
+               const std::string &input = "/dev/null", const std::string &folder = ".")
+    {
+        int pipeEnds[2];
+        if (pipe2(pipeEnds, O_CLOEXEC) != 0)
+            return false;
+        std::vector<char *> arguments;
+        for (const std::string &argument : argv)
+            arguments.push_back(const_cast<char *>(argument.c_str()));
+        arguments.push_back(nullptr);
+        std::vector<char *> variables;
+        for (const std::string &variable : environment)
+            variables.push_back(const_cast<char *>(variable.c_str()));
+        variables.push_back(nullptr);
+        forkedAt = monotonicNs();
+        m_pid = fork();
+        if (m_pid == 0) {
+            const int in = open(input.c_str(), O_RDONLY);
+            if (in >= 0)
+                dup2(in, 0);
+            dup2(pipeEnds[1], 1);
+            dup2(pipeEnds[1], 2);
+            if (chdir(folder.c_str()) != 0)
+                _exit(126);
+            execve(arguments[0], arguments.data(), variables.data());
+            _exit(127);
+        }
+        close(pipeEnds[1]);
+        m_output = pipeEnds[0];
+        fcntl(m_output, F_SETFL, O_NONBLOCK);
+        return m_pid > 0;
+    }
+
+    pid_t pid() const { return m_pid; }
+    int outputDescriptor() const { return m_output; }
+
+    // Reads what arrived; returns false at the end of the output.
+    bool read()
+    {
+        char buffer[65536];
+        for (;;) {
+            const ssize_t got = ::read(m_output, buffer, sizeof buffer);
+            if (got > 0) {
+                m_partial.append(buffer, size_t(got));
+                const qint64 now = monotonicNs();
+                size_t end;
+                while ((end = m_partial.find('\n')) != std::string::npos) {
+                    lines.push_back({m_partial.substr(0, end), now});
+                    m_partial.erase(0, end + 1);
+                }
+                continue;
+            }
+            return got < 0 && errno == EAGAIN;
+        }
+    }
+
+    void stop()
+    {
+        if (m_pid <= 0)
+            return;
+        kill(m_pid, SIGTERM);
+        for (int tries = 0; tries < 300; ++tries) {
+            if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
+                m_pid = -1;
+                break;
+            }
+            read();
+            usleep(100000);
+        }
+        if (m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+            m_pid = -1;
+        }
+        if (m_output >= 0)
+            close(m_output);
+        m_output = -1;
+    }
+
+    struct Line
+    {
+        std::string text;
+        qint64 receivedNs;
+    };
+    std::vector<Line> lines;
+    qint64 forkedAt = 0;
+
+private:
+    pid_t m_pid = -1;
+    int m_output = -1;
+    std::string m_partial;
+};
+
+// The bench's own connection to the display: it sees the top-level windows
+// mapped (their MapNotify, the root's substructure) and sends keys through
+// XTEST, each well under a millisecond.
+class Display
+{
+public:
+    Display()
+    {
+        m_connection = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(m_connection))
+            return;
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &mask);
+        m_symbols = xcb_key_symbols_alloc(m_connection);
+        const char name[] = "_NET_WM_PID";
+        if (xcb_intern_atom_reply_t *reply
+            = xcb_intern_atom_reply(m_connection, xcb_intern_atom(m_connection, 0, sizeof name - 1, name), nullptr)) {
+            m_pidAtom = reply->atom;
+            std::free(reply);
+        }
+        xcb_flush(m_connection);
+    }
+    ~Display()
+    {
+        if (m_symbols)
+            xcb_key_symbols_free(m_symbols);
+        xcb_disconnect(m_connection);
+    }
+    Display(const Display &) = delete;
+    Display &operator=(const Display &) = delete;
+
+    bool isUsable() const
+    {
+        return !xcb_connection_has_error(m_connection) && m_symbols && m_pidAtom != XCB_ATOM_NONE && keycodeOf(SuperKey)
+            && keycodeOf(SpaceKey) && keycodeOf(BackSpaceKey);
+    }
+    int descriptor() const { return xcb_get_file_descriptor(m_connection); }
+
+    // Presses and releases the keys (the first ones held while the last is
+    // pressed); returns once the server has taken them.
+    void press(std::initializer_list<xcb_keysym_t> keys)
+    {
+        std::vector<xcb_keycode_t> codes;
+        for (xcb_keysym_t key : keys)
+            codes.push_back(keycodeOf(key));
+        for (xcb_keycode_t code : codes)
+            xcb_test_fake_input(m_connection, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        for (auto code = codes.rbegin(); code != codes.rend(); ++code)
+            xcb_test_fake_input(m_connection, XCB_KEY_RELEASE, *code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    }
+    void type(const std::string &text)
+    {
+        for (char letter : text)
+            press({xcb_keysym_t(static_cast<unsigned char>(letter))});
+    }
+    bool canType(const std::string &text) const
+    {
+        return std::all_of(text.begin(), text.end(),
+                           [this](char letter) { return keycodeOf(xcb_keysym_t(static_cast<unsigned char>(letter))); });
+    }
+
+    // The windows mapped since the last call, with their _NET_WM_PID (0 when
+    // they have none) and the time the bench read the event.
+    struct Mapped
+    {
+        xcb_window_t window;
+        uint32_t pid;
+        qint64 seenNs;
+    };
+    std::vector<Mapped> mappedWindows()
+    {
+        std::vector<Mapped> mapped;
+        while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
+            const qint64 now = monotonicNs();
+            if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY) {
+                const auto *map = reinterpret_cast<xcb_map_notify_event_t *>(event);
+                mapped.push_back({map->window, 0, now});
+            }
+            std::free(event);
+        }
+        for (Mapped &window : mapped) {
+            xcb_get_property_reply_t *property = xcb_get_property_reply(
+                m_connection, xcb_get_property(m_connection, 0, window.window, m_pidAtom, XCB_ATOM_CARDINAL, 0, 1),
+                nullptr);
+            if (property && xcb_get_property_value_length(property) == 4)
+                window.pid = *static_cast<const uint32_t *>(xcb_get_property_value(property));
+            std::free(property);
+        }
+        return mapped;
+    }
+
+private:
+    xcb_keycode_t keycodeOf(xcb_keysym_t symbol) const
+    {
+        xcb_keycode_t *codes = m_symbols ? xcb_key_symbols_get_keycode(m_symbols, symbol) : nullptr;
+        const xcb_keycode_t code = codes ? codes[0] : 0;
+        std::free(codes);
+        return code == XCB_NO_SYMBOL ? 0 : code;
+    }
+
+    xcb_connection_t *m_connection = nullptr;
+    xcb_window_t m_root = XCB_NONE;
+    xcb_key_symbols_t *m_symbols = nullptr;
+    xcb_atom_t m_pidAtom = XCB_ATOM_NONE;
+};
+
+// Waits for the display's events or the child's output, at most the time.
+void waitForInput(Display &display, Child &child, qint64 timeoutNs)
+{
+    pollfd descriptors[] = {{display.descriptor(), POLLIN, 0}, {child.outputDescriptor(), POLLIN, 0}};
+    poll(descriptors, 2, int(std::max<qint64>(1, timeoutNs / 1'000'000)));
+    child.read();
+}
+
+// The launcher's line for the rows it shows: abbreviation, rows, first row
+// and its monotonic clock.
+struct Shown
+{
+    std::string abbreviation;
+    qint64 rows = 0;
+    std::string first;
+    qint64 ns = 0;
+};
+std::optional<Shown> shownIn(const std::string &line)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("results shown: \"(.*)\" ([0-9]+) rows, first \"(.*)\" at ([0-9]+) ns"));
+    const QRegularExpressionMatch match = pattern.match(QString::fromStdString(line));
+    if (!match.hasMatch())
+        return std::nullopt;
+    return Shown{match.captured(1).toStdString(), match.captured(2).toLongLong(), match.captured(3).toStdString(),
+                 match.captured(4).toLongLong()};
+}
+
+std::optional<qint64> mainClockIn(const std::string &line)
+{
+    static const QRegularExpression pattern(QStringLiteral("main\\(\\) at ([0-9]+) ns"));
+    const QRegularExpressionMatch match = pattern.match(QString::fromStdString(line));
+    return match.hasMatch() ? std::optional<qint64>(match.captured(1).toLongLong()) : std::nullopt;
+}
+
+struct Options
+{
+    QString program;
+    QString root;
+    int files = DefaultFiles;
+    int runs = DefaultRuns;
+    int words = DefaultWords;
+    bool verbose = false;
+    bool peer = true;
+    bool whileLoading = false;
+};
+
+void writeSettings(const QString &home, bool debugOptions)
+{
+    QDir().mkpath(home + QStringLiteral("/.config"));
+    QVPropertyList::writeFile(home + QStringLiteral("/.config/org.zinnor.Zinnor.plist"),
+                              QVariantMap{
+                                  {QStringLiteral("UserDefaultsVersion"), QVZRUserDefaults::currentVersion},
+                                  {QStringLiteral("_AutohideAnimation"), 0},
+                                  {QStringLiteral("DebugOptions"), debugOptions ? 1 : 0},
+                              },
+                              QVPropertyList::Format::XML);
+    QDir().mkpath(home + QStringLiteral("/.runtime"));
+    QFile::setPermissions(home + QStringLiteral("/.runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+std::vector<std::string> launcherEnvironment(const QString &home, const QString &loggingRules)
+{
+    QProcessEnvironment environment = GeneratedHome::environmentFor(home);
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/.runtime"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
+    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"), loggingRules);
+    environment.insert(QStringLiteral("ZINNOR_TEST_SKIP_WELCOME"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("ZINNOR_LOG_SHOWN_RESULTS"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("ZINNOR_PRINT_MAIN_CLOCK"), QStringLiteral("1"));
+    std::vector<std::string> variables;
+    for (const QString &variable : environment.toStringList())
+        variables.push_back(variable.toStdString());
+    return variables;
+}
+
+constexpr char TimedRunRules[] = "*.debug=false;zinnor.app.results.debug=true";
+
+// The home, its names for the peer, and its cached index (a cold start of
+// the launcher until its first indexing is done).
+bool prepareHome(const Options &options, const QString &home, const QString &names)
+{
+    if (!QFileInfo::exists(home + QStringLiteral("/Documents"))) {
+        std::printf("making a home of %d files in %s\n", options.files, qPrintable(home));
+        std::fflush(stdout);
+        GeneratedHome::makeHome(home, options.files);
+        GeneratedHome::TreeWriter(home).file(QLatin1String(MarkerFile));
+    }
+    if (!QFileInfo::exists(names)) {
+        QFile file(names);
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        for (const char *folder : {"Documents", "Pictures", "Music", "Videos", "Downloads", "Desktop", "Projects"}) {
+            // The folders too: the launcher lists them as well.
+            QDirIterator it(home + u'/' + QLatin1String(folder), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext())
+                file.write(it.nextFileInfo().fileName().toUtf8() + '\n');
+        }
+    }
+    const QString cached = home + QStringLiteral("/.bench-cached");
+    if (QFileInfo::exists(cached))
+        return true;
+    writeSettings(home, true);
+    Display display;
+    Child launcher;
+    launcher.start({options.program.toStdString()},
+                   launcherEnvironment(home, QStringLiteral("*.debug=false;zinnor.app.debug=true")), "/dev/null",
+                   home.toStdString());
+    std::printf("cold start to build the index cache...\n");
+    std::fflush(stdout);
+    bool done = false;
+    size_t seen = 0;
+    while (!done && monotonicNs() - launcher.forkedAt < IndexingTimeoutNs) {
+        waitForInput(display, launcher, 100'000'000);
+        display.mappedWindows();
+        for (; seen < launcher.lines.size(); ++seen) {
+            if (options.verbose)
+                std::fprintf(stderr, "%s\n", launcher.lines[seen].text.c_str());
+            if (launcher.lines[seen].text.find("start-up: first indexing done") != std::string::npos)
+                done = true;
+        }
+        if (waitpid(launcher.pid(), nullptr, WNOHANG) == launcher.pid())
+            break;
+    }
+    // The index cache is written once the indexing has settled.
+    sleep(3);
+    launcher.stop();
+    writeSettings(home, false);
+    if (!done)
+        return false;
+    QFile(cached).open(QIODevice::WriteOnly);
+    return true;
+}
+
+// Presses the hot key every 25 ms from the start on until a window of the
+// launcher maps; its MapNotify, or -1.
+qint64 hotKeyUntilMapped(Display &display, Child &launcher)
+{
+    qint64 lastPress = 0;
+    while (monotonicNs() - launcher.forkedAt < StartTimeoutNs) {
+        if (monotonicNs() - lastPress >= HotKeyRepeatNs) {
+            display.press({SuperKey, SpaceKey});
+            lastPress = monotonicNs();
+        }
+        waitForInput(display, launcher, HotKeyRepeatNs - (monotonicNs() - lastPress));
+        for (const Display::Mapped &window : display.mappedWindows())
+            if (window.pid == uint32_t(launcher.pid()))
+                return window.seenNs;
+        if (waitpid(launcher.pid(), nullptr, WNOHANG) == launcher.pid())
+            return -1;
+    }
+    return -1;
+}
+
+// Waits for the launcher's line showing the abbreviation's rows (with the
+// marker first when asked), in lines from `from` on; its clock, or -1.
+qint64 waitForShown(Display &display, Child &launcher, size_t from, const std::string &abbreviation, qint64 timeoutNs,
+                    bool markerFirst)
+{
+    const qint64 until = monotonicNs() + timeoutNs;
+    for (;;) {
+        for (size_t n = from; n < launcher.lines.size(); ++n) {
+            const std::optional<Shown> shown = shownIn(launcher.lines[n].text);
+            if (shown && shown->abbreviation == abbreviation
+                && (!markerFirst || shown->first.rfind(MarkerName, 0) == 0))
+                return shown->ns;
+        }
+        from = launcher.lines.size();
+        if (monotonicNs() >= until)
+            return -1;
+        waitForInput(display, launcher, until - monotonicNs());
+        display.mappedWindows();
+    }
+}
+
+// Types the marker's abbreviation until the launcher lists the marker first;
+// its clock, or -1. A search that finds nothing (the index still loading)
+// shows no rows and writes no line, so the abbreviation is typed anew each
+// time a retry's time passes without the marker: the figure may be late by
+// up to that time.
+constexpr qint64 MarkerRetryNs = 250'000'000;
+qint64 typeMarkerUntilListed(Display &display, Child &launcher)
+{
+    while (monotonicNs() - launcher.forkedAt < IndexingTimeoutNs) {
+        const size_t from = launcher.lines.size();
+        display.type(MarkerAbbreviation);
+        const qint64 listed = waitForShown(display, launcher, from, MarkerAbbreviation, MarkerRetryNs, true);
+        if (listed > 0)
+            return listed;
+        if (waitpid(launcher.pid(), nullptr, WNOHANG) == launcher.pid())
+            return -1;
+        for (size_t n = 0; n < qstrlen(MarkerAbbreviation); ++n)
+            display.press({BackSpaceKey});
+    }
+    return -1;
+}
+
+// Until the launcher has written nothing for the quiet time (or the limit).
+void settle(Display &display, Child &launcher, qint64 quietNs = 300'000'000)
+{
+    const qint64 until = monotonicNs() + 5'000'000'000;
+    size_t count = launcher.lines.size();
+    qint64 since = monotonicNs();
+    while (monotonicNs() < until && monotonicNs() - since < quietNs) {
+        waitForInput(display, launcher, quietNs);
+        display.mappedWindows();
+        if (launcher.lines.size() != count) {
+            count = launcher.lines.size();
+            since = monotonicNs();
+        }
+    }
+}
+
+std::optional<qint64> mainClockOf(const Child &launcher)
+{
+    for (const Child::Line &line : launcher.lines)
+        if (const auto clock = mainClockIn(line.text))
+            return clock;
+    return std::nullopt;
+}
+
+struct Figures
+{
+    std::vector<double> values;
+    void add(double value)
+    {
+        if (value >= 0)
+            values.push_back(value);
+    }
+    double percentile(int percent) const
+    {
+        if (values.empty())
+            return -1;
+        std::vector<double> sorted = values;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[std::min(sorted.size() - 1, sorted.size() * size_t(percent) / 100)];
+    }
+    double median() const
+    {
+        if (values.empty())
+            return -1;
+        std::vector<double> sorted = values;
+        std::sort(sorted.begin(), sorted.end());
+        const size_t middle = sorted.size() / 2;
+        return sorted.size() % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+    }
+    double min() const { return values.empty() ? -1 : *std::min_element(values.begin(), values.end()); }
+    double max() const { return values.empty() ? -1 : *std::max_element(values.begin(), values.end()); }
+};
+
+void printMedian(const char *name, const Figures &figures, int runs)
+{
+    if (figures.values.empty()) {
+        std::printf("  %-34s n/a\n", name);
+        return;
+    }
+    std::printf("  %-34s median %8.1f ms  (min %.1f, max %.1f, %zu of %d runs)\n", name, figures.median(),
+                figures.min(), figures.max(), figures.values.size(), runs);
+}
+
+void verboseLog(const Options &options, const Child &child)
+{
+    if (!options.verbose)
+        return;
+    for (const Child::Line &line : child.lines)
+        std::fprintf(stderr, "%s\n", line.text.c_str());
+}
+
+int startUp(const Options &options, const QString &home, const QString &names)
+{
+    Display display;
+    if (!display.isUsable() || !display.canType(MarkerAbbreviation)) {
+        std::fputs("zinnor_outside_bench: the display, its XTEST extension or the keys are missing\n", stderr);
+        return 1;
+    }
+    const bool peer = options.peer && QFileInfo::exists(QStringLiteral("/usr/bin/rofi"));
+    Figures window, listed, execToMain, rofi;
+    for (int run = 0; run < options.runs; ++run) {
+        Child launcher;
+        launcher.start({options.program.toStdString()}, launcherEnvironment(home, QLatin1String(TimedRunRules)),
+                       "/dev/null", home.toStdString());
+        const qint64 mapped = hotKeyUntilMapped(display, launcher);
+        const qint64 shown = mapped > 0 ? typeMarkerUntilListed(display, launcher) : -1;
+        const std::optional<qint64> main = mainClockOf(launcher);
+        launcher.stop();
+        verboseLog(options, launcher);
+        const double windowMs = mapped > 0 ? ms(mapped - launcher.forkedAt) : -1;
+        const double listedMs = shown > 0 ? ms(shown - launcher.forkedAt) : -1;
+        const double mainMs = main ? ms(*main - launcher.forkedAt) : -1;
+        window.add(windowMs);
+        listed.add(listedMs);
+        execToMain.add(mainMs);
+        double rofiMs = -1;
+        if (peer) {
+            // The same names as lines of a menu; its window is the figure.
+            Child menu;
+            QProcessEnvironment environment = GeneratedHome::environmentFor(home);
+            std::vector<std::string> variables;
+            for (const QString &variable : environment.toStringList())
+                variables.push_back(variable.toStdString());
+            menu.start({"/usr/bin/rofi", "-dmenu"}, variables, names.toStdString(), home.toStdString());
+            while (monotonicNs() - menu.forkedAt < StartTimeoutNs && rofiMs < 0) {
+                waitForInput(display, menu, 100'000'000);
+                for (const Display::Mapped &mappedWindow : display.mappedWindows())
+                    if (mappedWindow.pid == uint32_t(menu.pid()) || mappedWindow.pid == 0)
+                        rofiMs = ms(mappedWindow.seenNs - menu.forkedAt);
+                if (waitpid(menu.pid(), nullptr, WNOHANG) == menu.pid())
+                    break;
+            }
+            menu.stop();
+            verboseLog(options, menu);
+            rofi.add(rofiMs);
+        }
+        std::printf("run %d: window on screen %.1f ms, marker listed %.1f ms, exec -> main() %.1f ms", run + 1,
+                    windowMs, listedMs, mainMs);
+        if (peer)
+            std::printf(", rofi window %.1f ms", rofiMs);
+        std::printf("\n");
+        std::fflush(stdout);
+    }
+    std::printf("\nstarts with the cached index (after the fork; -1 = not seen):\n");
+    printMedian("window on screen (hot key live)", window, options.runs);
+    printMedian("marker listed", listed, options.runs);
+    printMedian("exec -> main()", execToMain, options.runs);
+    if (peer) {
+        printMedian("rofi -dmenu window, same names", rofi, options.runs);
+        if (window.median() > 0 && rofi.median() > 0)
+            std::printf("  %-34s %.2f (medians)\n", "window on screen / rofi's", window.median() / rofi.median());
+    } else {
+        std::printf("  rofi not installed (or --no-peer): no peer figure\n");
+    }
+    return window.values.empty() ? 1 : 0;
+}
+
+// Abbreviations of real names of the home: the first letters of names spread
+// over its folders, each `length` long. Letters only: digits typed first may
+// start a calculation rather than a search.
+std::vector<std::string> abbreviationsOf(const QString &names, int count, int length)
+{
+    QFile file(names);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    std::vector<std::string> abbreviations;
+    const qsizetype step = std::max<qsizetype>(1, lines.size() / std::max(1, count));
+    // From each stretch of `step` names, the first abbreviation not taken yet.
+    for (qsizetype start = 0; start < lines.size() && int(abbreviations.size()) < count; start += step) {
+        for (qsizetype n = start; n < std::min(lines.size(), start + step); ++n) {
+            std::string abbreviation;
+            for (char letter : lines[n].toLower().toStdString())
+                if (letter >= 'a' && letter <= 'z' && int(abbreviation.size()) < length)
+                    abbreviation += letter;
+            if (int(abbreviation.size()) == length
+                && std::find(abbreviations.begin(), abbreviations.end(), abbreviation) == abbreviations.end()) {
+                abbreviations.push_back(abbreviation);
+                break;
+            }
+        }
+    }
+    // A home of few name patterns has fewer: they are typed again, in turn.
+    for (size_t n = 0; !abbreviations.empty() && int(abbreviations.size()) < count; ++n)
+        abbreviations.push_back(abbreviations[n]);
+    return abbreviations;
+}
+
+int keystroke(const Options &options, const QString &home, const QString &names)
+{
+    Display display;
+    if (!display.isUsable() || !display.canType("abcdefghijklmnopqrstuvwxyz")) {
+        std::fputs("zinnor_outside_bench: the display, its XTEST extension or the keys are missing\n", stderr);
+        return 1;
+    }
+    const std::vector<std::string> words = abbreviationsOf(names, options.words, 4);
+    Child launcher;
+    launcher.start({options.program.toStdString()}, launcherEnvironment(home, QLatin1String(TimedRunRules)),
+                   "/dev/null", home.toStdString());
+    // Typing begins once the marker is listed (the cached index is loaded),
+    // or, with --while-loading, as soon as the window is on screen.
+    if (hotKeyUntilMapped(display, launcher) < 0
+        || (!options.whileLoading && typeMarkerUntilListed(display, launcher) < 0)) {
+        std::fputs("zinnor_outside_bench: the launcher did not show its window or list the marker\n", stderr);
+        launcher.stop();
+        verboseLog(options, launcher);
+        return 1;
+    }
+    const auto erase = [&](size_t letters) {
+        for (size_t n = 0; n < letters; ++n)
+            display.press({BackSpaceKey});
+        settle(display, launcher);
+    };
+    if (!options.whileLoading)
+        erase(qstrlen(MarkerAbbreviation));
+    // While the index loads, a search that finds nothing writes no line:
+    // such a key is given up on sooner, so that typing goes on meanwhile.
+    const qint64 keyTimeoutNs = options.whileLoading ? KeyTimeoutNs / 5 : KeyTimeoutNs;
+    Figures first, narrowing, all;
+    struct Key
+    {
+        double latency;
+        std::string typed;
+        double afterStart;
+    };
+    std::vector<Key> slowest;
+    int missed = 0;
+    for (const std::string &word : words) {
+        for (size_t length = 1; length <= word.size(); ++length) {
+            const std::string typed = word.substr(0, length);
+            const size_t from = launcher.lines.size();
+            const qint64 sent = monotonicNs();
+            display.type(word.substr(length - 1, 1));
+            const qint64 shown = waitForShown(display, launcher, from, typed, keyTimeoutNs, false);
+            if (shown < 0) {
+                ++missed;
+                continue;
+            }
+            const double latency = ms(shown - sent);
+            (length == 1 ? first : narrowing).add(latency);
+            all.add(latency);
+            slowest.push_back({latency, typed, ms(sent - launcher.forkedAt)});
+        }
+        erase(word.size());
+    }
+    launcher.stop();
+    verboseLog(options, launcher);
+    std::printf("abbreviations typed (%zu): ", words.size());
+    for (const std::string &word : words)
+        std::printf("%s ", word.c_str());
+    std::printf("\nkey -> list updated (the launcher's clock when the list takes the rows):\n");
+    const auto line = [](const char *name, const Figures &figures) {
+        std::printf("  %-16s %3zu keys  p50 %7.2f ms  p99 %7.2f ms  max %7.2f ms\n", name, figures.values.size(),
+                    figures.percentile(50), figures.percentile(99), figures.max());
+    };
+    line("first letter", first);
+    line("narrowing", narrowing);
+    line("all", all);
+    if (missed)
+        std::printf("  %d keys without a line for their abbreviation within %.0f ms\n", missed, ms(keyTimeoutNs));
+    std::sort(slowest.begin(), slowest.end(), [](const Key &a, const Key &b) { return a.latency > b.latency; });
+    std::printf("  slowest:");
+    for (size_t n = 0; n < std::min<size_t>(5, slowest.size()); ++n)
+        std::printf(" \"%s\" %.1f ms (sent %.0f ms after start);", slowest[n].typed.c_str(), slowest[n].latency,
+                    slowest[n].afterStart);
+    std::printf("\n");
+    return all.values.empty() ? 1 : 0;
+}
+
+void usage()
+{
+    std::puts("usage: zinnor_outside_bench startup|keystroke [--files N] [--runs N] [--words N] [--zinnor PROGRAM]\n"
+              "                            [--keep FOLDER] [--no-peer] [--while-loading] [--verbose]\n"
+              "  startup     RUNS starts with the cached index: window on screen, marker listed, exec -> main(),\n"
+              "              beside rofi -dmenu over the same names when rofi is installed\n"
+              "  keystroke   key -> list updated in a running launcher, first letters and narrowing keys apart\n"
+              "  --files N   files of the generated home (100000)\n"
+              "  --runs N    starts measured (5)\n"
+              "  --words N   four-letter abbreviations typed (20)\n"
+              "  --zinnor P  the launcher to measure (the zinnor beside this program)\n"
+              "  --keep F    make the home in F and keep it with its cached index (reused when there)\n"
+              "  --no-peer   no rofi runs\n"
+              "  --while-loading  keystroke: type from the window's showing on, while the cached index loads\n"
+              "              (a search that finds nothing writes no line: its key counts as without one)\n"
+              "  --verbose   the launcher's output on standard error\n"
+              "  Without DISPLAY, an Xvfb of its own is started.");
+}
+
+// An Xvfb on the first free display from :140 on; its process, or -1.
+pid_t startXvfb()
+{
+    int display = 140;
+    while (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display))
+           || QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(display)))
+        ++display;
+    const std::string name = ":" + std::to_string(display);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp", "-noreset", nullptr);
+        _exit(127);
+    }
+    for (int tries = 0; tries < 100; ++tries) {
+        if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display))) {
+            setenv("DISPLAY", name.c_str(), 1);
+            return pid;
+        }
+        usleep(100000);
+    }
+    kill(pid, SIGTERM);
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    const QString mode = arguments.value(0);
+    if (mode != QLatin1String("startup") && mode != QLatin1String("keystroke")) {
+        usage();
+        return mode == QLatin1String("--help") ? 0 : 2;
+    }
+    Options options;
+    options.program = QCoreApplication::applicationDirPath() + QStringLiteral("/zinnor");
+    for (qsizetype n = 1; n < arguments.size(); ++n) {
+        const QString &argument = arguments[n];
+        const bool hasValue = n + 1 < arguments.size();
+        if (argument == QLatin1String("--files") && hasValue)
+            options.files = std::max(1, arguments[++n].toInt());
+        else if (argument == QLatin1String("--runs") && hasValue)
+            options.runs = std::max(1, arguments[++n].toInt());
+        else if (argument == QLatin1String("--words") && hasValue)
+            options.words = std::max(1, arguments[++n].toInt());
+        else if (argument == QLatin1String("--zinnor") && hasValue)
+            options.program = QFileInfo(arguments[++n]).absoluteFilePath();
+        else if (argument == QLatin1String("--keep") && hasValue)
+            options.root = QFileInfo(arguments[++n]).absoluteFilePath();
+        else if (argument == QLatin1String("--no-peer"))
+            options.peer = false;
+        else if (argument == QLatin1String("--while-loading"))
+            options.whileLoading = true;
+        else if (argument == QLatin1String("--verbose"))
+            options.verbose = true;
+        else {
+            usage();
+            return 2;
+        }
+    }
+    pid_t xvfb = -1;
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        xvfb = startXvfb();
+        if (xvfb < 0) {
+            std::fputs("zinnor_outside_bench: no DISPLAY, and Xvfb did not start\n", stderr);
+            return 2;
+        }
+    }
+    QTemporaryDir temporary;
+    const QString root = options.root.isEmpty() ? temporary.path() : options.root;
+    const QString home = root + QStringLiteral("/home");
+    const QString names = root + QStringLiteral("/names.txt");
+    QDir().mkpath(home);
+    double load[3] = {};
+    getloadavg(load, 3);
+    std::printf("zinnor: %s\nhome: %s (%d files), display %s, load %.2f %.2f %.2f\n", qPrintable(options.program),
+                qPrintable(home), options.files, qgetenv("DISPLAY").constData(), load[0], load[1], load[2]);
+    std::fflush(stdout);
+    int result = 1;
+    if (!prepareHome(options, home, names))
+        std::fputs("zinnor_outside_bench: the cold start did not finish its first indexing\n", stderr);
+    else
+        result = mode == QLatin1String("startup") ? startUp(options, home, names) : keystroke(options, home, names);
+    if (xvfb > 0) {
+        kill(xvfb, SIGTERM);
+        waitpid(xvfb, nullptr, 0);
+    }
+    return result;
+}
