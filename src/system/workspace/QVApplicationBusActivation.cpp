@@ -46,9 +46,12 @@ bool isBusNameElement(QStringView element)
 // names, where the window manager asks for one). 0 when unknown.
 quint32 focusWindowUserTime()
 {
-    if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb"))
+    // qGuiApp casts whatever application object there is: a command-line
+    // program's QCoreApplication has no windows and no display connection.
+    auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    if (!application || QGuiApplication::platformName() != QLatin1String("xcb"))
         return 0;
-    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    const auto *x11 = application->nativeInterface<QNativeInterface::QX11Application>();
     const QWindow *window = QGuiApplication::focusWindow();
     if (!x11 || !x11->connection() || !window)
         return 0;
