@@ -29,6 +29,12 @@ constexpr double kSpareKeyHoldSeconds = 1.0;
 // still held, and how often it looks (milliseconds).
 constexpr int kModifierReleaseWaitMs = 2000;
 constexpr int kModifierPollMs = 10;
+
+std::function<void()> &modifierWaitObserver()
+{
+    static std::function<void()> observer;
+    return observer;
+}
 // Window trees are shallow; a deeper walk is a broken answer.
 constexpr int kMaximumWindowDepth = 64;
 
@@ -192,6 +198,11 @@ bool QVKeySynthesizer::canTypeText(const QString &text)
     return planTyping(text).has_value();
 }
 
+void QVKeySynthesizer::setModifierWaitObserver(std::function<void()> observer)
+{
+    modifierWaitObserver() = std::move(observer);
+}
+
 bool QVKeySynthesizer::typeText(const QString &text)
 {
     QVX11Keyboard *keyboard = QVX11Keyboard::shared();
@@ -202,6 +213,8 @@ bool QVKeySynthesizer::typeText(const QString &text)
     // so that keys sent after the text (a snippet's arrow keys) still come
     // after it.
     const QDeadlineTimer deadline(kModifierReleaseWaitMs);
+    if (keyboard->currentModifiers() && modifierWaitObserver())
+        modifierWaitObserver()();
     while (keyboard->currentModifiers() && !deadline.hasExpired())
         QThread::msleep(kModifierPollMs);
     const std::optional<TypingPlan> plan = planTyping(text);

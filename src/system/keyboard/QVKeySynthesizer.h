@@ -56,6 +56,9 @@ public:
     // Types the text once the user has let go of the modifier keys (two
     // seconds at most); false, typing nothing, when it cannot be typed.
     bool typeText(const QString &text);
+    // Called on the typing thread when typeText() starts to wait for held
+    // modifiers, before it waits: a test standing for the user lets go then.
+    static void setModifierWaitObserver(std::function<void()> observer);
 
     // The top-level window that keys typed now reach: the window with the
     // input focus, or the one under the pointer when the focus follows the

@@ -29,6 +29,7 @@
 #include <QTimer>
 #include <chrono>
 #include <cmath>
+#include <future>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -283,13 +284,16 @@ TEST(InterApplicationServices, TextsArriveInATerminalAsThemselves)
     };
     ASSERT_EQ(xdotool("keydown"), 0);
     const auto letGo = qScopeGuard([&] { xdotool("keyup"); });
-    double pasteDelay = 0;
-    ASSERT_TRUE(QVInterApplicationServices::pasteInFrontmostApplication(QStringLiteral("not shouted"), &pasteDelay));
-    // The user lets go a moment after the keys were due.
+    // The user lets go once the keys were due and typing waits for Shift.
+    std::promise<void> waiting;
+    std::future<void> typingWaits = waiting.get_future();
+    QVKeySynthesizer::setModifierWaitObserver([&waiting] { waiting.set_value(); });
+    const auto noObserver = qScopeGuard([] { QVKeySynthesizer::setModifierWaitObserver({}); });
     std::thread user([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(int(pasteDelay * 1000) + 200));
-        xdotool("keyup");
+        if (typingWaits.wait_for(std::chrono::minutes(1)) == std::future_status::ready)
+            xdotool("keyup");
     });
+    ASSERT_TRUE(QVInterApplicationServices::pasteInFrontmostApplication(QStringLiteral("not shouted")));
     expected += "not shouted";
     EXPECT_TRUE(QVTest::waitUntil([&] { return terminal.received() == expected; }))
         << "received: " << terminal.received().toStdString();
