@@ -284,6 +284,41 @@ TEST_F(CalculatorTest, EndsRunawayEvaluationWithoutBlockingTheMainThread)
     EXPECT_EQ(firstRow()->result(), u"Calculation took too long"_qs);
 }
 
+// Return while the answer is still being worked out acts on it once it is
+// there; the keys typed after Return wait until then, and go on even when the
+// calculator goes first.
+TEST_F(CalculatorTest, KeysAfterAReturnThatWaitsGoOnOnceItActed)
+{
+    auto handler = attached(true);
+    field->setText(u"6*7"_qs);
+    handler->textInputDidChange(u"6*7"_qs);
+    ASSERT_TRUE(handler->isEvaluating());
+    handler->commitTextInputWithString(u"6*7"_qs, 0, nullptr);
+    EXPECT_TRUE(handler->isWaitingToCommit());
+    QString seenByTheKeys;
+    bool resumed = false;
+    handler->whenCommitDone([&] {
+        resumed = true;
+        seenByTheKeys = field->text();
+    });
+    EXPECT_FALSE(resumed);
+    ASSERT_TRUE(QVTest::waitUntil([&] { return resumed; }, 10000));
+    EXPECT_EQ(seenByTheKeys, u"42"_qs) << "the keys after Return must see its answer";
+    EXPECT_FALSE(handler->isWaitingToCommit());
+
+    bool atOnce = false;
+    handler->whenCommitDone([&] { atOnce = true; });
+    EXPECT_TRUE(atOnce) << "nothing waits: the keys go on at once";
+
+    handler->textInputDidChange(u"e(10^5)"_qs);
+    handler->commitTextInputWithString(u"e(10^5)"_qs, 0, nullptr);
+    ASSERT_TRUE(handler->isWaitingToCommit());
+    bool resumedAtTheEnd = false;
+    handler->whenCommitDone([&] { resumedAtTheEnd = true; });
+    handler.reset();
+    EXPECT_TRUE(resumedAtTheEnd);
+}
+
 TEST_F(CalculatorTest, NewEditKillsTheRunningBc)
 {
     auto handler = attached(false);

@@ -23,6 +23,7 @@
 #include "QVZRPathItem.h"
 #include "QVZRResultListDelegate.h"
 #include "QVZRSelectionExchange.h"
+#include "QVZRTextInputHandler.h"
 #include "QVZRWindow.h"
 #include "QVZRWindowManager.h"
 
@@ -82,6 +83,14 @@ public:
     void setShowsInstantSendIndication(bool shows) override
     {
         m_controller.gestures().setShowsInstantSendIndication(shows);
+    }
+    bool keysMustWait(std::function<void()> resume) override
+    {
+        const std::shared_ptr<QVZRTextInputHandler> handler = m_controller.window().sharedTextInputHandler();
+        if (!handler || !handler->isWaitingToCommit())
+            return false;
+        handler->whenCommitDone(std::move(resume));
+        return true;
     }
     // The selection as scripts read and set it, and what other programs send.
     QVariant selection() const override { return m_controller.selectionExchange().selection(); }

@@ -10,9 +10,11 @@
 #include "QVZRWelcomeWindow.h"
 #include "QVZRWindowManager.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 
 namespace {
 
@@ -85,6 +87,12 @@ private:
 
 } // namespace
 
+QVZRApplicationEvents::QVZRApplicationEvents()
+    : m_context(std::make_unique<QObject>())
+{ }
+
+QVZRApplicationEvents::~QVZRApplicationEvents() = default;
+
 QVZRApplicationEvents &QVZRApplicationEvents::sharedInstance()
 {
     static QVZRApplicationEvents events;
@@ -116,6 +124,9 @@ bool QVZRApplicationEvents::handleEvent(QObject *receiver, QEvent *event, const 
         Delivery delivery(m_depth, m_currentEventType, event->type());
         return deliver();
     }
+
+    if (holdKeyWhileWaiting(receiver, event))
+        return true;
 
     m_postUserInputNotification = isUserInput(event);
 
@@ -158,6 +169,43 @@ bool QVZRApplicationEvents::handleEvent(QObject *receiver, QEvent *event, const 
     if (std::exchange(m_postUserInputNotification, false))
         QVNotificationCenter::defaultCenter().post(QVZRUserInputNotification, this);
     return result;
+}
+
+bool QVZRApplicationEvents::holdKeyWhileWaiting(QObject *receiver, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return false;
+    if (m_heldKeys.empty()) {
+        if (!QVZRApplicationWindowController::exists() || !QVZRWindowManager::windowManager().zinnorWindowHasFocus())
+            return false;
+        const quint64 hold = ++m_hold;
+        const QPointer<QObject> context = m_context.get();
+        const auto resume = [this, context, hold] {
+            if (context)
+                resumeHeldKeys(hold);
+        };
+        if (!QVZRApplicationWindowController::sharedInstance().keysMustWait(resume))
+            return false;
+        // An answer that never comes (its program stuck, the handler kept
+        // elsewhere) must not keep the keyboard.
+        QTimer::singleShot(kLongestKeyWaitMs, m_context.get(), resume);
+    }
+    m_heldKeys.push_back(HeldKey{receiver, std::unique_ptr<QEvent>(event->clone())});
+    event->accept();
+    return true;
+}
+
+void QVZRApplicationEvents::resumeHeldKeys(quint64 hold)
+{
+    if (hold != m_hold || m_heldKeys.empty())
+        return;
+    ++m_hold;
+    // Posted, they come back through the event loop as if typed now: a Return
+    // among them may make the ones after it wait again.
+    for (HeldKey &held : std::exchange(m_heldKeys, {})) {
+        if (held.receiver)
+            QCoreApplication::postEvent(held.receiver, held.event.release());
+    }
 }
 
 bool QVZRApplicationEvents::activateIgnoringOtherApps(const std::function<void()> &activate)

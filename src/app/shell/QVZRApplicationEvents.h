@@ -11,8 +11,11 @@
 #pragma once
 
 #include <QEvent>
+#include <QPointer>
 #include <QString>
+#include <deque>
 #include <functional>
+#include <memory>
 
 class QObject;
 
@@ -23,6 +26,12 @@ inline const QString QVZRUserInputNotification = QStringLiteral("QVZRUserInputNo
 class QVZRApplicationEvents
 {
 public:
+    // Keys wait at most this long behind a Return that waits for its answer.
+    static constexpr int kLongestKeyWaitMs = 2000;
+
+    QVZRApplicationEvents();
+    ~QVZRApplicationEvents();
+
     // The instance of the application object.
     static QVZRApplicationEvents &sharedInstance();
 
@@ -61,6 +70,22 @@ public:
     static void setModifierFlagsQuery(std::function<quint64()> query);
 
 private:
+    // Keeps a key press or release for later while the keys must wait, and
+    // every one after it until they go on; whether it did.
+    bool holdKeyWhileWaiting(QObject *receiver, QEvent *event);
+    // Sends the kept keys again, in order, to where they were going.
+    void resumeHeldKeys(quint64 hold);
+
+    struct HeldKey
+    {
+        QPointer<QObject> receiver;
+        std::unique_ptr<QEvent> event;
+    };
+    std::deque<HeldKey> m_heldKeys;
+    quint64 m_hold = 0;
+    // The context of the calls that resume the keys: they do nothing once
+    // this object is gone.
+    std::unique_ptr<QObject> m_context;
     std::function<void()> m_keyUpInvocation;
     quint64 m_lastKeyEquivalentModifierFlags = 0;
     bool m_postUserInputNotification = false;

@@ -13,6 +13,7 @@
 
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 class QVPasteboard;
@@ -43,6 +44,14 @@ public:
     {
         Q_UNUSED(event)
         return true;
+    }
+    // Whether the keys pressed now must wait: a Return that waits for its
+    // answer acts before the keys typed after it. When true, resume is
+    // called once they may go on.
+    virtual bool keysMustWait(std::function<void()> resume)
+    {
+        Q_UNUSED(resume)
+        return false;
     }
     // The key-equivalent modifier flags (Shift, Control, Option, Command) changed.
     virtual void handleApplicationKeyEquivalentModifierFlagsChanged(quint64 flags) { Q_UNUSED(flags) }

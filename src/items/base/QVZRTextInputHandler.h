@@ -36,6 +36,8 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QObject;
 class QVSingleLineTextField;
@@ -61,7 +63,8 @@ enum QVZRTextInputSuggestionReplacement : qint64 {
 class QVZRTextInputHandler
 {
 public:
-    virtual ~QVZRTextInputHandler() = default;
+    // Keys held behind a waiting Return go on, whatever became of it.
+    virtual ~QVZRTextInputHandler() { commitDone(); }
 
     static QString staticClassName() { return QStringLiteral("QVZRTextInputHandler"); }
     virtual QString className() const { return staticClassName(); }
@@ -230,10 +233,34 @@ public:
     // The modifier keys of the key event being handled by the field.
     static Qt::KeyboardModifiers currentEventModifierFlags();
 
+    // Whether a Return waits for an answer still being worked out (a
+    // calculation): the keys typed after it wait too, so that a copy right
+    // after Return copies the answer.
+    virtual bool isWaitingToCommit() const { return false; }
+    // Runs resume once the waiting Return was acted on, or dropped (at the
+    // latest when the handler goes); at once when none waits.
+    void whenCommitDone(std::function<void()> resume)
+    {
+        if (!resume)
+            return;
+        if (!isWaitingToCommit()) {
+            resume();
+            return;
+        }
+        m_afterCommit.push_back(std::move(resume));
+    }
+
 protected:
     explicit QVZRTextInputHandler(std::shared_ptr<QVZRItem> item)
         : m_item(std::move(item))
     { }
+
+    // The waiting Return was acted on or dropped: the keys held behind it go on.
+    void commitDone()
+    {
+        for (std::function<void()> &resume : std::exchange(m_afterCommit, {}))
+            resume();
+    }
 
     // Hooks around the attachment, for subclasses: the field is set when
     // the first is called.
@@ -282,6 +309,7 @@ private:
     // The field's delegate, key observer and notification observers while
     // attached (built in the text input library).
     std::shared_ptr<QObject> m_attachment;
+    std::vector<std::function<void()>> m_afterCommit;
 };
 
 // The handler of an item that takes typed text itself: on Return it passes

@@ -304,7 +304,10 @@ void QVZRCalculatorTextInputHandler::showLiveResult(const QString &expression, c
     }
     if (std::function<void()> commit = std::move(m_pendingCommit)) {
         m_pendingCommit = nullptr;
+        // Acting on the answer may let the window go, and this handler with it.
+        const std::shared_ptr<QVZRCalculatorTextInputHandler> self = weak_from_this().lock();
         commit();
+        commitDone();
     }
 }
 

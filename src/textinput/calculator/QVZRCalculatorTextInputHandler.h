@@ -64,6 +64,7 @@ public:
 
     // Whether an evaluation is running (tests, the benchmark).
     bool isEvaluating() const;
+    bool isWaitingToCommit() const override { return bool(m_pendingCommit); }
     // The running bc's process id, 0 when none (tests).
     qint64 evaluationProcessId() const;
     QChar currentDecimalSeparator() const { return m_currentDecimalSeparator; }

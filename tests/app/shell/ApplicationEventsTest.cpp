@@ -7,8 +7,11 @@
 #include "QVZRApplicationEvents.h"
 #include "QVZRWelcomeWindow.h"
 #include "ShellTestSupport.h"
+#include "TestSupport.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 
@@ -215,4 +218,86 @@ TEST(ApplicationOptionKey, WaitEndsAtReleaseAtItsLimitOrAtOnceWithoutAKeyboard)
     wait.isOptionKeyDown = [] { return std::optional<bool>(); };
     EXPECT_FALSE(QVZRApplication::waitUntilOptionKeyUp(wait));
     EXPECT_EQ(sleeps, 0);
+}
+
+namespace {
+
+// Records the keys that reach it, as "press C", "release C".
+class KeyRecorder : public QObject
+{
+public:
+    QStringList keys;
+    bool event(QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+            return QObject::event(event);
+        const auto *key = static_cast<QKeyEvent *>(event);
+        keys.append((event->type() == QEvent::KeyPress ? QStringLiteral("press ") : QStringLiteral("release "))
+                    + QKeySequence(key->key() | key->modifiers()).toString());
+        return true;
+    }
+};
+
+} // namespace
+
+// Return pressed while its answer is still being worked out, then Control-C at
+// once: the copy must act after the Return, on its answer.
+TEST_F(ApplicationEvents, KeysAfterAWaitingReturnWaitAndGoOnInTheirOrder)
+{
+    KeyRecorder window;
+    bool waiting = true;
+    int asked = 0;
+    fakes.controller->keysWait = [&] {
+        ++asked;
+        return waiting;
+    };
+    const auto send = [&](QEvent::Type type, int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent event(type, qtKey, modifiers);
+        return events.handleEvent(&window, &event, [&] { return window.event(&event); });
+    };
+    EXPECT_TRUE(send(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier));
+    send(QEvent::KeyRelease, Qt::Key_C, Qt::ControlModifier);
+    send(QEvent::KeyPress, Qt::Key_X);
+    EXPECT_TRUE(window.keys.isEmpty()) << qPrintable(window.keys.join(u", "));
+    EXPECT_EQ(asked, 1) << "once keys wait, the ones after them wait too";
+    EXPECT_EQ(notifications, 0);
+
+    waiting = false;
+    ASSERT_TRUE(fakes.controller->resumeKeys);
+    fakes.controller->resumeKeys();
+    QCoreApplication::sendPostedEvents(&window);
+    EXPECT_EQ(window.keys, (QStringList{u"press Ctrl+C"_qs, u"release Ctrl+C"_qs, u"press X"_qs}));
+
+    // A later call of the same resume lets no later waiting keys go.
+    const std::function<void()> earlier = fakes.controller->resumeKeys;
+    waiting = true;
+    window.keys.clear();
+    send(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+    earlier();
+    QCoreApplication::sendPostedEvents(&window);
+    EXPECT_TRUE(window.keys.isEmpty()) << qPrintable(window.keys.join(u", "));
+    fakes.controller->resumeKeys();
+    QCoreApplication::sendPostedEvents(&window);
+    EXPECT_EQ(window.keys, QStringList{u"press Ctrl+V"_qs});
+}
+
+TEST_F(ApplicationEvents, KeysWaitingForAnAnswerThatNeverComesGoOnAfterTheLongestWait)
+{
+    KeyRecorder window;
+    fakes.controller->keysWait = [] { return true; };
+    QKeyEvent event(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+    events.handleEvent(&window, &event, [&] { return window.event(&event); });
+    EXPECT_TRUE(window.keys.isEmpty());
+    EXPECT_TRUE(QVTest::waitUntil([&] { return !window.keys.isEmpty(); }, 5 * QVZRApplicationEvents::kLongestKeyWaitMs));
+    EXPECT_EQ(window.keys, QStringList{u"press Ctrl+C"_qs});
+}
+
+TEST_F(ApplicationEvents, KeysOfOtherWindowsNeverWait)
+{
+    KeyRecorder window;
+    fakes.manager->keyWindow = false;
+    fakes.controller->keysWait = [] { return true; };
+    QKeyEvent event(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+    events.handleEvent(&window, &event, [&] { return window.event(&event); });
+    EXPECT_EQ(window.keys, QStringList{u"press Ctrl+C"_qs});
 }

@@ -172,6 +172,16 @@ public:
     QList<QStringList> pasted;
     bool indication = false;
     bool shouldSendKeyDownEvent(const QVKeyEvent &event) override { return keyDown(event); }
+    // Answers whether keys must wait; keeps the call that lets them go on.
+    std::function<bool()> keysWait = [] { return false; };
+    std::function<void()> resumeKeys;
+    bool keysMustWait(std::function<void()> resume) override
+    {
+        if (!keysWait())
+            return false;
+        resumeKeys = std::move(resume);
+        return true;
+    }
     void handleApplicationKeyEquivalentModifierFlagsChanged(quint64 flags) override { flagChanges.append(flags); }
     void pastePaths(const QStringList &paths) override { pasted.append(paths); }
     void setShowsInstantSendIndication(bool shows) override { indication = shows; }
