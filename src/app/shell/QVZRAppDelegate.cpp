@@ -240,16 +240,19 @@ bool QVZRAppDelegate::runStartUp()
         finishStartUp();
         return true;
     }
-    // The window's drawing ahead, the index, the clipboard history and the
+    // The index, the window's drawing ahead, the clipboard history and the
     // rest follow in passes of their own, each after the input that waits
     // then, so that a hot key pressed meanwhile is handled before the next.
+    // The index configuration comes before the drawing ahead: its rules start
+    // reading their cached items on the scan thread then, while the main
+    // thread draws (or shows the window the hot key asked for).
     afterPendingInput([this, initialConfiguration, didSkip] {
-        if (m_options.prepareWindow)
-            m_options.prepareWindow();
+        installIndexingEngine();
         afterPendingInput([this, initialConfiguration, didSkip] {
-            installIndexingEngine();
-            afterPendingInput([this, initialConfiguration, didSkip] {
-                loadIndexConfiguration(initialConfiguration, didSkip);
+            loadIndexConfiguration(initialConfiguration, didSkip);
+            afterPendingInput([this] {
+                if (m_options.prepareWindow)
+                    m_options.prepareWindow();
                 // The stored history is read on a pool thread meanwhile: the
                 // main loop goes on until it is there.
                 const auto install = [this] {

@@ -69,7 +69,8 @@ public:
         // manager.
         std::function<void()> installWindowManager;
         // Draws ahead what the main window's first show draws (its fonts,
-        // icons and background), in a pass of its own after the window.
+        // icons and background), in a pass of its own after the index
+        // configuration.
         std::function<void()> prepareWindow;
         // Starts the clipboard history (after the index configuration).
         std::function<void()> installClipboardHistory;

@@ -249,10 +249,10 @@ int QVZRStartApplication(int argc, char **argv, const std::function<void()> &sta
         QVZRClipboard::beginReadingHistory();
         QVZRMainWindowController::install();
         QVZRMainWindowManager::installWindowManager();
-        // Command URLs and the session bus's scripting commands drive it.
+        // Command URLs and the session bus's scripting commands (offered on
+        // the bus at the end of the start) drive it.
         QVZRMainScriptingWindow::install();
         QVZRCommandURLScripting::install();
-        QVZRScriptingBusService::install();
         // Component files handed in ask in the installation window.
         QVZRComponentInstallationWindow::install();
         QVZRComponentInstallation::setSharedInstance(std::make_shared<ComponentInstallation>());
@@ -337,6 +337,11 @@ int QVZRStartApplication(int argc, char **argv, const std::function<void()> &sta
     std::unique_ptr<QVZRStatusIcon> statusIcon;
     QObject::connect(&delegate, &QVZRAppDelegate::startUpFinished, &delegate,
                      [&statusIcon, &delegate] { statusIcon = std::make_unique<QVZRStatusIcon>(delegate); });
+    // The scripting commands are offered on the session bus once the start
+    // is done: taking the bus name is a round trip to the bus daemon that the
+    // window and its hot key do not wait for.
+    QObject::connect(&delegate, &QVZRAppDelegate::startUpFinished, &delegate,
+                     [] { QVZRScriptingBusService::install(); });
     QObject::connect(&delegate, &QVZRAppDelegate::startUpFinished, [&singleInstance, started] {
         std::printf("%s %s\n", qPrintable(QApplication::applicationName()),
                     qPrintable(QApplication::applicationVersion()));

@@ -187,8 +187,9 @@ TEST_F(AppDelegate, WindowAndHotKeysComeFirstAndTheIndexFollowsBehindThem)
 
 // The hot keys arrive on a socket. Input that waits when a step of the start
 // is due is handled before that step, in every pass: one press that arrives
-// while the window is made, another while the engine is installed. The
-// window's drawing ahead comes right after the window.
+// while the window is made, another while the engine is installed, a third
+// while the index configuration loads. The window's drawing ahead comes
+// after the index configuration, whose rules read their caches meanwhile.
 TEST_F(AppDelegate, InputWaitingBeforeEachStepOfTheStartIsHandledFirst)
 {
     QVZRItemStore::setSharedStore(nullptr);
@@ -213,16 +214,19 @@ TEST_F(AppDelegate, InputWaitingBeforeEachStepOfTheStartIsHandledFirst)
         steps.append(QStringLiteral("engine"));
         press('2');
     };
-    options.configurationLoaded = [&] { steps.append(QStringLiteral("configuration")); };
+    options.configurationLoaded = [&] {
+        steps.append(QStringLiteral("configuration"));
+        press('3');
+    };
     QVZRAppDelegate delegate(options);
     bool finished = false;
     QObject::connect(&delegate, &QVZRAppDelegate::startUpFinished, [&finished] { finished = true; });
 
     ASSERT_TRUE(delegate.runStartUp());
     ASSERT_TRUE(QVTest::waitUntil([&] { return finished; }, 10000));
-    EXPECT_EQ(steps, (QStringList{QStringLiteral("window"), QStringLiteral("hot key 1"),
-                                  QStringLiteral("window drawn ahead"), QStringLiteral("engine"),
-                                  QStringLiteral("hot key 2"), QStringLiteral("configuration")}));
+    EXPECT_EQ(steps, (QStringList{QStringLiteral("window"), QStringLiteral("hot key 1"), QStringLiteral("engine"),
+                                  QStringLiteral("hot key 2"), QStringLiteral("configuration"),
+                                  QStringLiteral("hot key 3"), QStringLiteral("window drawn ahead")}));
     ::close(sockets[0]);
     ::close(sockets[1]);
 }

@@ -6,6 +6,8 @@
 #include "QVZRIndexingProgressWindow.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 #include <QLoggingCategory>
 #include <QMutex>
@@ -404,6 +406,9 @@ TEST_F(IndexingCenter, CrashGuardFileNamesTheRuleOnlyWhileItIsScanned)
     ScanLatch::shared().release();
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_FALSE(QFile::exists(progressLogPath()));
+    // The guard is put in place whole: no part-written copy stays beside it.
+    const QFileInfo guard(progressLogPath());
+    EXPECT_EQ(guard.dir().entryList({guard.fileName() + u'*'}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 TEST_F(IndexingCenter, ProgressFollowsTheScannerAndFillsAtTheEnd)

@@ -1,10 +1,14 @@
 #include "QVZRIndexingProgressLog.h"
 
+#include "QVAtomicFile.h"
 #include "QVCacheManager.h"
 #include "QVPropertyList.h"
 #include "QVZRIndexingRule.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <cstdio>
 
 namespace {
 
@@ -42,7 +46,19 @@ void writeForRule(const QVZRIndexingRule &rule)
 
 void write(const QString &path, const QVariantMap &dictionary)
 {
-    QVPropertyList::writeFile(path, dictionary, QVPropertyList::Format::XML);
+    // The guard has to outlive a crash of the program, not of the system:
+    // what was written stays with the kernel when the program dies, so it is
+    // not synced to the disk. A sync before each scan held every rule's scan
+    // (and so the index the user waits for after a start) for the time the
+    // disk took. It is still put in place whole, by a rename.
+    const QByteArray data = QVPropertyList::toData(dictionary, QVPropertyList::Format::XML);
+    if (data.isEmpty() || !QVMakeFolderPath(QFileInfo(path).absolutePath()))
+        return;
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    if (!file.open() || file.write(data) != data.size() || !file.flush())
+        return;
+    if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) == 0)
+        file.setAutoRemove(false);
 }
 
 QVariantMap read()
@@ -71,7 +87,7 @@ QVariantMap readCrashLog()
 
 void writeCrashLog(const QVariantMap &dictionary)
 {
-    write(crashLogPath(), dictionary);
+    QVPropertyList::writeFile(crashLogPath(), dictionary, QVPropertyList::Format::XML);
 }
 
 void removeCrashLog()

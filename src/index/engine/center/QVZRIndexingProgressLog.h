@@ -30,7 +30,8 @@ QString path();
 QVariantMap dictionaryForRule(const QVZRIndexingRule &rule);
 void writeForRule(const QVZRIndexingRule &rule);
 // Writes a dictionary made by dictionaryForRule() at the path (path());
-// any thread.
+// any thread. Put in place whole, but not synced to the disk: the guard
+// only has to outlive the program.
 void write(const QString &path, const QVariantMap &dictionary);
 // The file's dictionary; empty when there is none or it is no dictionary.
 QVariantMap read();
