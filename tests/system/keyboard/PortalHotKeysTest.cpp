@@ -133,6 +133,39 @@ TEST_F(PortalHotKeys, BindsTheLauncherHotKeyUnderItsIdentifier)
     EXPECT_EQ(error.code(), QVHotKeyErrorAlreadyRegistered);
 }
 
+TEST_F(PortalHotKeys, APortalThatBindsWithTheSessionGetsEachSetInANewSession)
+{
+    FakeDesktopPortal::Behaviour behaviour;
+    behaviour.bindsWithSession = true;
+    portal.setBehaviour(behaviour);
+
+    // The set goes with the session, whose answer binds it: BindShortcuts,
+    // which such a portal answers by opening the desktop's settings, is not
+    // called.
+    ASSERT_TRUE(registerAndWait(kLauncher, stored("Command-49")));
+    EXPECT_EQ(center->displayNameOfHotKey(kLauncher), QStringLiteral("Press LOGO+space"));
+    EXPECT_EQ(portal.bindCalls(), 0);
+    EXPECT_EQ(portal.shortcutsSessionsMade(), 1);
+    const QString first = portal.shortcutsSession();
+    // The same session token in every run, under which the desktop keeps the
+    // user's triggers.
+    EXPECT_TRUE(first.endsWith(QStringLiteral("/zinnor_shortcuts"))) << qPrintable(first);
+
+    // Another set takes a new session in place of the first.
+    ASSERT_TRUE(registerAndWait(kSentinel, stored("6144@40")));
+    EXPECT_EQ(portal.bindCalls(), 0);
+    EXPECT_EQ(portal.shortcutsSessionsMade(), 2);
+    EXPECT_EQ(portal.closedSessions(), QStringList{first});
+    EXPECT_EQ(portal.boundShortcuts().size(), 2);
+    EXPECT_TRUE(center->isHotKeyGrabbed(kLauncher));
+    EXPECT_TRUE(failures.isEmpty());
+
+    // Both work in the new session.
+    portal.sendShortcutSignal(QStringLiteral("Activated"), portal.shortcutsSession(), kLauncher);
+    ASSERT_TRUE(pressSentinel());
+    EXPECT_TRUE(responder.events.contains("down " + kLauncher));
+}
+
 TEST_F(PortalHotKeys, ActivationIsAKeyDownAndDeactivationAKeyUp)
 {
     ASSERT_TRUE(registerAndWait(kLauncher, stored("Command-49")));
