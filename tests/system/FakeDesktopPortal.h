@@ -145,11 +145,10 @@ public:
     // Sends a signal of the GlobalShortcuts interface from the connection
     // (the portal's own unless another is given).
     void sendShortcutSignal(const QString &name, const QString &session, const QString &identifier,
-                            std::optional<QDBusConnection> from = std::nullopt)
+                            std::optional<QDBusConnection> from = std::nullopt, const QVariantMap &options = {})
     {
         QDBusMessage signal = QDBusMessage::createSignal(kPath, kShortcuts, name);
-        signal.setArguments(
-            {QVariant::fromValue(QDBusObjectPath(session)), identifier, qulonglong(1000), QVariantMap()});
+        signal.setArguments({QVariant::fromValue(QDBusObjectPath(session)), identifier, qulonglong(1000), options});
         (from ? *from : m_connection).send(signal);
     }
     void sendShortcutsChanged(const QString &session, const QString &identifier, const QString &triggerDescription)

@@ -85,6 +85,8 @@ QString reasonOf(uint response, const QVariantMap &results)
 
 const QString kSignalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kSessionToken = QStringLiteral("zinnor_shortcuts");
+// Compositors' tokens are a few dozen characters.
+constexpr qsizetype kMaximumActivationTokenLength = 1024;
 
 // The set as the portal takes it.
 QList<PortalShortcut> portalList(const QList<QVPortalGlobalShortcuts::Shortcut> &shortcuts)
@@ -307,8 +309,20 @@ std::optional<QString> QVPortalGlobalShortcuts::shortcutOfSignal(const QDBusMess
 
 void QVPortalGlobalShortcuts::activatedSignal(const QDBusMessage &message)
 {
-    if (const std::optional<QString> identifier = shortcutOfSignal(message))
-        emit activated(*identifier);
+    const std::optional<QString> identifier = shortcutOfSignal(message);
+    if (!identifier)
+        return;
+    // Newer portals hand over an activation token with the use, with which
+    // the compositor gives the window that the hot key shows the keyboard
+    // focus; Qt's Wayland platform takes it from the environment when that
+    // window asks to be activated. Only a short token of printable ASCII.
+    const QVariantList arguments = message.arguments();
+    const QVariantMap options = arguments.size() > 3 ? qdbus_cast<QVariantMap>(arguments[3]) : QVariantMap();
+    const QByteArray token = options.value(QStringLiteral("activation_token")).toString().toUtf8();
+    if (!token.isEmpty() && token.size() <= kMaximumActivationTokenLength
+        && std::ranges::all_of(token, [](char c) { return c > ' ' && c < 0x7f; }))
+        qputenv("XDG_ACTIVATION_TOKEN", token);
+    emit activated(*identifier);
 }
 
 void QVPortalGlobalShortcuts::deactivatedSignal(const QDBusMessage &message)

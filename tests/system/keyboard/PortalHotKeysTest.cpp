@@ -9,6 +9,7 @@
 #include "QVPortalGlobalShortcuts.h"
 #include "QVPortalKeys.h"
 
+#include "EnvironmentGuard.h"
 #include "FakeDesktopPortal.h"
 #include "HotKeyResponders.h"
 #include "PrivateBus.h"
@@ -183,6 +184,31 @@ TEST_F(PortalHotKeys, ActivationIsAKeyDownAndDeactivationAKeyUp)
     portal.sendShortcutSignal(QStringLiteral("Deactivated"), session, kLauncher);
     ASSERT_TRUE(pressSentinel());
     EXPECT_EQ(responder.events, QStringList({"down " + kLauncher, "up " + kLauncher, "down " + kSentinel}));
+}
+
+TEST_F(PortalHotKeys, TheActivationTokenOfAUseIsLeftForTheWindowItShows)
+{
+    ASSERT_TRUE(registerAndWait(kLauncher, stored("Command-49")));
+    const QString session = portal.shortcutsSession();
+    QVTest::EnvironmentGuard token("XDG_ACTIVATION_TOKEN", QByteArray());
+    qunsetenv("XDG_ACTIVATION_TOKEN");
+
+    // Qt's Wayland platform activates the window with the token it finds in
+    // the environment; it is there when the responder shows the window.
+    QByteArray seen;
+    responder.onDown = [&] { seen = qgetenv("XDG_ACTIVATION_TOKEN"); };
+    portal.sendShortcutSignal(QStringLiteral("Activated"), session, kLauncher, std::nullopt,
+                              {{QStringLiteral("activation_token"), QStringLiteral("kwin-4711")}});
+    ASSERT_TRUE(QVTest::waitUntil([&] { return responder.events.size() == 1; }));
+    EXPECT_EQ(seen, "kwin-4711");
+    portal.sendShortcutSignal(QStringLiteral("Deactivated"), session, kLauncher);
+
+    // A token that no compositor gives is not passed on.
+    qunsetenv("XDG_ACTIVATION_TOKEN");
+    portal.sendShortcutSignal(QStringLiteral("Activated"), session, kLauncher, std::nullopt,
+                              {{QStringLiteral("activation_token"), QStringLiteral("two\nlines")}});
+    ASSERT_TRUE(QVTest::waitUntil([&] { return responder.events.size() == 3; }));
+    EXPECT_TRUE(seen.isEmpty());
 }
 
 // Signals that must not reach the responder: each case sends its signal, then
