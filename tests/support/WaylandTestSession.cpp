@@ -179,4 +179,9 @@ bool pressKeys(const QStringList &combinations)
     return runProbe(QStringList{QStringLiteral("key")} + combinations, nullptr) == 0;
 }
 
+bool typeText(const QString &text)
+{
+    return runProbe({QStringLiteral("type"), text}, nullptr) == 0;
+}
+
 } // namespace WaylandTestSession

@@ -51,6 +51,8 @@ QList<Window> windowsOf(qint64 processId);
 // Presses key combinations (xdotool's names: "super+space", "escape") as the
 // user's keyboard would; whether the compositor took them.
 bool pressKeys(const QStringList &combinations);
+// Types lower-case letters and digits, one key each.
+bool typeText(const QString &text);
 
 } // namespace WaylandTestSession
 

@@ -3,8 +3,9 @@
 // hot keys are bound through the portal's global shortcuts; the test presses
 // them on the compositor's keyboard and sees, in the compositor's list of
 // windows, zinnor's window come up with the keyboard focus and go away again
-// on Escape. Starting zinnor again, as a desktop shortcut would, shows the
-// window of the running one.
+// on Escape; the letters typed then reach it, and Return launches the
+// application they name. Starting zinnor again, as a desktop shortcut would,
+// shows the window of the running one.
 #include "PastTheWelcome.h"
 #include "QVPropertyList.h"
 #include "QVZRUserDefaults.h"
@@ -48,6 +49,8 @@ protected:
                                                   {QStringLiteral("UserDefaultsVersion"), QVZRUserDefaults::currentVersion},
                                                   {QStringLiteral("_AutohideAnimation"), 0},
                                                   {QStringLiteral("EmojiHotKeyEnabled"), true},
+                                                  // Each indexed rule is logged.
+                                                  {QStringLiteral("DebugOptions"), 1},
                                               },
                                               QVPropertyList::Format::XML));
     }
@@ -65,6 +68,8 @@ protected:
     }
 
     QString home() const { return m_root.filePath(QStringLiteral("home")); }
+    // Beside the home folder, which the index does not list.
+    QString outside(const QString &relative) const { return m_root.filePath(relative); }
     QString runtime() const { return m_root.filePath(QStringLiteral("runtime")); }
 
     QProcessEnvironment environment() const
@@ -188,6 +193,37 @@ TEST_F(WaylandEndToEnd, TheHotKeyShowsTheFocusedWindowAndEscapeHidesItEachTime)
         ASSERT_NO_FATAL_FAILURE(bringUpTheWindow(QStringLiteral("super+space")));
         ASSERT_NO_FATAL_FAILURE(escapeHidesTheWindow());
     }
+}
+
+TEST_F(WaylandEndToEnd, TypedLettersAndReturnLaunchTheApplicationTheyName)
+{
+    // An application whose command records that it ran.
+    const QString record = outside(QStringLiteral("record"));
+    const QString launched = outside(QStringLiteral("launched"));
+    ASSERT_TRUE(QVTest::writeFile(record, "#!/bin/sh\necho launched > \"$1.part\" && mv \"$1.part\" \"$1\"\n"));
+    ASSERT_TRUE(QFile::setPermissions(record, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    ASSERT_TRUE(QVTest::writeFile(
+        home() + QStringLiteral("/.local/share/applications/zebrafinch.desktop"),
+        QStringLiteral("[Desktop Entry]\nType=Application\nName=Zebrafinch\nExec=%1 %2\n").arg(record, launched).toUtf8()));
+
+    ASSERT_NO_FATAL_FAILURE(startZinnor());
+    ASSERT_TRUE(QVTest::waitUntil(
+        [&] {
+            m_errors += m_zinnor.readAllStandardError();
+            return m_errors.contains("indexing Applications completed");
+        },
+        kStartUpTimeoutMs))
+        << "the applications were not indexed";
+    ASSERT_NO_FATAL_FAILURE(waitUntilBound(QStringLiteral("ZinnorHotKey")));
+    ASSERT_NO_FATAL_FAILURE(startWithoutWindow());
+
+    ASSERT_NO_FATAL_FAILURE(bringUpTheWindow(QStringLiteral("super+space")));
+    ASSERT_TRUE(WaylandTestSession::typeText(QStringLiteral("zebr")));
+    ASSERT_TRUE(WaylandTestSession::pressKeys({QStringLiteral("return")}));
+    EXPECT_TRUE(QVTest::waitUntil([&] { return QFile::exists(launched); }, kStepTimeoutMs))
+        << "Return after \"zebr\" did not launch Zebrafinch";
+    EXPECT_TRUE(QVTest::waitUntil([&] { return zinnorWindows().isEmpty(); }, kStepTimeoutMs))
+        << "the window stayed up after the launch: " << qPrintable(describe(zinnorWindows()));
 }
 
 TEST_F(WaylandEndToEnd, TheEmojiHotKeyShowsTheFocusedWindow)
