@@ -204,12 +204,12 @@ void QVPortalGlobalShortcuts::start()
             // A desktop that bound the offered set with the session answers
             // with every shortcut of it: that set needs no BindShortcuts, and
             // another set takes a new session.
-            m_bindsWithSession = results.contains(QStringLiteral("shortcuts"));
             const QHash<QString, QString> triggers = triggersOf(results.value(QStringLiteral("shortcuts")));
             if (offered && !offered->isEmpty()
                 && std::ranges::all_of(*offered, [&](const Shortcut &shortcut) {
                        return triggers.contains(shortcut.identifier);
                    })) {
+                m_bindsWithSession = true;
                 m_bound = offered;
                 m_boundResponse = QVDesktopPortal::success;
                 m_boundTriggers = triggers;
