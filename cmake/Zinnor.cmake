@@ -120,7 +120,7 @@ endfunction()
 # zinnor_add_test(<target> DEPS <targets...> SOURCES <files...>
 #                 [APPLICATION core|gui|widgets] [TWO_SCREENS] [DEATH_TESTS]
 #                 [X11_SERVER [X11_IN_TURN <tests...>] [X11_OWN_SERVER <tests...>]]
-#                 [FULL_LEAK_STACKS])
+#                 [WAYLAND_SESSION] [FULL_LEAK_STACKS])
 # One test executable per subsystem, made of the test sources listed (paths
 # below its folder, in alphabetical order); each test is registered with
 # CTest under its own behaviour name. Tests find the build's programs and
@@ -151,6 +151,14 @@ endfunction()
 # */Instance). The application of such a program is a QApplication on Qt's
 # X11 platform connected to that display (tests/support/X11TestDisplay.h).
 #
+# WAYLAND_SESSION: the program's tests share one Wayland desktop session (KWin
+# on a virtual output with the desktop portal), which a CTest fixture starts
+# before the first of them and stops after the last
+# (tests/support/wayland-test-session); their environment names the folder
+# where it writes the session's variables (tests/support/WaylandTestSession.h).
+# They press keys and move the focus there, so they take turns. Not with
+# X11_SERVER.
+#
 # FULL_LEAK_STACKS: in a sanitized build, the leak checker records the whole
 # stack of every allocation of the program's tests, through the system
 # libraries built without frame pointers, so that a library's own leak is
@@ -158,7 +166,7 @@ endfunction()
 # rather than by the whole library. For the programs whose tests reach such a
 # function; it slows their allocations.
 function(zinnor_add_test target)
-  cmake_parse_arguments(ARG "TWO_SCREENS;DEATH_TESTS;X11_SERVER;FULL_LEAK_STACKS" "APPLICATION"
+  cmake_parse_arguments(ARG "TWO_SCREENS;DEATH_TESTS;X11_SERVER;WAYLAND_SESSION;FULL_LEAK_STACKS" "APPLICATION"
     "DEPS;SOURCES;X11_IN_TURN;X11_OWN_SERVER" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
@@ -181,6 +189,20 @@ function(zinnor_add_test target)
   set(leakStacks "")
   if(ZINNOR_SANITIZE AND ARG_FULL_LEAK_STACKS)
     set(leakStacks ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::fast_unwind_on_malloc=0")
+  endif()
+  if(ARG_WAYLAND_SESSION)
+    set(session ${CMAKE_BINARY_DIR}/tests/wayland-session/${target})
+    set(fixture ${target}_wayland_session)
+    add_test(NAME ${target}.StartWaylandSession
+      COMMAND ${PROJECT_SOURCE_DIR}/tests/support/wayland-test-session start ${session})
+    add_test(NAME ${target}.StopWaylandSession
+      COMMAND ${PROJECT_SOURCE_DIR}/tests/support/wayland-test-session stop ${session})
+    set_tests_properties(${target}.StartWaylandSession PROPERTIES FIXTURES_SETUP ${fixture})
+    set_tests_properties(${target}.StopWaylandSession PROPERTIES FIXTURES_CLEANUP ${fixture})
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+      PROPERTIES ENVIRONMENT "ZINNOR_TEST_WAYLAND_SESSION=${session}" FIXTURES_REQUIRED ${fixture}
+        RESOURCE_LOCK ${fixture} ${leakStacks})
+    return()
   endif()
   if(NOT ARG_X11_SERVER)
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST

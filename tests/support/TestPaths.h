@@ -33,6 +33,9 @@ QString pasteTargetProgram();
 // (tests/helpers/TrackerFixtureIndex.cpp).
 QString trackerFixtureProgram();
 
+// The tests' client of their Wayland session (tests/helpers).
+QString waylandProbeProgram();
+
 // zinnor-filter of bench/; empty in a build without the benchmarks.
 QString filterProgram();
 

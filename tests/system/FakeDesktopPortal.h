@@ -66,6 +66,10 @@ public:
         QStringList unboundIdentifiers; // left out of a successful answer
         uint startResponse = 0;
         QString restoreToken = QStringLiteral("restore-1");
+        // As portals made before BindShortcuts existed: CreateSession binds
+        // the set of its "shortcuts" option and answers with it, and
+        // BindShortcuts binds nothing and answers with the session's set.
+        bool bindsWithSession = false;
     };
 
     struct Key
@@ -110,6 +114,17 @@ public:
         QMutexLocker lock(&m_mutex);
         return m_shortcutsSession;
     }
+    int shortcutsSessionsMade() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_shortcutsSessionsMade;
+    }
+    // The sessions closed by their application, in order.
+    QStringList closedSessions() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_closedSessions;
+    }
     QList<QVariantMap> selectedDevices() const
     {
         QMutexLocker lock(&m_mutex);
@@ -130,11 +145,10 @@ public:
     // Sends a signal of the GlobalShortcuts interface from the connection
     // (the portal's own unless another is given).
     void sendShortcutSignal(const QString &name, const QString &session, const QString &identifier,
-                            std::optional<QDBusConnection> from = std::nullopt)
+                            std::optional<QDBusConnection> from = std::nullopt, const QVariantMap &options = {})
     {
         QDBusMessage signal = QDBusMessage::createSignal(kPath, kShortcuts, name);
-        signal.setArguments(
-            {QVariant::fromValue(QDBusObjectPath(session)), identifier, qulonglong(1000), QVariantMap()});
+        signal.setArguments({QVariant::fromValue(QDBusObjectPath(session)), identifier, qulonglong(1000), options});
         (from ? *from : m_connection).send(signal);
     }
     void sendShortcutsChanged(const QString &session, const QString &identifier, const QString &triggerDescription)
@@ -164,6 +178,15 @@ public:
             bus.send(message.createReply());
             return true;
         }
+        if (message.interface() == QLatin1String("org.freedesktop.portal.Session") && member == u"Close") {
+            m_closedSessions.append(message.path());
+            if (m_shortcutsSession == message.path()) {
+                m_shortcutsSession.clear();
+                m_bound.clear();
+            }
+            bus.send(message.createReply());
+            return true;
+        }
         if (!m_behaviour.interfaces.contains(message.interface()))
             return false;
         if (member == u"NotifyKeyboardKeycode") {
@@ -179,24 +202,23 @@ public:
             const QString session = QStringLiteral("/org/freedesktop/portal/desktop/session/%1/%2")
                                         .arg(sender(message), options.value("session_handle_token").toString());
             results.insert(QStringLiteral("session_handle"), session);
-            if (message.interface() == kShortcuts)
+            if (message.interface() == kShortcuts) {
                 m_shortcutsSession = session;
+                ++m_shortcutsSessionsMade;
+                if (m_behaviour.bindsWithSession) {
+                    m_bound = qdbus_cast<QList<FakePortalShortcut>>(options.value(QStringLiteral("shortcuts")));
+                    results.insert(QStringLiteral("shortcuts"), QVariant::fromValue(answer(m_bound)));
+                }
+            }
+        } else if (member == u"BindShortcuts" && m_behaviour.bindsWithSession) {
+            ++m_bindCalls;
+            results.insert(QStringLiteral("shortcuts"), QVariant::fromValue(answer(m_bound)));
         } else if (member == u"BindShortcuts") {
             ++m_bindCalls;
             m_bound = qdbus_cast<QList<FakePortalShortcut>>(arguments.value(1));
             response = m_behaviour.bindResponse;
-            QList<FakePortalShortcut> answered;
-            for (const FakePortalShortcut &shortcut : std::as_const(m_bound)) {
-                if (m_behaviour.unboundIdentifiers.contains(shortcut.identifier))
-                    continue;
-                answered.append(
-                    {shortcut.identifier,
-                     {{QStringLiteral("description"), shortcut.properties.value("description")},
-                      {QStringLiteral("trigger_description"),
-                       QStringLiteral("Press ") + shortcut.properties.value("preferred_trigger").toString()}}});
-            }
             if (response == 0)
-                results.insert(QStringLiteral("shortcuts"), QVariant::fromValue(answered));
+                results.insert(QStringLiteral("shortcuts"), QVariant::fromValue(answer(m_bound)));
         } else if (member == u"ListShortcuts") {
             results.insert(QStringLiteral("shortcuts"), QVariant::fromValue(m_bound));
         } else if (member == u"SelectDevices") {
@@ -223,10 +245,28 @@ public:
 private:
     static QString sender(const QDBusMessage &message) { return message.service().mid(1).replace(u'.', u'_'); }
 
+    // The shortcuts of an answer: the bound ones but those the behaviour
+    // leaves out, each with its trigger.
+    QList<FakePortalShortcut> answer(const QList<FakePortalShortcut> &bound) const
+    {
+        QList<FakePortalShortcut> answered;
+        for (const FakePortalShortcut &shortcut : bound) {
+            if (m_behaviour.unboundIdentifiers.contains(shortcut.identifier))
+                continue;
+            answered.append({shortcut.identifier,
+                             {{QStringLiteral("description"), shortcut.properties.value("description")},
+                              {QStringLiteral("trigger_description"),
+                               QStringLiteral("Press ") + shortcut.properties.value("preferred_trigger").toString()}}});
+        }
+        return answered;
+    }
+
     Behaviour m_behaviour;
     QList<FakePortalShortcut> m_bound;
     int m_bindCalls = 0;
     QString m_shortcutsSession;
+    int m_shortcutsSessionsMade = 0;
+    QStringList m_closedSessions;
     QList<QVariantMap> m_selectedDevices;
     QList<Key> m_keys;
     QStringList m_registeredApplications;

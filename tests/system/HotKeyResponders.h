@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace HotKeyTest {
 
@@ -22,11 +23,18 @@ public:
 class RecordingResponder : public QVHotKeyResponder
 {
 public:
-    void hotKeyDown(QVHotKey &hotKey) override { events << "down " + hotKey.identifier(); }
+    void hotKeyDown(QVHotKey &hotKey) override
+    {
+        events << "down " + hotKey.identifier();
+        if (onDown)
+            onDown();
+    }
     void hotKeyRepeat(QVHotKey &hotKey) override { events << "repeat " + hotKey.identifier(); }
     void hotKeyUp(QVHotKey &hotKey) override { events << "up " + hotKey.identifier(); }
     int count(const QString &event) const { return int(events.count(event)); }
     QStringList events;
+    // Called at each press, after it was recorded.
+    std::function<void()> onDown;
 };
 
 } // namespace HotKeyTest

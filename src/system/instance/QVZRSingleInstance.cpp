@@ -4,9 +4,11 @@
 #include "QVFileSystemNames.h"
 #include "QVSystemLogging.h"
 
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -60,8 +62,16 @@ QString QVZRSingleInstance::defaultFolder(const QString &program)
 QString QVZRSingleInstance::defaultName()
 {
     QString display = qEnvironmentVariable("DISPLAY");
-    if (display.isEmpty())
+    if (display.isEmpty()) {
         display = qEnvironmentVariable("WAYLAND_DISPLAY");
+        // A compositor's socket may be named by its whole path, which would
+        // make the instance's socket path longer than a local socket's may
+        // be: its file name and a digest of the path name it instead.
+        if (QDir::isAbsolutePath(display))
+            display = QFileInfo(display).fileName().left(24) + u'-'
+                + QString::fromLatin1(
+                          QCryptographicHash::hash(display.toUtf8(), QCryptographicHash::Sha256).toHex().left(12));
+    }
     if (display.isEmpty())
         display = QStringLiteral("none");
     static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9._-]"));

@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 // One shortcut on the bus: its identifier and its properties, "(sa{sv})".
@@ -82,6 +84,22 @@ QString reasonOf(uint response, const QVariantMap &results)
 }
 
 const QString kSignalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString kSessionToken = QStringLiteral("zinnor_shortcuts");
+// Compositors' tokens are a few dozen characters.
+constexpr qsizetype kMaximumActivationTokenLength = 1024;
+
+// The set as the portal takes it.
+QList<PortalShortcut> portalList(const QList<QVPortalGlobalShortcuts::Shortcut> &shortcuts)
+{
+    QList<PortalShortcut> list;
+    for (const QVPortalGlobalShortcuts::Shortcut &shortcut : shortcuts) {
+        QVariantMap properties{{QStringLiteral("description"), shortcut.description}};
+        if (!shortcut.preferredTrigger.isEmpty())
+            properties.insert(QStringLiteral("preferred_trigger"), shortcut.preferredTrigger);
+        list.append({shortcut.identifier, properties});
+    }
+    return list;
+}
 
 } // namespace
 
@@ -101,6 +119,7 @@ void QVPortalGlobalShortcuts::portalLost()
         return;
     m_state = SessionState::none;
     m_sessionHandle.clear();
+    m_bindsWithSession = false;
     m_binding = false;
     m_bound.reset();
     m_pending.reset();
@@ -124,6 +143,7 @@ void QVPortalGlobalShortcuts::reset()
     m_connected = false;
     m_state = SessionState::none;
     m_sessionHandle.clear();
+    m_bindsWithSession = false;
     m_binding = false;
     m_bound.reset();
     m_waitingForPortal = false;
@@ -151,12 +171,20 @@ void QVPortalGlobalShortcuts::start()
         m_connected = true;
     }
     m_state = SessionState::creating;
-    const QString token = QVDesktopPortal::newToken();
+    // The same token in every run: desktops that keep the shortcuts by
+    // session rather than by application find the user's triggers again.
+    const QString token = kSessionToken;
     const QString expected = m_portal.sessionPath(token);
     const quint64 generation = m_generation;
+    QVariantMap options{{QStringLiteral("session_handle_token"), token}};
+    // Desktops made before the portal had BindShortcuts bind the set given
+    // here, and answer BindShortcuts only by opening their shortcut settings.
+    std::optional<QList<Shortcut>> offered = m_pending;
+    if (offered)
+        options.insert(QStringLiteral("shortcuts"), QVariant::fromValue(portalList(*offered)));
     m_portal.request(
-        interfaceName, QStringLiteral("CreateSession"), {QVariantMap{{QStringLiteral("session_handle_token"), token}}},
-        [this, self = QPointer(this), generation, expected](uint response, const QVariantMap &results) {
+        interfaceName, QStringLiteral("CreateSession"), {options},
+        [this, self = QPointer(this), generation, expected, offered](uint response, const QVariantMap &results) {
             if (!self || generation != m_generation)
                 return;
             if (response != QVDesktopPortal::success) {
@@ -173,6 +201,20 @@ void QVPortalGlobalShortcuts::start()
             m_sessionHandle = handle.isEmpty() ? expected : handle;
             m_state = SessionState::created;
             qCDebug(lcSystem, "Global shortcuts session %s", qUtf8Printable(m_sessionHandle));
+            // A desktop that bound the offered set with the session answers
+            // with every shortcut of it: that set needs no BindShortcuts, and
+            // another set takes a new session.
+            const QHash<QString, QString> triggers = triggersOf(results.value(QStringLiteral("shortcuts")));
+            if (offered && !offered->isEmpty()
+                && std::ranges::all_of(*offered, [&](const Shortcut &shortcut) {
+                       return triggers.contains(shortcut.identifier);
+                   })) {
+                m_bindsWithSession = true;
+                m_bound = offered;
+                m_boundResponse = QVDesktopPortal::success;
+                m_boundTriggers = triggers;
+                m_boundReason.clear();
+            }
             sendPending();
         });
 }
@@ -188,12 +230,13 @@ void QVPortalGlobalShortcuts::bindShortcuts(const QList<Shortcut> &shortcuts)
         });
         return;
     }
-    start();
     if (m_sendScheduled)
         return;
     m_sendScheduled = true;
     QTimer::singleShot(0, this, [this] {
         m_sendScheduled = false;
+        // The session, when it is still to be made, is offered the whole set.
+        start();
         sendPending();
     });
 }
@@ -207,14 +250,24 @@ void QVPortalGlobalShortcuts::sendPending()
         emit shortcutsBound(requested, m_boundResponse, m_boundTriggers, m_boundReason);
         return;
     }
-
-    QList<PortalShortcut> list;
-    for (const Shortcut &shortcut : requested) {
-        QVariantMap properties{{QStringLiteral("description"), shortcut.description}};
-        if (!shortcut.preferredTrigger.isEmpty())
-            properties.insert(QStringLiteral("preferred_trigger"), shortcut.preferredTrigger);
-        list.append({shortcut.identifier, properties});
+    if (m_bindsWithSession) {
+        // Such a desktop's BindShortcuts would only open its settings; it
+        // takes the new set when it makes a session, in place of the old one.
+        QDBusMessage close = QDBusMessage::createMethodCall(QVDesktopPortal::service, m_sessionHandle,
+                                                            QStringLiteral("org.freedesktop.portal.Session"),
+                                                            QStringLiteral("Close"));
+        m_portal.bus().send(close);
+        m_state = SessionState::none;
+        m_sessionHandle.clear();
+        m_bound.reset();
+        m_bindsWithSession = false;
+        ++m_generation;
+        m_pending = requested;
+        start();
+        return;
     }
+
+    const QList<PortalShortcut> list = portalList(requested);
     m_binding = true;
     const quint64 generation = m_generation;
     m_portal.request(
@@ -256,8 +309,20 @@ std::optional<QString> QVPortalGlobalShortcuts::shortcutOfSignal(const QDBusMess
 
 void QVPortalGlobalShortcuts::activatedSignal(const QDBusMessage &message)
 {
-    if (const std::optional<QString> identifier = shortcutOfSignal(message))
-        emit activated(*identifier);
+    const std::optional<QString> identifier = shortcutOfSignal(message);
+    if (!identifier)
+        return;
+    // Newer portals hand over an activation token with the use, with which
+    // the compositor gives the window that the hot key shows the keyboard
+    // focus; Qt's Wayland platform takes it from the environment when that
+    // window asks to be activated. Only a short token of printable ASCII.
+    const QVariantList arguments = message.arguments();
+    const QVariantMap options = arguments.size() > 3 ? qdbus_cast<QVariantMap>(arguments[3]) : QVariantMap();
+    const QByteArray token = options.value(QStringLiteral("activation_token")).toString().toUtf8();
+    if (!token.isEmpty() && token.size() <= kMaximumActivationTokenLength
+        && std::ranges::all_of(token, [](char c) { return c > ' ' && c < 0x7f; }))
+        qputenv("XDG_ACTIVATION_TOKEN", token);
+    emit activated(*identifier);
 }
 
 void QVPortalGlobalShortcuts::deactivatedSignal(const QDBusMessage &message)

@@ -21,6 +21,15 @@
 // one bound is not sent again (its last answer is given again instead), so
 // that the user is not asked twice for the same thing.
 //
+// The set is offered with the session too (the "shortcuts" option of
+// CreateSession): portals of desktops made before BindShortcuts existed
+// (Plasma 5) bind it there and answer with it, while their BindShortcuts
+// binds nothing and opens the desktop's shortcut settings. With such a
+// portal a set bound with the session is not sent again, and another set
+// replaces the session by a new one. The session's token is the same in
+// every run, because such a desktop keeps the shortcuts, and the triggers
+// the user gave them, under it.
+//
 // Main thread only.
 #pragma once
 
@@ -93,6 +102,8 @@ private:
     QVDesktopPortal &m_portal;
     SessionState m_state = SessionState::none;
     QString m_sessionHandle;
+    // The desktop binds the set offered with the session (see start()).
+    bool m_bindsWithSession = false;
     bool m_connected = false;
     // The portal went away: a new session waits until one runs again.
     bool m_waitingForPortal = false;

@@ -1,6 +1,7 @@
 // The message of a second start and the single-instance server that takes
 // it: what is accepted, what is refused, a socket left by a killed instance,
 // an instance too busy to accept, and a peer that never answers.
+#include "EnvironmentGuard.h"
 #include "QVPropertyList.h"
 #include "QVZRHandOffMessage.h"
 #include "QVZRSingleInstance.h"
@@ -278,6 +279,32 @@ TEST_F(SingleInstance, FirstStartListensInAPrivateFolderOnAPrivateSocket)
     EXPECT_EQ(status.st_mode & 0777, 0700u);
     ASSERT_EQ(stat(QFile::encodeName(server.socketPath()).constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600u);
+}
+
+TEST_F(SingleInstance, ACompositorNamedByItsWholePathStillGetsAListeningInstance)
+{
+    // A Wayland session may name its compositor's socket by an absolute
+    // path; the instance's socket must still fit a local socket's path, and
+    // two compositors of the same socket name keep instances of their own.
+    const QByteArray deep = "/run/user/1000/" + QByteArray(60, 'd') + "/wayland-0";
+    QString name;
+    {
+        QVTest::EnvironmentGuard noX11("DISPLAY", QByteArray());
+        QVTest::EnvironmentGuard wayland("WAYLAND_DISPLAY", deep);
+        name = QVZRSingleInstance::defaultName();
+        qputenv("WAYLAND_DISPLAY", "/run/user/1000/other/wayland-0");
+        EXPECT_NE(QVZRSingleInstance::defaultName(), name);
+        qputenv("WAYLAND_DISPLAY", "wayland-1");
+        EXPECT_EQ(QVZRSingleInstance::defaultName(), QStringLiteral("instance-wayland-1"));
+    }
+    EXPECT_TRUE(name.startsWith(QStringLiteral("instance-wayland-0-"))) << qPrintable(name);
+    EXPECT_LE(name.size(), 48) << qPrintable(name);
+
+    // A runtime folder of a usual length.
+    QTemporaryDir runtime(QStringLiteral("/tmp/XXXXXX"));
+    ASSERT_TRUE(runtime.isValid());
+    QVZRSingleInstance server(runtime.filePath(QStringLiteral("zinnor")), name);
+    EXPECT_EQ(server.start(QVZRHandOffMessage{}, nullptr), QVZRSingleInstance::Role::Primary);
 }
 
 TEST_F(SingleInstance, WellFormedMessageReachesTheHandlerAndItsAnswerGoesBack)

@@ -9,6 +9,7 @@
 #include "QVPortalGlobalShortcuts.h"
 #include "QVPortalKeys.h"
 
+#include "EnvironmentGuard.h"
 #include "FakeDesktopPortal.h"
 #include "HotKeyResponders.h"
 #include "PrivateBus.h"
@@ -133,6 +134,39 @@ TEST_F(PortalHotKeys, BindsTheLauncherHotKeyUnderItsIdentifier)
     EXPECT_EQ(error.code(), QVHotKeyErrorAlreadyRegistered);
 }
 
+TEST_F(PortalHotKeys, APortalThatBindsWithTheSessionGetsEachSetInANewSession)
+{
+    FakeDesktopPortal::Behaviour behaviour;
+    behaviour.bindsWithSession = true;
+    portal.setBehaviour(behaviour);
+
+    // The set goes with the session, whose answer binds it: BindShortcuts,
+    // which such a portal answers by opening the desktop's settings, is not
+    // called.
+    ASSERT_TRUE(registerAndWait(kLauncher, stored("Command-49")));
+    EXPECT_EQ(center->displayNameOfHotKey(kLauncher), QStringLiteral("Press LOGO+space"));
+    EXPECT_EQ(portal.bindCalls(), 0);
+    EXPECT_EQ(portal.shortcutsSessionsMade(), 1);
+    const QString first = portal.shortcutsSession();
+    // The same session token in every run, under which the desktop keeps the
+    // user's triggers.
+    EXPECT_TRUE(first.endsWith(QStringLiteral("/zinnor_shortcuts"))) << qPrintable(first);
+
+    // Another set takes a new session in place of the first.
+    ASSERT_TRUE(registerAndWait(kSentinel, stored("6144@40")));
+    EXPECT_EQ(portal.bindCalls(), 0);
+    EXPECT_EQ(portal.shortcutsSessionsMade(), 2);
+    EXPECT_EQ(portal.closedSessions(), QStringList{first});
+    EXPECT_EQ(portal.boundShortcuts().size(), 2);
+    EXPECT_TRUE(center->isHotKeyGrabbed(kLauncher));
+    EXPECT_TRUE(failures.isEmpty());
+
+    // Both work in the new session.
+    portal.sendShortcutSignal(QStringLiteral("Activated"), portal.shortcutsSession(), kLauncher);
+    ASSERT_TRUE(pressSentinel());
+    EXPECT_TRUE(responder.events.contains("down " + kLauncher));
+}
+
 TEST_F(PortalHotKeys, ActivationIsAKeyDownAndDeactivationAKeyUp)
 {
     ASSERT_TRUE(registerAndWait(kLauncher, stored("Command-49")));
@@ -150,6 +184,31 @@ TEST_F(PortalHotKeys, ActivationIsAKeyDownAndDeactivationAKeyUp)
     portal.sendShortcutSignal(QStringLiteral("Deactivated"), session, kLauncher);
     ASSERT_TRUE(pressSentinel());
     EXPECT_EQ(responder.events, QStringList({"down " + kLauncher, "up " + kLauncher, "down " + kSentinel}));
+}
+
+TEST_F(PortalHotKeys, TheActivationTokenOfAUseIsLeftForTheWindowItShows)
+{
+    ASSERT_TRUE(registerAndWait(kLauncher, stored("Command-49")));
+    const QString session = portal.shortcutsSession();
+    QVTest::EnvironmentGuard token("XDG_ACTIVATION_TOKEN", QByteArray());
+    qunsetenv("XDG_ACTIVATION_TOKEN");
+
+    // Qt's Wayland platform activates the window with the token it finds in
+    // the environment; it is there when the responder shows the window.
+    QByteArray seen;
+    responder.onDown = [&] { seen = qgetenv("XDG_ACTIVATION_TOKEN"); };
+    portal.sendShortcutSignal(QStringLiteral("Activated"), session, kLauncher, std::nullopt,
+                              {{QStringLiteral("activation_token"), QStringLiteral("kwin-4711")}});
+    ASSERT_TRUE(QVTest::waitUntil([&] { return responder.events.size() == 1; }));
+    EXPECT_EQ(seen, "kwin-4711");
+    portal.sendShortcutSignal(QStringLiteral("Deactivated"), session, kLauncher);
+
+    // A token that no compositor gives is not passed on.
+    qunsetenv("XDG_ACTIVATION_TOKEN");
+    portal.sendShortcutSignal(QStringLiteral("Activated"), session, kLauncher, std::nullopt,
+                              {{QStringLiteral("activation_token"), QStringLiteral("two\nlines")}});
+    ASSERT_TRUE(QVTest::waitUntil([&] { return responder.events.size() == 3; }));
+    EXPECT_TRUE(seen.isEmpty());
 }
 
 // Signals that must not reach the responder: each case sends its signal, then
