@@ -832,8 +832,14 @@ std::optional<ItemList> QVZRAbbreviationSearch::performAbbreviationSearch(const 
     if (QVZRStartUpTimeline::isLogging())
         qCDebug(lcApp, "search: %lld items for %lld characters at %.1f ms", qlonglong(found->size()),
                 qlonglong(abbreviation.size()), QVZRStartUpTimeline::elapsedMilliseconds());
-    if (found->isEmpty())
+    if (found->isEmpty()) {
+        // The list stays as it was: for the bench that waits for this
+        // abbreviation's rows, a line that none will come.
+        if (QVZRLogsSearchResults() && !abbreviation.isEmpty())
+            qCDebug(lcAppResults, "results kept: \"%s\" found nothing %s", qUtf8Printable(abbreviation),
+                    QVZRSearchResultClocks().constData());
         return ItemList();
+    }
     const ItemList result = unique ? QVZRUniqueItems(std::move(*found)) : std::move(*found);
 
     if (m_controller.gestures().showsInstantSendIndication()) {
