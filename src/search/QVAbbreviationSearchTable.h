@@ -764,7 +764,11 @@ template<typename T> void QVAbbreviationSearchTable<T>::fillWith(std::span<T> ca
     }
     if (wide > MaxWideCounts)
         throw std::length_error("too many long names for a search table");
-    // Null candidates leave room at the end.
+    // Null candidates leave room at the end. The characters keep room for
+    // the short form read past the last one (endFilling()), so that the end
+    // of the fill does not copy them all to a larger place.
+    if (m_folded.capacity() < folded + size_t(QVShortItemFormLength))
+        m_folded.reserve(std::max(folded + size_t(QVShortItemFormLength), 2 * m_folded.capacity()));
     m_entries.resize(entries);
     m_masks.resize(entries);
     m_objects.resize(entries);

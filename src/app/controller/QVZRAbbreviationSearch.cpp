@@ -587,6 +587,10 @@ bool QVZRAbbreviationSearch::readIndexForBackgroundFill(const QDeadlineTimer *de
     SearchState &state = *m_search;
     if (!state.fillingEnumerator)
         return true;
+    // About as many items as the table holds now: the list of those read
+    // grows once rather than by doubling, each time copying what it holds.
+    if (state.fillingItems.empty())
+        state.fillingItems.reserve(size_t(state.index.size() + state.index.size() / 16));
     qsizetype read = 0;
     for (const ItemPointer &item : QVZRItemsOfEnumerator(*state.fillingEnumerator)) {
         // Characters not built yet are built here, on this thread: the
