@@ -816,10 +816,14 @@ int keystroke(const Options &options, const QString &home, const QString &names)
         qint64 sent;
     };
     std::vector<Missed> missed;
+    // Where each key's lines begin, in order: a key's lines end where those
+    // of the next key of the same abbreviation begin.
+    std::vector<std::pair<std::string, size_t>> sentAt;
     for (const std::string &word : words) {
         for (size_t length = 1; length <= word.size(); ++length) {
             const std::string typed = word.substr(0, length);
             const size_t from = launcher.lines.size();
+            sentAt.emplace_back(typed, from);
             const qint64 cpuBefore = threadCpuNs(launcher.pid(), launcher.pid());
             const qint64 sent = monotonicNs();
             display.type(word.substr(length - 1, 1));
@@ -865,8 +869,14 @@ int keystroke(const Options &options, const QString &home, const QString &names)
         // Late or never: a line for the abbreviation after the key, before
         // the same abbreviation was typed again.
         for (const Missed &key : missed) {
+            size_t end = launcher.lines.size();
+            for (const auto &[typed, from] : sentAt)
+                if (typed == key.typed && from > key.from) {
+                    end = from;
+                    break;
+                }
             qint64 late = -1;
-            for (size_t n = key.from; n < launcher.lines.size() && late < 0; ++n) {
+            for (size_t n = key.from; n < end && late < 0; ++n) {
                 const std::optional<Shown> shown = shownIn(launcher.lines[n].text);
                 if (shown && shown->abbreviation == key.typed && shown->ns > key.sent)
                     late = shown->ns;
