@@ -391,6 +391,7 @@ struct Options
     bool peer = true;
     bool whileLoading = false;
     bool cold = false;
+    bool debugOptions = false;
     QString logRules;
 };
 
@@ -777,6 +778,10 @@ int keystroke(const Options &options, const QString &home, const QString &names)
         return 1;
     }
     const bool whileLoading = options.whileLoading || options.cold;
+    // The debug options switch the launcher's main-loop watchdog on: its
+    // lines (with zinnor.app debug lines) tell the longest steps while the
+    // index loads, wall time and processor time.
+    writeSettings(home, options.debugOptions);
     Child launcher;
     launcher.start({options.program.toStdString()}, launcherEnvironment(home, timedRunRules(options)),
                    "/dev/null", home.toStdString());
@@ -786,6 +791,8 @@ int keystroke(const Options &options, const QString &home, const QString &names)
         || (!whileLoading && typeMarkerUntilListed(display, launcher) < 0)) {
         std::fputs("zinnor_outside_bench: the launcher did not show its window or list the marker\n", stderr);
         launcher.stop();
+        if (options.debugOptions)
+            writeSettings(home, false);
         verboseLog(options, launcher);
         return 1;
     }
@@ -844,6 +851,8 @@ int keystroke(const Options &options, const QString &home, const QString &names)
         erase(word.size());
     }
     launcher.stop();
+    if (options.debugOptions)
+        writeSettings(home, false);
     verboseLog(options, launcher);
     std::printf("abbreviations typed (%zu): ", words.size());
     for (const std::string &word : words)
@@ -907,7 +916,7 @@ void usage()
 {
     std::puts("usage: zinnor_outside_bench startup|keystroke [--files N] [--runs N] [--words N] [--zinnor PROGRAM]\n"
               "                            [--keep FOLDER] [--no-peer] [--while-loading] [--cold] [--verbose]\n"
-              "                            [--log-rules RULES]\n"
+              "                            [--log-rules RULES] [--debug-options]\n"
               "  startup     RUNS starts with the cached index: window on screen, marker listed, exec -> main(),\n"
               "              beside rofi -dmenu over the same names when rofi is installed\n"
               "  keystroke   key -> list updated in a running launcher, first letters and narrowing keys apart\n"
@@ -922,6 +931,8 @@ void usage()
               "              from the window's showing on meets the first indexing\n"
               "  --verbose   the launcher's output on standard error\n"
               "  --log-rules R  logging rules for the launcher after the timed run's own (with --verbose)\n"
+              "  --debug-options  keystroke: the launcher's debug options on (its main-loop watchdog; see its\n"
+              "              lines with --verbose --log-rules zinnor.app.debug=true)\n"
               "  Without DISPLAY, an Xvfb of its own is started.");
 }
 
@@ -984,6 +995,8 @@ int main(int argc, char **argv)
             options.whileLoading = true;
         else if (argument == QLatin1String("--log-rules") && hasValue)
             options.logRules = arguments[++n];
+        else if (argument == QLatin1String("--debug-options"))
+            options.debugOptions = true;
         else if (argument == QLatin1String("--cold"))
             options.cold = true;
         else if (argument == QLatin1String("--verbose"))
