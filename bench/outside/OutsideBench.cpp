@@ -90,6 +90,7 @@ constexpr qint64 HotKeyRepeatNs = 25'000'000;
 constexpr qint64 StartTimeoutNs = 60'000'000'000;
 constexpr qint64 IndexingTimeoutNs = 600'000'000'000;
 constexpr qint64 KeyTimeoutNs = 5'000'000'000;
+constexpr qint64 WhileLoadingKeyTimeoutNs = 600'000'000;
 
 qint64 monotonicNs()
 {
@@ -804,8 +805,11 @@ int keystroke(const Options &options, const QString &home, const QString &names)
     if (!whileLoading)
         erase(qstrlen(MarkerAbbreviation));
     // While the index loads, a key may wait for it: such a key is given up on
-    // sooner, so that typing goes on meanwhile.
-    const qint64 keyTimeoutNs = whileLoading ? KeyTimeoutNs / 5 : KeyTimeoutNs;
+    // sooner, so that typing goes on meanwhile, and before the launcher's
+    // retype delay (0.7 s) has passed since it: a key typed later begins a
+    // new abbreviation, and the rest of the word would be measured as what
+    // it is not.
+    const qint64 keyTimeoutNs = whileLoading ? WhileLoadingKeyTimeoutNs : KeyTimeoutNs;
     Figures first, narrowing, all, firstCpu, narrowingCpu, allCpu;
     struct Key
     {
