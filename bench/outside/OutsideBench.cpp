@@ -23,9 +23,20 @@
 //             takes the rows of that very abbreviation. The first letters and
 //             the narrowing ones are reported apart.
 //
+//             Beside each key's latency, the processor time the launcher's
+//             main thread spent from the key until that line (its
+//             /proc/PID/task/PID/schedstat just before the key, its
+//             CLOCK_THREAD_CPUTIME_ID in the line): the figure that holds on
+//             a loaded machine. With --while-loading the typing begins as
+//             soon as the window is on screen, while the cached index loads;
+//             with --cold the index cache is set aside for the run (and put
+//             back after it), so the typing meets the first indexing.
+//
 // The launcher writes the line of the rows it shows ("results shown: ...")
-// only with ZINNOR_LOG_SHOWN_RESULTS set and zinnor.app.results debug lines
-// switched on; both clocks are CLOCK_MONOTONIC, so the figures compare.
+// and of a search that found nothing and left the list as it was ("results
+// kept: ...") only with ZINNOR_LOG_SHOWN_RESULTS set and zinnor.app.results
+// debug lines switched on; both clocks are CLOCK_MONOTONIC, so the figures
+// compare.
 //
 // Run by hand (build/bin/zinnor_outside_bench --help); without a DISPLAY it
 // starts an Xvfb of its own.
@@ -79,6 +90,7 @@ constexpr qint64 HotKeyRepeatNs = 25'000'000;
 constexpr qint64 StartTimeoutNs = 60'000'000'000;
 constexpr qint64 IndexingTimeoutNs = 600'000'000'000;
 constexpr qint64 KeyTimeoutNs = 5'000'000'000;
+constexpr qint64 WhileLoadingKeyTimeoutNs = 600'000'000;
 
 qint64 monotonicNs()
 {
@@ -313,24 +325,53 @@ void waitForInput(Display &display, Child &child, qint64 timeoutNs)
     child.read();
 }
 
-// The launcher's line for the rows it shows: abbreviation, rows, first row
-// and its monotonic clock.
+// The launcher's line for the rows it shows: abbreviation, rows, first row,
+// its monotonic clock and its main thread's processor time (-1 when the line
+// has none); or its line for a search that found nothing (no rows, the list
+// kept as it was).
 struct Shown
 {
     std::string abbreviation;
     qint64 rows = 0;
     std::string first;
     qint64 ns = 0;
+    qint64 cpuNs = -1;
+    bool foundNothing = false;
 };
 std::optional<Shown> shownIn(const std::string &line)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("results shown: \"(.*)\" ([0-9]+) rows, first \"(.*)\" at ([0-9]+) ns"));
-    const QRegularExpressionMatch match = pattern.match(QString::fromStdString(line));
-    if (!match.hasMatch())
-        return std::nullopt;
-    return Shown{match.captured(1).toStdString(), match.captured(2).toLongLong(), match.captured(3).toStdString(),
-                 match.captured(4).toLongLong()};
+    static const QRegularExpression shown(QStringLiteral(
+        "results shown: \"(.*)\" ([0-9]+) rows, first \"(.*)\" at ([0-9]+) ns(?:, main thread CPU ([0-9]+) ns)?$"));
+    static const QRegularExpression kept(
+        QStringLiteral("results kept: \"(.*)\" found nothing at ([0-9]+) ns, main thread CPU ([0-9]+) ns$"));
+    const QString text = QString::fromStdString(line);
+    QRegularExpressionMatch match = shown.match(text);
+    if (match.hasMatch())
+        return Shown{match.captured(1).toStdString(), match.captured(2).toLongLong(), match.captured(3).toStdString(),
+                     match.captured(4).toLongLong(),
+                     match.capturedLength(5) > 0 ? match.captured(5).toLongLong() : -1, false};
+    match = kept.match(text);
+    if (match.hasMatch())
+        return Shown{match.captured(1).toStdString(), 0, std::string(), match.captured(2).toLongLong(),
+                     match.captured(3).toLongLong(), true};
+    return std::nullopt;
+}
+
+// The processor time a thread of the process has used, in nanoseconds (the
+// first field of its schedstat), or -1. Exact for a thread that waits, as the
+// launcher's main thread does between keys.
+qint64 threadCpuNs(pid_t process, pid_t thread)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/task/%d/schedstat", int(process), int(thread));
+    FILE *file = std::fopen(path, "re");
+    if (!file)
+        return -1;
+    long long ns = -1;
+    if (std::fscanf(file, "%lld", &ns) != 1)
+        ns = -1;
+    std::fclose(file);
+    return ns;
 }
 
 std::optional<qint64> mainClockIn(const std::string &line)
@@ -350,6 +391,9 @@ struct Options
     bool verbose = false;
     bool peer = true;
     bool whileLoading = false;
+    bool cold = false;
+    bool debugOptions = false;
+    QString logRules;
 };
 
 void writeSettings(const QString &home, bool debugOptions)
@@ -386,6 +430,14 @@ std::vector<std::string> launcherEnvironment(const QString &home, const QString 
 }
 
 constexpr char TimedRunRules[] = "*.debug=false;zinnor.app.results.debug=true";
+
+// The rules of a timed run, with those asked for on the command line after
+// them (to see what else the launcher does meanwhile, with --verbose).
+QString timedRunRules(const Options &options)
+{
+    return options.logRules.isEmpty() ? QLatin1String(TimedRunRules)
+                                      : QLatin1String(TimedRunRules) + u';' + options.logRules;
+}
 
 // The home, its names for the peer, and its cached index (a cold start of
 // the launcher until its first indexing is done).
@@ -465,24 +517,33 @@ qint64 hotKeyUntilMapped(Display &display, Child &launcher)
 }
 
 // Waits for the launcher's line showing the abbreviation's rows (with the
-// marker first when asked), in lines from `from` on; its clock, or -1.
-qint64 waitForShown(Display &display, Child &launcher, size_t from, const std::string &abbreviation, qint64 timeoutNs,
-                    bool markerFirst)
+// marker first when asked; else a line that it found nothing counts too), in
+// lines from `from` on; that line, or nothing.
+std::optional<Shown> waitForLine(Display &display, Child &launcher, size_t from, const std::string &abbreviation,
+                                 qint64 timeoutNs, bool markerFirst)
 {
     const qint64 until = monotonicNs() + timeoutNs;
     for (;;) {
         for (size_t n = from; n < launcher.lines.size(); ++n) {
             const std::optional<Shown> shown = shownIn(launcher.lines[n].text);
             if (shown && shown->abbreviation == abbreviation
-                && (!markerFirst || shown->first.rfind(MarkerName, 0) == 0))
-                return shown->ns;
+                && (markerFirst ? shown->first.rfind(MarkerName, 0) == 0 : true))
+                return shown;
         }
         from = launcher.lines.size();
         if (monotonicNs() >= until)
-            return -1;
+            return std::nullopt;
         waitForInput(display, launcher, until - monotonicNs());
         display.mappedWindows();
     }
+}
+
+// The same for the marker's rows: their clock, or -1.
+qint64 waitForShown(Display &display, Child &launcher, size_t from, const std::string &abbreviation, qint64 timeoutNs,
+                    bool markerFirst)
+{
+    const std::optional<Shown> shown = waitForLine(display, launcher, from, abbreviation, timeoutNs, markerFirst);
+    return shown ? shown->ns : -1;
 }
 
 // Types the marker's abbreviation until the launcher lists the marker first;
@@ -589,7 +650,7 @@ int startUp(const Options &options, const QString &home, const QString &names)
     Figures window, listed, execToMain, rofi;
     for (int run = 0; run < options.runs; ++run) {
         Child launcher;
-        launcher.start({options.program.toStdString()}, launcherEnvironment(home, QLatin1String(TimedRunRules)),
+        launcher.start({options.program.toStdString()}, launcherEnvironment(home, timedRunRules(options)),
                        "/dev/null", home.toStdString());
         const qint64 mapped = hotKeyUntilMapped(display, launcher);
         const qint64 shown = mapped > 0 ? typeMarkerUntilListed(display, launcher) : -1;
@@ -675,6 +736,35 @@ std::vector<std::string> abbreviationsOf(const QString &names, int count, int le
     return abbreviations;
 }
 
+// The index cache of the home set aside while it lives (a cold start), and
+// put back when it goes, in place of what the run wrote.
+class IndexCacheAside
+{
+public:
+    IndexCacheAside(const QString &home, bool aside)
+        : m_cache(home + QStringLiteral("/.cache/org.zinnor.Zinnor/Index"))
+        , m_aside(m_cache + QStringLiteral(".bench-aside"))
+    {
+        if (aside && QFileInfo::exists(m_cache))
+            m_moved = QDir().rename(m_cache, m_aside);
+    }
+    ~IndexCacheAside()
+    {
+        if (!m_moved)
+            return;
+        QDir(m_cache).removeRecursively();
+        QDir().rename(m_aside, m_cache);
+    }
+    IndexCacheAside(const IndexCacheAside &) = delete;
+    IndexCacheAside &operator=(const IndexCacheAside &) = delete;
+    bool isAside() const { return m_moved; }
+
+private:
+    QString m_cache;
+    QString m_aside;
+    bool m_moved = false;
+};
+
 int keystroke(const Options &options, const QString &home, const QString &names)
 {
     Display display;
@@ -683,15 +773,27 @@ int keystroke(const Options &options, const QString &home, const QString &names)
         return 1;
     }
     const std::vector<std::string> words = abbreviationsOf(names, options.words, 4);
+    const IndexCacheAside cacheAside(home, options.cold);
+    if (options.cold && !cacheAside.isAside()) {
+        std::fputs("zinnor_outside_bench: the index cache could not be set aside\n", stderr);
+        return 1;
+    }
+    const bool whileLoading = options.whileLoading || options.cold;
+    // The debug options switch the launcher's main-loop watchdog on: its
+    // lines (with zinnor.app debug lines) tell the longest steps while the
+    // index loads, wall time and processor time.
+    writeSettings(home, options.debugOptions);
     Child launcher;
-    launcher.start({options.program.toStdString()}, launcherEnvironment(home, QLatin1String(TimedRunRules)),
+    launcher.start({options.program.toStdString()}, launcherEnvironment(home, timedRunRules(options)),
                    "/dev/null", home.toStdString());
     // Typing begins once the marker is listed (the cached index is loaded),
-    // or, with --while-loading, as soon as the window is on screen.
+    // or, with --while-loading or --cold, as soon as the window is on screen.
     if (hotKeyUntilMapped(display, launcher) < 0
-        || (!options.whileLoading && typeMarkerUntilListed(display, launcher) < 0)) {
+        || (!whileLoading && typeMarkerUntilListed(display, launcher) < 0)) {
         std::fputs("zinnor_outside_bench: the launcher did not show its window or list the marker\n", stderr);
         launcher.stop();
+        if (options.debugOptions)
+            writeSettings(home, false);
         verboseLog(options, launcher);
         return 1;
     }
@@ -700,58 +802,116 @@ int keystroke(const Options &options, const QString &home, const QString &names)
             display.press({BackSpaceKey});
         settle(display, launcher);
     };
-    if (!options.whileLoading)
+    if (!whileLoading)
         erase(qstrlen(MarkerAbbreviation));
-    // While the index loads, a search that finds nothing writes no line:
-    // such a key is given up on sooner, so that typing goes on meanwhile.
-    const qint64 keyTimeoutNs = options.whileLoading ? KeyTimeoutNs / 5 : KeyTimeoutNs;
-    Figures first, narrowing, all;
+    // While the index loads, a key may wait for it: such a key is given up on
+    // sooner, so that typing goes on meanwhile, and before the launcher's
+    // retype delay (0.7 s) has passed since it: a key typed later begins a
+    // new abbreviation, and the rest of the word would be measured as what
+    // it is not.
+    const qint64 keyTimeoutNs = whileLoading ? WhileLoadingKeyTimeoutNs : KeyTimeoutNs;
+    Figures first, narrowing, all, firstCpu, narrowingCpu, allCpu;
     struct Key
     {
         double latency;
+        double cpu;
         std::string typed;
         double afterStart;
     };
     std::vector<Key> slowest;
-    int missed = 0;
+    int foundNothing = 0;
+    struct Missed
+    {
+        std::string typed;
+        size_t from;
+        qint64 sent;
+    };
+    std::vector<Missed> missed;
+    // Where each key's lines begin, in order: a key's lines end where those
+    // of the next key of the same abbreviation begin.
+    std::vector<std::pair<std::string, size_t>> sentAt;
     for (const std::string &word : words) {
         for (size_t length = 1; length <= word.size(); ++length) {
             const std::string typed = word.substr(0, length);
             const size_t from = launcher.lines.size();
+            sentAt.emplace_back(typed, from);
+            const qint64 cpuBefore = threadCpuNs(launcher.pid(), launcher.pid());
             const qint64 sent = monotonicNs();
             display.type(word.substr(length - 1, 1));
-            const qint64 shown = waitForShown(display, launcher, from, typed, keyTimeoutNs, false);
-            if (shown < 0) {
-                ++missed;
+            const std::optional<Shown> shown = waitForLine(display, launcher, from, typed, keyTimeoutNs, false);
+            if (!shown) {
+                missed.push_back({typed, from, sent});
                 continue;
             }
-            const double latency = ms(shown - sent);
+            foundNothing += shown->foundNothing ? 1 : 0;
+            const double latency = ms(shown->ns - sent);
+            const double cpu = shown->cpuNs >= 0 && cpuBefore >= 0 ? ms(shown->cpuNs - cpuBefore) : -1;
             (length == 1 ? first : narrowing).add(latency);
             all.add(latency);
-            slowest.push_back({latency, typed, ms(sent - launcher.forkedAt)});
+            (length == 1 ? firstCpu : narrowingCpu).add(cpu);
+            allCpu.add(cpu);
+            slowest.push_back({latency, cpu, typed, ms(sent - launcher.forkedAt)});
         }
         erase(word.size());
     }
     launcher.stop();
+    if (options.debugOptions)
+        writeSettings(home, false);
     verboseLog(options, launcher);
     std::printf("abbreviations typed (%zu): ", words.size());
     for (const std::string &word : words)
         std::printf("%s ", word.c_str());
-    std::printf("\nkey -> list updated (the launcher's clock when the list takes the rows):\n");
-    const auto line = [](const char *name, const Figures &figures) {
-        std::printf("  %-16s %3zu keys  p50 %7.2f ms  p99 %7.2f ms  max %7.2f ms\n", name, figures.values.size(),
-                    figures.percentile(50), figures.percentile(99), figures.max());
+    std::printf("\n%s start%s\n", options.cold ? "cold" : "cached index",
+                whileLoading ? ", typed while the index loads" : ", typed once the marker was listed");
+    std::printf("key -> list updated (the launcher's clock when the list takes the rows), and the main thread's\n"
+                "processor time meanwhile:\n");
+    const auto line = [](const char *name, const Figures &figures, const Figures &cpu) {
+        std::printf("  %-16s %3zu keys  p50 %7.2f ms  p99 %7.2f ms  max %7.2f ms | CPU p50 %6.2f  p99 %6.2f  max %6.2f ms\n",
+                    name, figures.values.size(), figures.percentile(50), figures.percentile(99), figures.max(),
+                    cpu.percentile(50), cpu.percentile(99), cpu.max());
     };
-    line("first letter", first);
-    line("narrowing", narrowing);
-    line("all", all);
-    if (missed)
-        std::printf("  %d keys without a line for their abbreviation within %.0f ms\n", missed, ms(keyTimeoutNs));
+    line("first letter", first, firstCpu);
+    line("narrowing", narrowing, narrowingCpu);
+    line("all", all, allCpu);
+    const qint64 over = std::count_if(allCpu.values.begin(), allCpu.values.end(), [](double cpu) { return cpu > 16; });
+    std::printf("  keys over 16 ms of main-thread CPU: %lld\n", qlonglong(over));
+    if (foundNothing)
+        std::printf("  %d keys whose search found nothing (the list kept as it was; counted above)\n", foundNothing);
+    if (!missed.empty()) {
+        std::printf("  %zu keys without a line for their abbreviation within %.0f ms:", missed.size(), ms(keyTimeoutNs));
+        // Late or never: a line for the abbreviation after the key, before
+        // the same abbreviation was typed again.
+        for (const Missed &key : missed) {
+            size_t end = launcher.lines.size();
+            for (const auto &[typed, from] : sentAt)
+                if (typed == key.typed && from > key.from) {
+                    end = from;
+                    break;
+                }
+            qint64 late = -1;
+            for (size_t n = key.from; n < end && late < 0; ++n) {
+                const std::optional<Shown> shown = shownIn(launcher.lines[n].text);
+                if (shown && shown->abbreviation == key.typed && shown->ns > key.sent)
+                    late = shown->ns;
+            }
+            if (late > 0)
+                std::printf(" \"%s\" late (%.0f ms);", key.typed.c_str(), ms(late - key.sent));
+            else
+                std::printf(" \"%s\" never;", key.typed.c_str());
+        }
+        std::printf("\n");
+    }
     std::sort(slowest.begin(), slowest.end(), [](const Key &a, const Key &b) { return a.latency > b.latency; });
     std::printf("  slowest:");
     for (size_t n = 0; n < std::min<size_t>(5, slowest.size()); ++n)
-        std::printf(" \"%s\" %.1f ms (sent %.0f ms after start);", slowest[n].typed.c_str(), slowest[n].latency,
-                    slowest[n].afterStart);
+        std::printf(" \"%s\" %.1f ms, CPU %.1f ms (sent %.0f ms after start);", slowest[n].typed.c_str(),
+                    slowest[n].latency, slowest[n].cpu, slowest[n].afterStart);
+    std::printf("\n");
+    std::sort(slowest.begin(), slowest.end(), [](const Key &a, const Key &b) { return a.cpu > b.cpu; });
+    std::printf("  most CPU:");
+    for (size_t n = 0; n < std::min<size_t>(5, slowest.size()); ++n)
+        std::printf(" \"%s\" CPU %.1f ms, %.1f ms (sent %.0f ms after start);", slowest[n].typed.c_str(),
+                    slowest[n].cpu, slowest[n].latency, slowest[n].afterStart);
     std::printf("\n");
     return all.values.empty() ? 1 : 0;
 }
@@ -759,7 +919,8 @@ int keystroke(const Options &options, const QString &home, const QString &names)
 void usage()
 {
     std::puts("usage: zinnor_outside_bench startup|keystroke [--files N] [--runs N] [--words N] [--zinnor PROGRAM]\n"
-              "                            [--keep FOLDER] [--no-peer] [--while-loading] [--verbose]\n"
+              "                            [--keep FOLDER] [--no-peer] [--while-loading] [--cold] [--verbose]\n"
+              "                            [--log-rules RULES] [--debug-options]\n"
               "  startup     RUNS starts with the cached index: window on screen, marker listed, exec -> main(),\n"
               "              beside rofi -dmenu over the same names when rofi is installed\n"
               "  keystroke   key -> list updated in a running launcher, first letters and narrowing keys apart\n"
@@ -770,8 +931,12 @@ void usage()
               "  --keep F    make the home in F and keep it with its cached index (reused when there)\n"
               "  --no-peer   no rofi runs\n"
               "  --while-loading  keystroke: type from the window's showing on, while the cached index loads\n"
-              "              (a search that finds nothing writes no line: its key counts as without one)\n"
+              "  --cold      keystroke: the index cache set aside for the run (put back after it): typing\n"
+              "              from the window's showing on meets the first indexing\n"
               "  --verbose   the launcher's output on standard error\n"
+              "  --log-rules R  logging rules for the launcher after the timed run's own (with --verbose)\n"
+              "  --debug-options  keystroke: the launcher's debug options on (its main-loop watchdog; see its\n"
+              "              lines with --verbose --log-rules zinnor.app.debug=true)\n"
               "  Without DISPLAY, an Xvfb of its own is started.");
 }
 
@@ -832,6 +997,12 @@ int main(int argc, char **argv)
             options.peer = false;
         else if (argument == QLatin1String("--while-loading"))
             options.whileLoading = true;
+        else if (argument == QLatin1String("--log-rules") && hasValue)
+            options.logRules = arguments[++n];
+        else if (argument == QLatin1String("--debug-options"))
+            options.debugOptions = true;
+        else if (argument == QLatin1String("--cold"))
+            options.cold = true;
         else if (argument == QLatin1String("--verbose"))
             options.verbose = true;
         else {

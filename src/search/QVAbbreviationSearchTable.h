@@ -423,7 +423,18 @@ private:
         std::vector<quint32> duplicateHashes;
         std::vector<KeySlot> firstWithKey;
         size_t keySlotMask = 0;
+        // The slots of a large table are made when the first candidates are
+        // placed, by a thread of the pool where they come in a slice (see
+        // fillWith()): megabytes written for the first time, a fault a page.
+        size_t pendingSlots = 0;
         qint32 groups = 0;
+        void makeKeySlots()
+        {
+            if (pendingSlots == 0)
+                return;
+            firstWithKey.assign(pendingSlots, KeySlot());
+            pendingSlots = 0;
+        }
         // Asks the processor for the slot where a key of this hash is looked
         // for first.
         void prefetchSlot(quint32 hash) const { __builtin_prefetch(&firstWithKey[hash & keySlotMask]); }
@@ -528,8 +539,10 @@ template<typename T> void QVAbbreviationSearchTable<T>::beginFilling(Readers rea
                 slotCount *= 2;
             filling.duplicateHashes.reserve(expectedCount);
         }
-        filling.firstWithKey.assign(slotCount, KeySlot());
+        filling.pendingSlots = slotCount;
         filling.keySlotMask = slotCount - 1;
+        if (expectedCount == 0)
+            filling.makeKeySlots();
     }
 }
 
@@ -639,6 +652,7 @@ template<typename T> void QVAbbreviationSearchTable<T>::placeEntry(const ReadCan
     if (!m_key)
         return;
     Filling &filling = *m_filling;
+    filling.makeKeySlots();
     // Grows at half full (a range of unknown size).
     if (size_t(i) * 2 >= filling.firstWithKey.size())
         growKeySlots(filling.firstWithKey.size() * 2, i);
@@ -734,6 +748,7 @@ template<typename T> void QVAbbreviationSearchTable<T>::fillWith(std::span<T> ca
             if (m_key) {
                 m_filling->duplicateHashes.resize(first + count);
                 m_groups.resize(first + count, NoGroup);
+                m_filling->makeKeySlots();
             }
             return;
         }
@@ -764,7 +779,11 @@ template<typename T> void QVAbbreviationSearchTable<T>::fillWith(std::span<T> ca
     }
     if (wide > MaxWideCounts)
         throw std::length_error("too many long names for a search table");
-    // Null candidates leave room at the end.
+    // Null candidates leave room at the end. The characters keep room for
+    // the short form read past the last one (endFilling()), so that the end
+    // of the fill does not copy them all to a larger place.
+    if (m_folded.capacity() < folded + size_t(QVShortItemFormLength))
+        m_folded.reserve(std::max(folded + size_t(QVShortItemFormLength), 2 * m_folded.capacity()));
     m_entries.resize(entries);
     m_masks.resize(entries);
     m_objects.resize(entries);
@@ -811,6 +830,7 @@ template<typename T> void QVAbbreviationSearchTable<T>::fillWith(std::span<T> ca
     // slot, and the later ones its group. Each key's slot lies anywhere in
     // the key table, so it is asked for a few candidates ahead.
     Filling &filling = *m_filling;
+    filling.makeKeySlots();
     size_t slotCount = filling.firstWithKey.size();
     while (entries * 2 >= slotCount)
         slotCount *= 2;

@@ -587,6 +587,10 @@ bool QVZRAbbreviationSearch::readIndexForBackgroundFill(const QDeadlineTimer *de
     SearchState &state = *m_search;
     if (!state.fillingEnumerator)
         return true;
+    // About as many items as the table holds now: the list of those read
+    // grows once rather than by doubling, each time copying what it holds.
+    if (state.fillingItems.empty())
+        state.fillingItems.reserve(size_t(state.index.size() + state.index.size() / 16));
     qsizetype read = 0;
     for (const ItemPointer &item : QVZRItemsOfEnumerator(*state.fillingEnumerator)) {
         // Characters not built yet are built here, on this thread: the
@@ -832,8 +836,14 @@ std::optional<ItemList> QVZRAbbreviationSearch::performAbbreviationSearch(const 
     if (QVZRStartUpTimeline::isLogging())
         qCDebug(lcApp, "search: %lld items for %lld characters at %.1f ms", qlonglong(found->size()),
                 qlonglong(abbreviation.size()), QVZRStartUpTimeline::elapsedMilliseconds());
-    if (found->isEmpty())
+    if (found->isEmpty()) {
+        // The list stays as it was: for the bench that waits for this
+        // abbreviation's rows, a line that none will come.
+        if (QVZRLogsSearchResults() && !abbreviation.isEmpty())
+            qCDebug(lcAppResults, "results kept: \"%s\" found nothing %s", qUtf8Printable(abbreviation),
+                    QVZRSearchResultClocks().constData());
         return ItemList();
+    }
     const ItemList result = unique ? QVZRUniqueItems(std::move(*found)) : std::move(*found);
 
     if (m_controller.gestures().showsInstantSendIndication()) {

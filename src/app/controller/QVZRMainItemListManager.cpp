@@ -17,7 +17,6 @@
 #include "QVZRWindowManager.h"
 #include "QVZRZinnorRootItem.h"
 
-#include <ctime>
 #include <unordered_set>
 
 namespace {
@@ -39,21 +38,15 @@ bool implicitStagingOfSelectedItem()
 
 // A search's rows as the list takes them, for a bench that types into the
 // running launcher and waits for its abbreviation's rows: the abbreviation,
-// the count, the first row's name and the monotonic clock in nanoseconds
-// (the bench's own clock for the key it sent). The abbreviation and the name
-// may be private, so the line is written only when the environment asks for
-// it as well as the category.
+// the count, the first row's name and the clocks (QVZRSearchResultClocks()).
 void logShownResults(const QString &abbreviation, const std::optional<QVZRItemList> &items)
 {
-    if (abbreviation.isEmpty() || !lcAppResults().isDebugEnabled()
-        || !qEnvironmentVariableIsSet("ZINNOR_LOG_SHOWN_RESULTS"))
+    if (abbreviation.isEmpty() || !QVZRLogsSearchResults())
         return;
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
     const qint64 count = items ? items->size() : 0;
     const QString first = count > 0 && items->first() ? items->first()->displayName() : QString();
-    qCDebug(lcAppResults, "results shown: \"%s\" %lld rows, first \"%s\" at %lld ns", qUtf8Printable(abbreviation),
-            qlonglong(count), qUtf8Printable(first), qlonglong(now.tv_sec) * 1000000000LL + now.tv_nsec);
+    qCDebug(lcAppResults, "results shown: \"%s\" %lld rows, first \"%s\" %s", qUtf8Printable(abbreviation),
+            qlonglong(count), qUtf8Printable(first), QVZRSearchResultClocks().constData());
 }
 
 } // namespace

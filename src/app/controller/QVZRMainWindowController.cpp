@@ -368,7 +368,10 @@ void QVZRMainWindowController::openItemListAfterDelay(double delay)
     if (m_itemListManager->itemListMode() == QVZRMainItemListManager::RunningApplicationsMode)
         window().becomeDraggingDestination();
     window().openItemListAfterDelay(delay);
-    QVZRWindowManager::windowManager().showZinnorWindow();
+    // Every keystroke into the shown window opens the list again: it is shown
+    // only when it is not already.
+    if (!window().isShownSteadily())
+        QVZRWindowManager::windowManager().showZinnorWindow();
 }
 
 void QVZRMainWindowController::closeItemList()

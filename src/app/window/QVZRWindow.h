@@ -195,6 +195,14 @@ public:
     // Hides the whole application (the Close command).
     void performClose();
     bool hasWindowFocus() const;
+    // Shown and the key window, and neither hiding (after a delay or by its
+    // animation) nor still being shown by it: showing it again would change
+    // nothing, and costs several round trips to the display server.
+    bool isShownSteadily() const
+    {
+        return m_visible && hasWindowFocus() && !m_hideTimer.isActive() && !m_animation.isRunning()
+            && m_animation.opacity() == 1.0;
+    }
     bool isVisibleWindow() const { return m_visible; }
     double alphaValue() const { return m_animation.opacity(); }
     void setAlphaValue(double alpha) { m_animation.setOpacity(alpha); }

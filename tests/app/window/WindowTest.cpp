@@ -204,6 +204,24 @@ TEST_F(WindowTest, FadesInOverThreeTicksAndOutOverSevenThenOrdersOut)
     EXPECT_EQ(window().alphaValue(), 1.0);
 }
 
+// Every keystroke opens the list, and the list's opening shows the window:
+// only a window that is not shown, not the key window, or hiding or showing
+// by its animation is shown again.
+TEST_F(WindowTest, IsShownSteadilyOnlyWhenShowingAgainWouldChangeNothing)
+{
+    defaults().setInteger(2, QStringLiteral("_AutohideAnimation"));
+    EXPECT_FALSE(window().isShownSteadily());
+    window().showAndActivate();
+    EXPECT_FALSE(window().isShownSteadily()) << "fading in";
+    tickUntilStill();
+    ASSERT_TRUE(QVTest::waitUntil([&] { return window().hasWindowFocus(); }, 5000));
+    EXPECT_TRUE(window().isShownSteadily());
+    window().hideWindow();
+    EXPECT_FALSE(window().isShownSteadily()) << "fading out";
+    tickUntilStill();
+    EXPECT_FALSE(window().isShownSteadily()) << "hidden";
+}
+
 TEST_F(WindowTest, SlidesInFromAboveWhenDockedAtTheTopAndAppearsAtOnceInTheMiddle)
 {
     defaults().setInteger(1, QStringLiteral("_AutohideAnimation"));
