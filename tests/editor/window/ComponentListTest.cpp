@@ -4,7 +4,9 @@
 #include "QVBundle.h"
 #include "QVUserDefaults.h"
 #include "QVZREditableComponent.h"
+#include "QVZROrvelleFilter.h"
 #include "QVZROrvelleLocations.h"
+#include "QVZROrvelleScriptsTab.h"
 #include "QVZROrvelleWindowController.h"
 #include "TestPaths.h"
 #include "TestSupport.h"
@@ -106,7 +108,8 @@ TEST_F(ComponentListTest, SupportedLanguagesAddTheStoredOnesOnce)
 {
     const QStringList twelve = {"en", "de", "fr", "it", "es", "pt", "nl", "da", "sv", "no", "pl", "ru"};
     EXPECT_EQ(QVZROrvelleWindowController::supportedLanguagesWithAdditional({}), twelve);
-    const QStringList extended = QVZROrvelleWindowController::supportedLanguagesWithAdditional({"ja", "de", "ja", "fi"});
+    const QStringList extended
+        = QVZROrvelleWindowController::supportedLanguagesWithAdditional({"ja", "de", "ja", "fi"});
     EXPECT_EQ(extended.size(), 14);
     EXPECT_EQ(extended.count(QStringLiteral("ja")), 1);
     EXPECT_EQ(extended.count(QStringLiteral("de")), 1);
@@ -116,7 +119,8 @@ TEST_F(ComponentListTest, SupportedLanguagesAddTheStoredOnesOnce)
     freshActionsFolder();
     auto controller = loadedController();
     for (const QString &designation : twelve)
-        EXPECT_TRUE(QVZROrvelleWindowController::supportedLanguages().contains(designation)) << designation.toStdString();
+        EXPECT_TRUE(QVZROrvelleWindowController::supportedLanguages().contains(designation))
+            << designation.toStdString();
 }
 
 TEST_F(ComponentListTest, CountChoicesAddTheStoredValue)
@@ -163,7 +167,7 @@ TEST_F(ComponentListTest, FirstRunWithBuiltInsOnlyShowsAll)
     EXPECT_EQ(controller->filterCategory(), QVZROrvelleWindowController::FilterAll);
     EXPECT_TRUE(controller->showsNonEditableComponents());
     EXPECT_EQ(sidebarNames(*controller), QStringList{QStringLiteral("Built In")});
-    EXPECT_TRUE(controller->isScriptSectionExpanded(QVZROrvelleWindowController::DefaultScriptSection));
+    EXPECT_TRUE(controller->scriptsTab().isScriptSectionExpanded(QVZROrvelleWindowController::DefaultScriptSection));
     EXPECT_FALSE(QVZROrvelleUserDefaults().objectForKey(QStringLiteral("lastRunDate")).isNull());
 }
 
@@ -301,11 +305,11 @@ TEST_F(ComponentListTest, MyActionsMatchTheTemplatePrefixWhenNoneIsSet)
     EXPECT_EQ(sidebarNames(*controller), QStringList{QStringLiteral("Template")});
     QVZROrvelleUserDefaults().setString(QStringLiteral("org.example"), QStringLiteral("myBundleIdentifier"));
     EXPECT_EQ(sidebarNames(*controller), QStringList{QStringLiteral("Other")});
-    EXPECT_EQ(controller->filterPrefixField()->text(), QStringLiteral("org.example"));
+    EXPECT_EQ(controller->filter().filterPrefixField()->text(), QStringLiteral("org.example"));
 
     // Typing in the filter's prefix field picks "My Actions" and stores the prefix.
     controller->setFilterCategory(QVZROrvelleWindowController::FilterAll);
-    QLineEdit *field = controller->filterPrefixField();
+    QLineEdit *field = controller->filter().filterPrefixField();
     field->setText(QStringLiteral(" .org.other. "));
     emit field->textEdited(field->text());
     emit field->editingFinished();

@@ -12,6 +12,7 @@
 #include "QVZREditableAction.h"
 #include "QVZROrvelleAppDelegate.h"
 #include "QVZROrvelleLocations.h"
+#include "QVZROrvelleScriptsTab.h"
 #include "QVZROrvelleWindowController.h"
 #include "TestSupport.h"
 
@@ -304,8 +305,8 @@ TEST_F(OperationsTest, SessionRestoresScriptSectionsOnlyWithTheScriptsTab)
         controller->window()->show();
         controller->selectComponentInSidebar(b);
         controller->selectTabAtIndex(QVZROrvelleWindowController::ScriptsTab);
-        controller->setScriptSectionExpanded(QVZROrvelleWindowController::DefaultScriptSection, false);
-        controller->setScriptSectionExpanded(QVZROrvelleWindowController::SuggestionsScriptSection, true);
+        controller->scriptsTab().setScriptSectionExpanded(QVZROrvelleWindowController::DefaultScriptSection, false);
+        controller->scriptsTab().setScriptSectionExpanded(QVZROrvelleWindowController::SuggestionsScriptSection, true);
         controller->setSearchString(QStringLiteral("b"));
         controller->storeCurrentSession();
     }
@@ -314,20 +315,23 @@ TEST_F(OperationsTest, SessionRestoresScriptSectionsOnlyWithTheScriptsTab)
         EXPECT_EQ(selectedName(*controller), QStringLiteral("B"));
         EXPECT_EQ(controller->selectedTabIndex(), QVZROrvelleWindowController::ScriptsTab);
         EXPECT_EQ(controller->searchString(), QStringLiteral("b"));
-        EXPECT_FALSE(controller->isScriptSectionExpanded(QVZROrvelleWindowController::DefaultScriptSection));
-        EXPECT_TRUE(controller->isScriptSectionExpanded(QVZROrvelleWindowController::SuggestionsScriptSection));
+        EXPECT_FALSE(
+            controller->scriptsTab().isScriptSectionExpanded(QVZROrvelleWindowController::DefaultScriptSection));
+        EXPECT_TRUE(
+            controller->scriptsTab().isScriptSectionExpanded(QVZROrvelleWindowController::SuggestionsScriptSection));
         controller->window()->show();
         controller->setSearchString(QString());
         controller->selectComponentInSidebar(a);
         controller->selectTabAtIndex(QVZROrvelleWindowController::GeneralTab);
-        controller->setScriptSectionExpanded(QVZROrvelleWindowController::SuggestionsScriptSection, true);
+        controller->scriptsTab().setScriptSectionExpanded(QVZROrvelleWindowController::SuggestionsScriptSection, true);
         controller->storeCurrentSession();
     }
     {
         // The General tab leaves the sections as they are (the first-run state).
         auto controller = loadedController();
         EXPECT_EQ(selectedName(*controller), QStringLiteral("A"));
-        EXPECT_FALSE(controller->isScriptSectionExpanded(QVZROrvelleWindowController::SuggestionsScriptSection));
+        EXPECT_FALSE(
+            controller->scriptsTab().isScriptSectionExpanded(QVZROrvelleWindowController::SuggestionsScriptSection));
     }
 }
 
