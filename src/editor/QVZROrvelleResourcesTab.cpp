@@ -16,6 +16,7 @@
 #include "QVZRCustomMenuAndDrawingTableView.h"
 #include "QVZREditableAction.h"
 #include "QVZREditorViews.h"
+#include "QVZROrvelleBundleCommands.h"
 #include "QVZROrvelleLocations.h"
 #include "QVZROrvelleScriptsTab.h"
 #include "QVZROrvelleShorthands.h"
@@ -651,7 +652,7 @@ void QVZROrvelleResourcesTab::removeResourcePathsWithAlert(const QStringList &pa
 void QVZROrvelleResourcesTab::openClickedResources(const QStringList &paths)
 {
     for (const QString &path : paths)
-        m_controller.openFileAtPath(path);
+        m_controller.bundleCommands().openFileAtPath(path);
 }
 
 void QVZROrvelleResourcesTab::setClickedResourcesAsActionIcon(const QStringList &paths)

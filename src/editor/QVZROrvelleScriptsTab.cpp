@@ -17,6 +17,7 @@
 #include "QVZREditableAction.h"
 #include "QVZRMenuWithAssociatedView.h"
 #include "QVZRNewScriptTextField.h"
+#include "QVZROrvelleBundleCommands.h"
 #include "QVZROrvelleLocations.h"
 #include "QVZROrvelleShorthands.h"
 #include "QVZROrvelleWindowController.h"
@@ -250,7 +251,7 @@ public:
         QVZREditableAction *selected = action();
         if (section < 0 || !editable() || selected->scriptIsUnixExecutable(slotOfSection(section)))
             return;
-        c->openFileAtPath(selected->scriptPath(slotOfSection(section)));
+        c->bundleCommands().openFileAtPath(selected->scriptPath(slotOfSection(section)));
     }
 
     QMenu *menuForView(QVZRDefaultScriptsBackgroundView *view) override
@@ -838,7 +839,7 @@ void QVZROrvelleScriptsTab::editStandardScript(int tag)
 void QVZROrvelleScriptsTab::editScriptAtPath(const QString &path)
 {
     if (!path.isEmpty())
-        m_controller.openFileAtPath(path);
+        m_controller.bundleCommands().openFileAtPath(path);
 }
 
 void QVZROrvelleScriptsTab::revealScriptAtPath(const QString &path)

@@ -3,11 +3,12 @@
 // loaded on a pool thread; its filter category, search and non-editable
 // toggle; the switch between the loading, no-content and content views; the
 // General tab's fields, each saved to the bundle as soon as it is committed
-// and recorded in the window's undo stack; the commands on whole bundles
-// (new, duplicate, move to the Trash, reveal, share as a zip, open a file);
-// and the window state saved in the defaults and restored at the next start.
-// Created once by the application delegate. Main thread only, except the
-// loading walk.
+// and recorded in the window's undo stack; and the window state saved in the
+// defaults and restored at the next start. The Scripts and Resources tabs,
+// the checks of typed values, the filter control, the localizations sheet
+// and the commands on whole bundles are parts it owns and wires to the
+// window. Created once by the application delegate. Main thread only, except
+// the loading walk.
 #pragma once
 
 #include "QVError.h"
@@ -42,6 +43,7 @@ class QVZREditableAction;
 class QVZREditableActionScriptInfo;
 class QVZREditableComponent;
 class QVZREditableComponentLocalization;
+class QVZROrvelleBundleCommands;
 class QVZROrvelleComponentValidator;
 class QVZROrvelleFilter;
 class QVZROrvelleLocalizationsSheet;
@@ -143,32 +145,7 @@ public:
     void setSelectedLocalization(const QString &designation);
     QString requiredApplicationPlaceholder() const;
 
-    // Commands on whole bundles.
-    QVZRComponentPointer createComponentAsCopyOfComponent(const QVZRComponentPointer &component);
-    void createNewAction();
-    void duplicateSelectedComponent();
-    // Asks first; true when the bundle went to the Trash.
-    bool moveComponentToTrash(const QVZRComponentPointer &component);
-    void revealComponent(const QVZRComponentPointer &component);
-    // Writes the bundle as a zip archive (the bundle its one top entry) into
-    // the temporary cache folder; its path, or null with error 16.
-    static QString writeArchiveOfComponent(const QVZRComponentPointer &component, QVError *error = nullptr);
-    // The sharing services of a zip archive of the bundle.
-    enum class ShareService { Email, Copy, SaveArchive };
-    // Whether a mail program takes attachments here ("Email…" is offered).
-    static bool canShareByEmail();
-    // Writes the archive and hands it to the service; false (error 16
-    // presented) when the archive could not be written.
-    bool shareComponent(const QVZRComponentPointer &component, ShareService service);
-    // The sidebar's context menu for the component of a row (null: none).
-    QMenu *contextMenuForComponent(const QVZRComponentPointer &component, QWidget *parent);
-    // Opens a file of a bundle with its type's default application; an
-    // executable is never opened. False when nothing was opened.
-    bool openFileAtPath(const QString &path);
-    // Lists the installed applications and opens the file with the chosen one.
-    void chooseApplicationForPath(const QString &path);
-
-    // Tabs and script sections (the session keeps them).
+    // The tab shown (the session keeps it).
     int selectedTabIndex() const;
     void selectTabAtIndex(int index);
 
@@ -186,6 +163,7 @@ public:
     void presentError(const QVError &error);
 
     // The owned parts of the window.
+    QVZROrvelleBundleCommands &bundleCommands() const { return *m_bundleCommands; }
     QVZROrvelleComponentValidator &validator() const { return *m_validator; }
     QVZROrvelleFilter &filter() const { return *m_filter; }
     QVZROrvelleLocalizationsSheet &localizationsSheet() const { return *m_localizations; }
@@ -303,6 +281,7 @@ private:
     static void keepAdditionalScriptsRight(QVZREditableAction *action, const QString &keyPath, const QVariant &oldValue,
                                            const QVariant &newValue);
     // The owned parts work on the controller's state.
+    friend class QVZROrvelleBundleCommands;
     friend class QVZROrvelleComponentValidator;
     friend class QVZROrvelleFilter;
     friend class QVZROrvelleLocalizationsSheet;
@@ -330,6 +309,7 @@ private:
     QTreeView *m_sidebar = nullptr;
     QVZRComponentListModel *m_model = nullptr;
     QLineEdit *m_searchField = nullptr;
+    std::unique_ptr<QVZROrvelleBundleCommands> m_bundleCommands;
     std::unique_ptr<QVZROrvelleFilter> m_filter;
     std::unique_ptr<QVZROrvelleComponentValidator> m_validator;
     std::unique_ptr<QVZROrvelleLocalizationsSheet> m_localizations;
@@ -357,11 +337,9 @@ private:
     bool m_loaded = false;
     bool m_contentAvailable = false;
     bool m_settingUpSelection = false;
-    bool m_filterUpdateScheduled = false;
     std::optional<QSize> m_rememberedSize;
     // Changes in the user's Actions folder, from the end of the first loading.
     std::shared_ptr<QVFileSystemEventStream> m_eventStream;
-    QSet<QString> m_changedBundles;
 
     // Tabs, the bottom bar and the menus.
     QWidget *m_bottomBar = nullptr;

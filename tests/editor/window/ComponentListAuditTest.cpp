@@ -7,6 +7,7 @@
 #include "QVUserDefaults.h"
 #include "QVZREditableAction.h"
 #include "QVZREditableComponentLocalization.h"
+#include "QVZROrvelleBundleCommands.h"
 #include "QVZROrvelleFilter.h"
 #include "QVZROrvelleLocations.h"
 #include "QVZROrvelleWindowController.h"
@@ -389,7 +390,7 @@ TEST_F(ComponentListAuditTest, NewActionOverABundleJustDeletedIsListedOnce)
     // Deleted by another program; the event has not been handled yet when
     // the new action takes the free name.
     ASSERT_TRUE(QDir(old).removeRecursively());
-    controller->createNewAction();
+    controller->bundleCommands().createNewAction();
     ASSERT_TRUE(QFileInfo(old).isDir());
     const auto listed = [&controller, &old] {
         return std::count_if(controller->componentsList().cbegin(), controller->componentsList().cend(),

@@ -4,6 +4,7 @@
 #include "QVBundle.h"
 #include "QVUserDefaults.h"
 #include "QVZREditableComponent.h"
+#include "QVZROrvelleBundleCommands.h"
 #include "QVZROrvelleFilter.h"
 #include "QVZROrvelleLocations.h"
 #include "QVZROrvelleScriptsTab.h"
@@ -64,7 +65,7 @@ TEST_F(ComponentListTest, EmptyFolderWithoutZinnorShowsTheFixedNoContentView)
 
     // The first new action brings the content view back, resizable again,
     // around the same centre.
-    controller->createNewAction();
+    controller->bundleCommands().createNewAction();
     EXPECT_TRUE(controller->isContentAvailable());
     EXPECT_NE(window->minimumSize(), window->maximumSize());
     EXPECT_LE((window->geometry().center() - centre).manhattanLength(), 2);
@@ -82,7 +83,7 @@ TEST_F(ComponentListTest, GrowingNearTheScreensTopKeepsTheWindowOnTheScreen)
     QWidget *window = controller->window();
     const QRect available = window->screen()->availableGeometry();
     window->move(available.topLeft());
-    controller->createNewAction();
+    controller->bundleCommands().createNewAction();
     ASSERT_TRUE(controller->isContentAvailable());
     EXPECT_GE(window->frameGeometry().top(), available.top());
     EXPECT_GE(window->frameGeometry().left(), available.left());

@@ -6,6 +6,7 @@
 #include "QVZRComponentEditorError.h"
 #include "QVZREditableComponent.h"
 #include "QVZREditableComponentLocalization.h"
+#include "QVZROrvelleBundleCommands.h"
 #include "QVZROrvelleComponentValidator.h"
 #include "QVZROrvelleLocalizationsSheet.h"
 #include "QVZROrvelleLocations.h"
@@ -208,8 +209,8 @@ TEST_F(ValidationTest, ClickedComponentCommandsNeedAnEditableRow)
 {
     auto controller = controllerShowingAll();
     for (const auto &[path, editable] : {std::pair{m_builtIn, false}, std::pair{m_alpha, true}}) {
-        std::unique_ptr<QMenu> menu(
-            controller->contextMenuForComponent(controller->queryComponentsListWithBundlePath(path), nullptr));
+        std::unique_ptr<QMenu> menu(controller->bundleCommands().contextMenuForComponent(
+            controller->queryComponentsListWithBundlePath(path), nullptr));
         int validated = 0;
         for (QAction *action : menu->actions()) {
             const QString command = QVZROrvelleWindowController::menuCommand(action);
