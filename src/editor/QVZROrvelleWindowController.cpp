@@ -2,40 +2,50 @@
 
 #include "QVArchiveEntryPath.h"
 #include "QVArchiveLinks.h"
-#include "QVZipArchive.h"
 #include "QVBundle.h"
 #include "QVCacheManager.h"
 #include "QVDesktopApplications.h"
 #include "QVDesktopEntry.h"
 #include "QVFileBrowserServices.h"
-#include "QVScalarValue.h"
 #include "QVFileEnumerator.h"
 #include "QVFileSystemEvent.h"
 #include "QVFileSystemEventStream.h"
 #include "QVModalAlert.h"
 #include "QVPropertyList.h"
+#include "QVScalarValue.h"
 #include "QVUserDefaults.h"
 #include "QVWorkspace.h"
 #include "QVZRComponentEditorError.h"
 #include "QVZRComponentEditorFileItem.h"
 #include "QVZRComponentListModel.h"
 #include "QVZREditableAction.h"
+#include "QVZREditableComponent.h"
 #include "QVZREditableComponentLocalization.h"
 #include "QVZREditorViews.h"
+#include "QVZROrvelleBundleCommands.h"
+#include "QVZROrvelleComponentValidator.h"
+#include "QVZROrvelleFilter.h"
+#include "QVZROrvelleLocalizationsSheet.h"
 #include "QVZROrvelleLocations.h"
+#include "QVZROrvelleResourcesTab.h"
+#include "QVZROrvelleScriptsTab.h"
 #include "QVZROrvelleSettingsWindowController.h"
 #include "QVZROrvelleShorthands.h"
 #include "QVZRSearchFolding.h"
+#include "QVZipArchive.h"
 #include "widgets/QVVerticallyCenteredTextFieldCell.h"
 #include "widgets/QVZRComponentEditorSegmentedCell.h"
+#include "widgets/QVZRCustomMenuAndDrawingTableView.h"
 #include "widgets/QVZRFieldPopover.h"
 #include "widgets/QVZRLocalizationIndicatorTextField.h"
 #include "widgets/QVZRPopoverButton.h"
 #include "widgets/QVZRPopoverMatrix.h"
+#include "widgets/QVZRPopupPopover.h"
 #include "widgets/QVZRSidebarTextField.h"
+#include "widgets/QVZRWholeTextCompleter.h"
 
+#include <QAbstractItemView>
 #include <QAction>
-#include <QScreen>
 #include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
@@ -48,25 +58,32 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLoggingCategory>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMimeDatabase>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QThreadPool>
 #include <QTimer>
@@ -76,6 +93,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWidgetAction>
+#include <QWindow>
 #include <climits>
 #include <optional>
 #include <unistd.h>
@@ -259,29 +277,59 @@ protected:
     }
 };
 
-// The target a link of the bundle gets in a shared archive: its own text
-// when relative (judged by the caller); an absolute target that points into
-// the bundle, made relative to the link's folder; nothing for an absolute
-// target elsewhere, or a link that cannot be read.
-std::optional<QString> sharedLinkTarget(const QString &bundle, const QString &inBundle, const QString &path)
+// How long the stream collects changes before it hands them over, and how
+// long a bundle must be quiet before it is read again: an editor saving a
+// script writes several times in a row.
+constexpr double kStreamLatencySeconds = 5.0;
+constexpr int kBundleUpdateDelayMs = 2000;
+
+// The fields whose text differs per language.
+const QStringList &localizableFieldKeys()
 {
-    char buffer[PATH_MAX];
-    const ssize_t length = ::readlink(QFile::encodeName(path).constData(), buffer, sizeof buffer);
-    if (length <= 0 || length >= ssize_t(sizeof buffer))
-        return std::nullopt;
-    const QString target = QFile::decodeName(QByteArray(buffer, length));
-    if (!target.startsWith(u'/'))
-        return target;
-    const QString cleaned = QDir::cleanPath(target);
-    const QString linkFolder = QFileInfo(inBundle).path();
-    // The bundle as the user reached it, or through the links above it.
-    for (const QString &root : {QDir::cleanPath(bundle), QFileInfo(bundle).canonicalFilePath()}) {
-        if (root.isEmpty() || (cleaned != root && !cleaned.startsWith(root + u'/')))
-            continue;
-        const QString relative = QDir(root + u'/' + linkFolder).relativeFilePath(cleaned);
-        return relative.isEmpty() ? QStringLiteral(".") : relative;
+    static const QStringList keys = {QStringLiteral("bundleName"),
+                                     QStringLiteral("textInputTitle"),
+                                     QStringLiteral("requirementsDescription"),
+                                     QStringLiteral("argumentDescription"),
+                                     QStringLiteral("resultDescription"),
+                                     QStringLiteral("summary"),
+                                     QStringLiteral("humanReadableCopyright")};
+    return keys;
+}
+
+const char *const kMenuCommandProperty = "zinnorMenuCommand";
+const char *const kMenuTagProperty = "zinnorMenuTag";
+
+QString myBundleIdentifier()
+{
+    return QVZROrvelleUserDefaults().stringForKey(kMyBundleIdentifier);
+}
+
+bool isInside(const QWidget *widget, const QWidget *ancestor)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (w == ancestor)
+            return true;
     }
-    return std::nullopt;
+    return false;
+}
+
+// A field that a list or table opened to edit one of its cells.
+bool isCellEditor(const QWidget *widget)
+{
+    for (const QWidget *w = widget ? widget->parentWidget() : nullptr; w; w = w->parentWidget()) {
+        if (qobject_cast<const QAbstractItemView *>(w))
+            return true;
+    }
+    return false;
+}
+
+// A click on a widget that neither takes the focus nor is a control lands on
+// the window's background.
+bool isBackground(const QWidget *widget)
+{
+    return widget->focusPolicy() == Qt::NoFocus && !qobject_cast<const QAbstractButton *>(widget)
+        && !qobject_cast<const QTabBar *>(widget) && !qobject_cast<const QScrollBar *>(widget)
+        && !qobject_cast<const QMenuBar *>(widget) && !isCellEditor(widget);
 }
 
 } // namespace
@@ -308,8 +356,8 @@ QVZROrvelleWindowController::QVZROrvelleWindowController(QObject *parent)
     : QObject(parent)
 {
     defaults().observe(kMyBundleIdentifier, this, [this] {
-        if (m_filterPrefixField && !m_filterPrefixField->hasFocus())
-            m_filterPrefixField->setText(defaults().stringForKey(kMyBundleIdentifier));
+        if (m_filter->filterPrefixField() && !m_filter->filterPrefixField()->hasFocus())
+            m_filter->filterPrefixField()->setText(defaults().stringForKey(kMyBundleIdentifier));
         updateFilteredComponentsList();
         refreshFields(); // the identifier's placeholder follows the prefix
     });
@@ -334,6 +382,12 @@ QVZROrvelleWindowController::QVZROrvelleWindowController(QObject *parent)
     m_lruList = QVZRLRUComponentList(quint64(length), paths);
 
     m_undoStack = new QUndoStack(this);
+    m_bundleCommands = std::make_unique<QVZROrvelleBundleCommands>(*this);
+    m_filter = std::make_unique<QVZROrvelleFilter>(*this);
+    m_validator = std::make_unique<QVZROrvelleComponentValidator>(*this);
+    m_localizations = std::make_unique<QVZROrvelleLocalizationsSheet>(*this);
+    m_resourcesTab = std::make_unique<QVZROrvelleResourcesTab>(*this);
+    m_scriptsTab = std::make_unique<QVZROrvelleScriptsTab>(*this);
     buildWindow();
 
     m_progress->setValue(0);
@@ -422,7 +476,7 @@ void QVZROrvelleWindowController::buildWindow()
         text->setAlignment(Qt::AlignCenter);
         text->setWordWrap(true);
         auto *button = new QPushButton(L("New Action"));
-        connect(button, &QPushButton::clicked, this, &QVZROrvelleWindowController::createNewAction);
+        connect(button, &QPushButton::clicked, m_bundleCommands.get(), &QVZROrvelleBundleCommands::createNewAction);
         innerLayout->addStretch();
         innerLayout->addWidget(title);
         innerLayout->addWidget(text);
@@ -464,7 +518,7 @@ QWidget *QVZROrvelleWindowController::buildSidebar()
     auto *layout = new QVBoxLayout(sidebar);
     layout->setContentsMargins(4, 4, 4, 4);
 
-    layout->addWidget(buildFilterControl(), 0, Qt::AlignHCenter);
+    layout->addWidget(m_filter->buildFilterControl(), 0, Qt::AlignHCenter);
 
     m_searchField = new QLineEdit;
     m_searchField->setClearButtonEnabled(true);
@@ -518,7 +572,7 @@ QWidget *QVZROrvelleWindowController::buildSidebar()
         const QVZRComponentPointer clicked = m_model->componentAtRow(m_sidebar->indexAt(point).row());
         if (!clicked)
             return;
-        QMenu *menu = contextMenuForComponent(clicked, m_sidebar);
+        QMenu *menu = m_bundleCommands->contextMenuForComponent(clicked, m_sidebar);
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->popup(m_sidebar->viewport()->mapToGlobal(point));
     });
@@ -536,7 +590,7 @@ QWidget *QVZROrvelleWindowController::buildSidebar()
     m_addButton = new QToolButton;
     m_addButton->setText(QStringLiteral("+"));
     m_addButton->setPopupMode(QToolButton::MenuButtonPopup);
-    connect(m_addButton, &QToolButton::clicked, this, &QVZROrvelleWindowController::createNewAction);
+    connect(m_addButton, &QToolButton::clicked, m_bundleCommands.get(), &QVZROrvelleBundleCommands::createNewAction);
     m_toggleButton = new QToolButton;
     m_toggleButton->setCheckable(true);
     connect(m_toggleButton, &QToolButton::clicked, this, [this] { toggleHideNonEditableComponents(); });
@@ -575,7 +629,7 @@ QWidget *QVZROrvelleWindowController::buildDetailArea()
     connect(m_localizationMenu, &QComboBox::activated, this,
             [this](int index) { setSelectedLocalization(m_localizationMenu->itemData(index).toString()); });
     form->addRow(L("Language:"), m_localizationMenu);
-    form->addRow(L("Icon:"), buildActionIconView());
+    form->addRow(L("Icon:"), m_resourcesTab->buildActionIconView());
     auto *undoFilter = new QVZRFieldUndoFilter(this);
     for (const auto &[key, title] : fields) {
         QLineEdit *field = createFieldForKeyPath(key);
@@ -588,11 +642,11 @@ QWidget *QVZROrvelleWindowController::buildDetailArea()
     }
     m_tabView->addTab(general, L("General"));
 
-    QWidget *scripts = buildScriptsTab();
+    QWidget *scripts = m_scriptsTab->buildScriptsTab();
     m_tabView->addTab(scripts, L("Scripts"));
-    setScriptsDraggingView(scripts);
+    m_resourcesTab->setScriptsDraggingView(scripts);
     auto *resources = new QWidget;
-    initializeResourcesView(resources);
+    m_resourcesTab->initializeResourcesView(resources);
     m_tabView->addTab(resources, L("Resources"));
     connect(m_tabView, &QTabWidget::currentChanged, this, [this] { invalidateSessionState(); });
     return m_tabView;
@@ -601,30 +655,31 @@ QWidget *QVZROrvelleWindowController::buildDetailArea()
 void QVZROrvelleWindowController::configureMenus()
 {
     auto *addMenu = new QMenu(L("New Action"), m_addButton);
-    connect(addMenu->addAction(L("New Action")), &QAction::triggered, this,
-            &QVZROrvelleWindowController::createNewAction);
-    connect(addMenu->addAction(L("Duplicate Action")), &QAction::triggered, this,
-            &QVZROrvelleWindowController::duplicateSelectedComponent);
+    connect(addMenu->addAction(L("New Action")), &QAction::triggered, m_bundleCommands.get(),
+            &QVZROrvelleBundleCommands::createNewAction);
+    connect(addMenu->addAction(L("Duplicate Action")), &QAction::triggered, m_bundleCommands.get(),
+            &QVZROrvelleBundleCommands::duplicateSelectedComponent);
     m_addButton->setMenu(addMenu);
 
     QMenu *file = m_window->menuBar()->addMenu(L("File"));
     QAction *newAction = file->addAction(L("New Action"));
     newAction->setShortcuts({QKeySequence(Qt::META | Qt::Key_N), QKeySequence::New});
-    connect(newAction, &QAction::triggered, this, &QVZROrvelleWindowController::createNewAction);
+    connect(newAction, &QAction::triggered, m_bundleCommands.get(), &QVZROrvelleBundleCommands::createNewAction);
     setMenuCommand(newAction, QStringLiteral("createNewAction:"));
     QAction *duplicate = file->addAction(L("Duplicate Action"));
     duplicate->setShortcut(QKeySequence(Qt::META | Qt::Key_D));
-    connect(duplicate, &QAction::triggered, this, &QVZROrvelleWindowController::duplicateSelectedComponent);
+    connect(duplicate, &QAction::triggered, m_bundleCommands.get(),
+            &QVZROrvelleBundleCommands::duplicateSelectedComponent);
     setMenuCommand(duplicate, QStringLiteral("duplicateSelectedComponent:"));
     QAction *trash = file->addAction(L("Move to Trash"));
     trash->setShortcut(QKeySequence(Qt::META | Qt::Key_Backspace));
     setMenuCommand(trash, QStringLiteral("moveToTrash:"));
     connect(trash, &QAction::triggered, this, [this] {
         if (m_selectedComponent && m_selectedComponent->isEditable())
-            moveComponentToTrash(m_selectedComponent);
+            m_bundleCommands->moveComponentToTrash(m_selectedComponent);
     });
     QAction *reveal = file->addAction(L("Show in File Manager"));
-    connect(reveal, &QAction::triggered, this, [this] { revealComponent(m_selectedComponent); });
+    connect(reveal, &QAction::triggered, this, [this] { m_bundleCommands->revealComponent(m_selectedComponent); });
     setMenuCommand(reveal, QStringLiteral("revealSelectedComponentInFinder:"));
 
     QMenu *edit = m_window->menuBar()->addMenu(L("Edit"));
@@ -835,7 +890,7 @@ void QVZROrvelleWindowController::setupViewsForFirstRun()
                                         [](const QVZRComponentPointer &c) { return c->isBundledComponent(); });
     setFilterCategory(allBuiltIn ? FilterAll : FilterNotBuiltIn);
     setShowsNonEditableComponents(true);
-    setScriptSectionExpanded(DefaultScriptSection, true);
+    m_scriptsTab->setScriptSectionExpanded(DefaultScriptSection, true);
 }
 
 // ---------------------------------------------------------------------------
@@ -1025,10 +1080,12 @@ void QVZROrvelleWindowController::sidebarSelectionDidChange()
     refreshFields();
     // A section of a script the new action does not use folds away.
     const auto *action = qobject_cast<const QVZREditableAction *>(component.get());
-    if (isScriptSectionExpanded(SuggestionsScriptSection) && !(action && action->isSuggestionsScriptEnabled()))
-        setScriptSectionExpanded(SuggestionsScriptSection, false);
-    if (isScriptSectionExpanded(ActionURLScriptSection) && !(action && action->isActionURLScriptEnabled()))
-        setScriptSectionExpanded(ActionURLScriptSection, false);
+    if (m_scriptsTab->isScriptSectionExpanded(SuggestionsScriptSection)
+        && !(action && action->isSuggestionsScriptEnabled()))
+        m_scriptsTab->setScriptSectionExpanded(SuggestionsScriptSection, false);
+    if (m_scriptsTab->isScriptSectionExpanded(ActionURLScriptSection)
+        && !(action && action->isActionURLScriptEnabled()))
+        m_scriptsTab->setScriptSectionExpanded(ActionURLScriptSection, false);
     m_settingUpSelection = false;
     invalidateSessionState();
     emit selectionChanged();
@@ -1082,8 +1139,8 @@ void QVZROrvelleWindowController::setFilterCategory(int tag)
 {
     m_filterCategory = tag;
     // A tag of no category filters nothing: no choice is checked then.
-    if (!m_filterMatrix->selectCellWithTag(tag)) {
-        for (QVZRMatrixButtonCell *cell : m_filterMatrix->cells())
+    if (!m_filter->filterMatrix()->selectCellWithTag(tag)) {
+        for (QVZRMatrixButtonCell *cell : m_filter->filterMatrix()->cells())
             cell->setChecked(false);
     }
     updateFilterButtonTitle();
@@ -1093,28 +1150,28 @@ void QVZROrvelleWindowController::setFilterCategory(int tag)
 
 void QVZROrvelleWindowController::commitFilterPrefix()
 {
-    QString prefix = m_filterPrefixField->text();
+    QString prefix = m_filter->filterPrefixField()->text();
     // The settings window's rules: blanks and dots trimmed, the template refused.
     QVError error;
     if (!QVZROrvelleSettingsWindowController::validateMyBundleIdentifier(prefix, &error)) {
         presentError(error);
-        m_filterPrefixField->setText(defaults().stringForKey(kMyBundleIdentifier));
+        m_filter->filterPrefixField()->setText(defaults().stringForKey(kMyBundleIdentifier));
         return;
     }
-    m_filterPrefixField->setText(prefix);
+    m_filter->filterPrefixField()->setText(prefix);
     if (prefix != defaults().stringForKey(kMyBundleIdentifier))
         defaults().setString(prefix, kMyBundleIdentifier);
 }
 
 void QVZROrvelleWindowController::updateFilterButtonTitle()
 {
-    const QVZRMatrixButtonCell *selected = m_filterMatrix->cellWithTag(m_filterCategory);
+    const QVZRMatrixButtonCell *selected = m_filter->filterMatrix()->cellWithTag(m_filterCategory);
     QString title = selected ? selected->text() : QString();
-    if (title.isEmpty() && !m_filterMatrix->cells().isEmpty())
-        title = m_filterMatrix->cells().first()->text();
-    m_filterButton->setText(title);
+    if (title.isEmpty() && !m_filter->filterMatrix()->cells().isEmpty())
+        title = m_filter->filterMatrix()->cells().first()->text();
+    m_filter->filterButton()->setText(title);
     // Sized to its title and a little wider; the layout keeps it centred.
-    m_filterButton->setFixedSize(m_filterButton->sizeHint() + QSize(6, 0));
+    m_filter->filterButton()->setFixedSize(m_filter->filterButton()->sizeHint() + QSize(6, 0));
 }
 
 void QVZROrvelleWindowController::setSearchCategory(int tag)
@@ -1236,7 +1293,7 @@ QVariant QVZROrvelleWindowController::currentValue(const QVZRComponentPointer &c
         const QString text = localization ? localization->text(fileKeyOfLocalizableKey(keyPath)) : QString();
         return text.isNull() ? QVariant() : QVariant(text);
     }
-    if (std::optional<QVariant> value = scriptsTabValue(component.get(), keyPath))
+    if (std::optional<QVariant> value = m_scriptsTab->scriptsTabValue(component.get(), keyPath))
         return *value;
     return component->valueForKeyPath(keyPath);
 }
@@ -1271,7 +1328,7 @@ bool QVZROrvelleWindowController::applyValue(const QVZRComponentPointer &compone
     if (keyPath == QLatin1String("displayBundleIdentifier")) {
         QString typed = text;
         if (!component->validateDisplayBundleIdentifier(typed, error)
-            || !validateBundleIdentifierIsUnique(component, typed, error))
+            || !m_validator->validateBundleIdentifierIsUnique(component, typed, error))
             return false;
         component->setDisplayBundleIdentifier(typed);
         return true;
@@ -1300,7 +1357,7 @@ bool QVZROrvelleWindowController::applyValue(const QVZRComponentPointer &compone
         action->setAssociatedApplication(text);
     else if (QVZREditableActionScriptInfo *info = scriptInfoOfKeyPath(action, keyPath))
         info->setScriptName(text);
-    else if (!action || !applyScriptsTabValue(action, keyPath, value))
+    else if (!action || !m_scriptsTab->applyScriptsTabValue(action, keyPath, value))
         return false;
     return true;
 }
@@ -1479,7 +1536,7 @@ void QVZROrvelleWindowController::refreshFields()
                                  .toString();
         // A field being typed in keeps its text (a reload from disk while
         // the user types must not take it away).
-        const bool typing = (field->hasFocus() && field->isModified()) || field == m_errorCacheField;
+        const bool typing = (field->hasFocus() && field->isModified()) || field == m_validator->errorCacheTextField();
         if (!typing && (field->text() != text || !m_selectedComponent))
             field->setText(text); // also clears the field's own undo
         field->setReadOnly(!editable);
@@ -1492,8 +1549,8 @@ void QVZROrvelleWindowController::refreshFields()
         ->setPlaceholderText(m_selectedComponent ? m_selectedComponent->displayBundleIdentifierPlaceholder()
                                                  : QVZREditableComponent::defaultBundleIdentifierPrefix());
     updateLocalizableFields();
-    updateIdentifierWarning();
-    refreshScriptsTab();
+    m_validator->updateIdentifierWarning();
+    m_scriptsTab->refreshScriptsTab();
 }
 
 QString QVZROrvelleWindowController::selectedLocalizationDesignation() const
@@ -1574,321 +1631,6 @@ void QVZROrvelleWindowController::scheduleFilterUpdate()
 }
 
 // ---------------------------------------------------------------------------
-// Commands on whole bundles
-
-QVZRComponentPointer QVZROrvelleWindowController::createComponentAsCopyOfComponent(const QVZRComponentPointer &source)
-{
-    const QString folder = QVZRUserActionsFolderPath();
-    const QString base = source ? source->fileName() + u' ' + L("Copy") : L("New Action");
-    // Names are tested as the folder will be named.
-    const auto taken = [&folder](const QString &name) {
-        QString fileName = name;
-        fileName.replace(u'/', u'-').replace(u':', u'-');
-        return QFileInfo::exists(folder + u'/' + fileName + QStringLiteral(".zraction"));
-    };
-    QString name = base;
-    for (int n = 2; taken(name); ++n)
-        name = base + u' ' + QString::number(n);
-    QString prefix = defaults().stringForKey(kMyBundleIdentifier);
-    if (prefix.isEmpty())
-        prefix = QVZREditableComponent::defaultBundleIdentifierPrefix();
-    QString identifierName = name;
-    identifierName.remove(u' ');
-    const QString identifier = prefix + QVZREditableComponent::bundleIdentifierInfix() + identifierName;
-
-    QVError error;
-    std::unique_ptr<QVZREditableComponent> made;
-    if (source) {
-        made = source->duplicate(name, identifier, &error);
-    } else {
-        std::unique_ptr<QVZREditableAction> action = QVZREditableAction::componentWithName(name, identifier, &error);
-        if (action) {
-            action->setAuthor(defaults().stringForKey(QStringLiteral("personalInformationAuthor")));
-            action->setTwitter(defaults().stringForKey(QStringLiteral("personalInformationTwitter")));
-            action->setEmail(defaults().stringForKey(QStringLiteral("personalInformationEmailString")));
-            action->setWebsite(defaults().stringForKey(QStringLiteral("personalInformationWebsite")));
-            if (!action->saveComponent(&error))
-                action.reset();
-        }
-        made = std::move(action);
-    }
-    if (!made) {
-        presentError(error);
-        return nullptr;
-    }
-    QVZRComponentPointer component(made.release(), [](QVZREditableComponent *c) { c->deleteLater(); });
-    // A bundle still listed under this path (deleted on disk, its event not
-    // handled yet) stays the one row and reads what was just written.
-    if (const QVZRComponentPointer listed = queryComponentsListWithBundlePath(component->bundlePath())) {
-        listed->reload();
-        component = listed;
-    }
-    updateComponentsListByAddingComponents({component});
-    selectTabAtIndex(GeneralTab);
-    selectComponentInSidebar(component->bundlePath());
-    invalidateSessionState();
-    const int row = m_model->rowOfBundlePath(component->bundlePath());
-    if (row >= 0 && m_window && m_window->isVisible())
-        m_sidebar->edit(m_model->index(row, 0));
-    return component;
-}
-
-void QVZROrvelleWindowController::createNewAction()
-{
-    changeToContentAvailableMode();
-    createComponentAsCopyOfComponent(nullptr);
-}
-
-void QVZROrvelleWindowController::duplicateSelectedComponent()
-{
-    if (m_selectedComponent)
-        createComponentAsCopyOfComponent(m_selectedComponent);
-}
-
-bool QVZROrvelleWindowController::moveComponentToTrash(const QVZRComponentPointer &given)
-{
-    // Held here: the caller may pass the selection, which moves away below.
-    const QVZRComponentPointer component = given;
-    if (!component || !component->isEditable())
-        return false;
-    QVAlertRequest request;
-    request.messageText
-        = L("Do you want to move “%@” to the Trash?").replace(QStringLiteral("%@"), component->bundleName());
-    request.buttonTitles = {L("Move to Trash"), L("Cancel")};
-    if (QVRunModalAlert(request) != 0)
-        return false;
-    const QString path = component->bundlePath();
-    // The question is asked above; the file manager's own one is not needed for one item.
-    if (QVFileBrowserServices::sharedInstance().moveToTrash({path}).isEmpty()) {
-        presentError(
-            QVError(QStringLiteral("QVFileErrorDomain"), 513,
-                    L("“%@” could not be moved to the Trash.").replace(QStringLiteral("%@"), component->bundleName())));
-        return false;
-    }
-    if (component == m_selectedComponent)
-        selectSucceedingRowIfAvailableOtherwisePreceding();
-    updateComponentsListByRemovingComponents({component});
-    return true;
-}
-
-void QVZROrvelleWindowController::revealComponent(const QVZRComponentPointer &component)
-{
-    if (component && !component->bundlePath().isEmpty())
-        QVFileBrowserServices::sharedInstance().revealPaths({component->bundlePath()}, false, false);
-}
-
-QString QVZROrvelleWindowController::writeArchiveOfComponent(const QVZRComponentPointer &component, QVError *error)
-{
-    const auto fail = [error] {
-        QVSetError(error, QVZRComponentEditorError::errorWithCode(QVZRComponentEditorErrorTemporaryFolderAccess));
-        return QString();
-    };
-    if (!component || component->bundlePath().isEmpty())
-        return fail();
-    const QString bundle = component->bundlePath();
-    const QUrl target = QVCacheManager::temporaryCacheURLForItemNamed(QFileInfo(bundle).fileName(), false);
-    if (target.isEmpty())
-        return fail();
-    const QString targetPath = target.toLocalFile();
-    const QString top = QFileInfo(bundle).path();
-
-    QStringList paths = {bundle};
-    QDirIterator it(bundle, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        paths << it.next();
-    // The links' targets as they go into the archive, judged before anything
-    // is written: relative and inside the bundle, so that the receiver can
-    // unpack them and no path of this disk travels along.
-    QHash<QString, QString> linkTargets;
-    QVArchiveLinks links;
-    QString leaving;
-    for (const QString &path : paths.sliced(1)) {
-        if (!QFileInfo(path).isSymLink())
-            continue;
-        const QString inBundle = QDir(bundle).relativeFilePath(path);
-        const std::optional<QString> stored = sharedLinkTarget(bundle, inBundle, path);
-        const QStringList components = inBundle.split(u'/');
-        if (!stored || !QVArchiveLinkStaysInside(components, *stored)) {
-            leaving = inBundle;
-            break;
-        }
-        links.add(components, *stored);
-        linkTargets.insert(path, *stored);
-    }
-    if (leaving.isNull())
-        leaving = links.firstLinkLeaving();
-    if (!leaving.isNull()) {
-        qCWarning(lcOrvelle).noquote() << "Not sharing" << bundle << "- a link leads outside it:" << leaving;
-        QVSetError(error, QVZRComponentEditorError::errorWithCode(
-                              QVZRComponentEditorErrorTemporaryFolderAccess,
-                              QVariantMap{{QVLocalizedDescriptionKey, QStringLiteral("errorDescription_ShareLinkLeavesBundle")},
-                                          {QVLocalizedRecoverySuggestionKey,
-                                           L("errorDescription_ShareLinkLeavesBundleInformation %@")
-                                               .replace(QStringLiteral("%@"), leaving)}}));
-        return QString();
-    }
-
-    // The bundle itself is the folder it names, also when the user reaches
-    // it through a link; a link inside goes in as judged above, and one that
-    // changed since fails the archive.
-    QList<QVZipArchiveEntry> entries;
-    for (const QString &path : std::as_const(paths))
-        entries.append({.path = path,
-                        .name = QDir(top).relativeFilePath(path),
-                        .followsLink = path == bundle,
-                        .linkTarget = linkTargets.value(path)});
-    QVError archiveError;
-    if (!QVWriteZipArchive(targetPath, entries, &archiveError)) {
-        qCWarning(lcOrvelle).noquote() << "Cannot share" << bundle << archiveError.localizedDescription();
-        return fail();
-    }
-    return targetPath;
-}
-
-bool QVZROrvelleWindowController::canShareByEmail()
-{
-    return !QStandardPaths::findExecutable(QStringLiteral("xdg-email")).isEmpty()
-        && !QVDesktopApplications::defaultApplicationPathForURLScheme(QStringLiteral("mailto")).isEmpty();
-}
-
-bool QVZROrvelleWindowController::shareComponent(const QVZRComponentPointer &component, ShareService service)
-{
-    QVError error;
-    const QString archivePath = writeArchiveOfComponent(component, &error);
-    if (archivePath.isEmpty()) {
-        presentError(error);
-        return false;
-    }
-    switch (service) {
-    case ShareService::Email:
-        // The archive's path is one argument, whatever its name holds.
-        if (!QProcess::startDetached(QStringLiteral("xdg-email"), {QStringLiteral("--attach"), archivePath})) {
-            presentError(QVZRComponentEditorError::errorWithCode(QVZRComponentEditorErrorTemporaryFolderAccess));
-            return false;
-        }
-        return true;
-    case ShareService::Copy: {
-        auto *data = new QMimeData;
-        data->setUrls({QUrl::fromLocalFile(archivePath)});
-        QGuiApplication::clipboard()->setMimeData(data);
-        return true;
-    }
-    case ShareService::SaveArchive: {
-        const QString target = QFileDialog::getSaveFileName(
-            m_window, L("Save Archive…"),
-            QDir::home().filePath(QFileInfo(archivePath).fileName() + QStringLiteral(".zip")));
-        if (target.isEmpty())
-            return true;
-        QFile::remove(target);
-        if (!QFile::copy(archivePath, target)) {
-            presentError(QVZRComponentEditorError::errorWithCode(QVZRComponentEditorErrorTemporaryFolderAccess));
-            return false;
-        }
-        return true;
-    }
-    }
-    return false;
-}
-
-QMenu *QVZROrvelleWindowController::contextMenuForComponent(const QVZRComponentPointer &component, QWidget *parent)
-{
-    auto *menu = new QMenu(parent);
-    if (!component)
-        return menu;
-    // The component the menu's "…Clicked…" commands act on.
-    menu->setProperty("clickedComponentBundlePath", component->bundlePath());
-    const bool editable = component->isEditable();
-    QAction *rename = menu->addAction(L("Rename"));
-    rename->setEnabled(editable);
-    setMenuCommand(rename, QStringLiteral("renameClickedComponent:"));
-    connect(rename, &QAction::triggered, this, [this, component] {
-        // The name field edits only in the selected row: the row is selected first.
-        if (!selectComponentInSidebar(component->bundlePath()))
-            return;
-        const int row = m_model->rowOfBundlePath(component->bundlePath());
-        if (row >= 0)
-            m_sidebar->edit(m_model->index(row, 0));
-    });
-    connect(menu->addAction(L("Duplicate Action")), &QAction::triggered, this,
-            [this, component] { createComponentAsCopyOfComponent(component); });
-    QAction *trash = menu->addAction(L("Move to Trash"));
-    trash->setEnabled(editable);
-    setMenuCommand(trash, QStringLiteral("moveClickedComponentToTrash:"));
-    connect(trash, &QAction::triggered, this, [this, component] { moveComponentToTrash(component); });
-    menu->addSeparator();
-    QAction *reveal = menu->addAction(L("Show in File Manager"));
-    reveal->setEnabled(editable);
-    setMenuCommand(reveal, QStringLiteral("revealClickedComponentInFinder:"));
-    connect(reveal, &QAction::triggered, this, [this, component] { revealComponent(component); });
-    QMenu *share = menu->addMenu(L("Share"));
-    if (canShareByEmail()) {
-        connect(share->addAction(L("Email…")), &QAction::triggered, this,
-                [this, component] { shareComponent(component, ShareService::Email); });
-    }
-    connect(share->addAction(L("Copy")), &QAction::triggered, this,
-            [this, component] { shareComponent(component, ShareService::Copy); });
-    connect(share->addAction(L("Save Archive…")), &QAction::triggered, this,
-            [this, component] { shareComponent(component, ShareService::SaveArchive); });
-    // What ships inside Zinnor is not shared.
-    share->menuAction()->setEnabled(!component->isBundledComponent());
-    return menu;
-}
-
-bool QVZROrvelleWindowController::openFileAtPath(const QString &path)
-{
-    if (path.isEmpty() || QVZRIsUnixExecutableAtPath(path))
-        return false;
-    const QString type = QMimeDatabase().mimeTypeForFile(path).name();
-    const QString application = QVDesktopApplications::defaultApplicationPathForMimeType(type);
-    if (!application.isEmpty() && !QVWorkspace::sharedWorkspace().openFile(path, application).isNull())
-        return true;
-    QVAlertRequest request;
-    request.messageText = L("Could not find an application to open the file");
-    request.informativeText = L("Do you want to reveal “%@” in your file manager or choose an application to open it?")
-                                  .replace(QStringLiteral("%@"), QFileInfo(path).fileName());
-    request.buttonTitles = {L("Reveal"), L("Cancel"), L("Choose Application…")};
-    switch (QVRunModalAlert(request)) {
-    case 0:
-        QVFileBrowserServices::sharedInstance().revealPaths({path}, false, false);
-        break;
-    case 2:
-        QTimer::singleShot(0, this, [this, path] { chooseApplicationForPath(path); });
-        break;
-    default:
-        break;
-    }
-    return false;
-}
-
-void QVZROrvelleWindowController::chooseApplicationForPath(const QString &path)
-{
-    // The installed applications, as the desktop's menus show them.
-    QDialog dialog(m_window);
-    dialog.setWindowTitle(L("Choose Application…"));
-    dialog.setWindowModality(Qt::WindowModal);
-    auto *layout = new QVBoxLayout(&dialog);
-    auto *list = new QListWidget;
-    for (const QString &entryPath : QVDesktopApplications::allApplicationPaths()) {
-        const std::optional<QVDesktopEntry> entry = QVDesktopEntry::read(entryPath);
-        if (!entry)
-            continue;
-        auto *item = new QListWidgetItem(entry->localizedName(), list);
-        item->setData(Qt::UserRole, entryPath);
-    }
-    list->sortItems();
-    layout->addWidget(list);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Open | QDialogButtonBox::Cancel);
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
-    layout->addWidget(buttons);
-    if (dialog.exec() != QDialog::Accepted || !list->currentItem())
-        return;
-    QVWorkspace::sharedWorkspace().openFile(path, list->currentItem()->data(Qt::UserRole).toString());
-}
-
-// ---------------------------------------------------------------------------
 // Tabs, script sections and the session
 
 int QVZROrvelleWindowController::selectedTabIndex() const
@@ -1912,9 +1654,9 @@ void QVZROrvelleWindowController::storeCurrentSession()
 {
     QVariantMap session{
         {kTabIndex, qint64(selectedTabIndex())},
-        {kSectionDefault, qint64(isScriptSectionExpanded(DefaultScriptSection) ? 1 : 0)},
-        {kSectionSuggestion, qint64(isScriptSectionExpanded(SuggestionsScriptSection) ? 1 : 0)},
-        {kSectionActionURL, qint64(isScriptSectionExpanded(ActionURLScriptSection) ? 1 : 0)},
+        {kSectionDefault, qint64(m_scriptsTab->isScriptSectionExpanded(DefaultScriptSection) ? 1 : 0)},
+        {kSectionSuggestion, qint64(m_scriptsTab->isScriptSectionExpanded(SuggestionsScriptSection) ? 1 : 0)},
+        {kSectionActionURL, qint64(m_scriptsTab->isScriptSectionExpanded(ActionURLScriptSection) ? 1 : 0)},
         {kFilterCategory, qint64(m_filterCategory)},
         {kShowsNonEditable, m_showsNonEditable},
     };
@@ -1971,9 +1713,12 @@ bool QVZROrvelleWindowController::restoreSession()
     if (session->contains(kLocalizationName))
         setSelectedLocalization(session->value(kLocalizationName).toString());
     if (found && selectedTabIndex() == ScriptsTab) {
-        setScriptSectionExpanded(DefaultScriptSection, session->value(kSectionDefault, 0).toLongLong() != 0);
-        setScriptSectionExpanded(SuggestionsScriptSection, session->value(kSectionSuggestion, 0).toLongLong() != 0);
-        setScriptSectionExpanded(ActionURLScriptSection, session->value(kSectionActionURL, 0).toLongLong() != 0);
+        m_scriptsTab->setScriptSectionExpanded(DefaultScriptSection,
+                                               session->value(kSectionDefault, 0).toLongLong() != 0);
+        m_scriptsTab->setScriptSectionExpanded(SuggestionsScriptSection,
+                                               session->value(kSectionSuggestion, 0).toLongLong() != 0);
+        m_scriptsTab->setScriptSectionExpanded(ActionURLScriptSection,
+                                               session->value(kSectionActionURL, 0).toLongLong() != 0);
     }
     setShowsNonEditableComponents(session->value(kShowsNonEditable, false).toBool());
     return true;
@@ -1987,7 +1732,7 @@ void QVZROrvelleWindowController::presentError(const QVError &error)
     if (error.isNull())
         return;
     // A refused value of the field being edited shows at the field.
-    if (presentErrorAtEditedField(error))
+    if (m_validator->presentErrorAtEditedField(error))
         return;
     QVAlertRequest request;
     request.style = QVAlertRequest::Style::critical;
@@ -2002,22 +1747,22 @@ void QVZROrvelleWindowController::windowSendEvent(QWidget *, QEvent *event)
     const bool click = event->type() == QEvent::MouseButtonPress;
     const bool escape = event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
     if (click || escape)
-        closeFilterPopover();
+        m_filter->closeFilterPopover();
 }
 
 bool QVZROrvelleWindowController::windowShouldClose(QWidget *)
 {
     // A refused value keeps its field, and the window with it, until it is
     // mended or discarded with Escape: closing would lose what was typed.
-    if (isErrorPopoverShown()) {
-        if (m_errorCacheField)
-            m_errorCacheField->setFocus(Qt::OtherFocusReason);
+    if (m_validator->isErrorPopoverShown()) {
+        if (m_validator->errorCacheTextField())
+            m_validator->errorCacheTextField()->setFocus(Qt::OtherFocusReason);
         return false;
     }
     // Ends editing in the focused field, which commits its value.
     if (auto *field = qobject_cast<QLineEdit *>(qApp->focusWidget()); field && m_fields.values().contains(field))
         commitField(field);
-    return !isErrorPopoverShown();
+    return !m_validator->isErrorPopoverShown();
 }
 
 void QVZROrvelleWindowController::windowWillClose(QWidget *)
@@ -2025,4 +1770,571 @@ void QVZROrvelleWindowController::windowWillClose(QWidget *)
     saveLRUComponentsList();
     saveChangesOfSelectedComponent();
     m_undoStack->clear();
+}
+
+// ---------------------------------------------------------------------------
+// The editor window following the user's Actions folder on disk: a change
+// inside an action bundle updates that one component once the bundle has
+// been quiet for a while; any other change (a folder made, renamed or
+// removed beside the bundles) reads the whole list again.
+
+void QVZROrvelleWindowController::startWatchingActionsFolder()
+{
+    if (m_eventStream)
+        return;
+    m_eventStream = QVFileSystemEventStream::streamForPath(QVZRUserActionsFolderPath());
+    m_eventStream->setIncludeFileEvents(true);
+    m_eventStream->setLatency(kStreamLatencySeconds);
+    m_eventStream->setEventHandler(
+        [this](QVFileSystemEventStream &, const QVFileSystemEvent &event) { fileSystemEventOccurred(event); });
+    if (!m_eventStream->start()) {
+        qCWarning(lcOrvelle).noquote() << "Cannot follow the changes in" << QVZRUserActionsFolderPath();
+        m_eventStream.reset();
+    }
+}
+
+QString QVZROrvelleWindowController::actionPathForPath(const QString &path)
+{
+    const QString folder = QDir::cleanPath(QVZRUserActionsFolderPath());
+    const QString clean = QDir::cleanPath(path);
+    if (folder.isEmpty() || !QVZRPathIsInsideFolder(clean, folder) || clean == folder)
+        return QString();
+    // The walk starts below the Actions folder: a bundle is the first
+    // component whose extension is exactly "zraction".
+    QString bundle = folder == QLatin1String("/") ? QString() : folder;
+    for (const QString &component : clean.mid(folder.size()).split(u'/', Qt::SkipEmptyParts)) {
+        bundle += u'/' + component;
+        const qsizetype dot = component.lastIndexOf(u'.');
+        if (dot > 0 && QStringView(component).mid(dot + 1) == QLatin1String("zraction"))
+            return bundle;
+    }
+    return QString();
+}
+
+void QVZROrvelleWindowController::fileSystemEventOccurred(const QVFileSystemEvent &event)
+{
+    QString path = event.absolutePath();
+    // The stream reports paths below the folder with its links resolved; the
+    // list knows the bundles by the folder's own path.
+    const QString folder = QDir::cleanPath(QVZRUserActionsFolderPath());
+    if (m_eventStream) {
+        const QString watched = QDir::cleanPath(m_eventStream->watchedPath());
+        if (watched != folder && QVZRPathIsInsideFolder(path, watched))
+            path = folder + path.mid(watched.size());
+    }
+    if (QFileInfo(path).fileName() == QLatin1String(".DS_Store"))
+        return;
+    const QString bundle = actionPathForPath(path);
+    if (bundle.isEmpty()) {
+        reloadComponentsListFromDisk();
+        return;
+    }
+    // A later event of the same bundle starts its wait again.
+    QTimer *&timer = m_pendingBundleUpdates[bundle];
+    if (!timer) {
+        timer = new QTimer(this);
+        timer->setSingleShot(true);
+        timer->setTimerType(Qt::PreciseTimer);
+        connect(timer, &QTimer::timeout, this, [this, bundle] {
+            if (QTimer *done = m_pendingBundleUpdates.take(bundle))
+                done->deleteLater();
+            updateComponentWithBundlePath(bundle);
+            emit componentUpdatedFromDisk(bundle);
+        });
+    }
+    timer->start(kBundleUpdateDelayMs);
+}
+
+void QVZROrvelleWindowController::reloadComponentsListFromDisk()
+{
+    QList<QVZRComponentPointer> list
+        = loadComponentsFromDisk(nullptr, thread(), [this](const QVError &error) { presentError(error); });
+    m_componentsList = std::move(list);
+    // The list holds new objects: the sidebar takes them even where the same
+    // bundles are listed, and the selection follows its bundle to its new
+    // object.
+    m_filteredList.clear();
+    updateFilteredComponentsList(false);
+    if (m_selectedComponent && !m_componentsList.contains(m_selectedComponent)) {
+        m_selectedComponent.reset();
+        sidebarSelectionDidChange();
+    }
+    if (m_componentsList.isEmpty())
+        changeToNoContentAvailableMode();
+    else
+        changeToContentAvailableMode();
+}
+
+// ---------------------------------------------------------------------------
+// The General tab's fields: the localizable ones mark a translation, and the
+// identifier and icon fields complete their whole text.
+
+QLineEdit *QVZROrvelleWindowController::createFieldForKeyPath(const QString &keyPath)
+{
+    QLineEdit *field
+        = localizableFieldKeys().contains(keyPath) ? new QVZRLocalizationIndicatorTextField : new QLineEdit;
+    if (keyPath == QLatin1String("displayBundleIdentifier") || keyPath == QLatin1String("bundleIconString")) {
+        new QVZRWholeTextCompleter(
+            field, [this, field](const QString &text) { return m_validator->completionsForField(field, text); });
+    }
+    return field;
+}
+
+// ---------------------------------------------------------------------------
+// Tabs and the bottom bar, Escape and clicks while a field is edited, and
+// which menu commands are enabled.
+
+// Watches the application's events for the editor window: it may take an
+// event (the window's own filter only observes).
+class QVZRWindowControllerEventFilter : public QObject
+{
+public:
+    explicit QVZRWindowControllerEventFilter(QVZROrvelleWindowController *controller)
+        : QObject(controller)
+        , m_controller(controller)
+    { }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        return m_controller && m_controller->handleWindowEvent(watched, event);
+    }
+
+public:
+    // The window is being destroyed: its last events (children leaving it)
+    // are no longer the controller's.
+    void stop() { m_controller = nullptr; }
+
+private:
+    QVZROrvelleWindowController *m_controller;
+};
+
+// ---------------------------------------------------------------------------
+// Setting up
+
+void QVZROrvelleWindowController::setupTabsPopoversAndMenus()
+{
+    m_validator->setUp();
+
+    m_shownTabIndex = m_tabView->currentIndex();
+    connect(m_tabView, &QTabWidget::currentChanged, this, [this](int index) {
+        // No way around a refused value: not even the tab widget's own keys.
+        if (m_validator->isErrorPopoverShown() && index != m_shownTabIndex) {
+            m_tabView->setCurrentIndex(m_shownTabIndex);
+            return;
+        }
+        m_shownTabIndex = index;
+        updateBottomBarAndResizeTabViewToFitSpace();
+    });
+    connect(this, &QVZROrvelleWindowController::selectionChanged, this,
+            &QVZROrvelleWindowController::updateBottomBarAndResizeTabViewToFitSpace);
+
+    auto *filter = new QVZRWindowControllerEventFilter(this);
+    qApp->installEventFilter(filter);
+    connect(m_window, &QVZRComponentEditorWindow::aboutToBeDestroyed, filter, [filter] { filter->stop(); });
+    configureValidatedMenus();
+    updateBottomBarAndResizeTabViewToFitSpace();
+}
+
+QWidget *QVZROrvelleWindowController::buildDetailAreaWithBars(QWidget *tabView)
+{
+    auto *detail = new QWidget;
+    detail->setObjectName(QStringLiteral("detailView"));
+    auto *layout = new QVBoxLayout(detail);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(tabView, 1);
+
+    auto *bar = new QVGradientBackgroundView;
+    bar->setObjectName(QStringLiteral("detailViewBottomBarBackgroundView"));
+    bar->setGradient({{0.0, QColor(246, 246, 246)}, {1.0, QColor(236, 236, 236)}});
+    bar->setGradientAngle(90);
+    bar->setBorderColor(QColor(200, 200, 200));
+    bar->setTopBorderWidth(1);
+    auto *barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(6, 4, 6, 4);
+
+    m_generalBottomView = new QWidget;
+    m_generalBottomView->setObjectName(QStringLiteral("generalBottomView"));
+    auto *generalLayout = new QHBoxLayout(m_generalBottomView);
+    generalLayout->setContentsMargins(0, 0, 0, 0);
+    auto *manage = new QToolButton;
+    manage->setObjectName(QStringLiteral("manageLocalizationsButton"));
+    manage->setText(L("Manage Localizations…"));
+    const QImage image = QVZROrvelleImage(QStringLiteral("manage-localizations"));
+    if (!image.isNull()) {
+        manage->setIcon(QIcon(QPixmap::fromImage(image)));
+        manage->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    }
+    connect(manage, &QToolButton::clicked, m_localizations.get(), &QVZROrvelleLocalizationsSheet::manageLocalizations);
+    generalLayout->addWidget(manage);
+    generalLayout->addStretch();
+
+    m_resourcesBottomView = new QWidget;
+    m_resourcesBottomView->setObjectName(QStringLiteral("resourcesBottomView"));
+    auto *resourcesLayout = new QHBoxLayout(m_resourcesBottomView);
+    resourcesLayout->setContentsMargins(0, 0, 0, 0);
+
+    barLayout->addWidget(m_generalBottomView, 1);
+    barLayout->addWidget(m_resourcesBottomView, 1);
+    m_bottomBar = bar;
+    layout->addWidget(bar);
+    return detail;
+}
+
+void QVZROrvelleWindowController::configureValidatedMenus()
+{
+    QMenuBar *bar = m_window->menuBar();
+    QMenu *edit = nullptr;
+    for (QAction *item : bar->actions()) {
+        if (item->menu() && item->text() == L("Edit"))
+            edit = item->menu();
+    }
+    if (!edit)
+        edit = bar->addMenu(L("Edit"));
+    edit->addSeparator();
+    QAction *remove = edit->addAction(L("Delete"));
+    remove->setShortcut(QKeySequence::Delete);
+    setMenuCommand(remove, QStringLiteral("delete:"));
+    connect(remove, &QAction::triggered, this, &QVZROrvelleWindowController::deleteCommand);
+    QAction *find = edit->addAction(L("Find"));
+    find->setShortcuts({QKeySequence(Qt::META | Qt::Key_F), QKeySequence::Find});
+    setMenuCommand(find, QStringLiteral("findAction:"));
+    connect(find, &QAction::triggered, this, &QVZROrvelleWindowController::findAction);
+
+    m_viewMenu = bar->addMenu(L("View"));
+    const QList<std::pair<int, QString>> tabs
+        = {{GeneralTab, L("General")}, {ScriptsTab, L("Scripts")}, {ResourcesTab, L("Resources")}};
+    for (const auto &[index, title] : tabs) {
+        QAction *item = m_viewMenu->addAction(title);
+        item->setCheckable(true);
+        item->setShortcut(QKeySequence(Qt::META | (Qt::Key_1 + index)));
+        setMenuCommand(item, QStringLiteral("switchTab:"), index);
+        connect(item, &QAction::triggered, this, [this, index] { switchTab(index); });
+    }
+    m_viewMenu->addSeparator();
+    const QList<std::pair<int, QString>> filters = {{FilterAll, L("All Actions")},
+                                                    {FilterNotBuiltIn, L("User Installed")},
+                                                    {FilterMine, L("My Actions")},
+                                                    {FilterRecentlyModified, L("Recently Modified")}};
+    for (const auto &[tag, title] : filters) {
+        QAction *item = m_viewMenu->addAction(title);
+        item->setCheckable(true);
+        setMenuCommand(item, QStringLiteral("updateFilter:"), tag);
+        connect(item, &QAction::triggered, this, [this, tag] { setFilterCategory(tag); });
+    }
+
+    m_actionMenu = bar->addMenu(L("Action"));
+    QAction *languages = m_actionMenu->addAction(L("Manage Localizations…"));
+    setMenuCommand(languages, QStringLiteral("manageLocalizations:"));
+    connect(languages, &QAction::triggered, m_localizations.get(), &QVZROrvelleLocalizationsSheet::manageLocalizations);
+    m_actionMenu->addSeparator();
+    QAction *addResourceItem = m_actionMenu->addAction(L("Add Resource…"));
+    setMenuCommand(addResourceItem, QStringLiteral("addResource:"));
+    connect(addResourceItem, &QAction::triggered, m_resourcesTab.get(), &QVZROrvelleResourcesTab::addResource);
+    QAction *addScriptItem = m_actionMenu->addAction(L("Add Script…"));
+    setMenuCommand(addScriptItem, QStringLiteral("addAdditionalScript:"));
+    connect(addScriptItem, &QAction::triggered, m_scriptsTab.get(), &QVZROrvelleScriptsTab::addAdditionalScript);
+
+    for (QAction *item : bar->actions()) {
+        if (QMenu *menu = item->menu())
+            connect(menu, &QMenu::aboutToShow, this, [this, menu] { validateMenu(menu, true); });
+    }
+    validateMenuBarItems();
+}
+
+// ---------------------------------------------------------------------------
+// Tabs and the bottom bar
+
+void QVZROrvelleWindowController::switchTab(int index)
+{
+    endEditing();
+    if (m_validator->isErrorPopoverShown()) {
+        // The tab bar stays on the shown tab, the field keeps being edited.
+        if (m_validator->errorCacheTextField())
+            m_validator->errorCacheTextField()->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (index >= 0 && index < m_tabView->count())
+        m_tabView->setCurrentIndex(index);
+    if (m_tabView->currentIndex() != ResourcesTab)
+        emit resourcesPreviewShouldHide();
+    QAbstractItemView *resources = m_resourcesTab->resourcesTableView();
+    if (m_tabView->currentIndex() == ResourcesTab && resources)
+        resources->setFocus(Qt::OtherFocusReason);
+    else if (QWidget *focus = m_window->focusWidget())
+        focus->clearFocus();
+    invalidateSessionState();
+    updateBottomBarAndResizeTabViewToFitSpace();
+}
+
+void QVZROrvelleWindowController::updateBottomBarAndResizeTabViewToFitSpace()
+{
+    if (!m_bottomBar)
+        return;
+    const int tab = m_tabView->currentIndex();
+    const bool editable = m_selectedComponent && m_selectedComponent->isEditable();
+    const bool general = tab == GeneralTab;
+    const bool resources = tab == ResourcesTab && editable;
+    m_generalBottomView->setVisible(general);
+    m_resourcesBottomView->setVisible(resources);
+    // Without the bar the tab view reaches the bottom of the detail area.
+    m_bottomBar->setVisible(tab == GeneralTab || tab == ResourcesTab);
+}
+
+void QVZROrvelleWindowController::findAction()
+{
+    m_searchField->setFocus(Qt::ShortcutFocusReason);
+    m_searchField->selectAll();
+}
+
+void QVZROrvelleWindowController::deleteCommand()
+{
+    QAbstractItemView *resources = m_resourcesTab->resourcesTableView();
+    if (resources && resources->hasFocus())
+        emit removeSelectedResourcesRequested();
+}
+
+void QVZROrvelleWindowController::endEditing()
+{
+    if (QWidget *focus = m_window->focusWidget())
+        focus->clearFocus();
+}
+
+bool QVZROrvelleWindowController::handleWindowEvent(QObject *watched, QEvent *event)
+{
+    if (!m_window)
+        return false;
+    const QEvent::Type type = event->type();
+    const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+    // A press on the tab bar switches through switchTab; while a refused
+    // value is shown, a press elsewhere than its field and the menus is
+    // dropped. Which widget (and, with it, the focus) a press is for is
+    // decided first: the widget's own handling comes too late to stop it.
+    const auto takePress = [this, type](QWidget *target, const QPoint &position, Qt::MouseButton button) {
+        if (target == m_tabView->tabBar()) {
+            const int index = m_tabView->tabBar()->tabAt(position);
+            if (button == Qt::LeftButton && type == QEvent::MouseButtonPress && index >= 0)
+                switchTab(index);
+            return true;
+        }
+        if (!m_validator->isErrorPopoverShown())
+            return false;
+        if ((m_validator->errorCacheTextField() && isInside(target, m_validator->errorCacheTextField()))
+            || isInside(target, m_window->menuBar()))
+            return false;
+        if (m_validator->errorCacheTextField() && !m_validator->errorCacheTextField()->hasFocus())
+            m_validator->errorCacheTextField()->setFocus(Qt::OtherFocusReason);
+        return true;
+    };
+    if (!watched->isWidgetType()) {
+        if (press && watched == static_cast<QObject *>(m_window->windowHandle())) {
+            const QPoint position = static_cast<QMouseEvent *>(event)->position().toPoint();
+            QWidget *target = m_window->childAt(position);
+            return target
+                && takePress(target, target->mapFrom(m_window, position), static_cast<QMouseEvent *>(event)->button());
+        }
+        return false;
+    }
+    auto *widget = static_cast<QWidget *>(watched);
+
+    if (type == QEvent::Show) {
+        // The window's context menus: their commands are validated as they open.
+        if (auto *menu = qobject_cast<QMenu *>(widget);
+            menu && menuBelongsToWindow(menu) && !isInside(menu, m_window->menuBar()))
+            validateMenu(menu, false);
+        return false;
+    }
+    if (widget->window() != m_window)
+        return false;
+
+    switch (type) {
+    case QEvent::ShortcutOverride:
+        // A key may reach a menu command: its state must be current.
+        validateMenuBarItems();
+        return false;
+    case QEvent::Hide:
+    case QEvent::Move:
+    case QEvent::Resize:
+        if (widget == m_window) {
+            if (type == QEvent::Hide) {
+                // Also while the window is destroyed: nothing else is touched.
+                m_validator->windowWillHide();
+            } else {
+                if (m_validator->isErrorPopoverShown())
+                    m_validator->errorPopover()->reposition();
+                if (m_validator->infoPopover()->isVisible())
+                    m_validator->infoPopover()->reposition();
+            }
+        }
+        return false;
+    case QEvent::KeyPress: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        auto *field = qobject_cast<QLineEdit *>(widget);
+        if (!field || isCellEditor(field))
+            return false;
+        if (key->key() == Qt::Key_Escape) {
+            if (m_validator->isErrorPopoverShown()) {
+                m_validator->recoverCachedError();
+                m_validator->closeErrorPopover();
+            }
+            m_validator->closeInfoPopover();
+            endEditing();
+            return false;
+        }
+        // A refused value keeps its field until it is mended or discarded;
+        // the menu keys (Super) are off meanwhile and type nothing either.
+        if (m_validator->isErrorPopoverShown() && field == m_validator->errorCacheTextField()
+            && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab
+                || key->modifiers().testFlag(Qt::MetaModifier)))
+            return true;
+        return false;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (takePress(widget, mouse->position().toPoint(), mouse->button()))
+            return true;
+        if (m_validator->isErrorPopoverShown())
+            return false; // a press in the field itself
+        if (mouse->button() == Qt::RightButton && isInside(widget, m_sidebar->viewport())) {
+            const QModelIndex index
+                = m_sidebar->indexAt(m_sidebar->viewport()->mapFrom(widget, mouse->position().toPoint()));
+            const QVZRComponentPointer clicked = m_model->componentAtRow(index.row());
+            m_clickedComponentPath = clicked ? clicked->bundlePath() : QString();
+        }
+        // A click that reaches nothing ends editing and closes the info.
+        if (m_validator->bundleIdentifierWarningAction()) {
+            const QList<QObject *> buttons = m_validator->bundleIdentifierWarningAction()->associatedObjects();
+            if (std::any_of(buttons.cbegin(), buttons.cend(), [widget](QObject *o) { return o == widget; }))
+                return false;
+        }
+        m_validator->closeInfoPopover();
+        if (isBackground(widget))
+            endEditing();
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Menu validation
+
+void QVZROrvelleWindowController::setMenuCommand(QAction *item, const QString &command, int tag)
+{
+    item->setProperty(kMenuCommandProperty, command);
+    item->setProperty(kMenuTagProperty, tag);
+}
+
+QString QVZROrvelleWindowController::menuCommand(const QAction *item)
+{
+    return item ? item->property(kMenuCommandProperty).toString() : QString();
+}
+
+int QVZROrvelleWindowController::menuCommandTag(const QAction *item)
+{
+    return item ? item->property(kMenuTagProperty).toInt() : 0;
+}
+
+QVZRComponentPointer QVZROrvelleWindowController::clickedComponentForMenuItem(const QAction *item) const
+{
+    // The menu built for a row names it; else the row right-clicked last.
+    QString path = m_clickedComponentPath;
+    for (QObject *object : item->associatedObjects()) {
+        if (auto *menu = qobject_cast<QMenu *>(object); menu && menu->property("clickedComponentBundlePath").isValid())
+            path = menu->property("clickedComponentBundlePath").toString();
+    }
+    return path.isEmpty() ? nullptr : queryComponentsListWithBundlePath(path);
+}
+
+bool QVZROrvelleWindowController::validateMenuItem(QAction *item)
+{
+    const QString command = menuCommand(item);
+    const int tag = menuCommandTag(item);
+    if (command == QLatin1String("switchTab:"))
+        item->setChecked(tag == m_tabView->currentIndex());
+    else if (command == QLatin1String("updateFilter:"))
+        item->setChecked(tag == m_filterCategory);
+
+    if (m_validator->isErrorPopoverShown())
+        return false;
+
+    const bool selected = bool(m_selectedComponent);
+    const bool editable = selected && m_selectedComponent->isEditable();
+    if (command == QLatin1String("moveClickedComponentToTrash:") || command == QLatin1String("renameClickedComponent:")
+        || command == QLatin1String("revealClickedComponentInFinder:")) {
+        const QVZRComponentPointer clicked = clickedComponentForMenuItem(item);
+        return clicked && clicked->isEditable();
+    }
+    if (command == QLatin1String("setClickedResourcesAsActionIcon:")) {
+        // The item's data: the clicked files' paths. Enabled unless the first
+        // is the icon already or no image.
+        const QStringList paths = item->data().toStringList();
+        if (paths.isEmpty() || paths.first().isEmpty())
+            return true;
+        const auto *action = qobject_cast<const QVZREditableAction *>(m_selectedComponent.get());
+        const QString iconName = action ? action->bundleIconString() : QString();
+        const QString name = QFileInfo(paths.first()).fileName();
+        const bool isIcon = !iconName.isEmpty() && (name == iconName || QFileInfo(name).completeBaseName() == iconName);
+        return !isIcon && QVZRIsImageFileAtPath(paths.first());
+    }
+    if (command == QLatin1String("duplicateSelectedComponent:"))
+        return selected;
+    if (command == QLatin1String("addResource:") || command == QLatin1String("addAdditionalScript:")
+        || command == QLatin1String("moveToTrash:"))
+        return editable;
+    if (command == QLatin1String("delete:")) {
+        QAbstractItemView *resources = m_resourcesTab->resourcesTableView();
+        return resources && resources->hasFocus() && resources->selectionModel()
+            && resources->selectionModel()->hasSelection();
+    }
+    if (command == QLatin1String("switchTab:"))
+        return selected;
+    if (command == QLatin1String("updateFilter:"))
+        return m_contentAvailable && (tag != FilterMine || !myBundleIdentifier().isEmpty());
+    // A built-in's languages are never changed.
+    if (command == QLatin1String("manageLocalizations:"))
+        return editable;
+    if (command == QLatin1String("undo:"))
+        return m_undoStack->canUndo();
+    if (command == QLatin1String("redo:"))
+        return m_undoStack->canRedo();
+    return true;
+}
+
+bool QVZROrvelleWindowController::menuBelongsToWindow(const QMenu *menu) const
+{
+    const QWidget *owner = menu;
+    while (owner && qobject_cast<const QMenu *>(owner))
+        owner = owner->parentWidget();
+    return owner && owner->window() == m_window;
+}
+
+void QVZROrvelleWindowController::validateMenu(QMenu *menu, bool everyItem)
+{
+    for (QAction *item : menu->actions()) {
+        if (item->isSeparator() || item->menu() || qobject_cast<QWidgetAction *>(item))
+            continue;
+        if (everyItem || !menuCommand(item).isEmpty())
+            item->setEnabled(validateMenuItem(item));
+    }
+}
+
+void QVZROrvelleWindowController::validateMenuBarItems()
+{
+    if (!m_window)
+        return;
+    const auto walk = [this](const auto &self, QMenu *menu) -> void {
+        validateMenu(menu, true);
+        for (QAction *item : menu->actions()) {
+            if (item->menu())
+                self(self, item->menu());
+        }
+    };
+    for (QAction *item : m_window->menuBar()->actions()) {
+        if (item->menu())
+            walk(walk, item->menu());
+    }
 }

@@ -160,7 +160,7 @@ protected:
     void setRunningInteractively(bool interactively);
     // Ends the check and tells the delegate (which may drop the driver).
     virtual void terminate(QVSUTermination code);
-    // The installation (QVSUInstallation.cpp): whether the installer
+    // The installation: whether the installer
     // started, and the replacement of the installed parts.
     virtual bool runInstaller(const QString &installerPath);
     virtual void replaceInstallation(const QString &source);

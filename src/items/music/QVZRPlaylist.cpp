@@ -1,10 +1,15 @@
 #include "QVZRPlaylist.h"
 
 #include "QVFileBrowserServices.h"
+#include "QVLocalization.h"
+#include "QVMusicPlaylistFile.h"
+#include "QVShuffle.h"
 #include "QVZRItemRule.h"
+#include "QVZRItemsLogging.h"
 #include "QVZRMultipleSelectionItem.h"
 #include "QVZRMusicPlayback.h"
 #include "QVZRTrackGroup.h"
+#include "QVZRTrackItem.h"
 
 QString QVZRPlaylist::categoryName() const
 {
@@ -101,4 +106,46 @@ QString QVZRPlaylist::revealActionName() const
 QString QVZRPlaylist::actionHandlerClassForMultipleSelection() const
 {
     return QVZRTrackGroup::staticClassName();
+}
+
+QVZRActionResponse QVZRPlaylist::openInDisplayContext(const QVZRDisplayContext *context,
+                                                     const std::shared_ptr<QVZRItem> &argument,
+                                                     QVZRLaunchOptions options, QVZRItemList *items)
+{
+    Q_UNUSED(context)
+    Q_UNUSED(items)
+    if (argument) {
+        QVZRItemList sent{argument};
+        if (const auto selection = std::dynamic_pointer_cast<QVZRMultipleSelectionItem>(argument))
+            sent = selection->items();
+        const QList<std::shared_ptr<QVZRTrackItem>> tracks = QVZRTrackGroup::trackItemsFromItems(sent, false);
+        if (tracks.isEmpty() || !isUserPlaylist())
+            return QVZRActionResponseFailed;
+        QStringList entries;
+        for (const std::shared_ptr<QVZRTrackItem> &track : tracks) {
+            const QUrl url = track->URL();
+            entries.append(url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded));
+        }
+        QVError error;
+        if (!QVMusicPlaylistFile::appendFiles(m_filePath, entries, &error)) {
+            qCWarning(lcItems).noquote() << "Unable to add to the playlist" << m_filePath << error.localizedDescription();
+            return QVZRActionResponseFailed;
+        }
+        return QVZRActionResponseDoneHideApplication;
+    }
+    QList<std::shared_ptr<QVZRTrackItem>> tracks = QVZRPlaylistTracks(*this);
+    if (options & QVZRLaunchOptionOption)
+        shuffle(tracks);
+    QVZRPlayTracks(tracks);
+    return QVZRActionResponseDoneHideApplication;
+}
+
+QString QVZRPlaylist::openActionName() const
+{
+    return QVLocalizedString(QStringLiteral("Play"));
+}
+
+QString QVZRPlaylist::optionOpenActionName() const
+{
+    return QVLocalizedString(QStringLiteral("Play in Random Order"));
 }

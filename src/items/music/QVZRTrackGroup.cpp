@@ -1,7 +1,10 @@
 #include "QVZRTrackGroup.h"
 
+#include "QVApplicationUtilities.h"
 #include "QVFileBrowserServices.h"
 #include "QVLocalization.h"
+#include "QVModalAlert.h"
+#include "QVShuffle.h"
 #include "QVStringFormat.h"
 #include "QVStringTransformations.h"
 #include "QVUserDefaults.h"
@@ -15,6 +18,7 @@
 #include "QVZRItemStore.h"
 #include "QVZRMusicPlayback.h"
 #include "QVZRPlaylist.h"
+#include "QVZRTrackItem.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -508,4 +512,65 @@ QString QVZRFilteredTracks::subtitleForDisplayContext(const QVZRDisplayContext *
     if (std::dynamic_pointer_cast<QVZRGenre>(parentObject()))
         return QVZRItemGroup::itemSummary(*this);
     return QString();
+}
+
+QVZRActionResponse QVZRTrackGroup::openInDisplayContext(const QVZRDisplayContext *context,
+                                                       const std::shared_ptr<QVZRItem> &argument,
+                                                       QVZRLaunchOptions options, QVZRItemList *items)
+{
+    return openItems({std::dynamic_pointer_cast<QVZRItem>(shared_from_this())}, context, argument, options, items);
+}
+
+QString QVZRTrackGroup::openActionName() const
+{
+    return QVLocalizedString(QStringLiteral("Play"));
+}
+
+QString QVZRTrackGroup::optionOpenActionName() const
+{
+    return QVLocalizedString(QStringLiteral("Play in Random Order"));
+}
+
+QList<std::shared_ptr<QVZRTrackItem>> QVZRTrackGroup::trackItemsFromItems(const QVZRItemList &items, bool shuffled)
+{
+    QList<std::shared_ptr<QVZRTrackItem>> tracks;
+    for (const std::shared_ptr<QVZRItem> &item : items) {
+        if (const auto group = std::dynamic_pointer_cast<QVZRTrackGroup>(item))
+            tracks += group->sortedTrackItems(!shuffled);
+        else if (const auto playlist = std::dynamic_pointer_cast<QVZRPlaylist>(item))
+            tracks += QVZRPlaylistTracks(*playlist);
+        else if (auto track = std::dynamic_pointer_cast<QVZRTrackItem>(item))
+            tracks.append(std::move(track));
+    }
+    if (shuffled && tracks.size() >= 2)
+        shuffle(tracks);
+    return tracks;
+}
+
+QStringList QVZRTrackGroup::trackIDsFromItems(const QVZRItemList &items, bool shuffled)
+{
+    return QVZRTrackIDs(trackItemsFromItems(items, shuffled));
+}
+
+QVZRActionResponse QVZRTrackGroup::openItems(const QVZRItemList &items, const QVZRDisplayContext *context,
+                                            const std::shared_ptr<QVZRItem> &argument, QVZRLaunchOptions options,
+                                            QVZRItemList *returnedItems)
+{
+    Q_UNUSED(context)
+    Q_UNUSED(returnedItems)
+    if (argument)
+        return QVZRActionResponseFailed;
+    const QList<std::shared_ptr<QVZRTrackItem>> tracks = trackItemsFromItems(items, options & QVZRLaunchOptionOption);
+    if (tracks.size() > QVZRMaximumTracksPlayedWithoutAsking) {
+        QVAlertRequest alert;
+        alert.messageText
+            = QVStringWithFormat(QVLocalizedString(QStringLiteral("_playLargeNumberOfTracksAlert.messageTextFormat %@")),
+                                 {QVZRLocalizedNumberString(quint64(tracks.size()))});
+        alert.informativeText = QVLocalizedString(QStringLiteral("_playLargeNumberOfTracksAlert.informativeText"));
+        alert.buttonTitles = {QVLocalizedString(QStringLiteral("Play")), QVLocalizedString(QStringLiteral("Cancel"))};
+        if (QVRunModalAlert(alert) != 0)
+            return QVZRActionResponseShowResultItems;
+    }
+    QVZRPlayTracks(tracks);
+    return QVZRActionResponseDoneHideApplication;
 }

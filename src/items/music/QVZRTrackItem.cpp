@@ -1,10 +1,13 @@
 #include "QVZRTrackItem.h"
 
+#include "QVFileBrowserServices.h"
 #include "QVFont.h"
 #include "QVLocalization.h"
+#include "QVModalAlert.h"
 #include "QVPathExtensions.h"
 #include "QVSmallBlockPool.h"
 #include "QVStringFormat.h"
+#include "QVSystemFacts.h"
 #include "QVZRAlbum.h"
 #include "QVZRBaseRatings.h"
 #include "QVZRCategory.h"
@@ -12,6 +15,7 @@
 #include "QVZRInfoItem.h"
 #include "QVZRItemRule.h"
 #include "QVZRItemsLogging.h"
+#include "QVZRMusicPlayback.h"
 #include "QVZRPathInfoItem.h"
 #include "QVZRPlaylist.h"
 #include "QVZRRegisteredObjects.h"
@@ -616,4 +620,113 @@ bool QVZRCurrentTrackItem::shouldShowItemListSubtitleForDisplayContext(const QVZ
 {
     Q_UNUSED(context)
     return true;
+}
+
+bool QVZRTrackItem::checkInternetConnection() const
+{
+    if (trackType() != 3 || QVIsInternetReachable())
+        return true;
+    QVAlertRequest alert;
+    alert.messageText = QVLocalizedString(QStringLiteral("You are not connected to the Internet."));
+    alert.informativeText
+        = QVLocalizedString(QStringLiteral("This song can\u2019t be played because your computer is currently offline."));
+    alert.buttonTitles = {QVLocalizedString(QStringLiteral("OK"))};
+    QVRunModalAlert(alert);
+    return false;
+}
+
+QStringList QVZRTrackItem::remainingAlbumTrackIDs() const
+{
+    QStringList ids{persistentID()};
+    const std::shared_ptr<QVZRAlbum> owner = album();
+    if (!owner)
+        return ids;
+    for (const std::shared_ptr<QVZRItem> &child : owner->children()) {
+        const auto track = std::dynamic_pointer_cast<QVZRTrackItem>(child);
+        if (!track || track->persistentID() == persistentID())
+            continue;
+        if (track->discNumber() > discNumber()
+            || (track->discNumber() == discNumber() && track->trackNumber() >= trackNumber()))
+            ids.append(track->persistentID());
+    }
+    return ids;
+}
+
+QVZRActionResponse QVZRTrackItem::openInDisplayContext(const QVZRDisplayContext *context,
+                                                       const std::shared_ptr<QVZRItem> &argument,
+                                                       QVZRLaunchOptions options, QVZRItemList *items)
+{
+    Q_UNUSED(options)
+    Q_UNUSED(items)
+    if (argument)
+        return QVZRActionResponseFailed;
+    if (!checkInternetConnection())
+        return QVZRActionResponseNone;
+    const auto self = std::dynamic_pointer_cast<QVZRTrackItem>(shared_from_this());
+    QList<std::shared_ptr<QVZRTrackItem>> tracks{self};
+    const qint64 mode = QVZRSongPlaybackMode();
+    const bool alone = trackType() == 2 || mode == 2 || (mode == 1 && album() && album()->isUnknownAlbum());
+    if (!alone) {
+        const auto playlist = context ? std::dynamic_pointer_cast<QVZRPlaylist>(context->parentItem()) : nullptr;
+        if (playlist) {
+            // Played within the playlist: from this song on, as it goes on.
+            const QList<std::shared_ptr<QVZRTrackItem>> members = QVZRPlaylistTracks(*playlist);
+            qsizetype start = -1;
+            for (qsizetype i = 0; i < members.size(); ++i) {
+                if (members.at(i)->persistentID() == persistentID()) {
+                    start = i;
+                    break;
+                }
+            }
+            if (start >= 0)
+                tracks = members.mid(start);
+        } else if (album()) {
+            const QStringList ids = remainingAlbumTrackIDs();
+            QHash<QString, std::shared_ptr<QVZRTrackItem>> byID;
+            for (const std::shared_ptr<QVZRItem> &member : album()->items()) {
+                if (auto track = std::dynamic_pointer_cast<QVZRTrackItem>(member))
+                    byID.insert(track->persistentID(), track);
+            }
+            tracks.clear();
+            for (const QString &id : ids)
+                tracks.append(id == persistentID() ? self : byID.value(id));
+            tracks.removeAll(nullptr);
+        }
+    }
+    QVZRPlayTracks(tracks);
+    return QVZRActionResponseDoneHideApplication;
+}
+
+QString QVZRTrackItem::openActionName() const
+{
+    return QVLocalizedString(QStringLiteral("Play"));
+}
+
+QString QVZRTrackItem::actionHandlerClassForMultipleSelection() const
+{
+    return QVZRTrackGroup::staticClassName();
+}
+
+std::shared_ptr<QVZRItem> QVZRTrackItem::sendToArgumentForTargetApplication(const QString &applicationPath) const
+{
+    Q_UNUSED(applicationPath)
+    const QString file = path();
+    return file.isEmpty() ? nullptr : QVZRItem::itemWithPath(file, QString());
+}
+
+bool QVZRTrackItem::canBeRevealed() const
+{
+    return trackType() == 1;
+}
+
+QVZRActionResponse QVZRTrackItem::revealWithOptions(QVZRLaunchOptions options)
+{
+    // No player here shows a song of its library: the file manager shows the
+    // file instead.
+    return QVZRRevealMusicPath(path(), options);
+}
+
+QString QVZRTrackItem::revealActionName() const
+{
+    return QVFileBrowserServices::sharedInstance().revealActionName();
 }

@@ -13,6 +13,7 @@
 
 #include "QVAbbreviationMatchScore.h"
 #include "QVAbbreviationRelevance.h"
+#include "QVAbbreviationSearchSwitches.h"
 #include "QVSearchCharacters.h"
 #include "QVSearchThreads.h"
 #include "QVWeightedArray.h"
@@ -52,26 +53,6 @@ inline qint64 QVHabitPlace(const QVHabitTable &places, const QString &key)
     }
     return 0;
 }
-
-// The user defaults that switch parts of the ranking off, read at the start of
-// every search unless the caller passes them.
-struct QVAbbreviationSearchSwitches
-{
-    bool usePriorityFilter = true; // "AAS_UsePriorityFilter": off, every base rating is 1.0
-    bool useAbbreviationHabits = true; // "AAS_UseAbbreviationHabits": off, habit places are ignored
-    bool useObjectHabits = false; // "AAS_UseObjectHabits": off, use counts are ignored
-    bool useLastAccess = true; // "AAS_UseLastAccess": off, last-access times are ignored
-
-    // The four values from the standard user defaults (registering their
-    // defaults first, once per process).
-    static QVAbbreviationSearchSwitches fromUserDefaults();
-};
-
-// Registers the defaults of the four switches in the standard user defaults,
-// with those of the abbreviation collector ("RetypeDelay" 0.7,
-// "UseCommaToStageItems" 1) and of the recent items
-// ("MaximumNumberOfRecentItems" 30).
-void QVRegisterAbbreviationSearchDefaults();
 
 // Whether a search of candidates of type T that is given no switches reads
 // them from the user defaults. A program whose searches always pass them

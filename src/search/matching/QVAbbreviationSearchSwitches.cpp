@@ -1,7 +1,7 @@
 // The switches of the search as the user defaults hold them: a source of its
 // own, so that a program whose searches always pass the switches links
 // neither the user defaults nor what stores them.
-#include "QVAbbreviationMatcher.h"
+#include "QVAbbreviationSearchSwitches.h"
 
 #include "QVUserDefaults.h"
 

@@ -7,6 +7,8 @@
 #include "QVUserDefaults.h"
 #include "QVZREditableAction.h"
 #include "QVZREditableComponentLocalization.h"
+#include "QVZROrvelleBundleCommands.h"
+#include "QVZROrvelleFilter.h"
 #include "QVZROrvelleLocations.h"
 #include "QVZROrvelleWindowController.h"
 #include "QVZRPopoverButton.h"
@@ -62,7 +64,7 @@ protected:
 // The title of the filter's chosen category, none when no category is.
 QStringList checkedFilter(const QVZROrvelleWindowController &controller)
 {
-    const QVZRMatrixButtonCell *cell = controller.filterMatrix()->selectedCell();
+    const QVZRMatrixButtonCell *cell = controller.filter().filterMatrix()->selectedCell();
     return cell ? QStringList{cell->text()} : QStringList();
 }
 
@@ -171,7 +173,7 @@ TEST_F(ComponentListAuditTest, FilterCategoriesPickTheirMembers)
         QVariantList{m_folder + QStringLiteral("/MINE.zraction"), m_folder + QStringLiteral("/Oth.zraction")}, kRecent);
     auto controller = loadedController();
     controller->setShowsNonEditableComponents(true);
-    QVZRPopoverButton *button = controller->filterButton();
+    QVZRPopoverButton *button = controller->filter().filterButton();
     ASSERT_TRUE(button);
 
     const struct
@@ -261,7 +263,7 @@ TEST_F(ComponentListAuditTest, ShowingAComponentResetsTheFilterMenu)
     addAction(m_folder, QStringLiteral("Mine"));
     auto controller = loadedController();
     controller->setFilterCategory(QVZROrvelleWindowController::FilterNotBuiltIn);
-    QVZRPopoverButton *button = controller->filterButton();
+    QVZRPopoverButton *button = controller->filter().filterButton();
     ASSERT_TRUE(button);
     ASSERT_EQ(checkedFilter(*controller), QStringList{QStringLiteral("User Installed")});
 
@@ -388,7 +390,7 @@ TEST_F(ComponentListAuditTest, NewActionOverABundleJustDeletedIsListedOnce)
     // Deleted by another program; the event has not been handled yet when
     // the new action takes the free name.
     ASSERT_TRUE(QDir(old).removeRecursively());
-    controller->createNewAction();
+    controller->bundleCommands().createNewAction();
     ASSERT_TRUE(QFileInfo(old).isDir());
     const auto listed = [&controller, &old] {
         return std::count_if(controller->componentsList().cbegin(), controller->componentsList().cend(),

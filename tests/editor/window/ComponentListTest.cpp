@@ -4,7 +4,10 @@
 #include "QVBundle.h"
 #include "QVUserDefaults.h"
 #include "QVZREditableComponent.h"
+#include "QVZROrvelleBundleCommands.h"
+#include "QVZROrvelleFilter.h"
 #include "QVZROrvelleLocations.h"
+#include "QVZROrvelleScriptsTab.h"
 #include "QVZROrvelleWindowController.h"
 #include "TestPaths.h"
 #include "TestSupport.h"
@@ -62,7 +65,7 @@ TEST_F(ComponentListTest, EmptyFolderWithoutZinnorShowsTheFixedNoContentView)
 
     // The first new action brings the content view back, resizable again,
     // around the same centre.
-    controller->createNewAction();
+    controller->bundleCommands().createNewAction();
     EXPECT_TRUE(controller->isContentAvailable());
     EXPECT_NE(window->minimumSize(), window->maximumSize());
     EXPECT_LE((window->geometry().center() - centre).manhattanLength(), 2);
@@ -80,7 +83,7 @@ TEST_F(ComponentListTest, GrowingNearTheScreensTopKeepsTheWindowOnTheScreen)
     QWidget *window = controller->window();
     const QRect available = window->screen()->availableGeometry();
     window->move(available.topLeft());
-    controller->createNewAction();
+    controller->bundleCommands().createNewAction();
     ASSERT_TRUE(controller->isContentAvailable());
     EXPECT_GE(window->frameGeometry().top(), available.top());
     EXPECT_GE(window->frameGeometry().left(), available.left());
@@ -106,7 +109,8 @@ TEST_F(ComponentListTest, SupportedLanguagesAddTheStoredOnesOnce)
 {
     const QStringList twelve = {"en", "de", "fr", "it", "es", "pt", "nl", "da", "sv", "no", "pl", "ru"};
     EXPECT_EQ(QVZROrvelleWindowController::supportedLanguagesWithAdditional({}), twelve);
-    const QStringList extended = QVZROrvelleWindowController::supportedLanguagesWithAdditional({"ja", "de", "ja", "fi"});
+    const QStringList extended
+        = QVZROrvelleWindowController::supportedLanguagesWithAdditional({"ja", "de", "ja", "fi"});
     EXPECT_EQ(extended.size(), 14);
     EXPECT_EQ(extended.count(QStringLiteral("ja")), 1);
     EXPECT_EQ(extended.count(QStringLiteral("de")), 1);
@@ -116,7 +120,8 @@ TEST_F(ComponentListTest, SupportedLanguagesAddTheStoredOnesOnce)
     freshActionsFolder();
     auto controller = loadedController();
     for (const QString &designation : twelve)
-        EXPECT_TRUE(QVZROrvelleWindowController::supportedLanguages().contains(designation)) << designation.toStdString();
+        EXPECT_TRUE(QVZROrvelleWindowController::supportedLanguages().contains(designation))
+            << designation.toStdString();
 }
 
 TEST_F(ComponentListTest, CountChoicesAddTheStoredValue)
@@ -163,7 +168,7 @@ TEST_F(ComponentListTest, FirstRunWithBuiltInsOnlyShowsAll)
     EXPECT_EQ(controller->filterCategory(), QVZROrvelleWindowController::FilterAll);
     EXPECT_TRUE(controller->showsNonEditableComponents());
     EXPECT_EQ(sidebarNames(*controller), QStringList{QStringLiteral("Built In")});
-    EXPECT_TRUE(controller->isScriptSectionExpanded(QVZROrvelleWindowController::DefaultScriptSection));
+    EXPECT_TRUE(controller->scriptsTab().isScriptSectionExpanded(QVZROrvelleWindowController::DefaultScriptSection));
     EXPECT_FALSE(QVZROrvelleUserDefaults().objectForKey(QStringLiteral("lastRunDate")).isNull());
 }
 
@@ -301,11 +306,11 @@ TEST_F(ComponentListTest, MyActionsMatchTheTemplatePrefixWhenNoneIsSet)
     EXPECT_EQ(sidebarNames(*controller), QStringList{QStringLiteral("Template")});
     QVZROrvelleUserDefaults().setString(QStringLiteral("org.example"), QStringLiteral("myBundleIdentifier"));
     EXPECT_EQ(sidebarNames(*controller), QStringList{QStringLiteral("Other")});
-    EXPECT_EQ(controller->filterPrefixField()->text(), QStringLiteral("org.example"));
+    EXPECT_EQ(controller->filter().filterPrefixField()->text(), QStringLiteral("org.example"));
 
     // Typing in the filter's prefix field picks "My Actions" and stores the prefix.
     controller->setFilterCategory(QVZROrvelleWindowController::FilterAll);
-    QLineEdit *field = controller->filterPrefixField();
+    QLineEdit *field = controller->filter().filterPrefixField();
     field->setText(QStringLiteral(" .org.other. "));
     emit field->textEdited(field->text());
     emit field->editingFinished();

@@ -6,6 +6,8 @@
 #include "QVZREditableAction.h"
 #include "QVZREditorViews.h"
 #include "QVZROrvelleLocations.h"
+#include "QVZROrvelleResourcesTab.h"
+#include "QVZROrvelleScriptsTab.h"
 #include "QVZROrvelleWindowController.h"
 #include "TestSupport.h"
 
@@ -103,8 +105,9 @@ protected:
     }
     QList<QWidget *> areas() const
     {
-        return {m_controller->resourcesDraggingView(), m_controller->scriptsDraggingView(),
-                m_controller->actionIconDraggingView()};
+        return {m_controller->resourcesTab().resourcesDraggingView(),
+                m_controller->resourcesTab().scriptsDraggingView(),
+                m_controller->resourcesTab().actionIconDraggingView()};
     }
 
     QString m_folder;
@@ -153,8 +156,8 @@ TEST_F(DropsTest, BuiltInActionsRefuseEveryDrop)
     const auto data = filesData({file(QStringLiteral("one.png"))});
     for (QWidget *area : areas()) {
         EXPECT_FALSE(dragEnters(area, data.get()));
-        EXPECT_EQ(m_controller->viewDraggingEnteredOrUpdated(area, data.get()), Qt::IgnoreAction);
-        EXPECT_TRUE(m_controller->viewPerformDragOperation(area, data.get()));
+        EXPECT_EQ(m_controller->resourcesTab().viewDraggingEnteredOrUpdated(area, data.get()), Qt::IgnoreAction);
+        EXPECT_TRUE(m_controller->resourcesTab().viewPerformDragOperation(area, data.get()));
     }
     EXPECT_FALSE(QFileInfo::exists(m_builtIn + QStringLiteral("/Contents/Resources/one.png")));
     EXPECT_FALSE(QFileInfo::exists(m_builtIn + QStringLiteral("/Contents/Scripts/one.png")));
@@ -163,8 +166,8 @@ TEST_F(DropsTest, BuiltInActionsRefuseEveryDrop)
 TEST_F(DropsTest, HighlightShowsOnTheResourcesAndIconAreasOnly)
 {
     const auto data = filesData({file(QStringLiteral("one.png"))});
-    auto *resources = qobject_cast<QVZRDraggingDelegatingView *>(m_controller->resourcesDraggingView());
-    auto *icon = qobject_cast<QVZRDraggingDelegatingView *>(m_controller->actionIconDraggingView());
+    auto *resources = qobject_cast<QVZRDraggingDelegatingView *>(m_controller->resourcesTab().resourcesDraggingView());
+    auto *icon = qobject_cast<QVZRDraggingDelegatingView *>(m_controller->resourcesTab().actionIconDraggingView());
     ASSERT_TRUE(resources && icon);
     for (QVZRDraggingDelegatingView *view : {resources, icon}) {
         ASSERT_TRUE(enterDrag(view, data.get(), false));
@@ -174,12 +177,12 @@ TEST_F(DropsTest, HighlightShowsOnTheResourcesAndIconAreasOnly)
         EXPECT_FALSE(view->drawsDraggingHighlight());
     }
     // The scripts area takes the drag without a highlight of its own.
-    QWidget *scripts = m_controller->scriptsDraggingView();
+    QWidget *scripts = m_controller->resourcesTab().scriptsDraggingView();
     EXPECT_TRUE(dragEnters(scripts, data.get()));
     EXPECT_EQ(qobject_cast<QVZRDraggingDelegatingView *>(scripts), nullptr);
     // So does a dragging view that the scripts tab hands over.
     auto *view = new QVZRDraggingDelegatingView(m_controller->window());
-    m_controller->setScriptsDraggingView(view);
+    m_controller->resourcesTab().setScriptsDraggingView(view);
     ASSERT_TRUE(enterDrag(view, data.get(), false));
     EXPECT_FALSE(view->drawsDraggingHighlight());
     const auto script = filesData({file(QStringLiteral("helper.py"))});
@@ -191,7 +194,7 @@ TEST_F(DropsTest, HighlightShowsOnTheResourcesAndIconAreasOnly)
 TEST_F(DropsTest, DropsAreCopiesNeverMoves)
 {
     const auto data = filesData({file(QStringLiteral("one.png"))});
-    QWidget *resources = m_controller->resourcesDraggingView();
+    QWidget *resources = m_controller->resourcesTab().resourcesDraggingView();
     // A source that offers a move too gets a copy.
     QDragEnterEvent both(QPoint(5, 5), Qt::MoveAction | Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(resources, &both);
@@ -210,10 +213,10 @@ TEST_F(DropsTest, DropsAreCopiesNeverMoves)
 TEST_F(DropsTest, ResourcesAndScriptsDropsCopyTheFiles)
 {
     const auto files = filesData({file(QStringLiteral("notes.txt")), file(QStringLiteral("one.png"))});
-    drop(m_controller->resourcesDraggingView(), files.get());
+    drop(m_controller->resourcesTab().resourcesDraggingView(), files.get());
     EXPECT_TRUE(QFileInfo::exists(resource(QStringLiteral("notes.txt"))));
     EXPECT_TRUE(QFileInfo::exists(resource(QStringLiteral("one.png"))));
-    EXPECT_EQ(m_controller->arrangedResources().size(), 2);
+    EXPECT_EQ(m_controller->resourcesTab().arrangedResources().size(), 2);
     EXPECT_TRUE(m_alerts.requests.isEmpty());
     // The same names again: the failure is shown, the drop still ends.
     ASSERT_TRUE(writeBytes(file(QStringLiteral("notes.txt")), "changed"));
@@ -221,19 +224,19 @@ TEST_F(DropsTest, ResourcesAndScriptsDropsCopyTheFiles)
     ASSERT_TRUE(QDir().mkpath(other));
     ASSERT_TRUE(writeBytes(other + QStringLiteral("/notes.txt"), "other"));
     const auto again = filesData({other + QStringLiteral("/notes.txt")});
-    drop(m_controller->resourcesDraggingView(), again.get());
+    drop(m_controller->resourcesTab().resourcesDraggingView(), again.get());
     EXPECT_EQ(m_alerts.requests.size(), 1);
     EXPECT_EQ(fileBytes(resource(QStringLiteral("notes.txt"))), QByteArray("text"));
 
     const auto script = filesData({file(QStringLiteral("helper.py"))});
-    drop(m_controller->scriptsDraggingView(), script.get());
+    drop(m_controller->resourcesTab().scriptsDraggingView(), script.get());
     EXPECT_TRUE(QFileInfo::exists(m_alpha + QStringLiteral("/Contents/Scripts/helper.py")));
     QStringList scripts;
     for (const auto *item : alpha()->additionalScripts())
         scripts << item->fileName();
     EXPECT_TRUE(scripts.contains(QStringLiteral("helper.py")));
     // The list shows the new script at once, in a row of its own.
-    QTableView *table = m_controller->additionalScriptsView();
+    QTableView *table = m_controller->scriptsTab().additionalScriptsView();
     EXPECT_EQ(table->model()->rowCount(), 1);
     EXPECT_EQ(table->height(), 72);
 }
@@ -244,7 +247,8 @@ TEST_F(DropsTest, IconDropCopiesTheFirstLoadableImageAndMakesItTheIcon)
     ASSERT_TRUE(writeBytes(file(QStringLiteral("broken.png")), QByteArray("\x89PNG\r\n\x1a\n-broken", 15)));
     const auto data = filesData(
         {file(QStringLiteral("broken.png")), file(QStringLiteral("one.png")), file(QStringLiteral("two.png"))});
-    m_controller->viewPerformDragOperation(m_controller->actionIconDraggingView(), data.get());
+    m_controller->resourcesTab().viewPerformDragOperation(m_controller->resourcesTab().actionIconDraggingView(),
+                                                          data.get());
     EXPECT_FALSE(QFileInfo::exists(resource(QStringLiteral("broken.png"))));
     EXPECT_TRUE(QFileInfo::exists(resource(QStringLiteral("one.png"))));
     EXPECT_FALSE(QFileInfo::exists(resource(QStringLiteral("two.png"))));
@@ -274,7 +278,7 @@ TEST_F(DropsTest, TemplateNamedImagesBecomeTemplateIcons)
     for (const Case &c : cases) {
         writeImage(file(c.name));
         const auto data = filesData({file(c.name)});
-        drop(m_controller->actionIconDraggingView(), data.get());
+        drop(m_controller->resourcesTab().actionIconDraggingView(), data.get());
         EXPECT_EQ(alpha()->bundleIconString(), c.name);
         EXPECT_EQ(alpha()->isIconTemplate(), c.isTemplate) << c.name.toStdString();
     }
@@ -348,7 +352,7 @@ TEST_F(FileEventsTest, BurstOfEventsInABundleGivesOneUpdateAfterTheLastEvent)
 TEST_F(FileEventsTest, ScriptsChangedOutsideShowInTheScriptsTab)
 {
     QSignalSpy updates(m_controller.get(), &QVZROrvelleWindowController::componentUpdatedFromDisk);
-    QTableView *table = m_controller->additionalScriptsView();
+    QTableView *table = m_controller->scriptsTab().additionalScriptsView();
     ASSERT_EQ(table->model()->rowCount(), 0);
     const QString script = m_alpha + QStringLiteral("/Contents/Scripts/outside.sh");
     ASSERT_TRUE(writeBytes(script, "echo outside\n"));

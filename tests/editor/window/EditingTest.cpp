@@ -5,6 +5,7 @@
 #include "QVZREditableAction.h"
 #include "QVZREditableComponentLocalization.h"
 #include "QVZROrvelleLocations.h"
+#include "QVZROrvelleScriptsTab.h"
 #include "QVZROrvelleWindowController.h"
 #include "TestSupport.h"
 
@@ -232,14 +233,16 @@ TEST_F(EditingTest, ReloadFromDiskKeepsTextBeingTyped)
 TEST_F(EditingTest, SectionsOfUnusedScriptsFoldOnSelection)
 {
     ASSERT_TRUE(m_controller->selectComponentInSidebar(m_alpha));
-    m_controller->setScriptSectionExpanded(QVZROrvelleWindowController::DefaultScriptSection, true);
-    m_controller->setScriptSectionExpanded(QVZROrvelleWindowController::SuggestionsScriptSection, true);
-    m_controller->setScriptSectionExpanded(QVZROrvelleWindowController::ActionURLScriptSection, true);
+    m_controller->scriptsTab().setScriptSectionExpanded(QVZROrvelleWindowController::DefaultScriptSection, true);
+    m_controller->scriptsTab().setScriptSectionExpanded(QVZROrvelleWindowController::SuggestionsScriptSection, true);
+    m_controller->scriptsTab().setScriptSectionExpanded(QVZROrvelleWindowController::ActionURLScriptSection, true);
     // Beta has only a default script.
     ASSERT_TRUE(m_controller->selectComponentInSidebar(m_beta));
-    EXPECT_TRUE(m_controller->isScriptSectionExpanded(QVZROrvelleWindowController::DefaultScriptSection));
-    EXPECT_FALSE(m_controller->isScriptSectionExpanded(QVZROrvelleWindowController::SuggestionsScriptSection));
-    EXPECT_FALSE(m_controller->isScriptSectionExpanded(QVZROrvelleWindowController::ActionURLScriptSection));
+    EXPECT_TRUE(m_controller->scriptsTab().isScriptSectionExpanded(QVZROrvelleWindowController::DefaultScriptSection));
+    EXPECT_FALSE(
+        m_controller->scriptsTab().isScriptSectionExpanded(QVZROrvelleWindowController::SuggestionsScriptSection));
+    EXPECT_FALSE(
+        m_controller->scriptsTab().isScriptSectionExpanded(QVZROrvelleWindowController::ActionURLScriptSection));
 }
 
 TEST_F(EditingTest, ApplicationPlaceholderIsEmptyForABuiltIn)

@@ -6,6 +6,7 @@
 #include "OrvelleTestSupport.h"
 #include "QVUserDefaults.h"
 #include "QVZREditableComponent.h"
+#include "QVZROrvelleFilter.h"
 #include "QVZROrvelleLocations.h"
 #include "QVZROrvelleWindowController.h"
 #include "TestSupport.h"
@@ -530,7 +531,7 @@ TEST_F(EditorFieldsTest, LocalizableFieldsAreMarkedWhileATranslationIsEdited)
 
 TEST_F(EditorFieldsTest, FilterButtonAndSidebarKeepTheirSizes)
 {
-    QVZRPopoverButton *button = m_controller->filterButton();
+    QVZRPopoverButton *button = m_controller->filter().filterButton();
     QVZRPopoverButtonCell *cell = button->cell();
     const QImage image = button->image();
     const QSizeF inherited = cell->inheritedCellSize(button->text(), button->font(), image);
@@ -546,9 +547,9 @@ TEST_F(EditorFieldsTest, FilterButtonAndSidebarKeepTheirSizes)
 TEST_F(EditorFieldsTest, FilterDetailsFollowTheHoveredChoice)
 {
     m_controller->window()->show();
-    QVZRPopupPopover *popover = m_controller->filterPopover();
-    QVZRPopoverMatrix *matrix = m_controller->filterMatrix();
-    QTest::mousePress(m_controller->filterButton(), Qt::LeftButton);
+    QVZRPopupPopover *popover = m_controller->filter().filterPopover();
+    QVZRPopoverMatrix *matrix = m_controller->filter().filterMatrix();
+    QTest::mousePress(m_controller->filter().filterButton(), Qt::LeftButton);
     ASSERT_TRUE(QVTest::waitUntil([popover] { return popover->isShown(); }, 5000));
     const auto enter = [](QWidget *cell) {
         QEnterEvent event(QPointF(3, 3), QPointF(3, 3), cell->mapToGlobal(QPointF(3, 3)));
@@ -564,36 +565,36 @@ TEST_F(EditorFieldsTest, FilterDetailsFollowTheHoveredChoice)
     // Resting shorter than the delay shows nothing: leaving cancels it.
     enter(mine);
     EXPECT_TRUE(mine->showsRightArrowImage());
-    EXPECT_EQ(m_controller->pendingFilterDetailsTag(), QVZROrvelleWindowController::FilterMine);
-    EXPECT_FALSE(m_controller->isFilterDetailsShown());
+    EXPECT_EQ(m_controller->filter().pendingFilterDetailsTag(), QVZROrvelleWindowController::FilterMine);
+    EXPECT_FALSE(m_controller->filter().isFilterDetailsShown());
     leave(mine);
     EXPECT_FALSE(mine->showsRightArrowImage());
-    EXPECT_EQ(m_controller->pendingFilterDetailsTag(), 0);
+    EXPECT_EQ(m_controller->filter().pendingFilterDetailsTag(), 0);
     QVTest::spinEventLoop();
-    EXPECT_FALSE(m_controller->isFilterDetailsShown());
+    EXPECT_FALSE(m_controller->filter().isFilterDetailsShown());
 
     // Resting long enough shows the details; the next choice switches them
     // at the next turn of the event loop.
     enter(mine);
-    ASSERT_TRUE(QVTest::waitUntil([this] { return m_controller->isFilterDetailsShown(); }, 10000));
-    EXPECT_EQ(m_controller->shownFilterDetailsTag(), QVZROrvelleWindowController::FilterMine);
+    ASSERT_TRUE(QVTest::waitUntil([this] { return m_controller->filter().isFilterDetailsShown(); }, 10000));
+    EXPECT_EQ(m_controller->filter().shownFilterDetailsTag(), QVZROrvelleWindowController::FilterMine);
     leave(mine);
     enter(recent);
     QVTest::spinEventLoop();
-    EXPECT_EQ(m_controller->shownFilterDetailsTag(), QVZROrvelleWindowController::FilterRecentlyModified);
-    EXPECT_TRUE(m_controller->recentlyModifiedCountMenu()->count() >= 3);
+    EXPECT_EQ(m_controller->filter().shownFilterDetailsTag(), QVZROrvelleWindowController::FilterRecentlyModified);
+    EXPECT_TRUE(m_controller->filter().recentlyModifiedCountMenu()->count() >= 3);
     // A choice without details hides them at once.
     enter(matrix->cellWithTag(QVZROrvelleWindowController::FilterAll));
-    EXPECT_FALSE(m_controller->isFilterDetailsShown());
+    EXPECT_FALSE(m_controller->filter().isFilterDetailsShown());
     popover->close();
 }
 
 TEST_F(EditorFieldsTest, ClosingTheCountMenuKeepsRecentlyModifiedChosen)
 {
     m_controller->window()->show();
-    QVZRPopupPopover *popover = m_controller->filterPopover();
-    QVZRPopoverMatrix *matrix = m_controller->filterMatrix();
-    QComboBox *count = m_controller->recentlyModifiedCountMenu();
+    QVZRPopupPopover *popover = m_controller->filter().filterPopover();
+    QVZRPopoverMatrix *matrix = m_controller->filter().filterMatrix();
+    QComboBox *count = m_controller->filter().recentlyModifiedCountMenu();
     QVZRMatrixButtonCell *recent = matrix->cellWithTag(QVZROrvelleWindowController::FilterRecentlyModified);
     struct Case
     {
@@ -609,13 +610,14 @@ TEST_F(EditorFieldsTest, ClosingTheCountMenuKeepsRecentlyModifiedChosen)
     };
     for (const Case &c : cases) {
         m_controller->setFilterCategory(QVZROrvelleWindowController::FilterAll);
-        QTest::mousePress(m_controller->filterButton(), Qt::LeftButton);
+        QTest::mousePress(m_controller->filter().filterButton(), Qt::LeftButton);
         ASSERT_TRUE(QVTest::waitUntil([popover] { return popover->isShown(); }, 5000));
         QEnterEvent enter(QPointF(3, 3), QPointF(3, 3), recent->mapToGlobal(QPointF(3, 3)));
         QApplication::sendEvent(recent, &enter);
         ASSERT_TRUE(QVTest::waitUntil(
             [this] {
-                return m_controller->shownFilterDetailsTag() == QVZROrvelleWindowController::FilterRecentlyModified;
+                return m_controller->filter().shownFilterDetailsTag()
+                    == QVZROrvelleWindowController::FilterRecentlyModified;
             },
             10000));
         if (c.opensMenu) {

@@ -11,7 +11,9 @@
 #include "QVZRComponentEditorError.h"
 #include "QVZREditableAction.h"
 #include "QVZROrvelleAppDelegate.h"
+#include "QVZROrvelleBundleCommands.h"
 #include "QVZROrvelleLocations.h"
+#include "QVZROrvelleScriptsTab.h"
 #include "QVZROrvelleWindowController.h"
 #include "TestSupport.h"
 
@@ -53,8 +55,8 @@ TEST_F(OperationsTest, NewActionsAreNumbered)
 {
     add(QStringLiteral("Existing"));
     auto controller = loadedController();
-    controller->createNewAction();
-    controller->createNewAction();
+    controller->bundleCommands().createNewAction();
+    controller->bundleCommands().createNewAction();
     ASSERT_TRUE(QFileInfo(m_folder + QStringLiteral("/New Action.zraction")).isDir());
     ASSERT_TRUE(QFileInfo(m_folder + QStringLiteral("/New Action 2.zraction")).isDir());
     EXPECT_EQ(selectedName(*controller), QStringLiteral("New Action 2"));
@@ -68,7 +70,7 @@ TEST_F(OperationsTest, NewActionTakesTheAuthorAndPrefixFromTheSettings)
     QVZROrvelleUserDefaults().setString(QStringLiteral("org.example"), QStringLiteral("myBundleIdentifier"));
     QVZROrvelleUserDefaults().setString(QStringLiteral("Ada"), QStringLiteral("personalInformationAuthor"));
     auto controller = loadedController();
-    controller->createNewAction();
+    controller->bundleCommands().createNewAction();
     ASSERT_TRUE(controller->selectedComponent());
     EXPECT_EQ(controller->selectedComponent()->bundleIdentifier(),
               QStringLiteral("org.example.Zinnor.action.NewAction"));
@@ -82,9 +84,9 @@ TEST_F(OperationsTest, DuplicatesAreNumberedCopies)
     const QString mail = add(QStringLiteral("Mail Tools"));
     auto controller = loadedController();
     ASSERT_TRUE(controller->selectComponentInSidebar(mail));
-    controller->duplicateSelectedComponent();
+    controller->bundleCommands().duplicateSelectedComponent();
     ASSERT_TRUE(controller->selectComponentInSidebar(mail));
-    controller->duplicateSelectedComponent();
+    controller->bundleCommands().duplicateSelectedComponent();
     EXPECT_TRUE(QFileInfo(m_folder + QStringLiteral("/Mail Tools Copy.zraction")).isDir());
     EXPECT_TRUE(QFileInfo(m_folder + QStringLiteral("/Mail Tools Copy 2.zraction")).isDir());
     ASSERT_TRUE(controller->selectedComponent());
@@ -98,7 +100,7 @@ TEST_F(OperationsTest, NamesAreTestedAsTheFolderWillBeNamed)
     writeBundle(m_folder, QStringLiteral("A-B Copy"), minimalActionInfo(QStringLiteral("A-B Copy")));
     auto controller = loadedController();
     ASSERT_TRUE(controller->selectComponentInSidebar(ab));
-    controller->duplicateSelectedComponent();
+    controller->bundleCommands().duplicateSelectedComponent();
     EXPECT_TRUE(QFileInfo(m_folder + QStringLiteral("/A-B Copy 2.zraction")).isDir());
 }
 
@@ -111,17 +113,17 @@ TEST_F(OperationsTest, TrashingSelectsTheNextRowOrTheOneAbove)
 
     ASSERT_TRUE(controller->selectComponentInSidebar(b));
     m_alerts.answers = {1}; // Cancel
-    EXPECT_FALSE(controller->moveComponentToTrash(controller->selectedComponent()));
+    EXPECT_FALSE(controller->bundleCommands().moveComponentToTrash(controller->selectedComponent()));
     EXPECT_TRUE(QFileInfo::exists(b));
     EXPECT_EQ(selectedName(*controller), QStringLiteral("B"));
 
-    EXPECT_TRUE(controller->moveComponentToTrash(controller->selectedComponent()));
+    EXPECT_TRUE(controller->bundleCommands().moveComponentToTrash(controller->selectedComponent()));
     EXPECT_FALSE(QFileInfo::exists(b));
     EXPECT_TRUE(QFileInfo::exists(QVTest::homePath() + QStringLiteral("/.local/share/Trash/files/B.zraction")));
     EXPECT_EQ(sidebarNames(*controller), (QStringList{"A", "C"}));
     EXPECT_EQ(selectedName(*controller), QStringLiteral("C"));
 
-    EXPECT_TRUE(controller->moveComponentToTrash(controller->selectedComponent()));
+    EXPECT_TRUE(controller->bundleCommands().moveComponentToTrash(controller->selectedComponent()));
     EXPECT_EQ(selectedName(*controller), QStringLiteral("A"));
     Q_UNUSED(a);
     Q_UNUSED(c);
@@ -133,7 +135,7 @@ TEST_F(OperationsTest, ArchiveHoldsTheBundleAsItsOneTopEntry)
     ASSERT_TRUE(QVTest::writeFile(bundle + QStringLiteral("/Contents/Scripts/default.js"), "run()"));
     auto controller = loadedController();
     QVError error;
-    const QString archivePath = QVZROrvelleWindowController::writeArchiveOfComponent(
+    const QString archivePath = QVZROrvelleBundleCommands::writeArchiveOfComponent(
         controller->queryComponentsListWithBundlePath(bundle), &error);
     ASSERT_FALSE(archivePath.isEmpty()) << error;
     EXPECT_EQ(QFileInfo(archivePath).fileName(), QStringLiteral("Share Me.zraction"));
@@ -189,7 +191,7 @@ TEST_F(OperationsTest, SharedLinksAreRelativeInsideTheBundle)
     ASSERT_TRUE(makeLink(QStringLiteral("Contents"), bundle + QStringLiteral("/contents")));
     auto controller = loadedController();
     QVError error;
-    const QString archivePath = QVZROrvelleWindowController::writeArchiveOfComponent(
+    const QString archivePath = QVZROrvelleBundleCommands::writeArchiveOfComponent(
         controller->queryComponentsListWithBundlePath(bundle), &error);
     ASSERT_FALSE(archivePath.isEmpty()) << error;
 
@@ -233,8 +235,8 @@ TEST_F(OperationsTest, LinksLeadingOutOfTheBundleAreNotShared)
             ASSERT_TRUE(makeLink(target, bundle + u'/' + path));
         auto controller = loadedController();
         m_alerts.requests.clear();
-        EXPECT_FALSE(controller->shareComponent(controller->queryComponentsListWithBundlePath(bundle),
-                                                QVZROrvelleWindowController::ShareService::Copy));
+        EXPECT_FALSE(controller->bundleCommands().shareComponent(controller->queryComponentsListWithBundlePath(bundle),
+                                                QVZROrvelleBundleCommands::ShareService::Copy));
         ASSERT_EQ(m_alerts.requests.size(), 1);
         EXPECT_EQ(m_alerts.requests[0].messageText,
                   QStringLiteral("The action cannot be shared: a link in it leads outside the action."));
@@ -250,8 +252,8 @@ TEST_F(OperationsTest, CopySharesTheArchiveAsAFileURL)
 {
     const QString bundle = add(QStringLiteral("Copied"));
     auto controller = loadedController();
-    ASSERT_TRUE(controller->shareComponent(controller->queryComponentsListWithBundlePath(bundle),
-                                           QVZROrvelleWindowController::ShareService::Copy));
+    ASSERT_TRUE(controller->bundleCommands().shareComponent(controller->queryComponentsListWithBundlePath(bundle),
+                                           QVZROrvelleBundleCommands::ShareService::Copy));
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     ASSERT_TRUE(data);
     ASSERT_EQ(data->urls().size(), 1);
@@ -259,7 +261,7 @@ TEST_F(OperationsTest, CopySharesTheArchiveAsAFileURL)
     EXPECT_TRUE(QFileInfo(data->urls().first().toLocalFile()).isFile());
 
     // A component without a bundle gives error 16 and shares nothing.
-    EXPECT_FALSE(controller->shareComponent(nullptr, QVZROrvelleWindowController::ShareService::Copy));
+    EXPECT_FALSE(controller->bundleCommands().shareComponent(nullptr, QVZROrvelleBundleCommands::ShareService::Copy));
     ASSERT_EQ(m_alerts.requests.size(), 1);
     EXPECT_EQ(
         m_alerts.requests[0].messageText,
@@ -275,7 +277,7 @@ TEST_F(OperationsTest, OpeningAnExecutableDoesNothing)
                                   "ELF\x02\x01\x01"));
     QFile::setPermissions(tool, QFile::permissions(tool) | QFileDevice::ExeOwner);
     auto controller = loadedController();
-    EXPECT_FALSE(controller->openFileAtPath(tool));
+    EXPECT_FALSE(controller->bundleCommands().openFileAtPath(tool));
     EXPECT_TRUE(m_alerts.requests.isEmpty());
 }
 
@@ -289,7 +291,7 @@ TEST_F(OperationsTest, FileWithoutApplicationOffersRevealOrChoice)
         GTEST_SKIP() << "this system opens " << type.toStdString();
     auto controller = loadedController();
     m_alerts.answers = {1}; // Cancel
-    EXPECT_FALSE(controller->openFileAtPath(file));
+    EXPECT_FALSE(controller->bundleCommands().openFileAtPath(file));
     ASSERT_EQ(m_alerts.requests.size(), 1);
     EXPECT_EQ(m_alerts.requests[0].buttonTitles, (QStringList{"Reveal", "Cancel", "Choose Application…"}));
     EXPECT_TRUE(m_alerts.requests[0].informativeText.contains(QStringLiteral("data.zzunknown")));
@@ -304,8 +306,8 @@ TEST_F(OperationsTest, SessionRestoresScriptSectionsOnlyWithTheScriptsTab)
         controller->window()->show();
         controller->selectComponentInSidebar(b);
         controller->selectTabAtIndex(QVZROrvelleWindowController::ScriptsTab);
-        controller->setScriptSectionExpanded(QVZROrvelleWindowController::DefaultScriptSection, false);
-        controller->setScriptSectionExpanded(QVZROrvelleWindowController::SuggestionsScriptSection, true);
+        controller->scriptsTab().setScriptSectionExpanded(QVZROrvelleWindowController::DefaultScriptSection, false);
+        controller->scriptsTab().setScriptSectionExpanded(QVZROrvelleWindowController::SuggestionsScriptSection, true);
         controller->setSearchString(QStringLiteral("b"));
         controller->storeCurrentSession();
     }
@@ -314,20 +316,23 @@ TEST_F(OperationsTest, SessionRestoresScriptSectionsOnlyWithTheScriptsTab)
         EXPECT_EQ(selectedName(*controller), QStringLiteral("B"));
         EXPECT_EQ(controller->selectedTabIndex(), QVZROrvelleWindowController::ScriptsTab);
         EXPECT_EQ(controller->searchString(), QStringLiteral("b"));
-        EXPECT_FALSE(controller->isScriptSectionExpanded(QVZROrvelleWindowController::DefaultScriptSection));
-        EXPECT_TRUE(controller->isScriptSectionExpanded(QVZROrvelleWindowController::SuggestionsScriptSection));
+        EXPECT_FALSE(
+            controller->scriptsTab().isScriptSectionExpanded(QVZROrvelleWindowController::DefaultScriptSection));
+        EXPECT_TRUE(
+            controller->scriptsTab().isScriptSectionExpanded(QVZROrvelleWindowController::SuggestionsScriptSection));
         controller->window()->show();
         controller->setSearchString(QString());
         controller->selectComponentInSidebar(a);
         controller->selectTabAtIndex(QVZROrvelleWindowController::GeneralTab);
-        controller->setScriptSectionExpanded(QVZROrvelleWindowController::SuggestionsScriptSection, true);
+        controller->scriptsTab().setScriptSectionExpanded(QVZROrvelleWindowController::SuggestionsScriptSection, true);
         controller->storeCurrentSession();
     }
     {
         // The General tab leaves the sections as they are (the first-run state).
         auto controller = loadedController();
         EXPECT_EQ(selectedName(*controller), QStringLiteral("A"));
-        EXPECT_FALSE(controller->isScriptSectionExpanded(QVZROrvelleWindowController::SuggestionsScriptSection));
+        EXPECT_FALSE(
+            controller->scriptsTab().isScriptSectionExpanded(QVZROrvelleWindowController::SuggestionsScriptSection));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "QVZREditableAction.h"
 #include "QVZREditorViews.h"
 #include "QVZROrvelleLocations.h"
+#include "QVZROrvelleResourcesTab.h"
 #include "QVZROrvelleWindowController.h"
 #include "QVZRResourcesTableModel.h"
 #include "TestSupport.h"
@@ -85,7 +86,7 @@ protected:
     {
         return qobject_cast<QVZREditableAction *>(m_controller->selectedComponent().get());
     }
-    QVZRCustomMenuAndDrawingTableView *table() const { return m_controller->resourcesTableView(); }
+    QVZRCustomMenuAndDrawingTableView *table() const { return m_controller->resourcesTab().resourcesTableView(); }
     QPoint centreOfRow(int row) const { return table()->visualRect(table()->model()->index(row, 1)).center(); }
 
     QString m_folder;
@@ -97,10 +98,10 @@ protected:
 TEST_F(ResourcesTest, ListsTheFilesByNameWithoutCaseAndMarksTheIcon)
 {
     ASSERT_TRUE(table());
-    EXPECT_EQ(fileNames(m_controller->arrangedResources()),
+    EXPECT_EQ(fileNames(m_controller->resourcesTab().arrangedResources()),
               (QStringList{QStringLiteral("A.png"), QStringLiteral("b.txt"), QStringLiteral("c.png"),
                            QStringLiteral("d.txt")}));
-    EXPECT_EQ(m_controller->actionIconPath(), resource(QStringLiteral("c.png")));
+    EXPECT_EQ(m_controller->resourcesTab().actionIconPath(), resource(QStringLiteral("c.png")));
     QAbstractItemModel *model = table()->model();
     QStringList suffixes;
     for (int row = 0; row < model->rowCount(); ++row)
@@ -163,7 +164,7 @@ TEST_F(ResourcesTest, RowsOneTwoAndFourAreDrawnAsTwoRoundedShapes)
     window->show();
     m_controller->selectTabAtIndex(QVZROrvelleWindowController::ResourcesTab);
     ASSERT_TRUE(QVTest::waitUntil([&] { return table()->isVisible(); }));
-    m_controller->setSelectedResources(
+    m_controller->resourcesTab().setSelectedResources(
         {resource(QStringLiteral("A.png")), resource(QStringLiteral("b.txt")), resource(QStringLiteral("d.txt"))});
     // Another widget has the focus: the shapes are grey.
     m_controller->sidebar()->setFocus();
@@ -194,7 +195,7 @@ TEST_F(ResourcesTest, ContextMenuDependsOnTheClickedRow)
     m_controller->selectTabAtIndex(QVZROrvelleWindowController::ResourcesTab);
     ASSERT_TRUE(QVTest::waitUntil([&] { return table()->isVisible(); }));
     const QStringList selected = {resource(QStringLiteral("A.png")), resource(QStringLiteral("b.txt"))};
-    m_controller->setSelectedResources(selected);
+    m_controller->resourcesTab().setSelectedResources(selected);
 
     // Below the rows: the folder alone, for no file.
     const QPoint below(10, table()->viewport()->height() - 2);
@@ -212,7 +213,7 @@ TEST_F(ResourcesTest, ContextMenuDependsOnTheClickedRow)
                            QStringLiteral("Quick Look"), QStringLiteral("Show in File Manager"),
                            QStringLiteral("Rename"), QStringLiteral("-"), QStringLiteral("Move to Trash")}));
     EXPECT_EQ(menu->actions().first()->data().toStringList(), QStringList{resource(QStringLiteral("d.txt"))});
-    EXPECT_EQ(fileNames(m_controller->selectedResources()),
+    EXPECT_EQ(fileNames(m_controller->resourcesTab().selectedResources()),
               (QStringList{QStringLiteral("A.png"), QStringLiteral("b.txt")}));
 
     // On a selected row: the whole selection.
@@ -228,7 +229,7 @@ TEST_F(ResourcesTest, ContextMenuDependsOnTheClickedRow)
     QMouseEvent press(QEvent::MouseButtonPress, centreOfRow(3), table()->viewport()->mapToGlobal(centreOfRow(3)),
                       Qt::RightButton, Qt::RightButton, Qt::NoModifier);
     QCoreApplication::sendEvent(table()->viewport(), &press);
-    EXPECT_EQ(m_controller->selectedResources().size(), 2);
+    EXPECT_EQ(m_controller->resourcesTab().selectedResources().size(), 2);
 
     // A built-in action's files offer no menu.
     ASSERT_TRUE(
@@ -297,8 +298,8 @@ TEST_F(ResourcesTest, RemovalAsksNamingOneFileOrCountingSeveral)
             paths << resource(name);
         m_alerts.requests.clear();
         m_alerts.answers = {c.answer};
-        m_controller->setSelectedResources(paths);
-        m_controller->removeSelectedResources();
+        m_controller->resourcesTab().setSelectedResources(paths);
+        m_controller->resourcesTab().removeSelectedResources();
         ASSERT_EQ(m_alerts.requests.size(), 1);
         EXPECT_EQ(m_alerts.requests.first().messageText, c.question);
         EXPECT_EQ(m_alerts.requests.first().buttonTitles,
@@ -306,7 +307,7 @@ TEST_F(ResourcesTest, RemovalAsksNamingOneFileOrCountingSeveral)
         for (const QString &path : std::as_const(paths))
             EXPECT_EQ(QFileInfo::exists(path), c.answer != 0) << path.toStdString();
     }
-    EXPECT_EQ(fileNames(m_controller->arrangedResources()), QStringList{QStringLiteral("c.png")});
+    EXPECT_EQ(fileNames(m_controller->resourcesTab().arrangedResources()), QStringList{QStringLiteral("c.png")});
     EXPECT_TRUE(QFileInfo::exists(QVTest::homePath() + QStringLiteral("/.local/share/Trash/files/d.txt")));
 }
 
@@ -315,7 +316,7 @@ TEST_F(ResourcesTest, TrashingTheIconFileClearsTheIconForGood)
     ASSERT_EQ(alpha()->bundleIconString(), QStringLiteral("c.png"));
     const int records = m_controller->undoStack()->count();
     m_alerts.answers = {0};
-    m_controller->removeClickedResources({resource(QStringLiteral("c.png"))});
+    m_controller->resourcesTab().removeClickedResources({resource(QStringLiteral("c.png"))});
     EXPECT_FALSE(QFileInfo::exists(resource(QStringLiteral("c.png"))));
     EXPECT_TRUE(alpha()->bundleIconString().isEmpty());
     EXPECT_TRUE(alpha()->bundleIcon().isNull());
@@ -329,13 +330,13 @@ TEST_F(ResourcesTest, TrashingTheIconFileClearsTheIconForGood)
 
 TEST_F(ResourcesTest, SetAsActionIconTakesImagesOnly)
 {
-    m_controller->setClickedResourcesAsActionIcon({resource(QStringLiteral("b.txt"))});
+    m_controller->resourcesTab().setClickedResourcesAsActionIcon({resource(QStringLiteral("b.txt"))});
     ASSERT_EQ(m_alerts.requests.size(), 1);
     EXPECT_EQ(m_alerts.requests.first().messageText,
               QVZRComponentEditorError::errorWithCode(QVZRComponentEditorErrorNotAnImage).localizedDescription());
     EXPECT_EQ(alpha()->bundleIconString(), QStringLiteral("c.png"));
 
-    m_controller->setClickedResourcesAsActionIcon({resource(QStringLiteral("A.png"))});
+    m_controller->resourcesTab().setClickedResourcesAsActionIcon({resource(QStringLiteral("A.png"))});
     EXPECT_EQ(alpha()->bundleIconString(), QStringLiteral("A.png"));
     EXPECT_EQ(alpha()->bundleIcon().pixelColor(0, 0), QColor(Qt::blue));
     EXPECT_EQ(table()->model()->index(0, 1).data(QVZRResourcesTableModel::SuffixRole).toString(),
@@ -357,15 +358,16 @@ TEST_F(ResourcesTest, SpaceTogglesThePreviewOfTheSelection)
         QCoreApplication::sendEvent(table(), &key);
     };
     const QVQuickLookPreviewPanel &panel = QVQuickLookPreviewPanel::sharedPreviewPanel();
-    m_controller->setSelectedResources({resource(QStringLiteral("A.png"))});
+    m_controller->resourcesTab().setSelectedResources({resource(QStringLiteral("A.png"))});
     // Outside the Resources tab the key is the table's own.
     m_controller->selectTabAtIndex(QVZROrvelleWindowController::GeneralTab);
     space();
-    EXPECT_FALSE(m_controller->isPreviewPanelForSelectedResourcesVisible());
+    EXPECT_FALSE(m_controller->resourcesTab().isPreviewPanelForSelectedResourcesVisible());
 
     m_controller->selectTabAtIndex(QVZROrvelleWindowController::ResourcesTab);
     space();
-    ASSERT_TRUE(QVTest::waitUntil([&] { return m_controller->isPreviewPanelForSelectedResourcesVisible(); }));
+    ASSERT_TRUE(
+        QVTest::waitUntil([&] { return m_controller->resourcesTab().isPreviewPanelForSelectedResourcesVisible(); }));
     EXPECT_EQ(panel.URLs(), QList<QUrl>{QUrl::fromLocalFile(resource(QStringLiteral("A.png")))});
     // The panel zooms from the icon of the file's row, or from nowhere.
     QVQuickLookPreviewPanel &controlled = QVQuickLookPreviewPanel::sharedPreviewPanel();
@@ -379,7 +381,8 @@ TEST_F(ResourcesTest, SpaceTogglesThePreviewOfTheSelection)
                                                        QUrl::fromLocalFile(QStringLiteral("/elsewhere.png")))
                     .isEmpty());
     // The preview follows the selection.
-    m_controller->setSelectedResources({resource(QStringLiteral("b.txt")), resource(QStringLiteral("c.png"))});
+    m_controller->resourcesTab().setSelectedResources(
+        {resource(QStringLiteral("b.txt")), resource(QStringLiteral("c.png"))});
     EXPECT_EQ(panel.URLs(),
               (QList<QUrl>{QUrl::fromLocalFile(resource(QStringLiteral("b.txt"))),
                            QUrl::fromLocalFile(resource(QStringLiteral("c.png")))}));
@@ -388,7 +391,8 @@ TEST_F(ResourcesTest, SpaceTogglesThePreviewOfTheSelection)
     ASSERT_TRUE(menu);
     EXPECT_TRUE(actionTitles(menu).contains(QStringLiteral("Close Quick Look")));
     space();
-    EXPECT_TRUE(QVTest::waitUntil([&] { return !m_controller->isPreviewPanelForSelectedResourcesVisible(); }));
+    EXPECT_TRUE(
+        QVTest::waitUntil([&] { return !m_controller->resourcesTab().isPreviewPanelForSelectedResourcesVisible(); }));
     window->close();
 }
 
@@ -397,9 +401,9 @@ TEST_F(ResourcesTest, AddingAndRenamingFiles)
     const QString outside = QVTest::homePath() + QStringLiteral("/notes.md");
     ASSERT_TRUE(writeBytes(outside, "# notes"));
     m_controller->selectTabAtIndex(QVZROrvelleWindowController::GeneralTab);
-    EXPECT_TRUE(m_controller->addResourcesFromPaths({outside}));
+    EXPECT_TRUE(m_controller->resourcesTab().addResourcesFromPaths({outside}));
     EXPECT_EQ(m_controller->selectedTabIndex(), int(QVZROrvelleWindowController::ResourcesTab));
-    EXPECT_TRUE(fileNames(m_controller->arrangedResources()).contains(QStringLiteral("notes.md")));
+    EXPECT_TRUE(fileNames(m_controller->resourcesTab().arrangedResources()).contains(QStringLiteral("notes.md")));
     EXPECT_TRUE(m_alerts.requests.isEmpty());
 
     // A name that is taken is refused with the error shown.
@@ -408,20 +412,20 @@ TEST_F(ResourcesTest, AddingAndRenamingFiles)
     ASSERT_TRUE(QDir().mkpath(other));
     ASSERT_TRUE(writeBytes(other + QStringLiteral("/b.txt"), "another"));
     ASSERT_TRUE(writeBytes(other + QStringLiteral("/a-new.txt"), "new"));
-    EXPECT_FALSE(
-        m_controller->addResourcesFromPaths({other + QStringLiteral("/a-new.txt"), other + QStringLiteral("/b.txt")}));
+    EXPECT_FALSE(m_controller->resourcesTab().addResourcesFromPaths(
+        {other + QStringLiteral("/a-new.txt"), other + QStringLiteral("/b.txt")}));
     EXPECT_EQ(m_alerts.requests.size(), 1);
     EXPECT_EQ(m_controller->selectedTabIndex(), int(QVZROrvelleWindowController::GeneralTab));
     // What was copied before the failure is listed.
-    EXPECT_TRUE(fileNames(m_controller->arrangedResources()).contains(QStringLiteral("a-new.txt")));
+    EXPECT_TRUE(fileNames(m_controller->resourcesTab().arrangedResources()).contains(QStringLiteral("a-new.txt")));
 
     // Renaming through the name cell moves the file; a name that may not
     // name a file is refused.
     QAbstractItemModel *model = table()->model();
-    const int row = fileNames(m_controller->arrangedResources()).indexOf(QStringLiteral("notes.md"));
+    const int row = fileNames(m_controller->resourcesTab().arrangedResources()).indexOf(QStringLiteral("notes.md"));
     EXPECT_TRUE(model->setData(model->index(row, 1), QStringLiteral("0-notes.md")));
     EXPECT_TRUE(QFileInfo::exists(resource(QStringLiteral("0-notes.md"))));
-    EXPECT_EQ(fileNames(m_controller->arrangedResources()).first(), QStringLiteral("0-notes.md"));
+    EXPECT_EQ(fileNames(m_controller->resourcesTab().arrangedResources()).first(), QStringLiteral("0-notes.md"));
     EXPECT_FALSE(model->setData(model->index(0, 1), QStringLiteral(".hidden")));
     EXPECT_EQ(m_alerts.requests.size(), 2);
     EXPECT_TRUE(QFileInfo::exists(resource(QStringLiteral("0-notes.md"))));
@@ -447,7 +451,7 @@ TEST_F(ResourcesTest, AddDialogTakesFilesAndFolders)
         {QStringLiteral("icons"), QStringLiteral("icons/x.txt")},
     };
     for (const Case &c : cases) {
-        m_controller->addResource();
+        m_controller->resourcesTab().addResource();
         QFileDialog *dialog = nullptr;
         ASSERT_TRUE(QVTest::waitUntil([&] {
             dialog = m_controller->window()->findChild<QFileDialog *>();

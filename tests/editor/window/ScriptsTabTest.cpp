@@ -12,6 +12,7 @@
 #include "QVZRMenuWithAssociatedView.h"
 #include "QVZRNewScriptTextField.h"
 #include "QVZROrvelleLocations.h"
+#include "QVZROrvelleScriptsTab.h"
 #include "QVZROrvelleWindowController.h"
 #include "TestSupport.h"
 #include "widgets/QVZRConditionalIconButtonCell.h"
@@ -84,8 +85,9 @@ protected:
         QStringList files = QDir(scripts()).entryList(QDir::Files);
         files.removeAll(action->defaultScriptInfo()->scriptName());
         EXPECT_TRUE(action->updateAdditionalScriptsFromDisk());
-        EXPECT_TRUE(QVTest::waitUntil(
-            [this, files] { return m_controller->additionalScriptsView()->model()->rowCount() == files.size(); }));
+        EXPECT_TRUE(QVTest::waitUntil([this, files] {
+            return m_controller->scriptsTab().additionalScriptsView()->model()->rowCount() == files.size();
+        }));
         return action;
     }
 
@@ -100,7 +102,7 @@ protected:
     // Chooses a language in a section's type pop-up, as a click on the item does.
     void chooseType(int section, const QString &language)
     {
-        QComboBox *popUp = m_controller->scriptTypePopUp(section);
+        QComboBox *popUp = m_controller->scriptsTab().scriptTypePopUp(section);
         const int index = popUp->findText(language);
         ASSERT_GE(index, 0) << language.toStdString();
         popUp->setCurrentIndex(index);
@@ -161,11 +163,12 @@ TEST_F(ScriptsTabTest, KeepRememberedMakesTheEditedScriptAnAdditionalOne)
     EXPECT_EQ(additionalNames(action), QStringList{QStringLiteral("default.js")});
     EXPECT_TRUE(QVZROrvelleUserDefaults().boolForKey(QStringLiteral("rememberScriptPreservationSetting")));
     EXPECT_EQ(QVZROrvelleUserDefaults().integerForKey(QStringLiteral("scriptPreservationSetting")), 0);
-    QTableView *table = m_controller->additionalScriptsView();
+    QTableView *table = m_controller->scriptsTab().additionalScriptsView();
     ASSERT_TRUE(QVTest::waitUntil([table] { return table->model()->rowCount() == 1; }));
     EXPECT_EQ(table->rowHeight(0), 72);
     EXPECT_EQ(table->height(), 72);
-    EXPECT_EQ(m_controller->scriptTypePopUp(W::DefaultScriptSection)->currentText(), QStringLiteral("Python"));
+    EXPECT_EQ(m_controller->scriptsTab().scriptTypePopUp(W::DefaultScriptSection)->currentText(),
+              QStringLiteral("Python"));
 
     // The next retype of an edited script asks nothing and keeps it too.
     ASSERT_TRUE(writeBytes(script(QStringLiteral("default.py")), "print('mine')\n"));
@@ -183,7 +186,7 @@ TEST_F(ScriptsTabTest, KeepRememberedMakesTheEditedScriptAnAdditionalOne)
     for (int row = 0; row < 3; ++row)
         EXPECT_EQ(table->rowHeight(row), 72);
     // The list starts one pixel below the action-URL section.
-    const QWidget *last = m_controller->scriptSectionView(W::ActionURLScriptSection);
+    const QWidget *last = m_controller->scriptsTab().scriptSectionView(W::ActionURLScriptSection);
     EXPECT_EQ(table->y(), last->geometry().bottom() + 2);
 }
 
@@ -209,7 +212,8 @@ TEST_F(ScriptsTabTest, MoveToTrashPutsTheEditedScriptInTheTrash)
     sheet()->reject();
     ASSERT_TRUE(QVTest::waitUntil([this] { return !sheet(); }));
     EXPECT_EQ(action->defaultScriptInfo()->scriptName(), QStringLiteral("default.py"));
-    EXPECT_EQ(m_controller->scriptTypePopUp(W::DefaultScriptSection)->currentText(), QStringLiteral("Python"));
+    EXPECT_EQ(m_controller->scriptsTab().scriptTypePopUp(W::DefaultScriptSection)->currentText(),
+              QStringLiteral("Python"));
 }
 
 TEST_F(ScriptsTabTest, TemplateOrSameExtensionNeverAsks)
@@ -232,7 +236,7 @@ TEST_F(ScriptsTabTest, TemplateOrSameExtensionNeverAsks)
     QVZROrvelleUserDefaults().setBool(true, QStringLiteral("rememberScriptPreservationSetting"));
     QVZROrvelleUserDefaults().setInteger(-1, QStringLiteral("scriptPreservationSetting"));
     ASSERT_TRUE(writeBytes(script(QStringLiteral("default.py")), "print('mine')\n"));
-    QLineEdit *name = m_controller->scriptNameField(W::DefaultScriptSection);
+    QLineEdit *name = m_controller->scriptsTab().scriptNameField(W::DefaultScriptSection);
     name->setText(QStringLiteral("main.py"));
     name->setModified(true);
     emit name->editingFinished();
@@ -249,7 +253,7 @@ TEST_F(ScriptsTabTest, UnknownTypeLeavesTheExtensionEmptyAndBadNamesAreRefused)
     ASSERT_TRUE(writeBytes(script(QStringLiteral("default.js")), templateBytes("default.js")));
     QVZREditableAction *action = selectAlpha();
     ASSERT_TRUE(action);
-    QComboBox *popUp = m_controller->scriptTypePopUp(W::DefaultScriptSection);
+    QComboBox *popUp = m_controller->scriptsTab().scriptTypePopUp(W::DefaultScriptSection);
     // The separator stands right before "Unknown", the last item.
     const int unknown = popUp->findText(QStringLiteral("Unknown"));
     ASSERT_EQ(unknown, popUp->count() - 1);
@@ -257,7 +261,7 @@ TEST_F(ScriptsTabTest, UnknownTypeLeavesTheExtensionEmptyAndBadNamesAreRefused)
     chooseType(W::DefaultScriptSection, QStringLiteral("Unknown"));
     EXPECT_EQ(action->defaultScriptInfo()->scriptName(), QStringLiteral("default."));
 
-    QLineEdit *name = m_controller->scriptNameField(W::DefaultScriptSection);
+    QLineEdit *name = m_controller->scriptsTab().scriptNameField(W::DefaultScriptSection);
     name->setText(QStringLiteral("a/b.js"));
     name->setModified(true);
     emit name->editingFinished();
@@ -285,9 +289,10 @@ TEST_F(ScriptsTabTest, ScriptOptionIsSavedAndUndone)
 {
     QVZREditableAction *action = selectAlpha();
     ASSERT_TRUE(action);
-    m_controller->setScriptSectionExpanded(W::DefaultScriptSection, true);
+    m_controller->scriptsTab().setScriptSectionExpanded(W::DefaultScriptSection, true);
     QCheckBox *background = nullptr;
-    for (QCheckBox *box : m_controller->scriptSectionView(W::DefaultScriptSection)->findChildren<QCheckBox *>())
+    for (QCheckBox *box :
+         m_controller->scriptsTab().scriptSectionView(W::DefaultScriptSection)->findChildren<QCheckBox *>())
         background = box->text() == QStringLiteral("Run in background") ? box : background;
     ASSERT_TRUE(background);
     ASSERT_FALSE(background->isChecked());
@@ -311,29 +316,29 @@ TEST_F(ScriptsTabTest, ScriptOptionIsSavedAndUndone)
 TEST_F(ScriptsTabTest, TwoQuickAnimatedTogglesCollapseOnce)
 {
     ASSERT_TRUE(selectAlpha());
-    m_controller->setScriptSectionExpanded(W::DefaultScriptSection, true);
-    QWidget *section = m_controller->scriptSectionView(W::DefaultScriptSection);
+    m_controller->scriptsTab().setScriptSectionExpanded(W::DefaultScriptSection, true);
+    QWidget *section = m_controller->scriptsTab().scriptSectionView(W::DefaultScriptSection);
     const int expanded = section->height();
     ASSERT_GT(expanded, 72);
     QWidget *details = section->findChild<QWidget *>(QStringLiteral("defaultScriptDetails"));
     ASSERT_TRUE(details && details->isVisible());
-    const int scriptsHeight = m_controller->scriptsView()->height();
+    const int scriptsHeight = m_controller->scriptsTab().scriptsView()->height();
 
-    QToolButton *toggle = m_controller->scriptSectionToggleButton(W::DefaultScriptSection);
+    QToolButton *toggle = m_controller->scriptsTab().scriptSectionToggleButton(W::DefaultScriptSection);
     toggle->click();
-    EXPECT_TRUE(m_controller->isScriptSectionAnimating());
+    EXPECT_TRUE(m_controller->scriptsTab().isScriptSectionAnimating());
     toggle->click(); // ignored while the first one runs
-    ASSERT_TRUE(QVTest::waitUntil([this] { return !m_controller->isScriptSectionAnimating(); }));
-    EXPECT_TRUE(m_controller->isScriptSectionCollapsed(W::DefaultScriptSection));
+    ASSERT_TRUE(QVTest::waitUntil([this] { return !m_controller->scriptsTab().isScriptSectionAnimating(); }));
+    EXPECT_TRUE(m_controller->scriptsTab().isScriptSectionCollapsed(W::DefaultScriptSection));
     EXPECT_EQ(section->height(), 72);
     EXPECT_FALSE(details->isVisible());
-    EXPECT_EQ(m_controller->scriptsView()->height(), scriptsHeight - (expanded - 72));
+    EXPECT_EQ(m_controller->scriptsTab().scriptsView()->height(), scriptsHeight - (expanded - 72));
     EXPECT_EQ(toggle->toolTip(), QStringLiteral("Show more options"));
     // What follows moved up with it.
-    EXPECT_EQ(m_controller->scriptSectionView(W::SuggestionsScriptSection)->y(), 72);
+    EXPECT_EQ(m_controller->scriptsTab().scriptSectionView(W::SuggestionsScriptSection)->y(), 72);
 
     toggle->click();
-    ASSERT_TRUE(QVTest::waitUntil([this] { return !m_controller->isScriptSectionAnimating(); }));
+    ASSERT_TRUE(QVTest::waitUntil([this] { return !m_controller->scriptsTab().isScriptSectionAnimating(); }));
     EXPECT_EQ(section->height(), expanded);
     EXPECT_TRUE(details->isVisible());
     EXPECT_EQ(toggle->toolTip(), QStringLiteral("Show fewer options"));
@@ -343,26 +348,26 @@ TEST_F(ScriptsTabTest, SuggestionsOffCollapsesAndOnStaysCollapsed)
 {
     QVZREditableAction *action = selectAlpha();
     ASSERT_TRUE(action);
-    QAbstractButton *enable = m_controller->scriptEnableCheckBox(W::SuggestionsScriptSection);
-    QToolButton *toggle = m_controller->scriptSectionToggleButton(W::SuggestionsScriptSection);
+    QAbstractButton *enable = m_controller->scriptsTab().scriptEnableCheckBox(W::SuggestionsScriptSection);
+    QToolButton *toggle = m_controller->scriptsTab().scriptSectionToggleButton(W::SuggestionsScriptSection);
     ASSERT_FALSE(enable->isChecked());
     EXPECT_TRUE(toggle->toolTip().isEmpty()); // no script, no tip
     enable->click();
     ASSERT_TRUE(action->isSuggestionsScriptEnabled());
     EXPECT_TRUE(QFileInfo::exists(script(QStringLiteral("suggestions.js"))));
-    m_controller->setScriptSectionExpanded(W::SuggestionsScriptSection, true);
-    ASSERT_TRUE(m_controller->isScriptSectionExpanded(W::SuggestionsScriptSection));
+    m_controller->scriptsTab().setScriptSectionExpanded(W::SuggestionsScriptSection, true);
+    ASSERT_TRUE(m_controller->scriptsTab().isScriptSectionExpanded(W::SuggestionsScriptSection));
 
     enable->click();
     EXPECT_FALSE(action->isSuggestionsScriptEnabled());
-    ASSERT_TRUE(QVTest::waitUntil([this] { return !m_controller->isScriptSectionAnimating(); }));
-    EXPECT_TRUE(m_controller->isScriptSectionCollapsed(W::SuggestionsScriptSection));
+    ASSERT_TRUE(QVTest::waitUntil([this] { return !m_controller->scriptsTab().isScriptSectionAnimating(); }));
+    EXPECT_TRUE(m_controller->scriptsTab().isScriptSectionCollapsed(W::SuggestionsScriptSection));
     EXPECT_TRUE(toggle->toolTip().isEmpty());
 
     enable->click();
     EXPECT_TRUE(action->isSuggestionsScriptEnabled());
     QVTest::spinEventLoop();
-    EXPECT_TRUE(m_controller->isScriptSectionCollapsed(W::SuggestionsScriptSection));
+    EXPECT_TRUE(m_controller->scriptsTab().isScriptSectionCollapsed(W::SuggestionsScriptSection));
     EXPECT_EQ(toggle->toolTip(), QStringLiteral("Show more options"));
 }
 
@@ -371,14 +376,14 @@ TEST_F(ScriptsTabTest, SectionMenuLeavesOutEditForExecutablesAndBuiltIns)
     ASSERT_TRUE(writeBytes(script(QStringLiteral("default.js")), "console.log('mine');\n"));
     ASSERT_TRUE(selectAlpha());
     {
-        std::unique_ptr<QMenu> menu(m_controller->menuForScriptSection(W::DefaultScriptSection));
+        std::unique_ptr<QMenu> menu(m_controller->scriptsTab().menuForScriptSection(W::DefaultScriptSection));
         ASSERT_TRUE(menu);
         EXPECT_EQ(menuTitles(menu.get()),
                   (QStringList{QStringLiteral("Edit"), QStringLiteral("Show in File Manager")}));
         auto *withView = qobject_cast<QVZRMenuWithAssociatedView *>(menu.get());
         ASSERT_TRUE(withView);
         auto *section = qobject_cast<QVZRDefaultScriptsBackgroundView *>(
-            m_controller->scriptSectionView(W::DefaultScriptSection));
+            m_controller->scriptsTab().scriptSectionView(W::DefaultScriptSection));
         EXPECT_EQ(withView->associatedView(), section);
         // The section is highlighted while its menu is open.
         menu->popup(section->mapToGlobal(QPoint(10, 10)));
@@ -389,7 +394,7 @@ TEST_F(ScriptsTabTest, SectionMenuLeavesOutEditForExecutablesAndBuiltIns)
     {
         // A right click on the section opens that menu.
         auto *section = qobject_cast<QVZRDefaultScriptsBackgroundView *>(
-            m_controller->scriptSectionView(W::DefaultScriptSection));
+            m_controller->scriptsTab().scriptSectionView(W::DefaultScriptSection));
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), section->mapToGlobal(QPoint(10, 10)));
         QCoreApplication::sendEvent(section, &event);
         QMenu *shown = nullptr;
@@ -406,18 +411,18 @@ TEST_F(ScriptsTabTest, SectionMenuLeavesOutEditForExecutablesAndBuiltIns)
                           QFile::permissions(script(QStringLiteral("run"))) | QFileDevice::ExeOwner);
     // (The edited script it replaces is kept without asking.)
     QVZROrvelleUserDefaults().setBool(true, QStringLiteral("rememberScriptPreservationSetting"));
-    m_controller->setValueForKeyPath(QStringLiteral("run"),
+    m_controller->scriptsTab().setValueForKeyPath(QStringLiteral("run"),
                                      QStringLiteral("selectedAction.defaultScriptInfo.scriptName"));
-    ASSERT_EQ(m_controller->scriptNameField(W::DefaultScriptSection)->text(), QStringLiteral("run"));
+    ASSERT_EQ(m_controller->scriptsTab().scriptNameField(W::DefaultScriptSection)->text(), QStringLiteral("run"));
     {
-        std::unique_ptr<QMenu> menu(m_controller->menuForScriptSection(W::DefaultScriptSection));
+        std::unique_ptr<QMenu> menu(m_controller->scriptsTab().menuForScriptSection(W::DefaultScriptSection));
         ASSERT_TRUE(menu);
         EXPECT_EQ(menuTitles(menu.get()), QStringList{QStringLiteral("Show in File Manager")});
     }
     // A built-in action offers no script menus.
     ASSERT_TRUE(m_controller->selectComponentInSidebar(m_builtIn));
-    EXPECT_EQ(m_controller->menuForScriptSection(W::DefaultScriptSection), nullptr);
-    EXPECT_EQ(m_controller->menuForAdditionalScriptsAt(QPoint(5, 5)), nullptr);
+    EXPECT_EQ(m_controller->scriptsTab().menuForScriptSection(W::DefaultScriptSection), nullptr);
+    EXPECT_EQ(m_controller->scriptsTab().menuForAdditionalScriptsAt(QPoint(5, 5)), nullptr);
 }
 
 TEST_F(ScriptsTabTest, SectionTogglesFadeForActionsThatCannotChange)
@@ -429,7 +434,8 @@ TEST_F(ScriptsTabTest, SectionTogglesFadeForActionsThatCannotChange)
         else
             ASSERT_TRUE(selectAlpha());
         for (int section : {W::DefaultScriptSection, W::SuggestionsScriptSection, W::ActionURLScriptSection}) {
-            auto *toggle = qobject_cast<QVZRConditionalIconButton *>(m_controller->scriptSectionToggleButton(section));
+            auto *toggle = qobject_cast<QVZRConditionalIconButton *>(
+                m_controller->scriptsTab().scriptSectionToggleButton(section));
             ASSERT_TRUE(toggle) << section;
             EXPECT_EQ(toggle->drawsDisabledForegroundColor(), faded) << section << " built-in " << builtIn;
         }
@@ -445,10 +451,10 @@ TEST_F(ScriptsTabTest, DoubleClickOnTheHeaderOpensTheScript)
         GTEST_SKIP() << "this system opens " << type.toStdString();
     ASSERT_TRUE(selectAlpha());
     QVZROrvelleUserDefaults().setBool(true, QStringLiteral("rememberScriptPreservationSetting"));
-    m_controller->setValueForKeyPath(QStringLiteral("default.zzunknown"),
+    m_controller->scriptsTab().setValueForKeyPath(QStringLiteral("default.zzunknown"),
                                      QStringLiteral("selectedAction.defaultScriptInfo.scriptName"));
-    m_controller->setScriptSectionExpanded(W::DefaultScriptSection, true);
-    QWidget *section = m_controller->scriptSectionView(W::DefaultScriptSection);
+    m_controller->scriptsTab().setScriptSectionExpanded(W::DefaultScriptSection, true);
+    QWidget *section = m_controller->scriptsTab().scriptSectionView(W::DefaultScriptSection);
     ASSERT_GT(section->height(), 100);
     m_alerts.answers = {1, 1};
 
@@ -478,7 +484,7 @@ TEST_F(ScriptsTabTest, DoubleClickOnARowOpensItsScript)
     if (!QVDesktopApplications::defaultApplicationPathForMimeType(type).isEmpty())
         GTEST_SKIP() << "this system opens " << type.toStdString();
     ASSERT_TRUE(selectAlpha());
-    QTableView *table = m_controller->additionalScriptsView();
+    QTableView *table = m_controller->scriptsTab().additionalScriptsView();
     ASSERT_EQ(table->model()->rowCount(), 1);
     m_alerts.answers = {1};
     const QPoint row = table->visualRect(table->model()->index(0, 0)).center();
@@ -497,13 +503,13 @@ TEST_F(ScriptsTabTest, AdditionalScriptsMenuAndMoveToTrash)
                           QFile::permissions(script(QStringLiteral("tool"))) | QFileDevice::ExeOwner);
     QVZREditableAction *action = selectAlpha();
     ASSERT_TRUE(action);
-    QTableView *table = m_controller->additionalScriptsView();
+    QTableView *table = m_controller->scriptsTab().additionalScriptsView();
     ASSERT_EQ(table->model()->rowCount(), 2);
     EXPECT_EQ(table->height(), 144);
     const QStringList all = {QStringLiteral("Edit in External Editor"), QStringLiteral("Show in File Manager"),
                              QStringLiteral("Rename"), QStringLiteral("-"), QStringLiteral("Move to Trash")};
     {
-        std::unique_ptr<QMenu> menu(m_controller->menuForAdditionalScriptsAt(QPoint(20, 10)));
+        std::unique_ptr<QMenu> menu(m_controller->scriptsTab().menuForAdditionalScriptsAt(QPoint(20, 10)));
         ASSERT_TRUE(menu);
         EXPECT_EQ(menuTitles(menu.get()), all);
         auto *row = qobject_cast<QVZRAdditionalScriptsTableRowView *>(table->indexWidget(table->model()->index(0, 0)));
@@ -514,18 +520,18 @@ TEST_F(ScriptsTabTest, AdditionalScriptsMenuAndMoveToTrash)
     }
     {
         // An executable has nothing to edit.
-        std::unique_ptr<QMenu> menu(m_controller->menuForAdditionalScriptsAt(QPoint(20, 72 + 10)));
+        std::unique_ptr<QMenu> menu(m_controller->scriptsTab().menuForAdditionalScriptsAt(QPoint(20, 72 + 10)));
         EXPECT_EQ(menuTitles(menu.get()), all.mid(1));
     }
     {
         // Below the rows: a menu without items.
-        std::unique_ptr<QMenu> menu(m_controller->menuForAdditionalScriptsAt(QPoint(20, 3 * 72)));
+        std::unique_ptr<QMenu> menu(m_controller->scriptsTab().menuForAdditionalScriptsAt(QPoint(20, 3 * 72)));
         ASSERT_TRUE(menu);
         EXPECT_TRUE(menu->actions().isEmpty());
     }
 
     // "Move to Trash" asks; Cancel keeps the script, the first button trashes it.
-    std::unique_ptr<QMenu> menu(m_controller->menuForAdditionalScriptsAt(QPoint(20, 10)));
+    std::unique_ptr<QMenu> menu(m_controller->scriptsTab().menuForAdditionalScriptsAt(QPoint(20, 10)));
     QAction *trash = menu->actions().last();
     m_alerts.answers = {1};
     trash->trigger();
@@ -546,14 +552,14 @@ TEST_F(ScriptsTabTest, RenameFromTheRowMenuRenamesTheFile)
     ASSERT_TRUE(writeBytes(script(QStringLiteral("helper.js")), "// helper\n"));
     QVZREditableAction *action = selectAlpha();
     ASSERT_TRUE(action);
-    std::unique_ptr<QMenu> menu(m_controller->menuForAdditionalScriptsAt(QPoint(20, 10)));
+    std::unique_ptr<QMenu> menu(m_controller->scriptsTab().menuForAdditionalScriptsAt(QPoint(20, 10)));
     ASSERT_TRUE(menu);
     QAction *rename = nullptr;
     for (QAction *item : menu->actions())
         rename = item->text() == QStringLiteral("Rename") ? item : rename;
     ASSERT_TRUE(rename);
     rename->trigger();
-    QTableView *table = m_controller->additionalScriptsView();
+    QTableView *table = m_controller->scriptsTab().additionalScriptsView();
     auto *field = table->indexWidget(table->model()->index(0, 0))->findChild<QLineEdit *>();
     ASSERT_TRUE(field);
     EXPECT_FALSE(field->isReadOnly());
@@ -570,20 +576,20 @@ TEST_F(ScriptsTabTest, NewScriptFieldMakesAnEmptyScript)
 {
     QVZREditableAction *action = selectAlpha();
     ASSERT_TRUE(action);
-    auto *field = qobject_cast<QVZRNewScriptTextField *>(m_controller->newScriptField());
+    auto *field = qobject_cast<QVZRNewScriptTextField *>(m_controller->scriptsTab().newScriptField());
     ASSERT_TRUE(field);
     EXPECT_EQ(field->text(), QStringLiteral("New script…"));
     EXPECT_TRUE(field->isVisible());
 
     // Ending with the label's text makes nothing.
-    m_controller->createNewCustomScript();
+    m_controller->scriptsTab().createNewCustomScript();
     ASSERT_TRUE(field->isEditing());
     EXPECT_EQ(field->fieldEditor()->selectedText(), QStringLiteral("New script…"));
     QTest::keyClick(field->fieldEditor(), Qt::Key_Return);
     EXPECT_FALSE(field->isEditing());
     EXPECT_TRUE(additionalNames(action).isEmpty());
 
-    m_controller->createNewCustomScript();
+    m_controller->scriptsTab().createNewCustomScript();
     ASSERT_TRUE(field->isEditing());
     QTest::keyClicks(field->fieldEditor(), QStringLiteral("notes.txt"));
     QTest::keyClick(field->fieldEditor(), Qt::Key_Return);
@@ -591,9 +597,9 @@ TEST_F(ScriptsTabTest, NewScriptFieldMakesAnEmptyScript)
     EXPECT_EQ(fileBytes(script(QStringLiteral("notes.txt"))), QByteArray());
     EXPECT_EQ(field->text(), QStringLiteral("New script…"));
     EXPECT_EQ(additionalNames(action), QStringList{QStringLiteral("notes.txt")});
-    EXPECT_EQ(m_controller->additionalScriptsView()->height(), 72);
+    EXPECT_EQ(m_controller->scriptsTab().additionalScriptsView()->height(), 72);
     // The row follows the list.
-    EXPECT_EQ(field->parentWidget()->y(), m_controller->additionalScriptsView()->geometry().bottom() + 1);
+    EXPECT_EQ(field->parentWidget()->y(), m_controller->scriptsTab().additionalScriptsView()->geometry().bottom() + 1);
 
     // A built-in action has no new-script row.
     ASSERT_TRUE(m_controller->selectComponentInSidebar(m_builtIn));
@@ -607,14 +613,15 @@ TEST_F(ScriptsTabTest, AddedFilesAreCopiedAndTheTabSelected)
     m_controller->selectTabAtIndex(W::GeneralTab);
     const QString outside = QVTest::homePath() + QStringLiteral("/outside.rb");
     ASSERT_TRUE(writeBytes(outside, "puts 1\n"));
-    EXPECT_TRUE(m_controller->addAdditionalScriptsFromPaths({outside}));
+    EXPECT_TRUE(m_controller->scriptsTab().addAdditionalScriptsFromPaths({outside}));
     EXPECT_EQ(fileBytes(script(QStringLiteral("outside.rb"))), QByteArray("puts 1\n"));
     EXPECT_EQ(additionalNames(action), QStringList{QStringLiteral("outside.rb")});
     EXPECT_EQ(m_controller->selectedTabIndex(), W::ScriptsTab);
 
     // A copy that fails shows its error and leaves the tab.
     m_controller->selectTabAtIndex(W::GeneralTab);
-    EXPECT_FALSE(m_controller->addAdditionalScriptsFromPaths({QVTest::homePath() + QStringLiteral("/missing.rb")}));
+    EXPECT_FALSE(
+        m_controller->scriptsTab().addAdditionalScriptsFromPaths({QVTest::homePath() + QStringLiteral("/missing.rb")}));
     EXPECT_EQ(m_alerts.requests.size(), 1);
     EXPECT_EQ(m_controller->selectedTabIndex(), W::GeneralTab);
 }

@@ -1,6 +1,7 @@
 // The sidebar's width limits and its context menu for actions that ship
 // with Zinnor.
 #include "OrvelleTestSupport.h"
+#include "QVZROrvelleBundleCommands.h"
 #include "QVZROrvelleWindowController.h"
 #include "TestSupport.h"
 #include "widgets/QVVerticallyCenteredTextFieldCell.h"
@@ -96,12 +97,12 @@ TEST_F(SidebarTest, BuiltInActionsAreLockedAndNotShared)
                 return action;
         return static_cast<QAction *>(nullptr);
     };
-    std::unique_ptr<QMenu> builtIn(
-        m_controller->contextMenuForComponent(m_controller->queryComponentsListWithBundlePath(m_builtIn), nullptr));
+    std::unique_ptr<QMenu> builtIn(m_controller->bundleCommands().contextMenuForComponent(
+        m_controller->queryComponentsListWithBundlePath(m_builtIn), nullptr));
     ASSERT_TRUE(shareItem(builtIn.get()));
     EXPECT_FALSE(shareItem(builtIn.get())->isEnabled());
-    std::unique_ptr<QMenu> own(
-        m_controller->contextMenuForComponent(m_controller->queryComponentsListWithBundlePath(m_alpha), nullptr));
+    std::unique_ptr<QMenu> own(m_controller->bundleCommands().contextMenuForComponent(
+        m_controller->queryComponentsListWithBundlePath(m_alpha), nullptr));
     ASSERT_TRUE(shareItem(own.get()));
     EXPECT_TRUE(shareItem(own.get())->isEnabled());
 }

@@ -6,6 +6,9 @@
 #include "QVZRComponentEditorError.h"
 #include "QVZREditableComponent.h"
 #include "QVZREditableComponentLocalization.h"
+#include "QVZROrvelleBundleCommands.h"
+#include "QVZROrvelleComponentValidator.h"
+#include "QVZROrvelleLocalizationsSheet.h"
 #include "QVZROrvelleLocations.h"
 #include "QVZROrvelleWindowController.h"
 #include "TestSupport.h"
@@ -206,8 +209,8 @@ TEST_F(ValidationTest, ClickedComponentCommandsNeedAnEditableRow)
 {
     auto controller = controllerShowingAll();
     for (const auto &[path, editable] : {std::pair{m_builtIn, false}, std::pair{m_alpha, true}}) {
-        std::unique_ptr<QMenu> menu(
-            controller->contextMenuForComponent(controller->queryComponentsListWithBundlePath(path), nullptr));
+        std::unique_ptr<QMenu> menu(controller->bundleCommands().contextMenuForComponent(
+            controller->queryComponentsListWithBundlePath(path), nullptr));
         int validated = 0;
         for (QAction *action : menu->actions()) {
             const QString command = QVZROrvelleWindowController::menuCommand(action);
@@ -284,7 +287,8 @@ TEST_F(ValidationTest, IdentifierCompletesTheUsersPrefix)
     ASSERT_TRUE(controller->selectComponentInSidebar(m_alpha));
     QLineEdit *identifier = controller->fieldForKeyPath(QStringLiteral("displayBundleIdentifier"));
     QLineEdit *author = controller->fieldForKeyPath(QStringLiteral("author"));
-    EXPECT_TRUE(controller->completionsForField(identifier, QStringLiteral("org")).isEmpty()) << "no prefix yet";
+    EXPECT_TRUE(controller->validator().completionsForField(identifier, QStringLiteral("org")).isEmpty())
+        << "no prefix yet";
     QVZROrvelleUserDefaults().setString(QStringLiteral("org.example"), QStringLiteral("myBundleIdentifier"));
     const QStringList full = {QStringLiteral("org.example.Zinnor.action.")};
     const QList<std::tuple<QLineEdit *, QString, QStringList>> cases = {
@@ -296,7 +300,7 @@ TEST_F(ValidationTest, IdentifierCompletesTheUsersPrefix)
         {author, QStringLiteral("org.ex"), {}},
     };
     for (const auto &[field, text, expected] : cases)
-        EXPECT_EQ(controller->completionsForField(field, text), expected) << text.toStdString();
+        EXPECT_EQ(controller->validator().completionsForField(field, text), expected) << text.toStdString();
 }
 
 TEST_F(ValidationTest, AnotherUserActionsIdentifierIsRefusedABuiltInsIsNot)
@@ -330,20 +334,22 @@ TEST_F(ValidationTest, LocalizationsSheetListsEveryLanguageSortedByName)
     ASSERT_TRUE(QDir().mkpath(m_alpha + QStringLiteral("/Contents/Resources/de.lproj")));
     ASSERT_TRUE(controller->selectedComponent()->reload());
 
-    controller->manageLocalizations();
-    ASSERT_TRUE(controller->manageLocalizationsSheet());
-    EXPECT_TRUE(controller->manageLocalizationsSheet()->isVisible());
-    EXPECT_EQ(controller->manageLocalizationsSheet()->windowModality(), Qt::WindowModal);
-    const QList<QVZROrvelleWindowController::LocalizationEntry> &list = controller->manageLocalizationsList();
+    controller->localizationsSheet().manageLocalizations();
+    ASSERT_TRUE(controller->localizationsSheet().manageLocalizationsSheet());
+    EXPECT_TRUE(controller->localizationsSheet().manageLocalizationsSheet()->isVisible());
+    EXPECT_EQ(controller->localizationsSheet().manageLocalizationsSheet()->windowModality(), Qt::WindowModal);
+    const QList<QVZROrvelleLocalizationsSheet::LocalizationEntry> &list
+        = controller->localizationsSheet().manageLocalizationsList();
     ASSERT_EQ(list.size(), QVZROrvelleWindowController::supportedLanguages().size());
     for (qsizetype i = 1; i < list.size(); ++i)
         EXPECT_LT(list[i - 1].language.compare(list[i].language, Qt::CaseInsensitive), 0);
     for (const auto &entry : list)
         EXPECT_EQ(entry.enabled, entry.designation == QLatin1String("de")) << entry.designation.toStdString();
     EXPECT_EQ(list.first().language, QStringLiteral("Danish"));
-    EXPECT_FALSE(controller->manageLocalizationsWarning()->isVisibleTo(controller->manageLocalizationsSheet()));
-    controller->manageLocalizationsSheetCancelButton();
-    EXPECT_FALSE(controller->manageLocalizationsSheet()->isVisible());
+    EXPECT_FALSE(controller->localizationsSheet().manageLocalizationsWarning()->isVisibleTo(
+        controller->localizationsSheet().manageLocalizationsSheet()));
+    controller->localizationsSheet().manageLocalizationsSheetCancelButton();
+    EXPECT_FALSE(controller->localizationsSheet().manageLocalizationsSheet()->isVisible());
 
     // A language the locale cannot name is listed under its designation.
     EXPECT_EQ(QVZREditableComponentLocalization::languageNameForDesignation(QStringLiteral("qqq")),
@@ -358,16 +364,16 @@ TEST_F(ValidationTest, EachFailedLanguageIsPresentedAndTheOthersStillTried)
     ASSERT_TRUE(writeBytes(blocked + QStringLiteral("/Contents/Resources"), "not a folder"));
     auto controller = controllerShowingAll();
     ASSERT_TRUE(controller->selectComponentInSidebar(blocked));
-    controller->manageLocalizations();
-    QListWidget *list = controller->manageLocalizationsListView();
+    controller->localizationsSheet().manageLocalizations();
+    QListWidget *list = controller->localizationsSheet().manageLocalizationsListView();
     ASSERT_TRUE(list);
     int checked = 0;
     for (int row = 0; row < list->count() && checked < 2; ++row) {
         list->item(row)->setCheckState(Qt::Checked);
         ++checked;
     }
-    EXPECT_EQ(controller->localizationsToAdd().size(), 2);
-    controller->manageLocalizationsSheetOKButton();
+    EXPECT_EQ(controller->localizationsSheet().localizationsToAdd().size(), 2);
+    controller->localizationsSheet().manageLocalizationsSheetOKButton();
     EXPECT_EQ(m_alerts.requests.size(), 2);
     EXPECT_EQ(controller->selectedComponent()->localizations().size(), 1);
     EXPECT_EQ(fileBytes(blocked + QStringLiteral("/Contents/Resources")), QByteArray("not a folder"));
@@ -377,8 +383,9 @@ TEST_F(ValidationTest, BuiltInsLanguagesAreNotManaged)
 {
     auto controller = controllerShowingAll();
     ASSERT_TRUE(controller->selectComponentInSidebar(m_builtIn));
-    controller->manageLocalizations();
-    EXPECT_TRUE(!controller->manageLocalizationsSheet() || !controller->manageLocalizationsSheet()->isVisible());
+    controller->localizationsSheet().manageLocalizations();
+    EXPECT_TRUE(!controller->localizationsSheet().manageLocalizationsSheet()
+                || !controller->localizationsSheet().manageLocalizationsSheet()->isVisible());
 }
 
 TEST_F(ValidationTest, IdentifierWarningExplainsItselfAndRecommendsAPrefix)
@@ -389,7 +396,7 @@ TEST_F(ValidationTest, IdentifierWarningExplainsItselfAndRecommendsAPrefix)
     QWidget *window = controller->window();
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    QAction *warning = controller->bundleIdentifierWarningAction();
+    QAction *warning = controller->validator().bundleIdentifierWarningAction();
     ASSERT_TRUE(warning);
     ASSERT_TRUE(controller->selectComponentInSidebar(m_alpha));
     EXPECT_FALSE(warning->isVisible());
@@ -402,12 +409,12 @@ TEST_F(ValidationTest, IdentifierWarningExplainsItselfAndRecommendsAPrefix)
 
     // No prefix of the user's at all: the recommendation and its control.
     warning->trigger();
-    QVZRFieldPopover *popover = controller->infoPopover();
+    QVZRFieldPopover *popover = controller->validator().infoPopover();
     ASSERT_TRUE(QVTest::waitUntil([popover] { return popover->isVisible(); }));
     EXPECT_TRUE(popover->text().startsWith(message + QStringLiteral("\n\nIt is recommended to set your own")));
     EXPECT_TRUE(popover->isExtraControlVisible());
     EXPECT_TRUE(warning->toolTip().isEmpty());
-    controller->closeInfoPopover();
+    controller->validator().closeInfoPopover();
     EXPECT_FALSE(popover->isVisible());
     EXPECT_EQ(warning->toolTip(), message);
 

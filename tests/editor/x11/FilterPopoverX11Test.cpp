@@ -4,6 +4,7 @@
 // Tab passing a sidebar field by.
 #include "OrvelleTestSupport.h"
 #include "QVUserDefaults.h"
+#include "QVZROrvelleFilter.h"
 #include "QVZROrvelleLocations.h"
 #include "QVZROrvelleWindowController.h"
 #include "TestSupport.h"
@@ -84,8 +85,8 @@ protected:
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-        m_button = m_controller->filterButton();
-        m_popover = m_controller->filterPopover();
+        m_button = m_controller->filter().filterButton();
+        m_popover = m_controller->filter().filterPopover();
     }
 
     void TearDown() override
@@ -150,9 +151,9 @@ TEST_F(FilterPopoverX11Test, ClickOpensAgainClosesAndDisabledDoesNeither)
 
 TEST_F(FilterPopoverX11Test, PressDragReleaseOverAChoiceChoosesItOnce)
 {
-    QSignalSpy action(m_controller->filterMatrix(), &QVZRPopoverMatrix::action);
+    QSignalSpy action(m_controller->filter().filterMatrix(), &QVZRPopoverMatrix::action);
     QVZRMatrixButtonCell *installed
-        = m_controller->filterMatrix()->cellWithTag(QVZROrvelleWindowController::FilterNotBuiltIn);
+        = m_controller->filter().filterMatrix()->cellWithTag(QVZROrvelleWindowController::FilterNotBuiltIn);
     ASSERT_TRUE(moveTo(centreOf(m_button)));
     ASSERT_TRUE(press());
     ASSERT_TRUE(QVTest::waitUntil([this] { return shown(); }));
@@ -175,7 +176,7 @@ TEST_F(FilterPopoverX11Test, PressDragReleaseOverAChoiceChoosesItOnce)
 TEST_F(FilterPopoverX11Test, PressAndReleaseOnTheButtonChoosesNothing)
 {
     ButtonEventCounter counter;
-    QSignalSpy action(m_controller->filterMatrix(), &QVZRPopoverMatrix::action);
+    QSignalSpy action(m_controller->filter().filterMatrix(), &QVZRPopoverMatrix::action);
     ASSERT_TRUE(moveTo(centreOf(m_button)));
     ASSERT_TRUE(press());
     ASSERT_TRUE(QVTest::waitUntil([this] { return shown(); }));
@@ -186,7 +187,8 @@ TEST_F(FilterPopoverX11Test, PressAndReleaseOnTheButtonChoosesNothing)
     EXPECT_EQ(action.count(), 0);
 
     // An ordinary click on a choice then takes it.
-    QVZRMatrixButtonCell *mine = m_controller->filterMatrix()->cellWithTag(QVZROrvelleWindowController::FilterMine);
+    QVZRMatrixButtonCell *mine
+        = m_controller->filter().filterMatrix()->cellWithTag(QVZROrvelleWindowController::FilterMine);
     ASSERT_TRUE(moveTo(centreOf(mine)));
     ASSERT_TRUE(click());
     ASSERT_TRUE(QVTest::waitUntil([&] { return action.count() >= 1; }));
@@ -196,7 +198,7 @@ TEST_F(FilterPopoverX11Test, PressAndReleaseOnTheButtonChoosesNothing)
 
 TEST_F(FilterPopoverX11Test, EscapeClosesThePopoverWithoutAChoice)
 {
-    QSignalSpy action(m_controller->filterMatrix(), &QVZRPopoverMatrix::action);
+    QSignalSpy action(m_controller->filter().filterMatrix(), &QVZRPopoverMatrix::action);
     ASSERT_TRUE(moveTo(centreOf(m_button)));
     ASSERT_TRUE(click());
     ASSERT_TRUE(QVTest::waitUntil([this] { return shown(); }));
@@ -208,15 +210,15 @@ TEST_F(FilterPopoverX11Test, EscapeClosesThePopoverWithoutAChoice)
 
 TEST_F(FilterPopoverX11Test, DetailsBesideAChoiceTakeInput)
 {
-    QVZRPopoverMatrix *matrix = m_controller->filterMatrix();
+    QVZRPopoverMatrix *matrix = m_controller->filter().filterMatrix();
     ASSERT_TRUE(moveTo(centreOf(m_button)));
     ASSERT_TRUE(click());
     ASSERT_TRUE(QVTest::waitUntil([this] { return shown(); }));
 
     // Resting on "My Actions" shows its prefix field, which takes typing.
     ASSERT_TRUE(moveTo(centreOf(matrix->cellWithTag(QVZROrvelleWindowController::FilterMine))));
-    ASSERT_TRUE(QVTest::waitUntil([this] { return m_controller->isFilterDetailsShown(); }));
-    QLineEdit *prefix = m_controller->filterPrefixField();
+    ASSERT_TRUE(QVTest::waitUntil([this] { return m_controller->filter().isFilterDetailsShown(); }));
+    QLineEdit *prefix = m_controller->filter().filterPrefixField();
     ASSERT_TRUE(moveTo(centreOf(prefix)));
     ASSERT_TRUE(click());
     ASSERT_TRUE(QVTest::waitUntil([prefix] { return prefix->hasFocus(); }));
@@ -229,7 +231,7 @@ TEST_F(FilterPopoverX11Test, DetailsBesideAChoiceTakeInput)
     }));
     EXPECT_EQ(m_controller->filterCategory(), QVZROrvelleWindowController::FilterMine);
     EXPECT_TRUE(shown());
-    EXPECT_EQ(m_controller->shownFilterDetailsTag(), QVZROrvelleWindowController::FilterMine);
+    EXPECT_EQ(m_controller->filter().shownFilterDetailsTag(), QVZROrvelleWindowController::FilterMine);
 }
 
 class EditorFieldsX11Test : public ::testing::Test

@@ -4,11 +4,15 @@
 #include "OrvelleTestSupport.h"
 #include "QVUserDefaults.h"
 #include "QVZRComponentEditorError.h"
+#include "QVZRCustomMenuAndDrawingTableView.h"
 #include "QVZREditableComponent.h"
 #include "QVZREditableComponentLocalization.h"
+#include "QVZROrvelleComponentValidator.h"
+#include "QVZROrvelleLocalizationsSheet.h"
 #include "QVZROrvelleLocations.h"
+#include "QVZROrvelleResourcesTab.h"
+#include "QVZROrvelleScriptsTab.h"
 #include "QVZROrvelleWindowController.h"
-#include "QVZRCustomMenuAndDrawingTableView.h"
 #include "TestSupport.h"
 #include "widgets/QVZRFieldPopover.h"
 
@@ -109,7 +113,7 @@ TEST_F(EditorValidationX11Test, RefusedIdentifierHoldsTheFieldUntilEscape)
     QTest::keyClick(identifier, Qt::Key_Return);
 
     // The error shows at the field, which keeps what was typed.
-    QVZRFieldPopover *popover = m_controller->errorPopover();
+    QVZRFieldPopover *popover = m_controller->validator().errorPopover();
     ASSERT_TRUE(QVTest::waitUntil([popover] { return popover->isVisible(); }));
     EXPECT_TRUE(m_alerts.requests.isEmpty());
     EXPECT_EQ(popover->text(),
@@ -180,7 +184,7 @@ TEST_F(EditorValidationX11Test, MendedValueClosesThePopoverAndIsStored)
     name->selectAll();
     QTest::keyClick(name, Qt::Key_Delete);
     QTest::keyClick(name, Qt::Key_Return);
-    QVZRFieldPopover *popover = m_controller->errorPopover();
+    QVZRFieldPopover *popover = m_controller->validator().errorPopover();
     ASSERT_TRUE(QVTest::waitUntil([popover] { return popover->isVisible(); }));
     // Tab does not leave the refused value behind.
     QTest::keyClick(name, Qt::Key_Tab);
@@ -197,7 +201,7 @@ TEST_F(EditorValidationX11Test, RefusedValueKeepsTheWindowOpen)
     QLineEdit *identifier = m_controller->fieldForKeyPath(QStringLiteral("displayBundleIdentifier"));
     focusAndType(identifier, QStringLiteral("org.example.Beta"));
     QWidget *window = m_controller->window();
-    QVZRFieldPopover *popover = m_controller->errorPopover();
+    QVZRFieldPopover *popover = m_controller->validator().errorPopover();
 
     // Closing commits the typed value, which is refused: the window stays,
     // the error shows at the field and what was typed is kept.
@@ -227,9 +231,9 @@ TEST_F(EditorValidationX11Test, ContextMenusAreOffWhileAValueIsRefused)
     // One additional script, so that its row has a menu.
     const QString script = QVTest::homePath() + QStringLiteral("/extra.sh");
     ASSERT_TRUE(writeBytes(script, "echo extra\n"));
-    ASSERT_TRUE(m_controller->addAdditionalScriptsFromPaths({script}));
+    ASSERT_TRUE(m_controller->scriptsTab().addAdditionalScriptsFromPaths({script}));
     m_controller->switchTab(QVZROrvelleWindowController::ScriptsTab);
-    QTableView *scripts = m_controller->additionalScriptsView();
+    QTableView *scripts = m_controller->scriptsTab().additionalScriptsView();
     ASSERT_TRUE(QVTest::waitUntil([scripts] { return scripts->isVisible() && scripts->model()->rowCount() == 1; }));
     const QPoint row = scripts->visualRect(scripts->model()->index(0, 0)).center();
     m_controller->switchTab(QVZROrvelleWindowController::GeneralTab);
@@ -237,15 +241,17 @@ TEST_F(EditorValidationX11Test, ContextMenusAreOffWhileAValueIsRefused)
     QLineEdit *identifier = m_controller->fieldForKeyPath(QStringLiteral("displayBundleIdentifier"));
     focusAndType(identifier, QStringLiteral("org.example.Beta"));
     QTest::keyClick(identifier, Qt::Key_Return);
-    ASSERT_TRUE(QVTest::waitUntil([this] { return m_controller->isErrorPopoverShown(); }));
+    ASSERT_TRUE(QVTest::waitUntil([this] { return m_controller->validator().isErrorPopoverShown(); }));
 
     QWidget *newScriptRow = m_controller->window()->findChild<QWidget *>(QStringLiteral("newScriptRow"));
     ASSERT_TRUE(newScriptRow);
     const QList<std::pair<const char *, std::function<QMenu *()>>> menus = {
         {"script section",
-         [&] { return m_controller->menuForScriptSection(QVZROrvelleWindowController::DefaultScriptSection); }},
-        {"additional script", [&] { return m_controller->menuForAdditionalScriptsAt(row); }},
-        {"resources", [&] { return m_controller->resourcesTableView()->menuForPoint(QPoint(2, 2)); }},
+         [&] {
+             return m_controller->scriptsTab().menuForScriptSection(QVZROrvelleWindowController::DefaultScriptSection);
+         }},
+        {"additional script", [&] { return m_controller->scriptsTab().menuForAdditionalScriptsAt(row); }},
+        {"resources", [&] { return m_controller->resourcesTab().resourcesTableView()->menuForPoint(QPoint(2, 2)); }},
         {"new script row",
          [&]() -> QMenu * {
              emit newScriptRow->customContextMenuRequested(QPoint(2, 2));
@@ -273,9 +279,9 @@ TEST_F(EditorValidationX11Test, ContextMenusAreOffWhileAValueIsRefused)
         if (menu && !menu->testAttribute(Qt::WA_DeleteOnClose))
             delete menu.data();
     }
-    EXPECT_TRUE(m_controller->isErrorPopoverShown());
+    EXPECT_TRUE(m_controller->validator().isErrorPopoverShown());
     QTest::keyClick(identifier, Qt::Key_Escape);
-    ASSERT_TRUE(QVTest::waitUntil([this] { return !m_controller->isErrorPopoverShown(); }));
+    ASSERT_TRUE(QVTest::waitUntil([this] { return !m_controller->validator().isErrorPopoverShown(); }));
 }
 
 TEST_F(EditorValidationX11Test, IdentifierCompletesExceptRightAfterDeleting)
@@ -323,8 +329,8 @@ TEST_F(EditorValidationX11Test, ClickOnTheBackgroundEndsEditingAndEscapeTheInfo)
     // Escape in a field closes the identifier's info.
     m_controller->selectedComponent()->setBundleIdentifier(QStringLiteral("com.yourcompany.Zinnor.action.Alpha"));
     ASSERT_TRUE(m_controller->selectComponentInSidebar(m_alpha));
-    m_controller->showInfoPopover();
-    QVZRFieldPopover *info = m_controller->infoPopover();
+    m_controller->validator().showInfoPopover();
+    QVZRFieldPopover *info = m_controller->validator().infoPopover();
     ASSERT_TRUE(QVTest::waitUntil([info] { return info->isVisible(); }));
     author->setFocus();
     ASSERT_TRUE(QVTest::waitUntil([author] { return author->hasFocus(); }));
@@ -337,7 +343,7 @@ TEST_F(EditorValidationX11Test, DeleteWithTheSidebarFocusKeepsTheResources)
 {
     const QString picture = m_alpha + QStringLiteral("/Contents/Resources/picture.png");
     ASSERT_TRUE(writeBytes(picture, "not really a picture"));
-    QAbstractItemView *table = m_controller->resourcesTableView();
+    QAbstractItemView *table = m_controller->resourcesTab().resourcesTableView();
     ASSERT_TRUE(table);
     QSignalSpy removals(m_controller.get(), &QVZROrvelleWindowController::removeSelectedResourcesRequested);
 
@@ -356,8 +362,8 @@ TEST_F(EditorValidationX11Test, DeleteWithTheSidebarFocusKeepsTheResources)
     m_controller->updateComponentWithBundlePath(m_alpha);
     m_controller->switchTab(QVZROrvelleWindowController::ResourcesTab);
     ASSERT_TRUE(QVTest::waitUntil([table] { return table->hasFocus(); }));
-    m_controller->setSelectedResources({picture});
-    ASSERT_EQ(m_controller->selectedResources().size(), 1);
+    m_controller->resourcesTab().setSelectedResources({picture});
+    ASSERT_EQ(m_controller->resourcesTab().selectedResources().size(), 1);
     QTest::keyClick(table, Qt::Key_Delete);
     EXPECT_TRUE(QVTest::waitUntil([&] { return removals.count() == 1; }));
     EXPECT_TRUE(QVTest::waitUntil([&] { return m_alerts.requests.size() == 1; }));
@@ -389,8 +395,8 @@ protected:
 
     QDialog *openSheet()
     {
-        m_controller->manageLocalizations();
-        QDialog *sheet = m_controller->manageLocalizationsSheet();
+        m_controller->localizationsSheet().manageLocalizations();
+        QDialog *sheet = m_controller->localizationsSheet().manageLocalizationsSheet();
         EXPECT_TRUE(sheet && QTest::qWaitForWindowExposed(sheet));
         return sheet;
     }
@@ -398,7 +404,7 @@ protected:
     // Toggles a language's check box with the space bar.
     void toggle(const QString &language)
     {
-        QListWidget *list = m_controller->manageLocalizationsListView();
+        QListWidget *list = m_controller->localizationsSheet().manageLocalizationsListView();
         const QList<QListWidgetItem *> items = list->findItems(language, Qt::MatchExactly);
         ASSERT_EQ(items.size(), 1) << language.toStdString();
         list->setCurrentItem(items.first());
@@ -409,10 +415,12 @@ protected:
 
     void press(const char *button)
     {
-        auto *widget = m_controller->manageLocalizationsSheet()->findChild<QPushButton *>(QLatin1String(button));
+        auto *widget = m_controller->localizationsSheet().manageLocalizationsSheet()->findChild<QPushButton *>(
+            QLatin1String(button));
         ASSERT_TRUE(widget);
         QTest::mouseClick(widget, Qt::LeftButton);
-        EXPECT_TRUE(QVTest::waitUntil([this] { return !m_controller->manageLocalizationsSheet()->isVisible(); }));
+        EXPECT_TRUE(QVTest::waitUntil(
+            [this] { return !m_controller->localizationsSheet().manageLocalizationsSheet()->isVisible(); }));
     }
 
     QStringList designations() const
@@ -436,12 +444,12 @@ TEST_F(LocalizationsSheetX11Test, CancelledChoicesAreForgotten)
     const QStringList before = designations();
     openSheet();
     toggle(QStringLiteral("Italian"));
-    EXPECT_EQ(m_controller->localizationsToAdd(), QStringList{QStringLiteral("it")});
+    EXPECT_EQ(m_controller->localizationsSheet().localizationsToAdd(), QStringList{QStringLiteral("it")});
     press("manageLocalizationsCancelButton");
 
     openSheet();
-    EXPECT_TRUE(m_controller->localizationsToAdd().isEmpty());
-    EXPECT_EQ(m_controller->manageLocalizationsListView()
+    EXPECT_TRUE(m_controller->localizationsSheet().localizationsToAdd().isEmpty());
+    EXPECT_EQ(m_controller->localizationsSheet().manageLocalizationsListView()
                   ->findItems(QStringLiteral("Italian"), Qt::MatchExactly)
                   .first()
                   ->checkState(),
@@ -456,7 +464,7 @@ TEST_F(LocalizationsSheetX11Test, CancelledChoicesAreForgotten)
 TEST_F(LocalizationsSheetX11Test, RemovalsAreWarnedAboutAndAdditionsSelected)
 {
     QDialog *sheet = openSheet();
-    QLabel *warning = m_controller->manageLocalizationsWarning();
+    QLabel *warning = m_controller->localizationsSheet().manageLocalizationsWarning();
     EXPECT_FALSE(warning->isVisibleTo(sheet));
     toggle(QStringLiteral("German"));
     toggle(QStringLiteral("French"));
@@ -467,8 +475,9 @@ TEST_F(LocalizationsSheetX11Test, RemovalsAreWarnedAboutAndAdditionsSelected)
     // Two additions: Spanish comes after Italian in the sheet.
     toggle(QStringLiteral("Spanish"));
     toggle(QStringLiteral("Italian"));
-    EXPECT_EQ(m_controller->localizationsToAdd(), (QStringList{QStringLiteral("it"), QStringLiteral("es")}));
-    EXPECT_EQ(m_controller->localizationsToRemove(), QStringList{QStringLiteral("de")});
+    EXPECT_EQ(m_controller->localizationsSheet().localizationsToAdd(),
+              (QStringList{QStringLiteral("it"), QStringLiteral("es")}));
+    EXPECT_EQ(m_controller->localizationsSheet().localizationsToRemove(), QStringList{QStringLiteral("de")});
     press("manageLocalizationsOKButton");
 
     EXPECT_EQ(m_controller->selectedLocalizationDesignation(), QStringLiteral("it"));

@@ -4,14 +4,15 @@
 #include "QVPropertyList.h"
 #include "QVUserDefaults.h"
 #include "QVZREditableComponent.h"
+#include "QVZREditorViews.h"
 #include "QVZROrvelleAboutWindowController.h"
 #include "QVZROrvelleAppDelegate.h"
+#include "QVZROrvelleBundleCommands.h"
 #include "QVZROrvelleLocations.h"
 #include "QVZROrvelleSettingsWindowController.h"
 #include "QVZROrvelleWindowController.h"
 #include "TestPaths.h"
 #include "TestSupport.h"
-#include "QVZREditorViews.h"
 #include "widgets/QVZRSidebarTextField.h"
 
 #include <QDir>
@@ -195,8 +196,8 @@ TEST_F(EditorWindowX11Test, RenamingAnotherRowSelectsItAndEditsInASidebarField)
     const QString beta = m_folder + QStringLiteral("/beta.zraction");
 
     // "Rename" from the menu of the row that is not selected.
-    std::unique_ptr<QMenu> menu(
-        controller->contextMenuForComponent(controller->queryComponentsListWithBundlePath(beta), nullptr));
+    std::unique_ptr<QMenu> menu(controller->bundleCommands().contextMenuForComponent(
+        controller->queryComponentsListWithBundlePath(beta), nullptr));
     QAction *rename = nullptr;
     for (QAction *action : menu->actions())
         rename = QVZROrvelleWindowController::menuCommand(action) == QLatin1String("renameClickedComponent:") ? action

@@ -5,6 +5,7 @@
 #include "QVQuickLookPreviewPanel.h"
 #include "QVZRComponentEditorFileItem.h"
 #include "QVZRCustomMenuAndDrawingTableView.h"
+#include "QVZROrvelleResourcesTab.h"
 #include "QVZROrvelleWindowController.h"
 #include "TestSupport.h"
 
@@ -55,7 +56,7 @@ protected:
     }
 
     QString resource(const QString &name) const { return m_alpha + QStringLiteral("/Contents/Resources/") + name; }
-    QVZRCustomMenuAndDrawingTableView *table() const { return m_controller->resourcesTableView(); }
+    QVZRCustomMenuAndDrawingTableView *table() const { return m_controller->resourcesTab().resourcesTableView(); }
     QRect rowRect(int row) const { return table()->visualRect(table()->model()->index(row, 1)); }
     // Through the window, as the display delivers it (the context menu
     // follows the press).
@@ -68,7 +69,7 @@ protected:
     QStringList selectedNames() const
     {
         QStringList names;
-        for (const auto *item : m_controller->selectedResources())
+        for (const auto *item : m_controller->resourcesTab().selectedResources())
             names << item->fileName();
         return names;
     }
@@ -86,7 +87,8 @@ protected:
 
 TEST_F(ResourcesX11Test, RightClickOnAnUnselectedRowMenusThatRowAlone)
 {
-    m_controller->setSelectedResources({resource(QStringLiteral("a.png")), resource(QStringLiteral("b.png"))});
+    m_controller->resourcesTab().setSelectedResources(
+        {resource(QStringLiteral("a.png")), resource(QStringLiteral("b.png"))});
     rightClick(rowRect(3).center());
     QMenu *menu = nullptr;
     ASSERT_TRUE(QVTest::waitUntil([&] {
@@ -113,14 +115,14 @@ TEST_F(ResourcesX11Test, RightClickOnAnUnselectedRowMenusThatRowAlone)
 
 TEST_F(ResourcesX11Test, SelectionIsTheSystemColourOnlyWhileTheTableHasTheFocus)
 {
-    m_controller->setSelectedResources({resource(QStringLiteral("b.png"))});
+    m_controller->resourcesTab().setSelectedResources({resource(QStringLiteral("b.png"))});
     table()->setFocus();
     ASSERT_TRUE(QVTest::waitUntil([&] { return table()->hasFocus(); }));
     const QColor highlight = table()->palette().color(QPalette::Active, QPalette::Highlight);
     EXPECT_EQ(selectionColour(1), highlight);
 
     // A name being edited keeps the system's colour.
-    m_controller->renameClickedResources({resource(QStringLiteral("b.png"))});
+    m_controller->resourcesTab().renameClickedResources({resource(QStringLiteral("b.png"))});
     ASSERT_TRUE(QVTest::waitUntil([&] {
         QWidget *focus = QApplication::focusWidget();
         return focus && focus != table() && table()->isAncestorOf(focus);
@@ -135,12 +137,13 @@ TEST_F(ResourcesX11Test, SelectionIsTheSystemColourOnlyWhileTheTableHasTheFocus)
 
 TEST_F(ResourcesX11Test, SpaceOpensThePreviewAndArrowsInItMoveTheSelection)
 {
-    m_controller->setSelectedResources({resource(QStringLiteral("a.png"))});
+    m_controller->resourcesTab().setSelectedResources({resource(QStringLiteral("a.png"))});
     table()->setCurrentIndex(table()->model()->index(0, 1));
     table()->setFocus();
     ASSERT_TRUE(QVTest::waitUntil([&] { return table()->hasFocus(); }));
     QTest::keyClick(table(), Qt::Key_Space);
-    ASSERT_TRUE(QVTest::waitUntil([&] { return m_controller->isPreviewPanelForSelectedResourcesVisible(); }));
+    ASSERT_TRUE(
+        QVTest::waitUntil([&] { return m_controller->resourcesTab().isPreviewPanelForSelectedResourcesVisible(); }));
     QVQuickLookPreviewPanel &panel = QVQuickLookPreviewPanel::sharedPreviewPanel();
     EXPECT_EQ(panel.URLs(), QList<QUrl>{QUrl::fromLocalFile(resource(QStringLiteral("a.png")))});
 
@@ -149,7 +152,8 @@ TEST_F(ResourcesX11Test, SpaceOpensThePreviewAndArrowsInItMoveTheSelection)
     EXPECT_TRUE(QVTest::waitUntil(
         [&] { return panel.URLs() == QList<QUrl>{QUrl::fromLocalFile(resource(QStringLiteral("b.png")))}; }));
     QTest::keyClick(&panel.previewPanel(), Qt::Key_Space);
-    EXPECT_TRUE(QVTest::waitUntil([&] { return !m_controller->isPreviewPanelForSelectedResourcesVisible(); }));
+    EXPECT_TRUE(
+        QVTest::waitUntil([&] { return !m_controller->resourcesTab().isPreviewPanelForSelectedResourcesVisible(); }));
 }
 
 } // namespace

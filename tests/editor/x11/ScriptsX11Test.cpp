@@ -8,6 +8,7 @@
 #include "QVZREditableAction.h"
 #include "QVZRNewScriptTextField.h"
 #include "QVZROrvelleLocations.h"
+#include "QVZROrvelleScriptsTab.h"
 #include "QVZROrvelleWindowController.h"
 #include "TestSupport.h"
 #include "X11TestDisplay.h"
@@ -80,7 +81,7 @@ protected:
     // Opens the default script's type pop-up and clicks the language.
     void chooseTypeWithThePointer(const QString &language)
     {
-        QComboBox *popUp = m_controller->scriptTypePopUp(W::DefaultScriptSection);
+        QComboBox *popUp = m_controller->scriptsTab().scriptTypePopUp(W::DefaultScriptSection);
         ASSERT_TRUE(popUp->isVisible() && popUp->isEnabled());
         ASSERT_EQ(pointerTo(popUp->mapToGlobal(popUp->rect().center())), 0);
         ASSERT_EQ(xdotool({QStringLiteral("click"), QStringLiteral("1")}), 0);
@@ -174,7 +175,7 @@ TEST_F(ScriptsX11Test, RetypedEditedScriptIsKeptOrTrashedAsTheSheetIsAnswered)
     EXPECT_EQ(sheet(), nullptr);
     EXPECT_EQ(action()->defaultScriptInfo()->scriptName(), QStringLiteral("default.rb"));
     action()->createCustomScriptFile(QStringLiteral("helper.sh"));
-    QTableView *table = m_controller->additionalScriptsView();
+    QTableView *table = m_controller->scriptsTab().additionalScriptsView();
     ASSERT_TRUE(QVTest::waitUntil([table] { return table->model()->rowCount() == 3; }));
     EXPECT_EQ(additionalNames(),
               (QStringList{QStringLiteral("default.js"), QStringLiteral("default.py"), QStringLiteral("helper.sh")}));
@@ -184,7 +185,7 @@ TEST_F(ScriptsX11Test, RetypedEditedScriptIsKeptOrTrashedAsTheSheetIsAnswered)
 
 TEST_F(ScriptsX11Test, NewScriptFieldTakesOnlyClicksOnItsText)
 {
-    auto *field = qobject_cast<QVZRNewScriptTextField *>(m_controller->newScriptField());
+    auto *field = qobject_cast<QVZRNewScriptTextField *>(m_controller->scriptsTab().newScriptField());
     ASSERT_TRUE(field);
     ASSERT_TRUE(QVTest::waitUntil([field] { return field->isVisible(); }));
     const QPoint onText = field->mapToGlobal(field->textRect().center());

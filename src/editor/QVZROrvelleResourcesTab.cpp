@@ -4,6 +4,8 @@
 // image the action's icon; the shared preview panel on the selected files;
 // and the drops of local files onto the resources, the scripts and the
 // action's icon.
+#include "QVZROrvelleResourcesTab.h"
+
 #include "QVFileBrowserServices.h"
 #include "QVImage.h"
 #include "QVModalAlert.h"
@@ -14,7 +16,9 @@
 #include "QVZRCustomMenuAndDrawingTableView.h"
 #include "QVZREditableAction.h"
 #include "QVZREditorViews.h"
+#include "QVZROrvelleBundleCommands.h"
 #include "QVZROrvelleLocations.h"
+#include "QVZROrvelleScriptsTab.h"
 #include "QVZROrvelleShorthands.h"
 #include "QVZROrvelleWindowController.h"
 #include "QVZRResourcesTableModel.h"
@@ -113,15 +117,16 @@ private:
 
 // The table's, the drop views' and the preview panel's delegate in one, and
 // the owner of the tab's widgets.
-class QVZROrvelleWindowController::ResourcesSupport : public QObject,
+class QVZROrvelleResourcesTab::ResourcesSupport : public QObject,
                                                       public QVZRCustomMenuAndDrawingTableViewDelegate,
                                                       public QVZRDraggingDelegate,
                                                       public QVQuickLookPreviewPanelDelegate
 {
 public:
-    explicit ResourcesSupport(QVZROrvelleWindowController *controller)
-        : QObject(controller)
-        , c(controller)
+    explicit ResourcesSupport(QVZROrvelleResourcesTab *tab)
+        : QObject(tab)
+        , c(&tab->m_controller)
+        , t(tab)
     { }
 
     ~ResourcesSupport() override
@@ -132,6 +137,7 @@ public:
     }
 
     QVZROrvelleWindowController *c;
+    QVZROrvelleResourcesTab *t;
     // The window's widgets go before this object does.
     QPointer<QVZRResourcesTableModel> model;
     QPointer<QVZRCustomMenuAndDrawingTableView> table;
@@ -151,9 +157,10 @@ public:
     std::optional<QMenu *> tableViewCustomTableMenu(QTableView *view, const QPoint &point) override;
     bool tableViewKeyDown(QTableView *view, QKeyEvent *event) override
     {
-        if (view != table || c->selectedTabIndex() != ResourcesTab || event->text() != QLatin1String(" "))
+        if (view != table || c->selectedTabIndex() != QVZROrvelleWindowController::ResourcesTab
+            || event->text() != QLatin1String(" "))
             return false;
-        c->togglePreviewPanelForSelectedResources();
+        t->togglePreviewPanelForSelectedResources();
         return true;
     }
     bool tableViewHighlightSelection(QTableView *view, QPainter *painter, const QRect &) override;
@@ -161,16 +168,16 @@ public:
     // The drop views.
     std::optional<Qt::DropActions> viewDraggingEntered(QWidget *view, QDragEnterEvent *event) override
     {
-        return Qt::DropActions(c->viewDraggingEnteredOrUpdated(view, event->mimeData()));
+        return Qt::DropActions(t->viewDraggingEnteredOrUpdated(view, event->mimeData()));
     }
     std::optional<Qt::DropActions> viewDraggingUpdated(QWidget *view, QDragMoveEvent *event) override
     {
-        return Qt::DropActions(c->viewDraggingEnteredOrUpdated(view, event->mimeData()));
+        return Qt::DropActions(t->viewDraggingEnteredOrUpdated(view, event->mimeData()));
     }
-    void viewDraggingExited(QWidget *view) override { c->viewDraggingExited(view); }
+    void viewDraggingExited(QWidget *view) override { t->viewDraggingExited(view); }
     std::optional<bool> viewPerformDragOperation(QWidget *view, QDropEvent *event) override
     {
-        return c->viewPerformDragOperation(view, event->mimeData());
+        return t->viewPerformDragOperation(view, event->mimeData());
     }
 
     // The preview panel: keys go on to the window, so the table keeps
@@ -179,9 +186,9 @@ public:
     {
         if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
             return std::nullopt;
-        QWidget *target = c->m_window ? c->m_window->focusWidget() : nullptr;
+        QWidget *target = c->window() ? c->window()->focusWidget() : nullptr;
         if (!target)
-            target = c->m_window;
+            target = c->window();
         if (target) {
             auto *key = static_cast<QKeyEvent *>(event);
             QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
@@ -212,10 +219,15 @@ public:
     QMenu *menuForPaths(const QStringList &paths);
 };
 
+QVZROrvelleResourcesTab::QVZROrvelleResourcesTab(QVZROrvelleWindowController &controller)
+    : m_controller(controller)
+{
+}
+
 // ---------------------------------------------------------------------------
 // Set-up
 
-void QVZROrvelleWindowController::initializeResourcesView(QWidget *resourcesTab)
+void QVZROrvelleResourcesTab::initializeResourcesView(QWidget *resourcesTab)
 {
     if (!m_resources)
         m_resources = new ResourcesSupport(this);
@@ -224,13 +236,13 @@ void QVZROrvelleWindowController::initializeResourcesView(QWidget *resourcesTab)
     r->table = new QVZRCustomMenuAndDrawingTableView;
     r->table->setObjectName(QStringLiteral("resourcesTableView"));
     // Delete while the table has the focus, and leaving the tab.
-    connect(this, &QVZROrvelleWindowController::removeSelectedResourcesRequested, r,
+    connect(&m_controller, &QVZROrvelleWindowController::removeSelectedResourcesRequested, r,
             [this] { removeSelectedResources(); });
-    connect(this, &QVZROrvelleWindowController::resourcesPreviewShouldHide, r,
+    connect(&m_controller, &QVZROrvelleWindowController::resourcesPreviewShouldHide, r,
             [this] { setPreviewPanelForSelectedResourcesVisible(false); });
     r->model = new QVZRResourcesTableModel(r->table);
     r->model->setSuffixText(L("(Action Icon)"));
-    r->model->setErrorHandler([this](const QVError &error) { presentError(error); });
+    r->model->setErrorHandler([this](const QVError &error) { m_controller.presentError(error); });
     connect(r->model, &QVZRResourcesTableModel::aboutToReload, r,
             [r] { r->selectionBeforeReload = r->selectedPaths(); });
     connect(r->model, &QVZRResourcesTableModel::reloaded, r, [r] {
@@ -296,11 +308,11 @@ void QVZROrvelleWindowController::initializeResourcesView(QWidget *resourcesTab)
     auto *add = new QToolButton;
     add->setText(QStringLiteral("+"));
     add->setToolTip(L("Add"));
-    connect(add, &QToolButton::clicked, this, &QVZROrvelleWindowController::addResource);
+    connect(add, &QToolButton::clicked, this, &QVZROrvelleResourcesTab::addResource);
     auto *remove = new QToolButton;
     remove->setText(QStringLiteral("−"));
     remove->setToolTip(L("Move to Trash"));
-    connect(remove, &QToolButton::clicked, this, &QVZROrvelleWindowController::removeSelectedResources);
+    connect(remove, &QToolButton::clicked, this, &QVZROrvelleResourcesTab::removeSelectedResources);
     bottom->addWidget(add);
     bottom->addWidget(remove);
     bottom->addStretch();
@@ -310,11 +322,11 @@ void QVZROrvelleWindowController::initializeResourcesView(QWidget *resourcesTab)
     layout->addWidget(r->resourcesView, 1);
     layout->addLayout(bottom);
 
-    connect(this, &QVZROrvelleWindowController::selectionChanged, r, [r] { r->selectedComponentChanged(); });
+    connect(&m_controller, &QVZROrvelleWindowController::selectionChanged, r, [r] { r->selectedComponentChanged(); });
     r->selectedComponentChanged();
 }
 
-QWidget *QVZROrvelleWindowController::buildActionIconView()
+QWidget *QVZROrvelleResourcesTab::buildActionIconView()
 {
     if (!m_resources)
         m_resources = new ResourcesSupport(this);
@@ -330,11 +342,11 @@ QWidget *QVZROrvelleWindowController::buildActionIconView()
     return r->iconView;
 }
 
-void QVZROrvelleWindowController::ResourcesSupport::selectedComponentChanged()
+void QVZROrvelleResourcesTab::ResourcesSupport::selectedComponentChanged()
 {
     if (watched)
         disconnect(watched, nullptr, this, nullptr);
-    watched = c->m_selectedComponent.get();
+    watched = c->selectedComponent().get();
     if (watched) {
         connect(watched, &QVZREditableComponent::valueChanged, this, [this](const QString &keyPath) {
             if (keyPath == QLatin1String("bundleIconString") || keyPath == QLatin1String("icon")
@@ -349,10 +361,10 @@ void QVZROrvelleWindowController::ResourcesSupport::selectedComponentChanged()
     updateIconView();
 }
 
-void QVZROrvelleWindowController::ResourcesSupport::updateIconView()
+void QVZROrvelleResourcesTab::ResourcesSupport::updateIconView()
 {
     if (model)
-        model->setIconFileName(QFileInfo(c->actionIconPath()).fileName());
+        model->setIconFileName(QFileInfo(t->actionIconPath()).fileName());
     if (!iconLabel)
         return;
     const auto *action = qobject_cast<const QVZREditableAction *>(watched.data());
@@ -363,7 +375,7 @@ void QVZROrvelleWindowController::ResourcesSupport::updateIconView()
                                                                Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
-QStringList QVZROrvelleWindowController::ResourcesSupport::selectedPaths() const
+QStringList QVZROrvelleResourcesTab::ResourcesSupport::selectedPaths() const
 {
     QStringList paths;
     if (!table)
@@ -377,7 +389,7 @@ QStringList QVZROrvelleWindowController::ResourcesSupport::selectedPaths() const
     return paths;
 }
 
-void QVZROrvelleWindowController::ResourcesSupport::selectPaths(const QStringList &paths)
+void QVZROrvelleResourcesTab::ResourcesSupport::selectPaths(const QStringList &paths)
 {
     QItemSelection selection;
     for (const QString &path : paths) {
@@ -388,17 +400,17 @@ void QVZROrvelleWindowController::ResourcesSupport::selectPaths(const QStringLis
     table->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
-QVZRCustomMenuAndDrawingTableView *QVZROrvelleWindowController::resourcesTableView() const
+QVZRCustomMenuAndDrawingTableView *QVZROrvelleResourcesTab::resourcesTableView() const
 {
     return m_resources ? m_resources->table : nullptr;
 }
 
-QList<QVZRComponentEditorFileItem *> QVZROrvelleWindowController::arrangedResources() const
+QList<QVZRComponentEditorFileItem *> QVZROrvelleResourcesTab::arrangedResources() const
 {
     return m_resources && m_resources->model ? m_resources->model->items() : QList<QVZRComponentEditorFileItem *>();
 }
 
-QList<QVZRComponentEditorFileItem *> QVZROrvelleWindowController::selectedResources() const
+QList<QVZRComponentEditorFileItem *> QVZROrvelleResourcesTab::selectedResources() const
 {
     QList<QVZRComponentEditorFileItem *> items;
     if (!m_resources || !m_resources->model)
@@ -408,22 +420,22 @@ QList<QVZRComponentEditorFileItem *> QVZROrvelleWindowController::selectedResour
     return items;
 }
 
-void QVZROrvelleWindowController::setSelectedResources(const QStringList &paths)
+void QVZROrvelleResourcesTab::setSelectedResources(const QStringList &paths)
 {
     if (m_resources && m_resources->model)
         m_resources->selectPaths(paths);
 }
 
-QString QVZROrvelleWindowController::actionIconPath() const
+QString QVZROrvelleResourcesTab::actionIconPath() const
 {
-    const auto *action = qobject_cast<const QVZREditableAction *>(m_selectedComponent.get());
+    const auto *action = qobject_cast<const QVZREditableAction *>(m_controller.selectedComponent().get());
     return action ? action->bundleIconPath() : QString();
 }
 
 // ---------------------------------------------------------------------------
 // Drawing, menu and keys of the table
 
-bool QVZROrvelleWindowController::ResourcesSupport::tableViewHighlightSelection(QTableView *view, QPainter *painter,
+bool QVZROrvelleResourcesTab::ResourcesSupport::tableViewHighlightSelection(QTableView *view, QPainter *painter,
                                                                                 const QRect &)
 {
     if (view != table)
@@ -450,12 +462,12 @@ bool QVZROrvelleWindowController::ResourcesSupport::tableViewHighlightSelection(
     return true;
 }
 
-std::optional<QMenu *> QVZROrvelleWindowController::ResourcesSupport::tableViewCustomTableMenu(QTableView *view,
+std::optional<QMenu *> QVZROrvelleResourcesTab::ResourcesSupport::tableViewCustomTableMenu(QTableView *view,
                                                                                                const QPoint &point)
 {
     if (view != table)
         return std::nullopt;
-    if (!c->m_selectedComponent || !c->m_selectedComponent->isEditable())
+    if (!c->selectedComponent() || !c->selectedComponent()->isEditable())
         return static_cast<QMenu *>(nullptr);
     const int row = table->indexAt(point).row();
     QStringList paths;
@@ -469,59 +481,59 @@ std::optional<QMenu *> QVZROrvelleWindowController::ResourcesSupport::tableViewC
     return menuForPaths(paths);
 }
 
-QMenu *QVZROrvelleWindowController::ResourcesSupport::menuForPaths(const QStringList &paths)
+QMenu *QVZROrvelleResourcesTab::ResourcesSupport::menuForPaths(const QStringList &paths)
 {
     auto *menu = new QMenu(table);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setTitle(L("Resources Table Menu"));
-    const auto add = [&](const QString &title, void (QVZROrvelleWindowController::*command)(const QStringList &),
+    const auto add = [&](const QString &title, void (QVZROrvelleResourcesTab::*command)(const QStringList &),
                          const char *name) {
         QAction *action = menu->addAction(title);
-        setMenuCommand(action, QString::fromLatin1(name));
+        c->setMenuCommand(action, QString::fromLatin1(name));
         if (!paths.isEmpty())
             action->setData(paths);
-        connect(action, &QAction::triggered, c, [controller = c, command, paths] { (controller->*command)(paths); });
+        connect(action, &QAction::triggered, t, [tab = t, command, paths] { (tab->*command)(paths); });
         return action;
     };
     const auto addPreview = [&](const QString &title) {
-        if (c->isPreviewPanelForSelectedResourcesVisible()) {
+        if (t->isPreviewPanelForSelectedResourcesVisible()) {
             QAction *action = menu->addAction(L("Close Quick Look"));
-            setMenuCommand(action, QStringLiteral("togglePreviewPanelForSelectedResources:"));
+            c->setMenuCommand(action, QStringLiteral("togglePreviewPanelForSelectedResources:"));
             action->setData(paths);
-            connect(action, &QAction::triggered, c,
-                    [controller = c] { controller->togglePreviewPanelForSelectedResources(); });
+            connect(action, &QAction::triggered, t,
+                    [tab = t] { tab->togglePreviewPanelForSelectedResources(); });
         } else {
-            add(title, &QVZROrvelleWindowController::previewClickedResources, "previewClickedResources:");
+            add(title, &QVZROrvelleResourcesTab::previewClickedResources, "previewClickedResources:");
         }
     };
     const qsizetype n = paths.size();
     if (n == 1) {
-        add(L("Set as Action Icon"), &QVZROrvelleWindowController::setClickedResourcesAsActionIcon,
+        add(L("Set as Action Icon"), &QVZROrvelleResourcesTab::setClickedResourcesAsActionIcon,
             "setClickedResourcesAsActionIcon:");
         menu->addSeparator();
-        add(L("Open"), &QVZROrvelleWindowController::openClickedResources, "openClickedResources:");
+        add(L("Open"), &QVZROrvelleResourcesTab::openClickedResources, "openClickedResources:");
         addPreview(L("Quick Look"));
-        add(L("Show in File Manager"), &QVZROrvelleWindowController::revealClickedResources, "revealClickedResources:");
-        add(L("Rename"), &QVZROrvelleWindowController::renameClickedResources, "renameClickedResources:");
+        add(L("Show in File Manager"), &QVZROrvelleResourcesTab::revealClickedResources, "revealClickedResources:");
+        add(L("Rename"), &QVZROrvelleResourcesTab::renameClickedResources, "renameClickedResources:");
         menu->addSeparator();
-        add(L("Move to Trash"), &QVZROrvelleWindowController::removeClickedResources, "removeClickedResources:");
+        add(L("Move to Trash"), &QVZROrvelleResourcesTab::removeClickedResources, "removeClickedResources:");
     } else if (n > 1) {
-        add(withCount("Open %lu Items", n), &QVZROrvelleWindowController::openClickedResources,
+        add(withCount("Open %lu Items", n), &QVZROrvelleResourcesTab::openClickedResources,
             "openClickedResources:");
         addPreview(withCount("Quick Look %lu Items", n));
-        add(withCount("Reveal %lu Items in File Manager", n), &QVZROrvelleWindowController::revealClickedResources,
+        add(withCount("Reveal %lu Items in File Manager", n), &QVZROrvelleResourcesTab::revealClickedResources,
             "revealClickedResources:");
         menu->addSeparator();
-        add(withCount("Move %lu Items to Trash", n), &QVZROrvelleWindowController::removeClickedResources,
+        add(withCount("Move %lu Items to Trash", n), &QVZROrvelleResourcesTab::removeClickedResources,
             "removeClickedResources:");
     } else {
-        add(L("Open “Resources” Folder in File Manager"), &QVZROrvelleWindowController::revealClickedResources,
+        add(L("Open “Resources” Folder in File Manager"), &QVZROrvelleResourcesTab::revealClickedResources,
             "revealClickedResources:");
     }
     return menu;
 }
 
-bool QVZROrvelleWindowController::ResourcesSupport::eventFilter(QObject *object, QEvent *event)
+bool QVZROrvelleResourcesTab::ResourcesSupport::eventFilter(QObject *object, QEvent *event)
 {
     if (tableViewport && object == tableViewport) {
         // The right button opens the menu for the row under it; the
@@ -539,7 +551,7 @@ bool QVZROrvelleWindowController::ResourcesSupport::eventFilter(QObject *object,
         auto *drag = static_cast<QDragMoveEvent *>(event);
         // A copy, never a move that would have the source remove its files.
         if (!(drag->possibleActions() & Qt::CopyAction)
-            || c->viewDraggingEnteredOrUpdated(scriptsView, drag->mimeData()) == Qt::IgnoreAction) {
+            || t->viewDraggingEnteredOrUpdated(scriptsView, drag->mimeData()) == Qt::IgnoreAction) {
             drag->ignore();
         } else {
             drag->setDropAction(Qt::CopyAction);
@@ -548,7 +560,7 @@ bool QVZROrvelleWindowController::ResourcesSupport::eventFilter(QObject *object,
         return true;
     }
     case QEvent::DragLeave:
-        c->viewDraggingExited(scriptsView);
+        t->viewDraggingExited(scriptsView);
         return true;
     case QEvent::Drop: {
         auto *drop = static_cast<QDropEvent *>(event);
@@ -556,7 +568,7 @@ bool QVZROrvelleWindowController::ResourcesSupport::eventFilter(QObject *object,
             drop->ignore();
             return true;
         }
-        c->viewPerformDragOperation(scriptsView, drop->mimeData());
+        t->viewPerformDragOperation(scriptsView, drop->mimeData());
         drop->setDropAction(Qt::CopyAction);
         drop->accept();
         return true;
@@ -569,11 +581,11 @@ bool QVZROrvelleWindowController::ResourcesSupport::eventFilter(QObject *object,
 // ---------------------------------------------------------------------------
 // Commands
 
-void QVZROrvelleWindowController::addResource()
+void QVZROrvelleResourcesTab::addResource()
 {
-    if (!m_selectedComponent || !m_selectedComponent->isEditable())
+    if (!m_controller.selectedComponent() || !m_controller.selectedComponent()->isEditable())
         return;
-    auto *dialog = new QVZRAddResourcesDialog(m_window);
+    auto *dialog = new QVZRAddResourcesDialog(m_controller.window());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setFileMode(QFileDialog::ExistingFiles);
@@ -584,33 +596,33 @@ void QVZROrvelleWindowController::addResource()
     dialog->open();
 }
 
-bool QVZROrvelleWindowController::addResourcesFromPaths(const QStringList &paths)
+bool QVZROrvelleResourcesTab::addResourcesFromPaths(const QStringList &paths)
 {
-    if (!m_selectedComponent || !m_selectedComponent->isEditable() || paths.isEmpty())
+    if (!m_controller.selectedComponent() || !m_controller.selectedComponent()->isEditable() || paths.isEmpty())
         return false;
     QVError error;
-    if (!m_selectedComponent->addResources(paths, &error)) {
-        presentError(error);
+    if (!m_controller.selectedComponent()->addResources(paths, &error)) {
+        m_controller.presentError(error);
         return false;
     }
-    selectTabAtIndex(ResourcesTab);
+    m_controller.selectTabAtIndex(QVZROrvelleWindowController::ResourcesTab);
     return true;
 }
 
-void QVZROrvelleWindowController::removeSelectedResources()
+void QVZROrvelleResourcesTab::removeSelectedResources()
 {
     if (m_resources)
         removeResourcePathsWithAlert(m_resources->selectedPaths());
 }
 
-void QVZROrvelleWindowController::removeClickedResources(const QStringList &paths)
+void QVZROrvelleResourcesTab::removeClickedResources(const QStringList &paths)
 {
     removeResourcePathsWithAlert(paths);
 }
 
-void QVZROrvelleWindowController::removeResourcePathsWithAlert(const QStringList &paths)
+void QVZROrvelleResourcesTab::removeResourcePathsWithAlert(const QStringList &paths)
 {
-    if (paths.isEmpty() || !m_selectedComponent || !m_selectedComponent->isEditable())
+    if (paths.isEmpty() || !m_controller.selectedComponent() || !m_controller.selectedComponent()->isEditable())
         return;
     QVAlertRequest request;
     if (paths.size() < 2)
@@ -621,55 +633,56 @@ void QVZROrvelleWindowController::removeResourcePathsWithAlert(const QStringList
     request.buttonTitles = {L("Move to Trash"), L("Cancel")};
     if (QVRunModalAlert(request) != 0)
         return;
-    const QVZRComponentPointer component = m_selectedComponent;
+    const QVZRComponentPointer component = m_controller.selectedComponent();
     auto *action = qobject_cast<QVZREditableAction *>(component.get());
     const QString iconPath = actionIconPath();
     if (action && !iconPath.isEmpty() && paths.contains(iconPath)) {
         // The icon goes with its file, and no undo brings the name back.
-        const QVariant before = currentValue(component, QStringLiteral("bundleIconString"));
+        const QVariant before = m_controller.currentValue(component, QStringLiteral("bundleIconString"));
         action->setBundleIconString(QString());
-        componentDidChange(component, QStringLiteral("bundleIconString"), QString(), before,
-                           currentValue(component, QStringLiteral("bundleIconString")), component->bundlePath(), false);
+        m_controller.componentDidChange(component, QStringLiteral("bundleIconString"), QString(), before,
+                                        m_controller.currentValue(component, QStringLiteral("bundleIconString")),
+                                        component->bundlePath(), false);
     }
     QVError error;
     if (!component->removeResources(paths, &error))
-        presentError(error);
+        m_controller.presentError(error);
 }
 
-void QVZROrvelleWindowController::openClickedResources(const QStringList &paths)
+void QVZROrvelleResourcesTab::openClickedResources(const QStringList &paths)
 {
     for (const QString &path : paths)
-        openFileAtPath(path);
+        m_controller.bundleCommands().openFileAtPath(path);
 }
 
-void QVZROrvelleWindowController::setClickedResourcesAsActionIcon(const QStringList &paths)
+void QVZROrvelleResourcesTab::setClickedResourcesAsActionIcon(const QStringList &paths)
 {
-    auto *action = qobject_cast<QVZREditableAction *>(m_selectedComponent.get());
+    auto *action = qobject_cast<QVZREditableAction *>(m_controller.selectedComponent().get());
     if (paths.isEmpty() || !action || !action->isEditable())
         return;
     const QVImage image
         = QVImage::imageWithContentsOfURLRespectingTemplateImageNamingConvention(QUrl::fromLocalFile(paths.first()));
     if (image.isNull()) {
-        presentError(QVZRComponentEditorError::errorWithCode(QVZRComponentEditorErrorNotAnImage));
+        m_controller.presentError(QVZRComponentEditorError::errorWithCode(QVZRComponentEditorErrorNotAnImage));
         return;
     }
-    editSelectedComponent(QStringLiteral("bundleIconString"), QFileInfo(paths.first()).fileName());
+    m_controller.editSelectedComponent(QStringLiteral("bundleIconString"), QFileInfo(paths.first()).fileName());
     if (m_resources)
         m_resources->updateIconView();
 }
 
-void QVZROrvelleWindowController::revealClickedResources(const QStringList &paths)
+void QVZROrvelleResourcesTab::revealClickedResources(const QStringList &paths)
 {
     if (!paths.isEmpty()) {
         QVFileBrowserServices::sharedInstance().revealPaths(paths, false, false);
         return;
     }
-    if (m_selectedComponent)
-        QVFileBrowserServices::sharedInstance().openFolder(m_selectedComponent->resourcesRootPath() + u'/', false,
-                                                           false);
+    if (m_controller.selectedComponent())
+        QVFileBrowserServices::sharedInstance().openFolder(m_controller.selectedComponent()->resourcesRootPath() + u'/',
+                                                           false, false);
 }
 
-void QVZROrvelleWindowController::renameClickedResources(const QStringList &paths)
+void QVZROrvelleResourcesTab::renameClickedResources(const QStringList &paths)
 {
     if (paths.isEmpty() || !m_resources)
         return;
@@ -683,7 +696,7 @@ void QVZROrvelleWindowController::renameClickedResources(const QStringList &path
         editor->selectAll();
 }
 
-void QVZROrvelleWindowController::previewClickedResources(const QStringList &paths)
+void QVZROrvelleResourcesTab::previewClickedResources(const QStringList &paths)
 {
     if (m_resources && !paths.isEmpty())
         m_resources->selectPaths(paths);
@@ -693,13 +706,13 @@ void QVZROrvelleWindowController::previewClickedResources(const QStringList &pat
 // ---------------------------------------------------------------------------
 // The preview panel
 
-bool QVZROrvelleWindowController::isPreviewPanelForSelectedResourcesVisible() const
+bool QVZROrvelleResourcesTab::isPreviewPanelForSelectedResourcesVisible() const
 {
     const QVQuickLookPreviewPanel &panel = QVQuickLookPreviewPanel::sharedPreviewPanel();
     return m_resources && panel.isOpen() && panel.delegate() == m_resources;
 }
 
-void QVZROrvelleWindowController::setPreviewPanelForSelectedResourcesVisible(bool visible)
+void QVZROrvelleResourcesTab::setPreviewPanelForSelectedResourcesVisible(bool visible)
 {
     if (!m_resources)
         return;
@@ -713,12 +726,12 @@ void QVZROrvelleWindowController::setPreviewPanelForSelectedResourcesVisible(boo
     }
 }
 
-void QVZROrvelleWindowController::togglePreviewPanelForSelectedResources()
+void QVZROrvelleResourcesTab::togglePreviewPanelForSelectedResources()
 {
     setPreviewPanelForSelectedResourcesVisible(!isPreviewPanelForSelectedResourcesVisible());
 }
 
-void QVZROrvelleWindowController::updatePreviewPanelData()
+void QVZROrvelleResourcesTab::updatePreviewPanelData()
 {
     if (!m_resources)
         return;
@@ -731,22 +744,22 @@ void QVZROrvelleWindowController::updatePreviewPanelData()
 // ---------------------------------------------------------------------------
 // Drops
 
-QWidget *QVZROrvelleWindowController::resourcesDraggingView() const
+QWidget *QVZROrvelleResourcesTab::resourcesDraggingView() const
 {
     return m_resources ? m_resources->resourcesView : nullptr;
 }
 
-QWidget *QVZROrvelleWindowController::actionIconDraggingView() const
+QWidget *QVZROrvelleResourcesTab::actionIconDraggingView() const
 {
     return m_resources ? m_resources->iconView : nullptr;
 }
 
-QWidget *QVZROrvelleWindowController::scriptsDraggingView() const
+QWidget *QVZROrvelleResourcesTab::scriptsDraggingView() const
 {
     return m_resources ? m_resources->scriptsView.data() : nullptr;
 }
 
-void QVZROrvelleWindowController::setScriptsDraggingView(QWidget *view)
+void QVZROrvelleResourcesTab::setScriptsDraggingView(QWidget *view)
 {
     if (!m_resources)
         m_resources = new ResourcesSupport(this);
@@ -765,9 +778,9 @@ void QVZROrvelleWindowController::setScriptsDraggingView(QWidget *view)
     }
 }
 
-Qt::DropAction QVZROrvelleWindowController::viewDraggingEnteredOrUpdated(QWidget *view, const QMimeData *data)
+Qt::DropAction QVZROrvelleResourcesTab::viewDraggingEnteredOrUpdated(QWidget *view, const QMimeData *data)
 {
-    if (!m_resources || !view || !m_selectedComponent || !m_selectedComponent->isEditable())
+    if (!m_resources || !view || !m_controller.selectedComponent() || !m_controller.selectedComponent()->isEditable())
         return Qt::IgnoreAction;
     const bool icon = view == m_resources->iconView;
     if (view != m_resources->resourcesView && view != m_resources->scriptsView && !icon)
@@ -784,28 +797,28 @@ Qt::DropAction QVZROrvelleWindowController::viewDraggingEnteredOrUpdated(QWidget
     return Qt::CopyAction;
 }
 
-void QVZROrvelleWindowController::viewDraggingExited(QWidget *)
+void QVZROrvelleResourcesTab::viewDraggingExited(QWidget *)
 {
     // The dragging views take their highlight away themselves.
 }
 
-bool QVZROrvelleWindowController::viewPerformDragOperation(QWidget *view, const QMimeData *data)
+bool QVZROrvelleResourcesTab::viewPerformDragOperation(QWidget *view, const QMimeData *data)
 {
-    if (!m_resources || !view || !m_selectedComponent || !m_selectedComponent->isEditable())
+    if (!m_resources || !view || !m_controller.selectedComponent() || !m_controller.selectedComponent()->isEditable())
         return true;
     const QStringList paths = droppedPaths(data).value_or(QStringList());
     if (paths.isEmpty())
         return true;
     QVError error;
     if (view == m_resources->resourcesView) {
-        if (!m_selectedComponent->addResources(paths, &error))
-            presentError(error);
+        if (!m_controller.selectedComponent()->addResources(paths, &error))
+            m_controller.presentError(error);
     } else if (view == m_resources->scriptsView) {
-        auto *action = qobject_cast<QVZREditableAction *>(m_selectedComponent.get());
+        auto *action = qobject_cast<QVZREditableAction *>(m_controller.selectedComponent().get());
         if (action && !action->addCustomScripts(paths, &error))
-            presentError(error);
+            m_controller.presentError(error);
         // Files copied before a failure are listed too.
-        reloadAdditionalScriptsView();
+        m_controller.scriptsTab().reloadAdditionalScriptsView();
     } else if (view == m_resources->iconView) {
         for (const QString &path : paths) {
             if (!QVZRIsImageFileAtPath(path))
@@ -814,11 +827,11 @@ bool QVZROrvelleWindowController::viewPerformDragOperation(QWidget *view, const 
                 = QVImage::imageWithContentsOfURLRespectingTemplateImageNamingConvention(QUrl::fromLocalFile(path));
             if (image.isNull())
                 continue;
-            if (!m_selectedComponent->addResources({path}, &error)) {
-                presentError(error);
+            if (!m_controller.selectedComponent()->addResources({path}, &error)) {
+                m_controller.presentError(error);
                 break;
             }
-            editSelectedComponent(QStringLiteral("bundleIconString"), QFileInfo(path).fileName());
+            m_controller.editSelectedComponent(QStringLiteral("bundleIconString"), QFileInfo(path).fileName());
             m_resources->updateIconView();
             break;
         }

@@ -2,12 +2,13 @@
 // with a check box for whether the selected component has it. OK adds the
 // checked languages the component lacks and moves the folders of the
 // unchecked ones it has to the Trash.
-#include "QVZROrvelleWindowController.h"
+#include "QVZROrvelleLocalizationsSheet.h"
 
 #include "QVZREditableComponent.h"
 #include "QVZREditableComponentLocalization.h"
 #include "QVZROrvelleLocations.h"
 #include "QVZROrvelleShorthands.h"
+#include "QVZROrvelleWindowController.h"
 
 #include <QCollator>
 #include <QDialog>
@@ -24,9 +25,14 @@ using QVZROrvelleShorthands::L;
 
 } // namespace
 
-void QVZROrvelleWindowController::manageLocalizations()
+QVZROrvelleLocalizationsSheet::QVZROrvelleLocalizationsSheet(QVZROrvelleWindowController &controller)
+    : m_controller(controller)
 {
-    const QVZRComponentPointer component = m_selectedComponent;
+}
+
+void QVZROrvelleLocalizationsSheet::manageLocalizations()
+{
+    const QVZRComponentPointer component = m_controller.selectedComponent();
     // A built-in's languages are never changed.
     if (!component || !component->isEditable())
         return;
@@ -38,7 +44,7 @@ void QVZROrvelleWindowController::manageLocalizations()
     m_localizationsSheetComponent = component;
 
     m_manageLocalizationsList.clear();
-    for (const QString &designation : supportedLanguages()) {
+    for (const QString &designation : m_controller.supportedLanguages()) {
         m_manageLocalizationsList.append({designation,
                                           QVZREditableComponentLocalization::languageNameForDesignation(designation),
                                           component->localizationWithDesignation(designation) != nullptr});
@@ -51,7 +57,7 @@ void QVZROrvelleWindowController::manageLocalizations()
                      });
 
     if (!m_localizationsSheet) {
-        auto *sheet = new QDialog(m_window);
+        auto *sheet = new QDialog(m_controller.window());
         sheet->setObjectName(QStringLiteral("manageLocalizationsSheet"));
         sheet->setWindowTitle(L("Localizations"));
         sheet->setWindowModality(Qt::WindowModal);
@@ -69,9 +75,9 @@ void QVZROrvelleWindowController::manageLocalizations()
         ok->setDefault(true);
         QPushButton *cancel = buttons->addButton(L("Cancel"), QDialogButtonBox::RejectRole);
         cancel->setObjectName(QStringLiteral("manageLocalizationsCancelButton"));
-        connect(ok, &QPushButton::clicked, this, &QVZROrvelleWindowController::manageLocalizationsSheetOKButton);
+        connect(ok, &QPushButton::clicked, this, &QVZROrvelleLocalizationsSheet::manageLocalizationsSheetOKButton);
         connect(cancel, &QPushButton::clicked, this,
-                &QVZROrvelleWindowController::manageLocalizationsSheetCancelButton);
+                &QVZROrvelleLocalizationsSheet::manageLocalizationsSheetCancelButton);
         layout->addWidget(buttons);
         connect(m_localizationsListView, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) {
             const int row = m_localizationsListView->row(item);
@@ -84,7 +90,7 @@ void QVZROrvelleWindowController::manageLocalizations()
             recomputeLocalizationChanges();
         });
         // Escape and closing the sheet end it as Cancel does.
-        connect(sheet, &QDialog::finished, this, &QVZROrvelleWindowController::endManageLocalizationsSheet);
+        connect(sheet, &QDialog::finished, this, &QVZROrvelleLocalizationsSheet::endManageLocalizationsSheet);
         m_localizationsSheet = sheet;
     }
 
@@ -103,7 +109,7 @@ void QVZROrvelleWindowController::manageLocalizations()
     m_localizationsSheet->open();
 }
 
-void QVZROrvelleWindowController::recomputeLocalizationChanges()
+void QVZROrvelleLocalizationsSheet::recomputeLocalizationChanges()
 {
     const QVZRComponentPointer component = m_localizationsSheetComponent;
     m_localizationsToAdd.clear();
@@ -130,19 +136,19 @@ void QVZROrvelleWindowController::recomputeLocalizationChanges()
     m_localizationsWarning->show();
 }
 
-void QVZROrvelleWindowController::manageLocalizationsSheetOKButton()
+void QVZROrvelleLocalizationsSheet::manageLocalizationsSheetOKButton()
 {
     if (m_localizationsSheet)
         m_localizationsSheet->done(1);
 }
 
-void QVZROrvelleWindowController::manageLocalizationsSheetCancelButton()
+void QVZROrvelleLocalizationsSheet::manageLocalizationsSheetCancelButton()
 {
     if (m_localizationsSheet)
         m_localizationsSheet->done(0);
 }
 
-void QVZROrvelleWindowController::endManageLocalizationsSheet(int returnCode)
+void QVZROrvelleLocalizationsSheet::endManageLocalizationsSheet(int returnCode)
 {
     const QVZRComponentPointer component = std::exchange(m_localizationsSheetComponent, nullptr);
     if (returnCode != 1 || !component)
@@ -155,33 +161,33 @@ void QVZROrvelleWindowController::endManageLocalizationsSheet(int returnCode)
         if (component->addLocalization(designation, &error))
             changed = true;
         else
-            presentError(error);
+            m_controller.presentError(error);
     }
     for (const QString &designation : toRemove) {
         QVError error;
         if (component->removeLocalization(designation, &error))
             changed = true;
         else
-            presentError(error);
+            m_controller.presentError(error);
     }
     if (!changed)
         return;
-    if (component == m_selectedComponent) {
-        saveChangesOfSelectedComponent();
+    if (component == m_controller.selectedComponent()) {
+        m_controller.saveChangesOfSelectedComponent();
     } else {
         QVError error;
         if (!component->saveComponent(&error))
-            presentError(error);
+            m_controller.presentError(error);
     }
-    if (component != m_selectedComponent)
+    if (component != m_controller.selectedComponent())
         return;
     // The language list shows the new set; a removed language being edited
     // gives way to the default one, and the first added one is shown.
-    updateLocalizationMenu();
-    QString designation = selectedLocalizationDesignation();
+    m_controller.updateLocalizationMenu();
+    QString designation = m_controller.selectedLocalizationDesignation();
     if (!toAdd.isEmpty() && component->localizationWithDesignation(toAdd.first()))
         designation = toAdd.first();
-    m_localization.clear();
-    setSelectedLocalization(designation);
-    refreshFields();
+    m_controller.m_localization.clear();
+    m_controller.setSelectedLocalization(designation);
+    m_controller.refreshFields();
 }

@@ -4,7 +4,7 @@
 // in 72-pixel rows, and the row that names a new script. A script retyped
 // after the user changed it is kept as an additional script or moved to the
 // Trash, as the user answers (and may have us remember).
-#include "QVZROrvelleWindowController.h"
+#include "QVZROrvelleScriptsTab.h"
 
 #include "QVFileBrowserServices.h"
 #include "QVModalAlert.h"
@@ -17,8 +17,10 @@
 #include "QVZREditableAction.h"
 #include "QVZRMenuWithAssociatedView.h"
 #include "QVZRNewScriptTextField.h"
+#include "QVZROrvelleBundleCommands.h"
 #include "QVZROrvelleLocations.h"
 #include "QVZROrvelleShorthands.h"
+#include "QVZROrvelleWindowController.h"
 #include "widgets/QVZRConditionalIconButtonCell.h"
 
 #include <QCheckBox>
@@ -190,7 +192,7 @@ AdditionalScriptCellView *cellViewOf(QWidget *rowView)
 // ---------------------------------------------------------------------------
 // The tab's views, and their delegate answers
 
-class QVZROrvelleWindowController::ScriptsTabViews : public QObject,
+class QVZROrvelleScriptsTab::ScriptsTabViews : public QObject,
                                                      public QVZRDefaultScriptsBackgroundViewDelegate,
                                                      public QVZRCustomMenuAndDrawingTableViewDelegate
 {
@@ -212,12 +214,13 @@ public:
         bool collapsed = true;
     };
 
-    explicit ScriptsTabViews(QVZROrvelleWindowController *controller)
-        : QObject(controller)
-        , c(controller)
+    explicit ScriptsTabViews(QVZROrvelleScriptsTab *tab)
+        : QObject(tab)
+        , c(&tab->m_controller)
+        , t(tab)
     { }
 
-    QVZREditableAction *action() const { return qobject_cast<QVZREditableAction *>(c->m_selectedComponent.get()); }
+    QVZREditableAction *action() const { return qobject_cast<QVZREditableAction *>(c->selectedComponent().get()); }
     bool editable() const { return action() && action()->isEditable(); }
 
     int sectionOfView(const QWidget *view) const
@@ -248,18 +251,18 @@ public:
         QVZREditableAction *selected = action();
         if (section < 0 || !editable() || selected->scriptIsUnixExecutable(slotOfSection(section)))
             return;
-        c->openFileAtPath(selected->scriptPath(slotOfSection(section)));
+        c->bundleCommands().openFileAtPath(selected->scriptPath(slotOfSection(section)));
     }
 
     QMenu *menuForView(QVZRDefaultScriptsBackgroundView *view) override
     {
         const int section = sectionOfView(view);
-        return section < 0 ? nullptr : c->menuForScriptSection(section);
+        return section < 0 ? nullptr : t->menuForScriptSection(section);
     }
 
     std::optional<QMenu *> tableViewCustomTableMenu(QTableView *, const QPoint &point) override
     {
-        QMenu *menu = c->menuForAdditionalScriptsAt(point);
+        QMenu *menu = t->menuForAdditionalScriptsAt(point);
         if (menu)
             menu->setAttribute(Qt::WA_DeleteOnClose);
         return menu;
@@ -272,10 +275,10 @@ public:
         auto *rowView = new QVZRAdditionalScriptsTableRowView;
         auto *layout = new QHBoxLayout(rowView);
         layout->setContentsMargins(0, 0, 0, 0);
-        QPointer<QVZROrvelleWindowController> controller(c);
-        layout->addWidget(new AdditionalScriptCellView(shownItems[row], [controller](AdditionalScriptCellView *cell) {
-            if (controller)
-                controller->m_scripts->renameFinished(cell);
+        QPointer<QVZROrvelleScriptsTab> tab(t);
+        layout->addWidget(new AdditionalScriptCellView(shownItems[row], [tab](AdditionalScriptCellView *cell) {
+            if (tab)
+                tab->m_scripts->renameFinished(cell);
         }));
         return rowView;
     }
@@ -311,7 +314,7 @@ public:
         shownItems = items;
         model->setRowCount(0);
         model->setRowCount(int(items.size()));
-        c->updateScriptViewsFrames();
+        t->updateScriptViewsFrames();
     }
 
     void observe(QVZREditableAction *selected)
@@ -350,7 +353,7 @@ public:
             if (collapsing)
                 done.details->hide();
             animation = nullptr;
-            c->updateScriptViewsFrames();
+            t->updateScriptViewsFrames();
             c->invalidateSessionState();
         };
         if (!animate) {
@@ -365,10 +368,10 @@ public:
         animation->setDuration(kAnimationDuration);
         connect(animation, &QVariantAnimation::valueChanged, this,
                 [this, section, from, to, fromOpacity, toOpacity](const QVariant &value) {
-                    const double t = value.toDouble();
-                    sections[section].height = int(std::lround(from + (to - from) * t));
-                    sections[section].opacity->setOpacity(fromOpacity + (toOpacity - fromOpacity) * t);
-                    c->updateScriptViewsFrames();
+                    const double progress = value.toDouble();
+                    sections[section].height = int(std::lround(from + (to - from) * progress));
+                    sections[section].opacity->setOpacity(fromOpacity + (toOpacity - fromOpacity) * progress);
+                    t->updateScriptViewsFrames();
                 });
         connect(animation, &QVariantAnimation::finished, this, finish);
         animation->start(QAbstractAnimation::DeleteWhenStopped);
@@ -388,11 +391,12 @@ public:
         // destroyed is no scroll area any more, and its viewport's last
         // events still pass through here.
         if (watched == viewport && event->type() == QEvent::Resize)
-            c->updateScriptViewsFrames();
+            t->updateScriptViewsFrames();
         return QObject::eventFilter(watched, event);
     }
 
     QVZROrvelleWindowController *c;
+    QVZROrvelleScriptsTab *t;
     Section sections[3];
     QScrollArea *scroll = nullptr;
     QWidget *viewport = nullptr;
@@ -408,10 +412,15 @@ public:
     QPointer<QVZREditableAction> observed;
 };
 
+QVZROrvelleScriptsTab::QVZROrvelleScriptsTab(QVZROrvelleWindowController &controller)
+    : m_controller(controller)
+{
+}
+
 // ---------------------------------------------------------------------------
 // Building the tab
 
-QWidget *QVZROrvelleWindowController::buildScriptsTab()
+QWidget *QVZROrvelleScriptsTab::buildScriptsTab()
 {
     m_scripts = new ScriptsTabViews(this);
     ScriptsTabViews &s = *m_scripts;
@@ -491,8 +500,9 @@ QWidget *QVZROrvelleWindowController::buildScriptsTab()
         for (const ScriptOption &option : kScriptOptions) {
             auto *box = new QCheckBox(L(option.title));
             box->setProperty("keyPath", slotKey(i) + u'.' + QString::fromLatin1(option.key));
-            connect(box, &QCheckBox::clicked, this,
-                    [this, box](bool on) { editSelectedComponent(box->property("keyPath").toString(), on); });
+            connect(box, &QCheckBox::clicked, this, [this, box](bool on) {
+                m_controller.editSelectedComponent(box->property("keyPath").toString(), on);
+            });
             section.options << box;
             options->addWidget(box);
         }
@@ -536,7 +546,8 @@ QWidget *QVZROrvelleWindowController::buildScriptsTab()
             if (QVZRIsValidFileName(typed))
                 action->createCustomScriptFile(typed);
             else
-                presentError(QVZRComponentEditorError::errorWithCode(QVZRComponentEditorErrorInvalidFileName));
+                m_controller.presentError(
+                    QVZRComponentEditorError::errorWithCode(QVZRComponentEditorErrorInvalidFileName));
         }
         m_scripts->newScript->setText(L("New script…"));
         m_scripts->reloadAdditionalScripts();
@@ -552,25 +563,25 @@ QWidget *QVZROrvelleWindowController::buildScriptsTab()
         menu->setObjectName(QStringLiteral("newScriptRowMenu"));
         menu->setAttribute(Qt::WA_DeleteOnClose);
         QAction *create = menu->addAction(L("New script…"));
-        setMenuCommand(create, QStringLiteral("createNewCustomScript:"));
-        connect(create, &QAction::triggered, this, &QVZROrvelleWindowController::createNewCustomScript);
+        m_controller.setMenuCommand(create, QStringLiteral("createNewCustomScript:"));
+        connect(create, &QAction::triggered, this, &QVZROrvelleScriptsTab::createNewCustomScript);
         QAction *add = menu->addAction(L("Add…"));
-        setMenuCommand(add, QStringLiteral("addAdditionalScript:"));
-        connect(add, &QAction::triggered, this, &QVZROrvelleWindowController::addAdditionalScript);
+        m_controller.setMenuCommand(add, QStringLiteral("addAdditionalScript:"));
+        connect(add, &QAction::triggered, this, &QVZROrvelleScriptsTab::addAdditionalScript);
         menu->popup(m_scripts->newScriptRow->mapToGlobal(point));
     });
     rowLayout->addWidget(s.newScript, 1);
     s.addButton = new QToolButton;
     s.addButton->setText(L("Add…"));
     s.addButton->setAutoRaise(true);
-    connect(s.addButton, &QToolButton::clicked, this, &QVZROrvelleWindowController::addAdditionalScript);
+    connect(s.addButton, &QToolButton::clicked, this, &QVZROrvelleScriptsTab::addAdditionalScript);
     rowLayout->addWidget(s.addButton);
 
     initializeScriptsView();
     return s.scroll;
 }
 
-void QVZROrvelleWindowController::initializeScriptsView()
+void QVZROrvelleScriptsTab::initializeScriptsView()
 {
     if (!m_scripts)
         return;
@@ -603,7 +614,7 @@ void QVZROrvelleWindowController::initializeScriptsView()
 // ---------------------------------------------------------------------------
 // Showing the selected action
 
-void QVZROrvelleWindowController::refreshScriptsTab()
+void QVZROrvelleScriptsTab::refreshScriptsTab()
 {
     if (!m_scripts)
         return;
@@ -652,7 +663,7 @@ void QVZROrvelleWindowController::refreshScriptsTab()
     updateScriptViewsFrames();
 }
 
-void QVZROrvelleWindowController::reloadAdditionalScriptsView()
+void QVZROrvelleScriptsTab::reloadAdditionalScriptsView()
 {
     if (!m_scripts)
         return;
@@ -660,7 +671,7 @@ void QVZROrvelleWindowController::reloadAdditionalScriptsView()
     updateScriptViewsFrames();
 }
 
-std::optional<QVariant> QVZROrvelleWindowController::scriptsTabValue(const QVZREditableComponent *component,
+std::optional<QVariant> QVZROrvelleScriptsTab::scriptsTabValue(const QVZREditableComponent *component,
                                                                      const QString &keyPath)
 {
     const auto *action = qobject_cast<const QVZREditableAction *>(component);
@@ -673,7 +684,7 @@ std::optional<QVariant> QVZROrvelleWindowController::scriptsTabValue(const QVZRE
     return std::nullopt;
 }
 
-bool QVZROrvelleWindowController::applyScriptsTabValue(QVZREditableAction *action, const QString &keyPath,
+bool QVZROrvelleScriptsTab::applyScriptsTabValue(QVZREditableAction *action, const QString &keyPath,
                                                        const QVariant &value)
 {
     if (keyPath == QLatin1String("suggestionsScriptEnabled")) {
@@ -705,7 +716,7 @@ bool QVZROrvelleWindowController::applyScriptsTabValue(QVZREditableAction *actio
 // ---------------------------------------------------------------------------
 // Renaming and retyping the standard scripts
 
-void QVZROrvelleWindowController::setValueForKeyPath(const QVariant &value, const QString &keyPath)
+void QVZROrvelleScriptsTab::setValueForKeyPath(const QVariant &value, const QString &keyPath)
 {
     const QString prefix = QStringLiteral("selectedAction.");
     const QString path = keyPath.startsWith(prefix) ? keyPath.mid(prefix.size()) : keyPath;
@@ -720,10 +731,10 @@ void QVZROrvelleWindowController::setValueForKeyPath(const QVariant &value, cons
             return;
         }
     }
-    editSelectedComponent(path, value);
+    m_controller.editSelectedComponent(path, value);
 }
 
-void QVZROrvelleWindowController::setScriptNameWithTypeForStandardScript(int type, QVZREditableActionScriptInfo *info)
+void QVZROrvelleScriptsTab::setScriptNameWithTypeForStandardScript(int type, QVZREditableActionScriptInfo *info)
 {
     if (!info || info->scriptName().isEmpty())
         return;
@@ -732,7 +743,7 @@ void QVZROrvelleWindowController::setScriptNameWithTypeForStandardScript(int typ
     setScriptNameForStandardScript(name, info);
 }
 
-void QVZROrvelleWindowController::setScriptNameForStandardScript(const QString &name,
+void QVZROrvelleScriptsTab::setScriptNameForStandardScript(const QString &name,
                                                                  QVZREditableActionScriptInfo *info)
 {
     QVZREditableAction *action = m_scripts ? m_scripts->action() : nullptr;
@@ -746,7 +757,7 @@ void QVZROrvelleWindowController::setScriptNameForStandardScript(const QString &
     }
     QVError error;
     if (!info->validateScriptName(name, &error)) {
-        presentError(error);
+        m_controller.presentError(error);
         refreshScriptsTab();
         return;
     }
@@ -761,22 +772,22 @@ void QVZROrvelleWindowController::setScriptNameForStandardScript(const QString &
     const bool asks = !current.isEmpty() && QFileInfo(file).isFile() && !info->scriptIsEmptyOrSameAsTemplate(file)
         && extensionChanges;
     if (!asks) {
-        editSelectedComponent(keyPath, name);
+        m_controller.editSelectedComponent(keyPath, name);
         return;
     }
     const auto trashReplaced = [this, file](QVZREditableAction *target) {
         target->additionalScriptsListRemoveScript(file);
         if (QVFileBrowserServices::sharedInstance().moveToTrash({file}).isEmpty())
-            presentError(couldNotTrash(file));
+            m_controller.presentError(couldNotTrash(file));
     };
     if (defaults().boolForKey(kRememberPreservation)) {
         if (defaults().integerForKey(kPreservation) == -1)
             trashReplaced(action);
-        editSelectedComponent(keyPath, name);
+        m_controller.editSelectedComponent(keyPath, name);
         return;
     }
 
-    auto *sheet = new QMessageBox(m_window);
+    auto *sheet = new QMessageBox(m_controller.window());
     sheet->setObjectName(QStringLiteral("scriptPreservationSheet"));
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setWindowModality(Qt::WindowModal);
@@ -809,7 +820,7 @@ void QVZROrvelleWindowController::setScriptNameForStandardScript(const QString &
                 }
                 if (toTrash)
                     trashReplaced(target);
-                editSelectedComponent(keyPath, name);
+                m_controller.editSelectedComponent(keyPath, name);
             });
     sheet->open();
 }
@@ -817,7 +828,7 @@ void QVZROrvelleWindowController::setScriptNameForStandardScript(const QString &
 // ---------------------------------------------------------------------------
 // Opening and revealing scripts
 
-void QVZROrvelleWindowController::editStandardScript(int tag)
+void QVZROrvelleScriptsTab::editStandardScript(int tag)
 {
     QVZREditableAction *action = m_scripts ? m_scripts->action() : nullptr;
     if (!action || tag < 1 || tag > 3)
@@ -825,19 +836,19 @@ void QVZROrvelleWindowController::editStandardScript(int tag)
     editScriptAtPath(action->scriptPath(slotOfSection(tag - 1)));
 }
 
-void QVZROrvelleWindowController::editScriptAtPath(const QString &path)
+void QVZROrvelleScriptsTab::editScriptAtPath(const QString &path)
 {
     if (!path.isEmpty())
-        openFileAtPath(path);
+        m_controller.bundleCommands().openFileAtPath(path);
 }
 
-void QVZROrvelleWindowController::revealScriptAtPath(const QString &path)
+void QVZROrvelleScriptsTab::revealScriptAtPath(const QString &path)
 {
     if (!path.isEmpty())
         QVFileBrowserServices::sharedInstance().revealPaths({path}, false, false);
 }
 
-QMenu *QVZROrvelleWindowController::menuForScriptSection(int section)
+QMenu *QVZROrvelleScriptsTab::menuForScriptSection(int section)
 {
     if (!m_scripts || section < 0 || section > 2 || !m_scripts->editable())
         return nullptr;
@@ -851,12 +862,12 @@ QMenu *QVZROrvelleWindowController::menuForScriptSection(int section)
     if (!m_scripts->action()->scriptIsUnixExecutable(slotOfSection(section))) {
         QAction *edit = menu->addAction(L("Edit"));
         edit->setObjectName(QStringLiteral("editClickedStandardScript"));
-        setMenuCommand(edit, QStringLiteral("editClickedStandardScript:"));
+        m_controller.setMenuCommand(edit, QStringLiteral("editClickedStandardScript:"));
         connect(edit, &QAction::triggered, this, [this, pathOfMenu] { editScriptAtPath(pathOfMenu()); });
     }
     QAction *reveal = menu->addAction(L("Show in File Manager"));
     reveal->setObjectName(QStringLiteral("revealClickedStandardScriptInFinder"));
-    setMenuCommand(reveal, QStringLiteral("revealClickedStandardScriptInFinder:"));
+    m_controller.setMenuCommand(reveal, QStringLiteral("revealClickedStandardScriptInFinder:"));
     connect(reveal, &QAction::triggered, this, [this, pathOfMenu] { revealScriptAtPath(pathOfMenu()); });
     // The section shows that the open menu is its own.
     QPointer<QVZRDefaultScriptsBackgroundView> shown(view);
@@ -874,27 +885,27 @@ QMenu *QVZROrvelleWindowController::menuForScriptSection(int section)
 // ---------------------------------------------------------------------------
 // Collapsing and expanding the sections
 
-bool QVZROrvelleWindowController::isScriptSectionCollapsed(int section) const
+bool QVZROrvelleScriptsTab::isScriptSectionCollapsed(int section) const
 {
     return !m_scripts || section < 0 || section > 2 || m_scripts->sections[section].height <= kHeaderHeight;
 }
 
-bool QVZROrvelleWindowController::isScriptSectionExpanded(int section) const
+bool QVZROrvelleScriptsTab::isScriptSectionExpanded(int section) const
 {
     return m_scripts && section >= 0 && section <= 2 && !isScriptSectionCollapsed(section);
 }
 
-void QVZROrvelleWindowController::setScriptSectionExpanded(int section, bool expanded)
+void QVZROrvelleScriptsTab::setScriptSectionExpanded(int section, bool expanded)
 {
     setScriptSectionCollapsed(section, !expanded, false);
 }
 
-bool QVZROrvelleWindowController::isScriptSectionAnimating() const
+bool QVZROrvelleScriptsTab::isScriptSectionAnimating() const
 {
     return m_scripts && m_scripts->animation;
 }
 
-void QVZROrvelleWindowController::setScriptSectionCollapsed(int section, bool collapsed, bool animate)
+void QVZROrvelleScriptsTab::setScriptSectionCollapsed(int section, bool collapsed, bool animate)
 {
     if (!m_scripts || section < 0 || section > 2)
         return;
@@ -910,39 +921,41 @@ void QVZROrvelleWindowController::setScriptSectionCollapsed(int section, bool co
         QPixmap::fromImage(QVZROrvelleImage(collapsed ? QStringLiteral("disclosure-down") : QStringLiteral("disclosure-up"))));
     // "Show more options" or "Show fewer options", for a script in use.
     updateScriptsViewToolTips();
-    invalidateSessionState();
+    m_controller.invalidateSessionState();
 }
 
-void QVZROrvelleWindowController::toggleScriptSection(int section)
+void QVZROrvelleScriptsTab::toggleScriptSection(int section)
 {
     setScriptSectionCollapsed(section, !isScriptSectionCollapsed(section), true);
 }
 
-void QVZROrvelleWindowController::toggleSuggestionsScript(bool on)
+void QVZROrvelleScriptsTab::toggleSuggestionsScript(bool on)
 {
-    editSelectedComponent(QStringLiteral("suggestionsScriptEnabled"), on);
+    m_controller.editSelectedComponent(QStringLiteral("suggestionsScriptEnabled"), on);
     updateScriptViewsFrames();
     if (!on) {
-        setScriptSectionCollapsed(SuggestionsScriptSection, true, true);
-        m_scripts->sections[SuggestionsScriptSection].toggle->setToolTip(QString());
+        setScriptSectionCollapsed(QVZROrvelleWindowController::SuggestionsScriptSection, true, true);
+        m_scripts->sections[QVZROrvelleWindowController::SuggestionsScriptSection].toggle->setToolTip(QString());
     } else {
-        m_scripts->sections[SuggestionsScriptSection].toggle->setToolTip(L("Show more options"));
+        m_scripts->sections[QVZROrvelleWindowController::SuggestionsScriptSection].toggle->setToolTip(
+            L("Show more options"));
     }
 }
 
-void QVZROrvelleWindowController::toggleActionURLScript(bool on)
+void QVZROrvelleScriptsTab::toggleActionURLScript(bool on)
 {
-    editSelectedComponent(QStringLiteral("actionURLScriptEnabled"), on);
+    m_controller.editSelectedComponent(QStringLiteral("actionURLScriptEnabled"), on);
     updateScriptViewsFrames();
     if (!on) {
-        setScriptSectionCollapsed(ActionURLScriptSection, true, true);
-        m_scripts->sections[ActionURLScriptSection].toggle->setToolTip(QString());
+        setScriptSectionCollapsed(QVZROrvelleWindowController::ActionURLScriptSection, true, true);
+        m_scripts->sections[QVZROrvelleWindowController::ActionURLScriptSection].toggle->setToolTip(QString());
     } else {
-        m_scripts->sections[ActionURLScriptSection].toggle->setToolTip(L("Show more options"));
+        m_scripts->sections[QVZROrvelleWindowController::ActionURLScriptSection].toggle->setToolTip(
+            L("Show more options"));
     }
 }
 
-void QVZROrvelleWindowController::updateScriptsViewToolTips()
+void QVZROrvelleScriptsTab::updateScriptsViewToolTips()
 {
     if (!m_scripts)
         return;
@@ -960,7 +973,7 @@ void QVZROrvelleWindowController::updateScriptsViewToolTips()
     }
 }
 
-void QVZROrvelleWindowController::updateScriptViewsFrames()
+void QVZROrvelleScriptsTab::updateScriptViewsFrames()
 {
     if (!m_scripts)
         return;
@@ -989,11 +1002,11 @@ void QVZROrvelleWindowController::updateScriptViewsFrames()
 // ---------------------------------------------------------------------------
 // Additional scripts
 
-void QVZROrvelleWindowController::addAdditionalScript()
+void QVZROrvelleScriptsTab::addAdditionalScript()
 {
     if (!m_scripts || !m_scripts->editable())
         return;
-    auto *panel = new QFileDialog(m_window);
+    auto *panel = new QFileDialog(m_controller.window());
     panel->setObjectName(QStringLiteral("addAdditionalScriptPanel"));
     panel->setAttribute(Qt::WA_DeleteOnClose);
     panel->setWindowModality(Qt::WindowModal);
@@ -1004,29 +1017,29 @@ void QVZROrvelleWindowController::addAdditionalScript()
     panel->open();
 }
 
-bool QVZROrvelleWindowController::addAdditionalScriptsFromPaths(const QStringList &paths)
+bool QVZROrvelleScriptsTab::addAdditionalScriptsFromPaths(const QStringList &paths)
 {
     QVZREditableAction *action = m_scripts ? m_scripts->action() : nullptr;
     if (!action || !action->isEditable() || paths.isEmpty())
         return false;
     QVError error;
     if (!action->addCustomScripts(paths, &error)) {
-        presentError(error);
+        m_controller.presentError(error);
         return false;
     }
     m_scripts->reloadAdditionalScripts();
     updateScriptViewsFrames();
-    selectTabAtIndex(ScriptsTab);
+    m_controller.selectTabAtIndex(QVZROrvelleWindowController::ScriptsTab);
     return true;
 }
 
-void QVZROrvelleWindowController::createNewCustomScript()
+void QVZROrvelleScriptsTab::createNewCustomScript()
 {
     if (m_scripts && m_scripts->editable())
         m_scripts->newScript->selectText();
 }
 
-bool QVZROrvelleWindowController::removeAdditionalScript(const QString &path)
+bool QVZROrvelleScriptsTab::removeAdditionalScript(const QString &path)
 {
     QVZREditableAction *action = m_scripts ? m_scripts->action() : nullptr;
     if (!action || !action->isEditable() || path.isEmpty())
@@ -1038,7 +1051,7 @@ bool QVZROrvelleWindowController::removeAdditionalScript(const QString &path)
     if (QVRunModalAlert(request) != 0)
         return false;
     if (QVFileBrowserServices::sharedInstance().moveToTrash({path}).isEmpty()) {
-        presentError(couldNotTrash(path));
+        m_controller.presentError(couldNotTrash(path));
         return false;
     }
     action->additionalScriptsListRemoveScript(path);
@@ -1047,7 +1060,7 @@ bool QVZROrvelleWindowController::removeAdditionalScript(const QString &path)
     return true;
 }
 
-void QVZROrvelleWindowController::renameAdditionalScriptInRow(int row)
+void QVZROrvelleScriptsTab::renameAdditionalScriptInRow(int row)
 {
     if (!m_scripts || !m_scripts->editable())
         return;
@@ -1055,7 +1068,7 @@ void QVZROrvelleWindowController::renameAdditionalScriptInRow(int row)
         cell->startRename();
 }
 
-QMenu *QVZROrvelleWindowController::menuForAdditionalScriptsAt(const QPoint &point)
+QMenu *QVZROrvelleScriptsTab::menuForAdditionalScriptsAt(const QPoint &point)
 {
     if (!m_scripts || !m_scripts->editable())
         return nullptr;
@@ -1082,22 +1095,22 @@ QMenu *QVZROrvelleWindowController::menuForAdditionalScriptsAt(const QPoint &poi
     QList<QAction *> items;
     if (cell->item() && !cell->item()->isUnixExecutable()) {
         QAction *edit = menu->addAction(L("Edit in External Editor"));
-        setMenuCommand(edit, QStringLiteral("editScript:"));
+        m_controller.setMenuCommand(edit, QStringLiteral("editScript:"));
         connect(edit, &QAction::triggered, this, [this, pathOf] { editScriptAtPath(pathOf()); });
         items << edit;
     }
     QAction *reveal = menu->addAction(L("Show in File Manager"));
-    setMenuCommand(reveal, QStringLiteral("revealClickedAdditionalScriptInFinder:"));
+    m_controller.setMenuCommand(reveal, QStringLiteral("revealClickedAdditionalScriptInFinder:"));
     connect(reveal, &QAction::triggered, this, [this, pathOf] { revealScriptAtPath(pathOf()); });
     QAction *rename = menu->addAction(L("Rename"));
-    setMenuCommand(rename, QStringLiteral("renameClickedAdditionalScript:"));
+    m_controller.setMenuCommand(rename, QStringLiteral("renameClickedAdditionalScript:"));
     connect(rename, &QAction::triggered, this, [represented] {
         if (represented)
             represented->startRename();
     });
     menu->addSeparator();
     QAction *trash = menu->addAction(L("Move to Trash"));
-    setMenuCommand(trash, QStringLiteral("removeAdditionalScript:"));
+    m_controller.setMenuCommand(trash, QStringLiteral("removeAdditionalScript:"));
     connect(trash, &QAction::triggered, this, [this, pathOf] { removeAdditionalScript(pathOf()); });
     items << reveal << rename << trash;
     for (QAction *item : std::as_const(items))
@@ -1108,42 +1121,42 @@ QMenu *QVZROrvelleWindowController::menuForAdditionalScriptsAt(const QPoint &poi
 // ---------------------------------------------------------------------------
 // Views for tests and the rest of the window
 
-QWidget *QVZROrvelleWindowController::scriptsView() const
+QWidget *QVZROrvelleScriptsTab::scriptsView() const
 {
     return m_scripts ? m_scripts->content : nullptr;
 }
 
-QWidget *QVZROrvelleWindowController::scriptSectionView(int section) const
+QWidget *QVZROrvelleScriptsTab::scriptSectionView(int section) const
 {
     return m_scripts && section >= 0 && section <= 2 ? m_scripts->sections[section].view : nullptr;
 }
 
-QComboBox *QVZROrvelleWindowController::scriptTypePopUp(int section) const
+QComboBox *QVZROrvelleScriptsTab::scriptTypePopUp(int section) const
 {
     return m_scripts && section >= 0 && section <= 2 ? m_scripts->sections[section].type : nullptr;
 }
 
-QLineEdit *QVZROrvelleWindowController::scriptNameField(int section) const
+QLineEdit *QVZROrvelleScriptsTab::scriptNameField(int section) const
 {
     return m_scripts && section >= 0 && section <= 2 ? m_scripts->sections[section].name : nullptr;
 }
 
-QToolButton *QVZROrvelleWindowController::scriptSectionToggleButton(int section) const
+QToolButton *QVZROrvelleScriptsTab::scriptSectionToggleButton(int section) const
 {
     return m_scripts && section >= 0 && section <= 2 ? m_scripts->sections[section].toggle : nullptr;
 }
 
-QAbstractButton *QVZROrvelleWindowController::scriptEnableCheckBox(int section) const
+QAbstractButton *QVZROrvelleScriptsTab::scriptEnableCheckBox(int section) const
 {
     return m_scripts && section >= 0 && section <= 2 ? m_scripts->sections[section].enable : nullptr;
 }
 
-QTableView *QVZROrvelleWindowController::additionalScriptsView() const
+QTableView *QVZROrvelleScriptsTab::additionalScriptsView() const
 {
     return m_scripts ? m_scripts->table : nullptr;
 }
 
-QLabel *QVZROrvelleWindowController::newScriptField() const
+QLabel *QVZROrvelleScriptsTab::newScriptField() const
 {
     return m_scripts ? m_scripts->newScript : nullptr;
 }

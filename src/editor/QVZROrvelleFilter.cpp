@@ -1,13 +1,13 @@
 // The editor window's filter control: the button over the sidebar, the
 // popover of categories it opens, and the details shown beside the "My
 // Actions" and "Recently Modified" choices while the pointer rests on them.
-
-#include "QVZROrvelleWindowController.h"
+#include "QVZROrvelleFilter.h"
 
 #include "QVUserDefaults.h"
 #include "QVZREditableComponent.h"
 #include "QVZROrvelleLocations.h"
 #include "QVZROrvelleShorthands.h"
+#include "QVZROrvelleWindowController.h"
 #include "widgets/QVZRPopoverButton.h"
 #include "widgets/QVZRPopoverMatrix.h"
 #include "widgets/QVZRPopupPopover.h"
@@ -55,7 +55,12 @@ public:
 
 } // namespace
 
-QWidget *QVZROrvelleWindowController::buildFilterControl()
+QVZROrvelleFilter::QVZROrvelleFilter(QVZROrvelleWindowController &controller)
+    : m_controller(controller)
+{
+}
+
+QWidget *QVZROrvelleFilter::buildFilterControl()
 {
     m_filterButton = new QVZRPopoverButton;
     QVZRPopoverButtonCell *cell = m_filterButton->cell();
@@ -70,18 +75,19 @@ QWidget *QVZROrvelleWindowController::buildFilterControl()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
     m_filterMatrix = new QVZRPopoverMatrix;
-    const QList<std::pair<int, QString>> categories = {{FilterAll, L("All Actions")},
-                                                       {FilterNotBuiltIn, L("User Installed")},
-                                                       {FilterMine, L("My Actions")},
-                                                       {FilterRecentlyModified, L("Recently Modified")}};
+    const QList<std::pair<int, QString>> categories
+        = {{QVZROrvelleWindowController::FilterAll, L("All Actions")},
+           {QVZROrvelleWindowController::FilterNotBuiltIn, L("User Installed")},
+           {QVZROrvelleWindowController::FilterMine, L("My Actions")},
+           {QVZROrvelleWindowController::FilterRecentlyModified, L("Recently Modified")}};
     for (const auto &[tag, title] : categories) {
         QVZRMatrixButtonCell *choice = m_filterMatrix->addCell(title, tag);
         choice->setDelegate(this);
-        if (tag == FilterNotBuiltIn)
+        if (tag == QVZROrvelleWindowController::FilterNotBuiltIn)
             choice->setToolTip(L("Show user installed actions (i.e. not bundled with Zinnor)"));
     }
-    m_filterMatrix->selectCellWithTag(m_filterCategory);
-    connect(m_filterMatrix, &QVZRPopoverMatrix::action, this, &QVZROrvelleWindowController::updateFilter);
+    m_filterMatrix->selectCellWithTag(m_controller.filterCategory());
+    connect(m_filterMatrix, &QVZRPopoverMatrix::action, this, &QVZROrvelleFilter::updateFilter);
     row->addWidget(m_filterMatrix, 0, Qt::AlignTop);
 
     // The details, beside the choice they belong to.
@@ -100,10 +106,10 @@ QWidget *QVZROrvelleWindowController::buildFilterControl()
         layout->addWidget(m_filterPrefixField);
         connect(m_filterPrefixField, &QLineEdit::textEdited, this, [this] {
             // Typing a prefix shows the actions it picks.
-            if (m_filterCategory != FilterMine)
-                setFilterCategory(FilterMine);
+            if (m_controller.filterCategory() != QVZROrvelleWindowController::FilterMine)
+                m_controller.setFilterCategory(QVZROrvelleWindowController::FilterMine);
         });
-        connect(m_filterPrefixField, &QLineEdit::editingFinished, this, [this] { commitFilterPrefix(); });
+        connect(m_filterPrefixField, &QLineEdit::editingFinished, this, [this] { m_controller.commitFilterPrefix(); });
     }
     m_recentlyModifiedDetails = new QWidget;
     {
@@ -115,13 +121,15 @@ QWidget *QVZROrvelleWindowController::buildFilterControl()
         layout->addWidget(m_countMenu);
         // The category whose details were being edited stays chosen.
         const auto keepCategory = [this] {
-            const int tag = shownFilterDetailsTag() == FilterMine ? FilterMine : FilterRecentlyModified;
-            if (m_filterCategory != tag)
-                setFilterCategory(tag);
+            const int tag = shownFilterDetailsTag() == QVZROrvelleWindowController::FilterMine
+                ? QVZROrvelleWindowController::FilterMine
+                : QVZROrvelleWindowController::FilterRecentlyModified;
+            if (m_controller.filterCategory() != tag)
+                m_controller.setFilterCategory(tag);
         };
         countMenu->menuDidClose = keepCategory;
         connect(m_countMenu, &QComboBox::activated, this, [this, keepCategory](int index) {
-            setSelectedRecentlyModifiedCountValue(m_countMenu->itemText(index));
+            m_controller.setSelectedRecentlyModifiedCountValue(m_countMenu->itemText(index));
             keepCategory();
         });
     }
@@ -140,7 +148,7 @@ QWidget *QVZROrvelleWindowController::buildFilterControl()
     m_hideDetailsTimer = new QTimer(this);
     m_hideDetailsTimer->setSingleShot(true);
     m_hideDetailsTimer->setInterval(kHideDetailsDelay);
-    connect(m_hideDetailsTimer, &QTimer::timeout, this, &QVZROrvelleWindowController::hideFilterDetailsPopover);
+    connect(m_hideDetailsTimer, &QTimer::timeout, this, &QVZROrvelleFilter::hideFilterDetailsPopover);
     connect(m_filterPopover, &QVZRPopupPopover::didClose, this, [this] {
         m_showDetailsTimer->stop();
         m_hideDetailsTimer->stop();
@@ -154,51 +162,52 @@ QWidget *QVZROrvelleWindowController::buildFilterControl()
     return m_filterButton;
 }
 
-void QVZROrvelleWindowController::updateFilter(int tag)
+void QVZROrvelleFilter::updateFilter(int tag)
 {
-    setFilterCategory(tag);
+    m_controller.setFilterCategory(tag);
     closeFilterPopover();
 }
 
-void QVZROrvelleWindowController::closeFilterPopover()
+void QVZROrvelleFilter::closeFilterPopover()
 {
     if (m_filterPopover && m_filterPopover->isShown())
         m_filterPopover->close();
 }
 
-bool QVZROrvelleWindowController::isFilterDetailsShown() const
+bool QVZROrvelleFilter::isFilterDetailsShown() const
 {
     return m_filterDetails && m_filterPopover->isShown() && !m_filterDetails->isHidden();
 }
 
-int QVZROrvelleWindowController::shownFilterDetailsTag() const
+int QVZROrvelleFilter::shownFilterDetailsTag() const
 {
     if (!isFilterDetailsShown())
         return 0;
-    return m_myActionsDetails->isHidden() ? FilterRecentlyModified : FilterMine;
+    return m_myActionsDetails->isHidden() ? QVZROrvelleWindowController::FilterRecentlyModified
+                                          : QVZROrvelleWindowController::FilterMine;
 }
 
-void QVZROrvelleWindowController::showDetailsForFilterTag(int tag)
+void QVZROrvelleFilter::showDetailsForFilterTag(int tag)
 {
     QVZRMatrixButtonCell *choice = m_filterMatrix->cellWithTag(tag);
     if (!hasDetails(tag) || !choice || !m_filterPopover->isShown()) {
         m_filterDetails->hide();
         return;
     }
-    if (tag == FilterRecentlyModified) {
+    if (tag == QVZROrvelleWindowController::FilterRecentlyModified) {
         const QSignalBlocker blocker(m_countMenu);
         m_countMenu->clear();
-        m_countMenu->addItems(recentlyModifiedCountValues());
-        m_countMenu->setCurrentText(selectedRecentlyModifiedCountValue());
+        m_countMenu->addItems(m_controller.recentlyModifiedCountValues());
+        m_countMenu->setCurrentText(m_controller.selectedRecentlyModifiedCountValue());
     }
-    m_myActionsDetails->setVisible(tag == FilterMine);
-    m_recentlyModifiedDetails->setVisible(tag == FilterRecentlyModified);
+    m_myActionsDetails->setVisible(tag == QVZROrvelleWindowController::FilterMine);
+    m_recentlyModifiedDetails->setVisible(tag == QVZROrvelleWindowController::FilterRecentlyModified);
     // Level with the choice it belongs to.
     m_filterDetails->setContentsMargins(0, choice->y(), 0, 0);
     m_filterDetails->show();
 }
 
-void QVZROrvelleWindowController::hideFilterDetailsPopover()
+void QVZROrvelleFilter::hideFilterDetailsPopover()
 {
     if (!m_filterDetails->isVisible())
         return;
@@ -209,7 +218,7 @@ void QVZROrvelleWindowController::hideFilterDetailsPopover()
     m_filterDetails->hide();
 }
 
-void QVZROrvelleWindowController::matrixButtonCellDidMouseEnter(QVZRMatrixButtonCell *cell, QEvent *)
+void QVZROrvelleFilter::matrixButtonCellDidMouseEnter(QVZRMatrixButtonCell *cell, QEvent *)
 {
     if (m_pendingDetailsTag) {
         m_showDetailsTimer->stop();
@@ -225,7 +234,7 @@ void QVZROrvelleWindowController::matrixButtonCellDidMouseEnter(QVZRMatrixButton
     }
 }
 
-void QVZROrvelleWindowController::matrixButtonCellDidMouseExit(QVZRMatrixButtonCell *cell, QEvent *)
+void QVZROrvelleFilter::matrixButtonCellDidMouseExit(QVZRMatrixButtonCell *cell, QEvent *)
 {
     cell->setShowsRightArrowImage(false);
     if (m_pendingDetailsTag && hasDetails(cell->tag())) {
