@@ -68,6 +68,38 @@ function(zinnor_add_library target)
   zinnor_reuse_precompiled_headers(${target} FROM zinnor_pch)
 endfunction()
 
+# zinnor_add_plugin(<target> NAME <name> CALLER <library> DEPS <targets...> SOURCES <files...>)
+# A part of the programs loaded when first used (src/platform/QVPlugin.h):
+# the thin wrapper over a large library of another project, built as
+# lib/zinnor/<name>.so, in the build tree as in the install tree, so that
+# starting a program loads neither it nor what it links. It implements an
+# interface that CALLER (the library that loads it) declares beside the
+# plugin's sources, whose headers it includes; it links only the outside library (DEPS) and Qt,
+# never one of Zinnor's libraries (the linker checks that nothing is left
+# undefined). CALLER depends on it, so every program that links CALLER has
+# it built.
+function(zinnor_add_plugin target)
+  cmake_parse_arguments(ARG "" "NAME;CALLER" "DEPS;SOURCES" ${ARGN})
+  add_library(${target} MODULE ${ARG_SOURCES})
+  set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME ${ARG_NAME}
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib/zinnor
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON UNITY_BUILD OFF AUTOMOC OFF)
+  foreach(source IN LISTS ARG_SOURCES)
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} OUTPUT_VARIABLE path)
+    cmake_path(GET path PARENT_PATH folder)
+    target_include_directories(${target} PRIVATE ${folder})
+  endforeach()
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src/platform)
+  target_compile_options(${target} PRIVATE ${ZINNOR_WARNINGS})
+  target_link_libraries(${target} PRIVATE Qt6::Core ${ARG_DEPS})
+  # Sanitizer runtimes are the program's, unresolved in a library of its own.
+  if(NOT ZINNOR_SANITIZE AND NOT ZINNOR_FUZZ)
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  endif()
+  add_dependencies(${ARG_CALLER} ${target})
+  install(TARGETS ${target} LIBRARY DESTINATION lib/zinnor)
+endfunction()
+
 # zinnor_use_test_main(<target> [APPLICATION core|gui|widgets] [TWO_SCREENS]
 #                      [DEATH_TESTS] [X11_SERVER])
 # Gives a test program the shared main (tests/support/TestMain.cpp) with the

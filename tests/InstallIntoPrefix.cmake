@@ -69,6 +69,17 @@ foreach(program bin/zinnor bin/orvelle bin/pindrel libexec/zinnor/quenmark libex
   endif()
 endforeach()
 
+# Every plugin of the build, which the programs load on first use.
+file(GLOB plugins RELATIVE ${BUILD_DIR}/lib/zinnor ${BUILD_DIR}/lib/zinnor/*.so)
+if(NOT plugins)
+  fail("The build has no plugins in ${BUILD_DIR}/lib/zinnor")
+endif()
+foreach(plugin IN LISTS plugins)
+  if(NOT EXISTS "${prefix}/lib/zinnor/${plugin}")
+    fail("The install put no lib/zinnor/${plugin} in place")
+  endif()
+endforeach()
+
 # The installed program finds its resources and helpers beside it.
 run_installed(status output --version)
 if(NOT status EQUAL 0)

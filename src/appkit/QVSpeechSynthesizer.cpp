@@ -2,31 +2,21 @@
 
 #include "QVAppKitLogging.h"
 #include "QVNotificationCenter.h"
+#include "QVPlugin.h"
 
 #include <QMetaObject>
-
-#include <libspeechd.h>
 
 // The library's notifications, which come on its own thread.
 class QVSpeechSynthesizerCallbacks
 {
 public:
-    static void speechEnded(size_t, size_t, SPDNotificationType)
+    static void speechEnded()
     {
         QVSpeechSynthesizer *synthesizer = &QVSpeechSynthesizer::sharedSpeechSynthesizer();
         QMetaObject::invokeMethod(
             synthesizer, [synthesizer] { synthesizer->noteSpeechEnded(); }, Qt::QueuedConnection);
     }
 };
-
-namespace {
-
-SPDConnection *asConnection(void *connection)
-{
-    return static_cast<SPDConnection *>(connection);
-}
-
-} // namespace
 
 QVSpeechSynthesizer &QVSpeechSynthesizer::sharedSpeechSynthesizer()
 {
@@ -56,29 +46,25 @@ bool QVSpeechSynthesizer::connectToDispatcher()
 {
     if (m_connection)
         return true;
-    char *error = nullptr;
-    // The address comes from SPEECHD_ADDRESS, else the user's runtime folder.
-    m_connection = spd_open2("zinnor", "main", nullptr, SPD_MODE_THREADED, nullptr, 1, &error);
+    m_library = QVPlugins::instance<QVSpeechLibrary1>("speech", "QVSpeechLibrary1Instance");
+    QString error;
+    if (m_library)
+        m_connection = m_library->open(&QVSpeechSynthesizerCallbacks::speechEnded, &error);
     if (!m_connection) {
         if (!m_reportedMissing) {
             m_reportedMissing = true;
             qCWarning(lcAppKit).noquote() << QStringLiteral("Speech is not available on this system")
-                    + (error ? QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(error)) : QString());
+                    + (!error.isEmpty() ? QStringLiteral(" (%1)").arg(error) : QString());
         }
-        std::free(error);
         return false;
     }
-    asConnection(m_connection)->callback_end = &QVSpeechSynthesizerCallbacks::speechEnded;
-    asConnection(m_connection)->callback_cancel = &QVSpeechSynthesizerCallbacks::speechEnded;
-    spd_set_notification_on(asConnection(m_connection), SPD_END);
-    spd_set_notification_on(asConnection(m_connection), SPD_CANCEL);
     return true;
 }
 
 void QVSpeechSynthesizer::disconnect()
 {
     if (m_connection) {
-        spd_close(asConnection(m_connection));
+        m_library->close(m_connection);
         m_connection = nullptr;
     }
     m_speaking = false;
@@ -89,13 +75,13 @@ bool QVSpeechSynthesizer::startSpeakingString(const QString &text)
     if (!connectToDispatcher())
         return false;
     if (m_speaking)
-        spd_cancel(asConnection(m_connection));
+        m_library->cancel(m_connection);
     // The dispatcher takes no empty message: there is nothing to say.
     if (text.trimmed().isEmpty()) {
         m_speaking = false;
         return true;
     }
-    if (spd_say(asConnection(m_connection), SPD_TEXT, text.toUtf8().constData()) < 0) {
+    if (!m_library->say(m_connection, text.toUtf8())) {
         // The dispatcher went away: the next speech connects again.
         disconnect();
         return false;
@@ -107,7 +93,7 @@ bool QVSpeechSynthesizer::startSpeakingString(const QString &text)
 void QVSpeechSynthesizer::stopSpeaking()
 {
     if (m_connection)
-        spd_cancel(asConnection(m_connection));
+        m_library->cancel(m_connection);
 }
 
 void QVSpeechSynthesizer::noteSpeechEnded()

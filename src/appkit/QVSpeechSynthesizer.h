@@ -8,10 +8,33 @@
 // Without a speech dispatcher to connect to (SPEECHD_ADDRESS, else the
 // user's default socket), speaking fails: the caller beeps, and "Speech is
 // not available on this system" is logged once. Main thread only.
+//
+// The client library is loaded when the program first speaks: its wrapper is
+// the plugin "speech" (QVSpeechLibrary.cpp). Without the plugin speaking
+// fails as without a dispatcher.
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
+
+// What the plugin implements, over connections of its own making.
+class QVSpeechLibrary1
+{
+public:
+    // A connection of this program named "zinnor" to the dispatcher; null,
+    // and the library's reason when it gives one, when there is none. The
+    // function is called on the library's own thread whenever an utterance
+    // of any connection ends or is cancelled.
+    virtual void *open(void (*ended)(), QString *error) const = 0;
+    virtual void close(void *connection) const = 0;
+    // Says the text (UTF-8); false when the dispatcher did not take it.
+    virtual bool say(void *connection, const QByteArray &text) const = 0;
+    virtual void cancel(void *connection) const = 0;
+
+protected:
+    ~QVSpeechLibrary1() = default;
+};
 
 class QVSpeechSynthesizer : public QObject
 {
@@ -48,7 +71,8 @@ private:
     friend class QVSpeechSynthesizerCallbacks;
     void noteSpeechEnded();
 
-    void *m_connection = nullptr; // the library's SPDConnection
+    const QVSpeechLibrary1 *m_library = nullptr;
+    void *m_connection = nullptr; // m_library's connection
     bool m_speaking = false;
     bool m_reportedMissing = false;
 };

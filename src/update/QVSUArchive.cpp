@@ -1,14 +1,12 @@
 #include "QVSUArchive.h"
 
-#include "QVArchiveEntryData.h"
 #include "QVArchiveEntryPath.h"
+#include "QVArchiveLibrary.h"
 #include "QVArchiveLinks.h"
 #include "QVRegularFile.h"
 
 #include <QFile>
 #include <QStringList>
-#include <archive.h>
-#include <archive_entry.h>
 #include <fcntl.h>
 #include <memory>
 #include <optional>
@@ -48,45 +46,31 @@ bool makeFolders(const QString &destination, const QStringList &components, qsiz
     return true;
 }
 
-struct ReaderDeleter
-{
-    void operator()(struct archive *reader) const { archive_read_free(reader); }
-};
-using Reader = std::unique_ptr<struct archive, ReaderDeleter>;
-
 // Opens the archive in its one format (no guessing: a ".zip" is read as zip only).
-Reader open(int descriptor, Format format, QVError *error)
+std::unique_ptr<QVArchiveReader> open(int descriptor, Format format, QVError *error)
 {
-    Reader reader(archive_read_new());
-    switch (format) {
-    case Format::TarGzip:
-        archive_read_support_format_tar(reader.get());
-        archive_read_support_format_gnutar(reader.get());
-        archive_read_support_filter_gzip(reader.get());
-        break;
-    case Format::TarBzip2:
-        archive_read_support_format_tar(reader.get());
-        archive_read_support_format_gnutar(reader.get());
-        archive_read_support_filter_bzip2(reader.get());
-        break;
-    case Format::Zip:
-        archive_read_support_format_zip(reader.get());
-        break;
-    }
-    if (archive_read_open_fd(reader.get(), descriptor, 64 * 1024) != ARCHIVE_OK) {
-        fail(error, QStringLiteral("Not an archive of its kind: %1").arg(QString::fromUtf8(archive_error_string(reader.get()))));
+    const QVArchiveLibrary1 *library = QVArchiveLibrary();
+    if (!library) {
+        fail(error, QStringLiteral("No archive library (its plugin could not be loaded)"));
         return nullptr;
     }
+    QVArchiveFormat kind = QVArchiveFormat::Zip;
+    switch (format) {
+    case Format::TarGzip:
+        kind = QVArchiveFormat::TarGzip;
+        break;
+    case Format::TarBzip2:
+        kind = QVArchiveFormat::TarBzip2;
+        break;
+    case Format::Zip:
+        kind = QVArchiveFormat::Zip;
+        break;
+    }
+    QString reason;
+    std::unique_ptr<QVArchiveReader> reader = library->openReader(descriptor, kind, &reason);
+    if (!reader)
+        fail(error, QStringLiteral("Not an archive of its kind: %1").arg(reason));
     return reader;
-}
-
-QString entryName(struct archive_entry *entry)
-{
-    const char *utf8 = archive_entry_pathname_utf8(entry);
-    if (utf8)
-        return QString::fromUtf8(utf8);
-    const char *native = archive_entry_pathname(entry);
-    return native ? QFile::decodeName(native) : QString();
 }
 
 // One pass over the archive; with a destination it writes, else it checks.
@@ -100,7 +84,7 @@ bool pass(const QString &archivePath, Format format, const QString *destination,
         return false;
     }
     const auto closeFile = qScopeGuard([descriptor] { ::close(descriptor); });
-    const Reader reader = open(descriptor, format, error);
+    const std::unique_ptr<QVArchiveReader> reader = open(descriptor, format, error);
     if (!reader)
         return false;
     // Folders get their masked modes once their contents are in.
@@ -114,28 +98,28 @@ bool pass(const QString &archivePath, Format format, const QString *destination,
     qint64 unpacked = 0;
     // The links of the checking pass, judged together once all are known.
     QVArchiveLinks links;
-    struct archive_entry *entry = nullptr;
+    QVArchiveEntryHeader entry;
     for (;;) {
         if (cancelled && cancelled->load())
             return fail(error, QStringLiteral("Cancelled"));
-        const int status = archive_read_next_header(reader.get(), &entry);
-        if (status == ARCHIVE_EOF)
+        const QVArchiveReader::Next status = reader->next(&entry);
+        if (status == QVArchiveReader::Next::End)
             break;
-        if (status < ARCHIVE_WARN)
-            return fail(error, QStringLiteral("Damaged archive: %1").arg(QString::fromUtf8(archive_error_string(reader.get()))));
+        if (status == QVArchiveReader::Next::Damaged)
+            return fail(error, QStringLiteral("Damaged archive: %1").arg(reader->errorString()));
         if (++entries > MaximumEntries)
             return fail(error, QStringLiteral("More than %1 entries").arg(MaximumEntries));
-        const QString name = entryName(entry);
+        const QString &name = entry.name;
         const std::optional<QStringList> components = QVSafeArchiveComponents(name);
         if (!components)
             return fail(error, QStringLiteral("An entry leaves the archive's folder: %1").arg(name));
-        if (archive_entry_hardlink(entry))
+        if (entry.hardLink)
             return fail(error, QStringLiteral("A hard link: %1").arg(name));
-        const mode_t type = archive_entry_filetype(entry);
-        const mode_t mode = archive_entry_perm(entry) & 0755;
+        const QVArchiveEntryHeader::Type type = entry.type;
+        const mode_t mode = entry.permissions & 0755;
         const QString target = destination ? *destination + u'/' + components->join(u'/') : QString();
 
-        if (type == AE_IFDIR) {
+        if (type == QVArchiveEntryHeader::Type::Folder) {
             if (destination && !components->isEmpty()) {
                 if (!makeFolders(*destination, *components, components->size()))
                     return fail(error, QStringLiteral("Cannot make the folder %1").arg(name));
@@ -145,9 +129,8 @@ bool pass(const QString &archivePath, Format format, const QString *destination,
         }
         if (components->isEmpty())
             return fail(error, QStringLiteral("An entry without a name"));
-        if (type == AE_IFLNK) {
-            const char *linkUTF8 = archive_entry_symlink_utf8(entry);
-            const QString linkTarget = linkUTF8 ? QString::fromUtf8(linkUTF8) : QString();
+        if (type == QVArchiveEntryHeader::Type::Link) {
+            const QString &linkTarget = entry.linkTarget;
             if (!QVArchiveLinkStaysInside(*components, linkTarget))
                 return fail(error, QStringLiteral("A link leaves the archive's folder: %1").arg(name));
             if (!destination)
@@ -158,9 +141,9 @@ bool pass(const QString &archivePath, Format format, const QString *destination,
                 return fail(error, QStringLiteral("Cannot make the link %1").arg(name));
             continue;
         }
-        if (type != AE_IFREG)
+        if (type != QVArchiveEntryHeader::Type::File)
             return fail(error, QStringLiteral("Neither file, folder nor link: %1").arg(name));
-        const qint64 size = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : 0;
+        const qint64 size = entry.size;
         if (size < 0 || size > MaximumUnpackedBytes - unpacked)
             return fail(error, QStringLiteral("More than %1 bytes unpacked").arg(MaximumUnpackedBytes));
         if (!destination) {
@@ -172,7 +155,7 @@ bool pass(const QString &archivePath, Format format, const QString *destination,
         const int file = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (file < 0)
             return fail(error, QStringLiteral("Cannot write %1").arg(name));
-        const bool written = QVWriteArchiveEntryData(reader.get(), file, MaximumUnpackedBytes, unpacked, cancelled);
+        const bool written = reader->writeContent(file, MaximumUnpackedBytes, unpacked, cancelled);
         ::fchmod(file, mode);
         ::close(file);
         if (!written)

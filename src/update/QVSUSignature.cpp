@@ -1,9 +1,9 @@
 #include "QVSUSignature.h"
 
+#include "QVPlugin.h"
 #include "QVSULog.h"
 
 #include <QFile>
-#include <sodium.h>
 
 namespace QVSUSignature {
 
@@ -19,14 +19,13 @@ QVSUSignatureCheckResult check(const unsigned char *bytes, qint64 size, const QS
 {
     const QByteArray key = publicKey();
     const auto decoded = QByteArray::fromBase64Encoding(base64Signature.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || decoded.decoded.size() != crypto_sign_BYTES || key.size() != crypto_sign_PUBLICKEYBYTES)
+    if (!decoded)
         return QVSUSignatureCheckUnsigned;
-    if (sodium_init() < 0)
+    const QVSUSignatureLibrary1 *library
+        = QVPlugins::instance<QVSUSignatureLibrary1>("signature", "QVSUSignatureLibrary1Instance");
+    if (!library)
         return QVSUSignatureCheckUnsigned;
-    const int status = crypto_sign_verify_detached(reinterpret_cast<const unsigned char *>(decoded.decoded.constData()),
-                                                   bytes, quint64(size),
-                                                   reinterpret_cast<const unsigned char *>(key.constData()));
-    return status == 0 ? QVSUSignatureCheckValid : QVSUSignatureCheckInvalid;
+    return library->verify(decoded.decoded, bytes, size, key);
 }
 
 } // namespace

@@ -3,6 +3,10 @@
 // bytes, checked against the public key compiled into this build (CMake's
 // ZINNOR_UPDATE_PUBLIC_KEY, base64) before anything is unpacked. A build
 // without a key checks for no updates at all.
+//
+// libsodium is loaded for the first check: its wrapper is the plugin
+// "signature" (QVSUSignatureLibrary.cpp). Without it every archive counts
+// as unsigned, and none is installed.
 #pragma once
 
 #include <QByteArray>
@@ -13,6 +17,18 @@ enum QVSUSignatureCheckResult {
     QVSUSignatureCheckUnsigned = 0, // no signature, or one that is no signature
     QVSUSignatureCheckInvalid = 1, // a signature the bytes do not match
     QVSUSignatureCheckValid = 2,
+};
+
+// What the plugin implements: the check of the bytes against the decoded
+// signature with the key.
+class QVSUSignatureLibrary1
+{
+public:
+    virtual QVSUSignatureCheckResult verify(const QByteArray &signature, const unsigned char *bytes, qint64 size,
+                                            const QByteArray &key) const = 0;
+
+protected:
+    ~QVSUSignatureLibrary1() = default;
 };
 
 namespace QVSUSignature {

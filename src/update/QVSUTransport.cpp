@@ -1,9 +1,9 @@
 #include "QVSUTransport.h"
 
+#include "QVPlugin.h"
 #include "QVUserAgent.h"
 
 #include <QHostAddress>
-#include <libpsl.h>
 
 namespace QVSUTransport {
 
@@ -36,17 +36,14 @@ QNetworkRequest request(const QUrl &url)
 
 QString registeredDomain(const QString &host)
 {
-    // The system's list when it is installed, else the library's own copy.
-    static const psl_ctx_t *const list = [] {
-        const psl_ctx_t *latest = psl_latest(nullptr);
-        return latest ? latest : psl_builtin();
-    }();
     // An address belongs to no domain: only the very same address passes.
-    if (!list || host.isEmpty() || !QHostAddress(host).isNull())
+    if (host.isEmpty() || !QHostAddress(host).isNull())
         return QString();
-    const QByteArray name = QUrl::toAce(host.toLower());
-    const char *domain = psl_registrable_domain(list, name.constData());
-    return domain ? QString::fromLatin1(domain) : QString();
+    const QVSUPublicSuffixLibrary1 *library
+        = QVPlugins::instance<QVSUPublicSuffixLibrary1>("public-suffixes", "QVSUPublicSuffixLibrary1Instance");
+    if (!library)
+        return QString();
+    return library->registeredDomain(QUrl::toAce(host.toLower()));
 }
 
 bool allowsRedirect(const QUrl &origin, const QUrl &target)

@@ -3,11 +3,27 @@
 // feed's registered domain (or its very host), never ignores a certificate
 // error, gives up after a minute without data and stops at a size no real
 // feed or archive comes near.
+//
+// libpsl (the public-suffix list) is loaded when a redirect is first judged:
+// its wrapper is the plugin "public-suffixes" (QVSUPublicSuffixLibrary.cpp).
+// Without it no host has a registered domain, and redirects go to the very
+// same host only.
 #pragma once
 
 #include <QNetworkRequest>
 #include <QString>
 #include <QUrl>
+
+// What the plugin implements: registeredDomain() below, of a host name
+// already in lower-case ASCII (ACE) form.
+class QVSUPublicSuffixLibrary1
+{
+public:
+    virtual QString registeredDomain(const QByteArray &host) const = 0;
+
+protected:
+    ~QVSUPublicSuffixLibrary1() = default;
+};
 
 namespace QVSUTransport {
 

@@ -10,6 +10,7 @@
 #include "QVZRStoredClassNames.h"
 #include "QVZRTextEntryActions.h"
 #include "QVZRTextInputHandler.h"
+#include "WithoutPlugins.h"
 
 #include <QTemporaryDir>
 
@@ -77,6 +78,32 @@ TEST_F(TextEntryActions, WithoutASpeechDispatcherSpeakingBeepsAndSaysSo)
     EXPECT_EQ(QVZRAction::actionWithParent<QVZRStopSpeakingAction>(nullptr)->openInDisplayContext(nullptr, nullptr, 0,
                                                                                                   nullptr),
               QVZRActionResponseDoneHideApplication);
+}
+
+TEST_F(TextEntryActions, WithoutTheSpeechPluginSpeakingBeepsAndTheLogNamesIt)
+{
+    FakeSpeechDispatcher dispatcher(socketPath);
+    QVTest::LogCapture log;
+    {
+        const QVTest::WithoutPlugins without;
+        const auto speak = QVZRAction::actionWithParent<QVZRSpeakTextAction>(rule);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            QVZRItemList items;
+            EXPECT_EQ(speak->commitTextInputWithString(QStringLiteral("hello"), 0, &items),
+                      QVZRTextInputCommitEndTextInput);
+            EXPECT_TRUE(items.isEmpty());
+        }
+        EXPECT_EQ(without.mentions(log.messages(), "speech"), 1);
+    }
+    EXPECT_TRUE(dispatcher.commands().isEmpty()) << qPrintable(dispatcher.commands().join(u'|'));
+    // With the plugin back, the dispatcher is reached.
+    QVZRItemList items;
+    EXPECT_EQ(QVZRAction::actionWithParent<QVZRSpeakTextAction>(rule)->commitTextInputWithString(
+                  QStringLiteral("hello"), 0, &items),
+              QVZRTextInputCommitEndTextInput);
+    EXPECT_EQ(items.size(), 1);
+    EXPECT_TRUE(QVTest::waitUntil([&] { return dispatcher.commands().contains(QStringLiteral("data:hello")); }))
+        << qPrintable(dispatcher.commands().join(u'|'));
 }
 
 TEST_F(TextEntryActions, ShowKindShowsTheCategoryTitledWithTheName)

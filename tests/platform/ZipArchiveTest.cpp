@@ -1,5 +1,6 @@
 #include "QVZipArchive.h"
 #include "TestSupport.h"
+#include "WithoutPlugins.h"
 
 #include <QDir>
 #include <QFile>
@@ -111,3 +112,25 @@ TEST(ZipArchive, AFailureLeavesTheDestinationAsItWas)
 }
 
 } // namespace
+
+TEST(ZipArchive, WithoutItsPluginNothingIsWrittenAndTheLogNamesIt)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("file"));
+    ASSERT_TRUE(QVTest::writeFile(file, "content"));
+    const QString destination = folder.filePath(QStringLiteral("out.zip"));
+    ASSERT_TRUE(QVTest::writeFile(destination, "the old archive"));
+    QVTest::LogCapture log;
+    {
+        const QVTest::WithoutPlugins without;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            QVError error;
+            EXPECT_FALSE(QVWriteZipArchive(destination, {{.path = file, .name = QStringLiteral("file")}}, &error));
+            EXPECT_FALSE(error.isNull());
+        }
+        EXPECT_EQ(without.mentions(log.messages(), "archive"), 1);
+        EXPECT_EQ(QVTest::readFile(destination), QByteArray("the old archive"));
+    }
+    ASSERT_TRUE(QVWriteZipArchive(destination, {{.path = file, .name = QStringLiteral("file")}}));
+    EXPECT_EQ(readArchive(destination).value(QStringLiteral("file")).content, QByteArray("content"));
+}

@@ -2,6 +2,7 @@
 #include "QVSUUnarchiver.h"
 #include "TestSupport.h"
 #include "UpdateArchiveWriter.h"
+#include "WithoutPlugins.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -63,6 +64,26 @@ TEST_F(UpdateArchive, UnpacksEveryKindIntoAFreshPrivateFolder)
         EXPECT_EQ(QFileInfo(destination() + QStringLiteral("/zinnor/share/zinnor/link")).symLinkTarget(),
                   destination() + QStringLiteral("/zinnor/share/zinnor/Info.plist"));
     }
+}
+
+TEST_F(UpdateArchive, WithoutItsPluginNothingIsUnpackedAndTheLogNamesIt)
+{
+    const QString path = archive(QStringLiteral("update.tar.gz"), ArchiveKind::TarGzip,
+                                 {{"zinnor/bin/zinnor", ArchiveEntry::File, "program", 0755}});
+    QVTest::LogCapture log;
+    {
+        const QVTest::WithoutPlugins without;
+        QVError error;
+        EXPECT_FALSE(QVSUArchive::check(path, QVSUArchive::Format::TarGzip, &error));
+        EXPECT_FALSE(error.isNull());
+        EXPECT_FALSE(QVSUArchive::extract(path, QVSUArchive::Format::TarGzip, destination(), &error));
+        EXPECT_FALSE(QFileInfo::exists(destination()));
+        EXPECT_EQ(without.mentions(log.messages(), "archive"), 1);
+    }
+    QVError error;
+    ASSERT_TRUE(QVSUArchive::extract(path, QVSUArchive::Format::TarGzip, destination(), &error))
+        << error.toString().toStdString();
+    EXPECT_EQ(QVTest::readFile(destination() + QStringLiteral("/zinnor/bin/zinnor")), "program");
 }
 
 TEST_F(UpdateArchive, RefusesEntriesThatLeaveTheTreeBeforeWritingAnything)

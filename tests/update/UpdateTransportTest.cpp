@@ -1,4 +1,6 @@
 #include "QVSUTransport.h"
+#include "TestSupport.h"
+#include "WithoutPlugins.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +42,18 @@ TEST(UpdateTransport, RedirectsStayInTheFeedsDomainAndOnHttps)
         SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
         EXPECT_EQ(QVSUTransport::allowsRedirect(QUrl(QString::fromLatin1(c.from)), QUrl(QString::fromLatin1(c.to))), c.allowed);
     }
+}
+
+TEST(UpdateTransport, WithoutThePublicSuffixPluginRedirectsStayOnTheirHost)
+{
+    QVTest::LogCapture log;
+    const QVTest::WithoutPlugins without;
+    EXPECT_EQ(QVSUTransport::registeredDomain(QStringLiteral("www.zinnor.org")), QString());
+    EXPECT_FALSE(QVSUTransport::allowsRedirect(QUrl(QStringLiteral("https://www.zinnor.org/feed")),
+                                               QUrl(QStringLiteral("https://download.zinnor.org/a.tar.gz"))));
+    EXPECT_TRUE(QVSUTransport::allowsRedirect(QUrl(QStringLiteral("https://www.zinnor.org/feed")),
+                                              QUrl(QStringLiteral("https://www.zinnor.org/a.tar.gz"))));
+    EXPECT_EQ(without.mentions(log.messages(), "public-suffixes"), 1);
 }
 
 } // namespace

@@ -1,14 +1,12 @@
 #include "QVZRComponentArchive.h"
 
-#include "QVArchiveEntryData.h"
 #include "QVArchiveEntryPath.h"
+#include "QVArchiveLibrary.h"
 #include "QVArchiveLinks.h"
 #include "QVRegularFile.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <archive.h>
-#include <archive_entry.h>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -65,49 +63,51 @@ bool pass(int descriptor, const QString &destination, bool infoPlistOnly, const 
 {
     if (::lseek(descriptor, 0, SEEK_SET) != 0)
         return fail(error, QStringLiteral("Cannot read the archive: %1").arg(QString::fromLocal8Bit(strerror(errno))));
-    struct archive *reader = archive_read_new();
-    archive_read_support_format_zip(reader);
+    const QVArchiveLibrary1 *library = QVArchiveLibrary();
+    if (!library)
+        return fail(error,
+                    QStringLiteral("Cannot read the archive: no archive library (its plugin could not be loaded)"));
     // The folders get their masked modes once their contents are in.
     QList<std::pair<QString, mode_t>> folderModes;
+    std::unique_ptr<QVArchiveReader> reader;
     const auto finish = [&](bool result) {
-        archive_read_free(reader);
+        reader.reset();
         for (auto it = folderModes.crbegin(); it != folderModes.crend(); ++it)
             ::chmod(QFile::encodeName(it->first).constData(), it->second);
         return result;
     };
-    if (archive_read_open_fd(reader, descriptor, 64 * 1024) != ARCHIVE_OK)
-        return finish(
-            fail(error, QStringLiteral("Not a zip archive: %1").arg(QString::fromUtf8(archive_error_string(reader)))));
+    QString openError;
+    reader = library->openReader(descriptor, QVArchiveFormat::Zip, &openError);
+    if (!reader)
+        return finish(fail(error, QStringLiteral("Not a zip archive: %1").arg(openError)));
 
     using Limits = QVZRComponentArchive;
     qint64 entries = 0;
     qint64 unpacked = 0;
     QVArchiveLinks links;
-    struct archive_entry *entry = nullptr;
+    QVArchiveEntryHeader entry;
     for (;;) {
-        const int status = archive_read_next_header(reader, &entry);
-        if (status == ARCHIVE_EOF)
+        const QVArchiveReader::Next status = reader->next(&entry);
+        if (status == QVArchiveReader::Next::End)
             break;
-        if (status < ARCHIVE_WARN)
-            return finish(fail(
-                error, QStringLiteral("Damaged archive: %1").arg(QString::fromUtf8(archive_error_string(reader)))));
+        if (status == QVArchiveReader::Next::Damaged)
+            return finish(fail(error, QStringLiteral("Damaged archive: %1").arg(reader->errorString())));
         if (++entries > Limits::maxEntries)
             return finish(fail(error, QStringLiteral("More than %1 entries").arg(Limits::maxEntries)));
-        const char *utf8 = archive_entry_pathname_utf8(entry);
-        const QString name = utf8 ? QString::fromUtf8(utf8) : QFile::decodeName(archive_entry_pathname(entry));
+        const QString &name = entry.name;
         std::optional<QStringList> components = QVSafeArchiveComponents(name);
         if (components && components->isEmpty())
             components.reset();
         if (!components)
             return finish(fail(error, QStringLiteral("An entry leaves the archive's folder: %1").arg(name)));
-        if (archive_entry_hardlink(entry))
+        if (entry.hardLink)
             return finish(fail(error, QStringLiteral("A hard link: %1").arg(name)));
-        const mode_t type = archive_entry_filetype(entry);
-        const mode_t mode = archive_entry_perm(entry) & 0755;
+        const QVArchiveEntryHeader::Type type = entry.type;
+        const mode_t mode = entry.permissions & 0755;
         const bool wanted = write && (!infoPlistOnly || isInfoPlistEntry(*components, extension));
         const QString target = destination + u'/' + components->join(u'/');
 
-        if (type == AE_IFDIR) {
+        if (type == QVArchiveEntryHeader::Type::Folder) {
             if (!wanted)
                 continue;
             if (!makeFolders(destination, *components, components->size()))
@@ -115,9 +115,8 @@ bool pass(int descriptor, const QString &destination, bool infoPlistOnly, const 
             folderModes.append({target, mode | 0700});
             continue;
         }
-        if (type == AE_IFLNK) {
-            const char *linkUTF8 = archive_entry_symlink_utf8(entry);
-            const QString linkTarget = linkUTF8 ? QString::fromUtf8(linkUTF8) : QString();
+        if (type == QVArchiveEntryHeader::Type::Link) {
+            const QString &linkTarget = entry.linkTarget;
             if (!QVArchiveLinkStaysInside(*components, linkTarget))
                 return finish(fail(error, QStringLiteral("A link leaves the archive's folder: %1").arg(name)));
             if (!write)
@@ -129,10 +128,10 @@ bool pass(int descriptor, const QString &destination, bool infoPlistOnly, const 
                 return finish(fail(error, QStringLiteral("Cannot make the link %1").arg(name)));
             continue;
         }
-        if (type != AE_IFREG)
+        if (type != QVArchiveEntryHeader::Type::File)
             return finish(fail(error, QStringLiteral("Neither file, folder nor link: %1").arg(name)));
         // Counted also when skipped: the archive is read through anyway.
-        const qint64 size = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : 0;
+        const qint64 size = entry.size;
         if (size < 0 || size > Limits::maxUnpackedBytes - unpacked)
             return finish(fail(error, QStringLiteral("More than %1 bytes unpacked").arg(Limits::maxUnpackedBytes)));
         if (!wanted)
@@ -143,7 +142,7 @@ bool pass(int descriptor, const QString &destination, bool infoPlistOnly, const 
             = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (file < 0)
             return finish(fail(error, QStringLiteral("Cannot write %1").arg(name)));
-        const bool written = QVWriteArchiveEntryData(reader, file, Limits::maxUnpackedBytes, unpacked);
+        const bool written = reader->writeContent(file, Limits::maxUnpackedBytes, unpacked, nullptr);
         ::fchmod(file, mode);
         ::close(file);
         if (!written)

@@ -10,6 +10,9 @@
 //
 // Limit (no real calendar file comes near it): a file is read up to
 // maximumFileSize.
+//
+// libical is loaded when the first text is read: its wrapper is the plugin
+// "icalendar" (QVICalendarLibrary.cpp). Without it no text has entries.
 #pragma once
 
 #include <QByteArray>
@@ -64,6 +67,17 @@ struct QVCalendarEntry
     bool hasDueDate() const { return dueDate.isValid(); }
     // The due date and time as one local date; midnight for a date alone.
     QDateTime dueDateTime() const;
+};
+
+// What the plugin implements: readEntries() below, for a text of at most
+// maximumFileSize bytes.
+class QVICalendarLibrary1
+{
+public:
+    virtual QList<QVCalendarEntry> readEntries(const QByteArray &text, QString *error) const = 0;
+
+protected:
+    ~QVICalendarLibrary1() = default;
 };
 
 namespace QVICalendarReader {

@@ -1,5 +1,6 @@
 // The desktop search's first index: the desktop's file indexer, asked over
-// the session bus through its SPARQL client library.
+// the session bus through its SPARQL client library (in the plugin
+// "tracker", QVTrackerLibrary.h).
 //
 // One statement finds the files: a full-text match on the indexer's
 // resources (a file's name, a document's title and text), each match led to
@@ -11,7 +12,9 @@
 
 #include "QVMetadataQueryExpression.h"
 
+#include "QVPlugin.h"
 #include "QVSystemLogging.h"
+#include "QVTrackerLibrary.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -19,7 +22,7 @@
 // GLib's headers use a name that Qt defines as a keyword.
 #pragma push_macro("signals")
 #undef signals
-#include <libtracker-sparql/tracker-sparql.h>
+#include <gio/gio.h>
 #pragma pop_macro("signals")
 
 namespace {
@@ -132,19 +135,27 @@ QByteArray searchStatement(qsizetype folderCount)
           "LIMIT ~limit\n";
 }
 
-QString columnString(TrackerSparqlCursor *cursor, int column)
+QString columnString(const QVTrackerLibrary1::Row &row, int column)
 {
-    if (!tracker_sparql_cursor_is_bound(cursor, column))
-        return QString();
-    return QString::fromUtf8(tracker_sparql_cursor_get_string(cursor, column, nullptr));
+    return column < row.size() ? row.at(column).value_or(QString()) : QString();
+}
+
+bool isBound(const QVTrackerLibrary1::Row &row, int column)
+{
+    return column < row.size() && row.at(column).has_value();
 }
 
 // A grouped column's values, each once, in order.
-QStringList columnValues(TrackerSparqlCursor *cursor, int column)
+QStringList columnValues(const QVTrackerLibrary1::Row &row, int column)
 {
-    QStringList values = columnString(cursor, column).split(QChar::fromLatin1(valueSeparator), Qt::SkipEmptyParts);
+    QStringList values = columnString(row, column).split(QChar::fromLatin1(valueSeparator), Qt::SkipEmptyParts);
     values.removeDuplicates();
     return values;
+}
+
+const QVTrackerLibrary1 *trackerLibrary()
+{
+    return QVPlugins::instance<QVTrackerLibrary1>("tracker", "QVTrackerLibrary1Instance");
 }
 
 QString pathOfURI(const QString &uri)
@@ -171,26 +182,26 @@ QByteArray uriOfFolder(const QString &folder)
 
 // A row's attributes: the file's own, with the indexer's content type, date
 // and, for mail, subject and senders.
-std::optional<QVariantMap> attributesOfRow(TrackerSparqlCursor *cursor)
+std::optional<QVariantMap> attributesOfRow(const QVTrackerLibrary1::Row &row)
 {
-    const QString path = pathOfURI(columnString(cursor, 0));
+    const QString path = pathOfURI(columnString(row, 0));
     // The index can be behind: a file gone since is no result.
     if (path.isEmpty() || !QFileInfo::exists(path))
         return std::nullopt;
     QVariantMap attributes = QVDesktopSearch::attributesOfPath(path);
-    const QString type = columnString(cursor, 3);
+    const QString type = columnString(row, 3);
     if (!type.isEmpty() && attributes.value(QVMetadataItemContentTypeAttribute).toString() != u"application/x-desktop")
         attributes.insert(QVMetadataItemContentTypeAttribute, type);
-    if (const QDateTime modified = QDateTime::fromString(columnString(cursor, 2), Qt::ISODateWithMs);
+    if (const QDateTime modified = QDateTime::fromString(columnString(row, 2), Qt::ISODateWithMs);
         modified.isValid())
         attributes.insert(QVMetadataItemLastUsedDateAttribute, modified.toUTC());
     if (attributes.value(QVMetadataItemContentTypeAttribute).toString() == mailContentType) {
         // What the index lacks, the message's own headers tell.
-        if (tracker_sparql_cursor_is_bound(cursor, 4))
-            attributes.insert(QVMetadataItemSubjectAttribute, columnString(cursor, 4));
-        if (const QStringList authors = columnValues(cursor, 5); !authors.isEmpty())
+        if (isBound(row, 4))
+            attributes.insert(QVMetadataItemSubjectAttribute, columnString(row, 4));
+        if (const QStringList authors = columnValues(row, 5); !authors.isEmpty())
             attributes.insert(QVMetadataItemAuthorsAttribute, authors);
-        if (const QStringList addresses = columnValues(cursor, 6); !addresses.isEmpty())
+        if (const QStringList addresses = columnValues(row, 6); !addresses.isEmpty())
             attributes.insert(QVMetadataItemAuthorEmailAddressesAttribute, addresses);
     }
     return attributes;
@@ -238,33 +249,25 @@ std::optional<QList<QVariantMap>> QVDesktopSearch::trackerResults(const QString 
     if (text.trimmed().isEmpty())
         return results;
 
-    const QByteArray service = trackerServiceName().toUtf8();
-    GErrorHolder failure;
-    const GObjectPointer<TrackerSparqlConnection> connection(
-        tracker_sparql_connection_bus_new(service.constData(), nullptr, bus.get(), &failure.error));
+    const QVTrackerLibrary1 *library = trackerLibrary();
+    if (!library)
+        return std::nullopt;
     const QStringList folders = nonUserFolders();
-    GObjectPointer<TrackerSparqlStatement> statement;
-    if (connection)
-        statement.reset(tracker_sparql_connection_query_statement(
-            connection.get(), searchStatement(folders.size()).constData(), cancellable, &failure.error));
-    GObjectPointer<TrackerSparqlCursor> cursor;
-    if (statement) {
-        tracker_sparql_statement_bind_string(statement.get(), "text", trackerMatchText(text).toUtf8().constData());
-        tracker_sparql_statement_bind_int(statement.get(), "limit", std::max(limit, 1));
-        for (qsizetype i = 0; i < folders.size(); ++i) {
-            const QByteArray name = "folder" + QByteArray::number(i);
-            tracker_sparql_statement_bind_string(statement.get(), name.constData(),
-                                                 uriOfFolder(folders.at(i)).constData());
-        }
-        cursor.reset(tracker_sparql_statement_execute(statement.get(), cancellable, &failure.error));
-    }
-    while (cursor && tracker_sparql_cursor_next(cursor.get(), cancellable, &failure.error)) {
-        if (std::optional<QVariantMap> attributes = attributesOfRow(cursor.get()))
-            results.append(*attributes);
-    }
-    if (failure.error) {
-        if (!failure.cancelled())
-            qCWarning(lcSystem, "The file indexer did not answer the search: %s", qPrintable(failure.message()));
+    QList<std::pair<QByteArray, QByteArray>> strings{{"text", trackerMatchText(text).toUtf8()}};
+    for (qsizetype i = 0; i < folders.size(); ++i)
+        strings.append({"folder" + QByteArray::number(i), uriOfFolder(folders.at(i))});
+    QString error;
+    const bool answered = library->query(
+        bus.get(), trackerServiceName().toUtf8(), searchStatement(folders.size()), strings,
+        {{"limit", std::max(limit, 1)}}, cancellable,
+        [&](const QVTrackerLibrary1::Row &row) {
+            if (std::optional<QVariantMap> attributes = attributesOfRow(row))
+                results.append(*attributes);
+        },
+        &error);
+    if (!answered) {
+        if (!error.isEmpty())
+            qCWarning(lcSystem, "The file indexer did not answer the search: %s", qPrintable(error));
         return std::nullopt;
     }
     sortResults(results);
@@ -284,31 +287,26 @@ std::optional<QList<QVariantMap>> QVDesktopSearch::trackerQueryResults(const QSt
         scopes.append(QString::fromUtf8(uriOfFolder(folder)));
     scopes.removeAll(QString());
 
-    const QByteArray service = trackerServiceName().toUtf8();
-    GErrorHolder failure;
-    const GObjectPointer<TrackerSparqlConnection> connection(
-        tracker_sparql_connection_bus_new(service.constData(), nullptr, bus.get(), &failure.error));
-    GObjectPointer<TrackerSparqlStatement> statement;
-    if (connection)
-        statement.reset(tracker_sparql_connection_query_statement(
-            connection.get(), expression.statement(scopes.size()).constData(), cancellable, &failure.error));
-    GObjectPointer<TrackerSparqlCursor> cursor;
-    if (statement) {
-        for (const auto &[name, value] : expression.parameters(scopes))
-            tracker_sparql_statement_bind_string(statement.get(), name.constData(), value.toUtf8().constData());
-        cursor.reset(tracker_sparql_statement_execute(statement.get(), cancellable, &failure.error));
-    }
+    const QVTrackerLibrary1 *library = trackerLibrary();
+    if (!library)
+        return std::nullopt;
+    QList<std::pair<QByteArray, QByteArray>> strings;
+    for (const auto &[name, value] : expression.parameters(scopes))
+        strings.append({name, value.toUtf8()});
     QList<QVariantMap> results;
-    while (cursor && tracker_sparql_cursor_next(cursor.get(), cancellable, &failure.error)) {
-        const QString path = pathOfURI(columnString(cursor.get(), 0));
-        // The index can be behind: a file gone since is no result.
-        if (!path.isEmpty() && QFileInfo::exists(path))
-            results.append(attributesOfPath(path));
-    }
-    if (failure.error) {
-        if (!failure.cancelled())
-            qCWarning(lcSystem, "The file indexer did not answer the metadata query: %s",
-                      qPrintable(failure.message()));
+    QString error;
+    const bool answered = library->query(
+        bus.get(), trackerServiceName().toUtf8(), expression.statement(scopes.size()), strings, {}, cancellable,
+        [&](const QVTrackerLibrary1::Row &row) {
+            const QString path = pathOfURI(columnString(row, 0));
+            // The index can be behind: a file gone since is no result.
+            if (!path.isEmpty() && QFileInfo::exists(path))
+                results.append(attributesOfPath(path));
+        },
+        &error);
+    if (!answered) {
+        if (!error.isEmpty())
+            qCWarning(lcSystem, "The file indexer did not answer the metadata query: %s", qPrintable(error));
         return std::nullopt;
     }
     return results;

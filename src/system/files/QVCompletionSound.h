@@ -8,10 +8,34 @@
 // switched off) nothing is heard and the failure is logged at debug level
 // only: a missing sound is no error of the work it announces.
 //
+// libcanberra is loaded when the first sound plays: its wrapper is the
+// plugin "sound" (QVSoundLibrary.cpp). Without it nothing is heard.
+//
 // Main thread.
 #pragma once
 
-class QString;
+#include <QByteArray>
+#include <QString>
+
+// What the plugin implements: plays the sound file when file is not empty,
+// else the sound theme's event with the description (when not null).
+// Answers why nothing could be played: the sound system cannot be prepared
+// (said the first time only) or the sound did not play; both empty when it
+// played.
+struct QVSoundFailure
+{
+    QString preparation;
+    QString playing;
+};
+
+class QVSoundLibrary1
+{
+public:
+    virtual QVSoundFailure play(const char *eventId, const char *description, const QByteArray &file) const = 0;
+
+protected:
+    ~QVSoundLibrary1() = default;
+};
 
 void QVPlayCompletionSound();
 

@@ -8,6 +8,10 @@
 //
 // The files are other programs' data: read as regular files only, and a
 // file TagLib cannot make sense of yields no tags rather than an error.
+//
+// TagLib is loaded when the first file is read: its wrapper is the plugin
+// "music-tags" (QVMusicTagsLibrary.cpp). Without it no file has tags or
+// artwork.
 #pragma once
 
 #include <QByteArray>
@@ -34,6 +38,23 @@ struct QVMusicTrackTags
     bool hasEmbeddedArtwork = false;
 
     bool operator==(const QVMusicTrackTags &) const = default;
+};
+
+// What the plugin implements. A descriptor is the caller's, open for
+// reading, and stays open.
+class QVMusicTagsLibrary1
+{
+public:
+    // The tags of the file; nothing when TagLib reads no format there.
+    virtual std::optional<QVMusicTrackTags> tagsOfDescriptor(int descriptor) const = 0;
+    // The bytes of the file's embedded picture; empty when none.
+    virtual QByteArray pictureOfDescriptor(int descriptor) const = 0;
+    // The tags of a file's bytes and, when it has one and picture is given,
+    // its embedded picture's bytes.
+    virtual std::optional<QVMusicTrackTags> tagsOfBytes(const QByteArray &data, QByteArray *picture) const = 0;
+
+protected:
+    ~QVMusicTagsLibrary1() = default;
 };
 
 // The tags of the file at the path; nothing when it is no regular file or

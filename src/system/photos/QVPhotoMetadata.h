@@ -5,6 +5,10 @@
 // Image files are other programs' data: read as regular files of at most
 // QVPhotoMetadataMaximumFileSize, and whatever libexiv2 throws at a damaged
 // file is caught, which leaves the file without metadata.
+//
+// libexiv2 is loaded when the first image is read: its wrapper is the plugin
+// "photo-metadata" (QVPhotoMetadataLibrary.cpp). Without it no image has
+// metadata.
 #pragma once
 
 #include <QByteArray>
@@ -17,6 +21,16 @@ struct QVPhotoMetadata
     QString title;
     // Local time as the camera wrote it; invalid when none.
     QDateTime dateTimeOriginal;
+};
+
+// What the plugin implements: the metadata of an image's bytes (not empty).
+class QVPhotoMetadataLibrary1
+{
+public:
+    virtual std::optional<QVPhotoMetadata> parse(const QByteArray &data) const = 0;
+
+protected:
+    ~QVPhotoMetadataLibrary1() = default;
 };
 
 // The largest image whose metadata is read: camera files stay far below.

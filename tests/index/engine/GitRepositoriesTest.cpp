@@ -9,6 +9,8 @@
 #include "QVZRTowerRepositoryItem.h"
 #include "QVZRTowerRule.h"
 #include "QVZRTowerScanner.h"
+#include "TestSupport.h"
+#include "WithoutPlugins.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -245,6 +247,24 @@ TEST_F(GitRepositories, TheStatusShowsChangesAndCommitsAheadAndBehind)
     EXPECT_EQ(itemB->itemListLabeledExtraDetailsForDisplayContext(nullptr, nullptr), QString())
         << "a branch without upstream has no labelled detail";
     EXPECT_EQ(changes(*itemB), QString());
+}
+
+TEST_F(GitRepositories, WithoutItsPluginNoRepositoryHasAStatus)
+{
+    TestRepository a(m_repositories.filePath(QStringLiteral("a")));
+    ASSERT_TRUE(a.isValid());
+    ASSERT_TRUE(a.commit(QStringLiteral("readme"), "a\n"));
+    ASSERT_TRUE(a.write(QStringLiteral("new.txt"), "x\n"));
+    {
+        QVTest::LogCapture log;
+        const QVTest::WithoutPlugins without;
+        EXPECT_FALSE(QVZRReadGitRepositoryStatus(a.path()));
+        EXPECT_FALSE(QVZRReadGitRepositoryStatus(a.path()));
+        EXPECT_EQ(without.mentions(log.messages(), "git"), 1);
+    }
+    const std::optional<QVZRGitRepositoryStatus> status = QVZRReadGitRepositoryStatus(a.path());
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->changes, 1u);
 }
 
 TEST_F(GitRepositories, RecentRepositoriesComeFirstAndMissingOnesAreLeftOut)

@@ -6,6 +6,7 @@
 #include "QVPropertyList.h"
 #include "TestPaths.h"
 #include "TestSupport.h"
+#include "WithoutPlugins.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -322,3 +323,20 @@ TEST(SavedSearch, ReadsTheFileManagersDocumentAndRefusesOthers)
 }
 
 } // namespace
+
+TEST_F(MetadataQuery, WithoutItsPluginTheIndexerGivesNoAnswer)
+{
+    ASSERT_TRUE(startIndexer({{file(QStringLiteral("kept.txt")), QStringLiteral("text/plain")}}));
+    const auto expression = QVMetadataQueryExpression::parse(QStringLiteral("kMDItemFSName == \"*\""));
+    ASSERT_TRUE(expression);
+    {
+        QVTest::LogCapture log;
+        const QVTest::WithoutPlugins without;
+        EXPECT_FALSE(QVDesktopSearch::trackerQueryResults(bus->address(), *expression, {}));
+        EXPECT_FALSE(QVDesktopSearch::trackerResults(bus->address(), QStringLiteral("kept"), 10));
+        EXPECT_EQ(without.mentions(log.messages(), "tracker"), 1);
+    }
+    const auto all = QVDesktopSearch::trackerQueryResults(bus->address(), *expression, {});
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->size(), 1);
+}

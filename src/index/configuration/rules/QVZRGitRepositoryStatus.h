@@ -4,6 +4,9 @@
 // process through libgit2, read-only: no hook, no file-system monitor and no
 // other program runs, whatever the repository's configuration names. Any
 // thread.
+//
+// libgit2 is loaded when a repository is first read: its wrapper is the
+// plugin "git" (QVZRGitLibrary.cpp). Without it no repository opens.
 #pragma once
 
 #include <QString>
@@ -14,6 +17,16 @@ struct QVZRGitRepositoryStatus
     quint64 changes = 0;
     quint64 ahead = 0;
     quint64 behind = 0;
+};
+
+// What the plugin implements.
+class QVZRGitLibrary1
+{
+public:
+    virtual std::optional<QVZRGitRepositoryStatus> readStatus(const QString &path) const = 0;
+
+protected:
+    ~QVZRGitLibrary1() = default;
 };
 
 // The status of the repository whose working tree is at the path; nothing
