@@ -22,6 +22,14 @@
 //             before it sends the key to the launcher's clock when the list
 //             takes the rows of that very abbreviation. The first letters and
 //             the narrowing ones are reported apart.
+//  memory     the resident size of the running launcher (VmRSS of
+//             /proc/PID/status, read by this bench) on the cached home and
+//             on a home with nothing but the marker, divided by the items
+//             the full home adds to the search's table: once it is idle
+//             with its window shown (the marker listed, then erased, and the
+//             size settled), while searching (right after each typed
+//             abbreviation's rows are shown: the largest such size and the
+//             last) and once idle again afterwards.
 //
 // The launcher writes the line of the rows it shows ("results shown: ...")
 // only with ZINNOR_LOG_SHOWN_RESULTS set and zinnor.app.results debug lines
@@ -756,13 +764,148 @@ int keystroke(const Options &options, const QString &home, const QString &names)
     return all.values.empty() ? 1 : 0;
 }
 
+// A kilobyte figure of another process's /proc/PID/status ("VmRSS:", its
+// resident size now); -1 when it cannot be read.
+qint64 statusKilobytesOf(pid_t pid, const char *field)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// Until the launcher's resident size has stayed the same for two seconds
+// (the room of a search is let go of half a second after it, the heap's free
+// pages a moment later), at most half a minute; the size then.
+qint64 settledResidentKilobytes(Display &display, Child &launcher)
+{
+    const qint64 until = monotonicNs() + 30'000'000'000;
+    qint64 last = -1;
+    int same = 0;
+    while (same < 8 && monotonicNs() < until) {
+        waitForInput(display, launcher, 250'000'000);
+        display.mappedWindows();
+        const qint64 now = statusKilobytesOf(launcher.pid(), "VmRSS:");
+        same = now == last ? same + 1 : 0;
+        last = now;
+    }
+    return last;
+}
+
+std::optional<qint64> tableSizeIn(const std::string &line)
+{
+    static const QRegularExpression pattern(QStringLiteral("search table: ([0-9]+) items"));
+    const QRegularExpressionMatch match = pattern.match(QString::fromStdString(line));
+    return match.hasMatch() ? std::optional<qint64>(match.captured(1).toLongLong()) : std::nullopt;
+}
+
+// One launcher's figures on one home.
+struct MemoryFigures
+{
+    qint64 items = -1;
+    qint64 idleKilobytes = -1;
+    qint64 searchingKilobytes = -1;
+    qint64 lastSearchKilobytes = -1;
+    qint64 afterKilobytes = -1;
+    int searches = 0;
+};
+
+bool measureMemory(const Options &options, const QString &home, const std::vector<std::string> &words,
+                   MemoryFigures &figures)
+{
+    Display display;
+    Child launcher;
+    launcher.start({options.program.toStdString()}, launcherEnvironment(home, QLatin1String(TimedRunRules)),
+                   "/dev/null", home.toStdString());
+    if (hotKeyUntilMapped(display, launcher) < 0 || typeMarkerUntilListed(display, launcher) < 0) {
+        std::fputs("zinnor_outside_bench: the launcher did not show its window or list the marker\n", stderr);
+        launcher.stop();
+        verboseLog(options, launcher);
+        return false;
+    }
+    for (size_t n = 0; n < qstrlen(MarkerAbbreviation); ++n)
+        display.press({BackSpaceKey});
+    settle(display, launcher);
+    figures.idleKilobytes = settledResidentKilobytes(display, launcher);
+    for (const std::string &word : words) {
+        for (size_t length = 1; length <= word.size(); ++length) {
+            const size_t from = launcher.lines.size();
+            display.type(word.substr(length - 1, 1));
+            if (waitForShown(display, launcher, from, word.substr(0, length), KeyTimeoutNs, false) < 0)
+                continue;
+            const qint64 size = statusKilobytesOf(launcher.pid(), "VmRSS:");
+            figures.searchingKilobytes = std::max(figures.searchingKilobytes, size);
+            figures.lastSearchKilobytes = size;
+            ++figures.searches;
+        }
+        for (size_t n = 0; n < word.size(); ++n)
+            display.press({BackSpaceKey});
+        settle(display, launcher, 100'000'000);
+    }
+    figures.afterKilobytes = settledResidentKilobytes(display, launcher);
+    for (const Child::Line &line : launcher.lines)
+        if (const auto items = tableSizeIn(line.text))
+            figures.items = *items;
+    launcher.stop();
+    verboseLog(options, launcher);
+    return figures.idleKilobytes > 0 && figures.items >= 0;
+}
+
+int memory(const Options &options, const QString &home, const QString &names, const QString &root)
+{
+    // The peer: the same launcher on a home with nothing but the marker.
+    Options emptyOptions = options;
+    emptyOptions.files = 0;
+    const QString emptyHome = root + QStringLiteral("/empty-home");
+    if (!prepareHome(emptyOptions, emptyHome, root + QStringLiteral("/empty-names.txt"))) {
+        std::fputs("zinnor_outside_bench: the cold start of the empty home did not finish its first indexing\n",
+                   stderr);
+        return 1;
+    }
+    Display display;
+    if (!display.isUsable() || !display.canType("abcdefghijklmnopqrstuvwxyz")) {
+        std::fputs("zinnor_outside_bench: the display, its XTEST extension or the keys are missing\n", stderr);
+        return 1;
+    }
+    const std::vector<std::string> words = abbreviationsOf(names, options.words, 4);
+    MemoryFigures full, empty;
+    if (!measureMemory(options, emptyHome, words, empty) || !measureMemory(options, home, words, full))
+        return 1;
+    const qint64 added = full.items - empty.items;
+    std::printf("abbreviations typed (%zu), %d and %d searches listed\n", words.size(), empty.searches,
+                full.searches);
+    std::printf("search table: %lld items (empty home: %lld; the home adds %lld)\n", qlonglong(full.items),
+                qlonglong(empty.items), qlonglong(added));
+    const auto line = [&](const char *name, qint64 MemoryFigures::*field) {
+        const qint64 a = full.*field, b = empty.*field;
+        if (a < 0 || b < 0) {
+            std::printf("  %-32s n/a\n", name);
+            return;
+        }
+        std::printf("  %-32s %8lld KB  empty home %8lld KB  %6.1f bytes per item\n", name, qlonglong(a),
+                    qlonglong(b), added > 0 ? double(a - b) * 1024.0 / double(added) : 0.0);
+    };
+    std::printf("resident size (VmRSS):\n");
+    line("idle, window shown", &MemoryFigures::idleKilobytes);
+    line("searching, largest", &MemoryFigures::searchingKilobytes);
+    line("searching, last abbreviation", &MemoryFigures::lastSearchKilobytes);
+    line("idle after searching", &MemoryFigures::afterKilobytes);
+    return 0;
+}
+
 void usage()
 {
-    std::puts("usage: zinnor_outside_bench startup|keystroke [--files N] [--runs N] [--words N] [--zinnor PROGRAM]\n"
+    std::puts("usage: zinnor_outside_bench startup|keystroke|memory [--files N] [--runs N] [--words N] [--zinnor PROGRAM]\n"
               "                            [--keep FOLDER] [--no-peer] [--while-loading] [--verbose]\n"
               "  startup     RUNS starts with the cached index: window on screen, marker listed, exec -> main(),\n"
               "              beside rofi -dmenu over the same names when rofi is installed\n"
               "  keystroke   key -> list updated in a running launcher, first letters and narrowing keys apart\n"
+              "  memory      resident bytes per item of a running launcher, idle and while searching, less\n"
+              "              those of a launcher on a home with nothing but the marker\n"
               "  --files N   files of the generated home (100000)\n"
               "  --runs N    starts measured (5)\n"
               "  --words N   four-letter abbreviations typed (20)\n"
@@ -809,7 +952,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     const QString mode = arguments.value(0);
-    if (mode != QLatin1String("startup") && mode != QLatin1String("keystroke")) {
+    if (mode != QLatin1String("startup") && mode != QLatin1String("keystroke") && mode != QLatin1String("memory")) {
         usage();
         return mode == QLatin1String("--help") ? 0 : 2;
     }
@@ -860,8 +1003,12 @@ int main(int argc, char **argv)
     int result = 1;
     if (!prepareHome(options, home, names))
         std::fputs("zinnor_outside_bench: the cold start did not finish its first indexing\n", stderr);
+    else if (mode == QLatin1String("startup"))
+        result = startUp(options, home, names);
+    else if (mode == QLatin1String("keystroke"))
+        result = keystroke(options, home, names);
     else
-        result = mode == QLatin1String("startup") ? startUp(options, home, names) : keystroke(options, home, names);
+        result = memory(options, home, names, root);
     if (xvfb > 0) {
         kill(xvfb, SIGTERM);
         waitpid(xvfb, nullptr, 0);
