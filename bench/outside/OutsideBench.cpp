@@ -22,14 +22,15 @@
 //             before it sends the key to the launcher's clock when the list
 //             takes the rows of that very abbreviation. The first letters and
 //             the narrowing ones are reported apart.
-//  memory     the resident size of the running launcher (VmRSS of
+//  memory     RUNS times, the resident size of the running launcher (VmRSS of
 //             /proc/PID/status, read by this bench) on the cached home and
 //             on a home with nothing but the marker, divided by the items
 //             the full home adds to the search's table: once it is idle
 //             with its window shown (the marker listed, then erased, and the
 //             size settled), while searching (right after each typed
 //             abbreviation's rows are shown: the largest such size and the
-//             last) and once idle again afterwards.
+//             last) and once idle again afterwards; the medians over the
+//             runs.
 //
 // The launcher writes the line of the rows it shows ("results shown: ...")
 // only with ZINNOR_LOG_SHOWN_RESULTS set and zinnor.app.results debug lines
@@ -829,6 +830,24 @@ bool measureMemory(const Options &options, const QString &home, const std::vecto
     }
     for (size_t n = 0; n < qstrlen(MarkerAbbreviation); ++n)
         display.press({BackSpaceKey});
+    // The marker may be listed before the whole index is: the figures count
+    // from the search's table filled after the first indexing.
+    const auto indexed = [&launcher] {
+        bool done = false;
+        for (const Child::Line &line : launcher.lines) {
+            if (line.text.find("First indexing done") != std::string::npos)
+                done = true;
+            else if (done && tableSizeIn(line.text))
+                return true;
+        }
+        return false;
+    };
+    while (!indexed() && monotonicNs() - launcher.forkedAt < IndexingTimeoutNs) {
+        waitForInput(display, launcher, 100'000'000);
+        display.mappedWindows();
+        if (waitpid(launcher.pid(), nullptr, WNOHANG) == launcher.pid())
+            return false;
+    }
     settle(display, launcher);
     figures.idleKilobytes = settledResidentKilobytes(display, launcher);
     for (const std::string &word : words) {
@@ -872,28 +891,47 @@ int memory(const Options &options, const QString &home, const QString &names, co
         return 1;
     }
     const std::vector<std::string> words = abbreviationsOf(names, options.words, 4);
-    MemoryFigures full, empty;
-    if (!measureMemory(options, emptyHome, words, empty) || !measureMemory(options, home, words, full))
-        return 1;
-    const qint64 added = full.items - empty.items;
-    std::printf("abbreviations typed (%zu), %d and %d searches listed\n", words.size(), empty.searches,
-                full.searches);
-    std::printf("search table: %lld items (empty home: %lld; the home adds %lld)\n", qlonglong(full.items),
-                qlonglong(empty.items), qlonglong(added));
-    const auto line = [&](const char *name, qint64 MemoryFigures::*field) {
-        const qint64 a = full.*field, b = empty.*field;
-        if (a < 0 || b < 0) {
-            std::printf("  %-32s n/a\n", name);
-            return;
-        }
-        std::printf("  %-32s %8lld KB  empty home %8lld KB  %6.1f bytes per item\n", name, qlonglong(a),
-                    qlonglong(b), added > 0 ? double(a - b) * 1024.0 / double(added) : 0.0);
+    std::printf("abbreviations typed (%zu), each run on the empty home, then on the full one\n", words.size());
+    struct Field
+    {
+        const char *name;
+        qint64 MemoryFigures::*kilobytes;
+        Figures bytesPerItem;
     };
-    std::printf("resident size (VmRSS):\n");
-    line("idle, window shown", &MemoryFigures::idleKilobytes);
-    line("searching, largest", &MemoryFigures::searchingKilobytes);
-    line("searching, last abbreviation", &MemoryFigures::lastSearchKilobytes);
-    line("idle after searching", &MemoryFigures::afterKilobytes);
+    Field fields[] = {{"idle, window shown", &MemoryFigures::idleKilobytes, {}},
+                      {"searching, largest", &MemoryFigures::searchingKilobytes, {}},
+                      {"searching, last abbreviation", &MemoryFigures::lastSearchKilobytes, {}},
+                      {"idle after searching", &MemoryFigures::afterKilobytes, {}}};
+    for (int run = 0; run < options.runs; ++run) {
+        MemoryFigures full, empty;
+        if (!measureMemory(options, emptyHome, words, empty) || !measureMemory(options, home, words, full))
+            return 1;
+        const qint64 added = full.items - empty.items;
+        std::printf("run %d: search table %lld items (empty home %lld; the home adds %lld), %d and %d searches "
+                    "listed\n",
+                    run + 1, qlonglong(full.items), qlonglong(empty.items), qlonglong(added), empty.searches,
+                    full.searches);
+        for (Field &field : fields) {
+            const qint64 a = full.*field.kilobytes, b = empty.*field.kilobytes;
+            if (a < 0 || b < 0 || added <= 0) {
+                std::printf("  %-32s n/a\n", field.name);
+                continue;
+            }
+            const double perItem = double(a - b) * 1024.0 / double(added);
+            field.bytesPerItem.add(perItem);
+            std::printf("  %-32s %8lld KB  empty home %8lld KB  %6.1f bytes per item\n", field.name, qlonglong(a),
+                        qlonglong(b), perItem);
+        }
+        std::fflush(stdout);
+    }
+    std::printf("\nresident bytes (VmRSS) per item the home adds, over %d runs:\n", options.runs);
+    for (const Field &field : fields) {
+        if (field.bytesPerItem.values.empty())
+            std::printf("  %-32s n/a\n", field.name);
+        else
+            std::printf("  %-32s median %6.1f  (min %.1f, max %.1f)\n", field.name, field.bytesPerItem.median(),
+                        field.bytesPerItem.min(), field.bytesPerItem.max());
+    }
     return 0;
 }
 
@@ -904,10 +942,10 @@ void usage()
               "  startup     RUNS starts with the cached index: window on screen, marker listed, exec -> main(),\n"
               "              beside rofi -dmenu over the same names when rofi is installed\n"
               "  keystroke   key -> list updated in a running launcher, first letters and narrowing keys apart\n"
-              "  memory      resident bytes per item of a running launcher, idle and while searching, less\n"
-              "              those of a launcher on a home with nothing but the marker\n"
+              "  memory      RUNS times: resident bytes per item of a running launcher, idle and while searching,\n"
+              "              less those of a launcher on a home with nothing but the marker\n"
               "  --files N   files of the generated home (100000)\n"
-              "  --runs N    starts measured (5)\n"
+              "  --runs N    starts measured (5; memory: pairs of starts)\n"
               "  --words N   four-letter abbreviations typed (20)\n"
               "  --zinnor P  the launcher to measure (the zinnor beside this program)\n"
               "  --keep F    make the home in F and keep it with its cached index (reused when there)\n"
