@@ -22,6 +22,15 @@
 //             before it sends the key to the launcher's clock when the list
 //             takes the rows of that very abbreviation. The first letters and
 //             the narrowing ones are reported apart.
+//  memory     RUNS times, the resident size of the running launcher (VmRSS of
+//             /proc/PID/status, read by this bench) on the cached home and
+//             on a home with nothing but the marker, divided by the items
+//             the full home adds to the search's table: once it is idle
+//             with its window shown (the marker listed, then erased, and the
+//             size settled), while searching (right after each typed
+//             abbreviation's rows are shown: the largest such size and the
+//             last) and once idle again afterwards; the medians over the
+//             runs.
 //
 //             Beside each key's latency, the processor time the launcher's
 //             main thread spent from the key until that line (its
@@ -916,16 +925,188 @@ int keystroke(const Options &options, const QString &home, const QString &names)
     return all.values.empty() ? 1 : 0;
 }
 
+// A kilobyte figure of another process's /proc/PID/status ("VmRSS:", its
+// resident size now); -1 when it cannot be read.
+qint64 statusKilobytesOf(pid_t pid, const char *field)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// Until the launcher's resident size has stayed the same for two seconds
+// (the room of a search is let go of half a second after it, the heap's free
+// pages a moment later), at most half a minute; the size then.
+qint64 settledResidentKilobytes(Display &display, Child &launcher)
+{
+    const qint64 until = monotonicNs() + 30'000'000'000;
+    qint64 last = -1;
+    int same = 0;
+    while (same < 8 && monotonicNs() < until) {
+        waitForInput(display, launcher, 250'000'000);
+        display.mappedWindows();
+        const qint64 now = statusKilobytesOf(launcher.pid(), "VmRSS:");
+        same = now == last ? same + 1 : 0;
+        last = now;
+    }
+    return last;
+}
+
+std::optional<qint64> tableSizeIn(const std::string &line)
+{
+    static const QRegularExpression pattern(QStringLiteral("search table: ([0-9]+) items"));
+    const QRegularExpressionMatch match = pattern.match(QString::fromStdString(line));
+    return match.hasMatch() ? std::optional<qint64>(match.captured(1).toLongLong()) : std::nullopt;
+}
+
+// One launcher's figures on one home.
+struct MemoryFigures
+{
+    qint64 items = -1;
+    qint64 idleKilobytes = -1;
+    qint64 searchingKilobytes = -1;
+    qint64 lastSearchKilobytes = -1;
+    qint64 afterKilobytes = -1;
+    int searches = 0;
+};
+
+bool measureMemory(const Options &options, const QString &home, const std::vector<std::string> &words,
+                   MemoryFigures &figures)
+{
+    Display display;
+    Child launcher;
+    launcher.start({options.program.toStdString()}, launcherEnvironment(home, QLatin1String(TimedRunRules)),
+                   "/dev/null", home.toStdString());
+    if (hotKeyUntilMapped(display, launcher) < 0 || typeMarkerUntilListed(display, launcher) < 0) {
+        std::fputs("zinnor_outside_bench: the launcher did not show its window or list the marker\n", stderr);
+        launcher.stop();
+        verboseLog(options, launcher);
+        return false;
+    }
+    for (size_t n = 0; n < qstrlen(MarkerAbbreviation); ++n)
+        display.press({BackSpaceKey});
+    // The marker may be listed before the whole index is: the figures count
+    // from the search's table filled after the first indexing.
+    const auto indexed = [&launcher] {
+        bool done = false;
+        for (const Child::Line &line : launcher.lines) {
+            if (line.text.find("First indexing done") != std::string::npos)
+                done = true;
+            else if (done && tableSizeIn(line.text))
+                return true;
+        }
+        return false;
+    };
+    while (!indexed() && monotonicNs() - launcher.forkedAt < IndexingTimeoutNs) {
+        waitForInput(display, launcher, 100'000'000);
+        display.mappedWindows();
+        if (waitpid(launcher.pid(), nullptr, WNOHANG) == launcher.pid())
+            return false;
+    }
+    settle(display, launcher);
+    figures.idleKilobytes = settledResidentKilobytes(display, launcher);
+    for (const std::string &word : words) {
+        for (size_t length = 1; length <= word.size(); ++length) {
+            const size_t from = launcher.lines.size();
+            display.type(word.substr(length - 1, 1));
+            if (waitForShown(display, launcher, from, word.substr(0, length), KeyTimeoutNs, false) < 0)
+                continue;
+            const qint64 size = statusKilobytesOf(launcher.pid(), "VmRSS:");
+            figures.searchingKilobytes = std::max(figures.searchingKilobytes, size);
+            figures.lastSearchKilobytes = size;
+            ++figures.searches;
+        }
+        for (size_t n = 0; n < word.size(); ++n)
+            display.press({BackSpaceKey});
+        settle(display, launcher, 100'000'000);
+    }
+    figures.afterKilobytes = settledResidentKilobytes(display, launcher);
+    for (const Child::Line &line : launcher.lines)
+        if (const auto items = tableSizeIn(line.text))
+            figures.items = *items;
+    launcher.stop();
+    verboseLog(options, launcher);
+    return figures.idleKilobytes > 0 && figures.items >= 0;
+}
+
+int memory(const Options &options, const QString &home, const QString &names, const QString &root)
+{
+    // The peer: the same launcher on a home with nothing but the marker.
+    Options emptyOptions = options;
+    emptyOptions.files = 0;
+    const QString emptyHome = root + QStringLiteral("/empty-home");
+    if (!prepareHome(emptyOptions, emptyHome, root + QStringLiteral("/empty-names.txt"))) {
+        std::fputs("zinnor_outside_bench: the cold start of the empty home did not finish its first indexing\n",
+                   stderr);
+        return 1;
+    }
+    Display display;
+    if (!display.isUsable() || !display.canType("abcdefghijklmnopqrstuvwxyz")) {
+        std::fputs("zinnor_outside_bench: the display, its XTEST extension or the keys are missing\n", stderr);
+        return 1;
+    }
+    const std::vector<std::string> words = abbreviationsOf(names, options.words, 4);
+    std::printf("abbreviations typed (%zu), each run on the empty home, then on the full one\n", words.size());
+    struct Field
+    {
+        const char *name;
+        qint64 MemoryFigures::*kilobytes;
+        Figures bytesPerItem;
+    };
+    Field fields[] = {{"idle, window shown", &MemoryFigures::idleKilobytes, {}},
+                      {"searching, largest", &MemoryFigures::searchingKilobytes, {}},
+                      {"searching, last abbreviation", &MemoryFigures::lastSearchKilobytes, {}},
+                      {"idle after searching", &MemoryFigures::afterKilobytes, {}}};
+    for (int run = 0; run < options.runs; ++run) {
+        MemoryFigures full, empty;
+        if (!measureMemory(options, emptyHome, words, empty) || !measureMemory(options, home, words, full))
+            return 1;
+        const qint64 added = full.items - empty.items;
+        std::printf("run %d: search table %lld items (empty home %lld; the home adds %lld), %d and %d searches "
+                    "listed\n",
+                    run + 1, qlonglong(full.items), qlonglong(empty.items), qlonglong(added), empty.searches,
+                    full.searches);
+        for (Field &field : fields) {
+            const qint64 a = full.*field.kilobytes, b = empty.*field.kilobytes;
+            if (a < 0 || b < 0 || added <= 0) {
+                std::printf("  %-32s n/a\n", field.name);
+                continue;
+            }
+            const double perItem = double(a - b) * 1024.0 / double(added);
+            field.bytesPerItem.add(perItem);
+            std::printf("  %-32s %8lld KB  empty home %8lld KB  %6.1f bytes per item\n", field.name, qlonglong(a),
+                        qlonglong(b), perItem);
+        }
+        std::fflush(stdout);
+    }
+    std::printf("\nresident bytes (VmRSS) per item the home adds, over %d runs:\n", options.runs);
+    for (const Field &field : fields) {
+        if (field.bytesPerItem.values.empty())
+            std::printf("  %-32s n/a\n", field.name);
+        else
+            std::printf("  %-32s median %6.1f  (min %.1f, max %.1f)\n", field.name, field.bytesPerItem.median(),
+                        field.bytesPerItem.min(), field.bytesPerItem.max());
+    }
+    return 0;
+}
+
 void usage()
 {
-    std::puts("usage: zinnor_outside_bench startup|keystroke [--files N] [--runs N] [--words N] [--zinnor PROGRAM]\n"
-              "                            [--keep FOLDER] [--no-peer] [--while-loading] [--cold] [--verbose]\n"
-              "                            [--log-rules RULES] [--debug-options]\n"
+    std::puts("usage: zinnor_outside_bench startup|keystroke|memory [--files N] [--runs N] [--words N]\n"
+              "                            [--zinnor PROGRAM] [--keep FOLDER] [--no-peer] [--while-loading] [--cold]\n"
+              "                            [--verbose] [--log-rules RULES] [--debug-options]\n"
               "  startup     RUNS starts with the cached index: window on screen, marker listed, exec -> main(),\n"
               "              beside rofi -dmenu over the same names when rofi is installed\n"
               "  keystroke   key -> list updated in a running launcher, first letters and narrowing keys apart\n"
+              "  memory      RUNS times: resident bytes per item of a running launcher, idle and while searching,\n"
+              "              less those of a launcher on a home with nothing but the marker\n"
               "  --files N   files of the generated home (100000)\n"
-              "  --runs N    starts measured (5)\n"
+              "  --runs N    starts measured (5; memory: pairs of starts)\n"
               "  --words N   four-letter abbreviations typed (20)\n"
               "  --zinnor P  the launcher to measure (the zinnor beside this program)\n"
               "  --keep F    make the home in F and keep it with its cached index (reused when there)\n"
@@ -974,7 +1155,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     const QString mode = arguments.value(0);
-    if (mode != QLatin1String("startup") && mode != QLatin1String("keystroke")) {
+    if (mode != QLatin1String("startup") && mode != QLatin1String("keystroke") && mode != QLatin1String("memory")) {
         usage();
         return mode == QLatin1String("--help") ? 0 : 2;
     }
@@ -1031,8 +1212,12 @@ int main(int argc, char **argv)
     int result = 1;
     if (!prepareHome(options, home, names))
         std::fputs("zinnor_outside_bench: the cold start did not finish its first indexing\n", stderr);
+    else if (mode == QLatin1String("startup"))
+        result = startUp(options, home, names);
+    else if (mode == QLatin1String("keystroke"))
+        result = keystroke(options, home, names);
     else
-        result = mode == QLatin1String("startup") ? startUp(options, home, names) : keystroke(options, home, names);
+        result = memory(options, home, names, root);
     if (xvfb > 0) {
         kill(xvfb, SIGTERM);
         waitpid(xvfb, nullptr, 0);

@@ -673,6 +673,8 @@ void QVZRAbbreviationSearch::finishBackgroundFill()
     state.indexContent = state.fillingContent;
     state.indexFilled = true;
     dropBackgroundFill();
+    // For the benches that divide the launcher's memory by its items.
+    qCDebug(lcAppResults, "search table: %lld items", qlonglong(state.index.size()));
     // The old table is gone, and reading the index made a key of every item.
     QVReleaseFreeMemory();
     if (std::exchange(state.searchWhenFilled, false) && !state.waitingText.isNull())

@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QTest>
 #include <QUrl>
 #include <QTimer>
@@ -854,6 +855,30 @@ TEST_F(AbbreviationSearch, ChangedIndexIsWalkedAgain)
     const auto result = m_controller->abbreviationSearch().performAbbreviationSearch(QStringLiteral("al"));
     ASSERT_TRUE(result);
     EXPECT_TRUE(namesOf(*result).contains(QStringLiteral("Alps")));
+}
+
+// The memory bench divides the launcher's size by the items of the search's
+// table: each fill of the table says how many it holds, at debug level of
+// the results category only (off unless switched on).
+TEST_F(AbbreviationSearch, EachFillOfTheTableTellsItsItemsWhenAskedFor)
+{
+    index({QStringLiteral("Alpine"), QStringLiteral("Binder")});
+    QLoggingCategory::setFilterRules(QStringLiteral("zinnor.app.results.debug=false"));
+    {
+        QVTest::LogCapture log;
+        ASSERT_TRUE(m_controller->abbreviationSearch().performAbbreviationSearch(QStringLiteral("a")));
+        EXPECT_TRUE(log.messages().filter(QStringLiteral("search table:")).isEmpty());
+    }
+    QLoggingCategory::setFilterRules(QStringLiteral("zinnor.app.results.debug=true"));
+    m_store->items.append(makeItem(QStringLiteral("Alps")));
+    QVNotificationCenter::defaultCenter().post(QVZRIndexingRuleItemsDidChangeNotification);
+    {
+        QVTest::LogCapture log;
+        ASSERT_TRUE(m_controller->abbreviationSearch().performAbbreviationSearch(QStringLiteral("al")));
+        EXPECT_EQ(log.messages().filter(QStringLiteral("search table:")),
+                  QStringList{QStringLiteral("search table: 3 items")});
+    }
+    QLoggingCategory::setFilterRules(QString());
 }
 
 TEST_F(AbbreviationSearch, ItemsChangedSinceTheLastSearchAreReadAgain)
