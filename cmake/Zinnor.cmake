@@ -296,7 +296,7 @@ endfunction()
 # zinnor_batch_sources(<target>)
 # Splits a target's sources into unity batches of at most
 # ZINNOR_UNITY_BATCH_KB kilobytes each (see the top CMakeLists.txt), times
-# the target's ZINNOR_UNITY_BATCH_SCALE; a source of its own that is larger
+# the target's ZINNOR_UNITY_BATCH_SCALE; a source of half that size or more
 # makes a batch alone. Generated sources not written yet count as empty.
 function(zinnor_batch_sources target)
   get_target_property(unity ${target} UNITY_BUILD)
@@ -322,15 +322,20 @@ function(zinnor_batch_sources target)
     if(EXISTS ${path})
       file(SIZE ${path} size)
     endif()
-    if(bytes GREATER 0)
-      math(EXPR total "${bytes} + ${size}")
-      if(total GREATER budget)
-        math(EXPR batch "${batch} + 1")
-        set(bytes 0)
-      endif()
+    math(EXPR total "${bytes} + ${size}")
+    math(EXPR twice "${size} * 2")
+    if(bytes GREATER 0 AND (total GREATER budget OR twice GREATER_EQUAL budget))
+      math(EXPR batch "${batch} + 1")
+      set(bytes 0)
     endif()
     set_source_files_properties(${path} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${target}_${batch})
     math(EXPR bytes "${bytes} + ${size}")
+    # A source of half the budget or more is a batch of its own: beside it,
+    # an edit to a small source would compile the large one again too.
+    if(twice GREATER_EQUAL budget)
+      math(EXPR batch "${batch} + 1")
+      set(bytes 0)
+    endif()
   endforeach()
   set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
 endfunction()
