@@ -45,7 +45,7 @@ else
   start=${EPOCHREALTIME/./}
   before=$(cpu)
   "${pin[@]}" cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  "${pin[@]}" cmake --build build --parallel "$JOBS" --target zinnor >/dev/null
+  "${pin[@]}" cmake --build build --parallel "$JOBS" --target zinnor_program >/dev/null
   printf 'fresh-clone: the program built in %d s wall, %d s CPU (user and system)\n' \
     $(((${EPOCHREALTIME/./} - start) / 1000000)) $((($(cpu) - before) / $(getconf CLK_TCK)))
 fi

@@ -154,8 +154,8 @@ endfunction()
 #                 [X11_SERVER [X11_IN_TURN <tests...>] [X11_OWN_SERVER <tests...>]]
 #                 [WAYLAND_SESSION] [FULL_LEAK_STACKS])
 # One test executable per subsystem, made of the test sources listed (paths
-# below its folder, in alphabetical order); each test is registered with
-# CTest under its own behaviour name. Tests find the build's programs and
+# below its folder, in alphabetical order); each test suite is registered
+# with CTest as <target>.<suite> (zinnor_register_tests). Tests find the build's programs and
 # resources and the checkout's fixtures through TestPaths.h, not through
 # compile definitions: those would carry the checkout's path into every
 # test object and keep a clone elsewhere from the compiler cache.
@@ -178,8 +178,9 @@ endfunction()
 # root-window properties), take turns (a resource lock) and leave it as they
 # found it; each starts with no key or button down. Those that X11_OWN_SERVER
 # names need a server of their own (they run a window manager or change the
-# keyboard layout): each starts one, as the test program does when run by
-# hand, and runs alone. Tests are named as gtest filters name them (Suite.*, Suite.Name,
+# keyboard layout): the process of each of their entries (a suite's tests
+# of this kind) starts one, as the test program does when run by hand, and
+# runs alone. Tests are named as gtest filters name them (Suite.*, Suite.Name,
 # */Instance). The application of such a program is a QApplication on Qt's
 # X11 platform connected to that display (tests/support/X11TestDisplay.h).
 #
@@ -237,8 +238,7 @@ function(zinnor_add_test target)
     return()
   endif()
   if(NOT ARG_X11_SERVER)
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${leakStacks})
+    zinnor_register_tests(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${leakStacks})
     return()
   endif()
 
@@ -250,23 +250,53 @@ function(zinnor_add_test target)
     COMMAND ${PROJECT_SOURCE_DIR}/tests/support/x11-test-server stop ${server})
   set_tests_properties(${target}.StartX11Server PROPERTIES FIXTURES_SETUP ${fixture})
   set_tests_properties(${target}.StopX11Server PROPERTIES FIXTURES_CLEANUP ${fixture})
-  list(JOIN ARG_X11_IN_TURN ":" inTurn)
-  list(JOIN ARG_X11_OWN_SERVER ":" ownServer)
   # The shared main chooses the platform itself.
   # A test with a server of its own moves the focus under its window manager
   # and waits for what follows; beside seven others on a loaded machine those
   # steps fell behind its waits, so it runs alone.
-  if(ownServer)
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "${ownServer}" PROPERTIES RUN_SERIAL TRUE
-      ${leakStacks})
+  zinnor_register_tests(${target}
+    PROPERTIES ENVIRONMENT "ZINNOR_TEST_X11_SERVER_CONCURRENT=${server}" FIXTURES_REQUIRED ${fixture} ${leakStacks}
+    IN_TURN ${ARG_X11_IN_TURN}
+    IN_TURN_PROPERTIES ENVIRONMENT "ZINNOR_TEST_X11_SERVER=${server}" FIXTURES_REQUIRED ${fixture}
+      RESOURCE_LOCK ${fixture} ${leakStacks}
+    OWN_SERVER ${ARG_X11_OWN_SERVER}
+    OWN_SERVER_PROPERTIES RUN_SERIAL TRUE ${leakStacks})
+endfunction()
+
+# zinnor_register_tests(<target> PROPERTIES <test properties...>
+#                       [IN_TURN <patterns...> IN_TURN_PROPERTIES <test properties...>]
+#                       [OWN_SERVER <patterns...> OWN_SERVER_PROPERTIES <test properties...>])
+# Registers a test program's tests with CTest when CTest starts, as the
+# program lists them then (cmake/TestEntries.cmake): one entry per test suite,
+# and one per suite for the tests that the gtest filter patterns of IN_TURN
+# or OWN_SERVER name, each with the properties given for its kind. The list
+# is read again whenever the program is newer than it.
+function(zinnor_register_tests target)
+  cmake_parse_arguments(ARG "" "" "PROPERTIES;IN_TURN;IN_TURN_PROPERTIES;OWN_SERVER;OWN_SERVER_PROPERTIES" ${ARGN})
+  set(base ${CMAKE_CURRENT_BINARY_DIR}/${target}_entries)
+  set(arguments "")
+  foreach(key IN ITEMS PROPERTIES IN_TURN IN_TURN_PROPERTIES OWN_SERVER OWN_SERVER_PROPERTIES)
+    string(APPEND arguments "\n    ${key}")
+    foreach(value IN LISTS ARG_${key})
+      string(APPEND arguments " [==[${value}]==]")
+    endforeach()
+  endforeach()
+  file(GENERATE OUTPUT ${base}_include.cmake CONTENT
+"if(EXISTS \"$<TARGET_FILE:${target}>\")
+  if(NOT EXISTS \"${base}_tests.cmake\" OR
+     NOT \"${base}_tests.cmake\" IS_NEWER_THAN \"$<TARGET_FILE:${target}>\" OR
+     NOT \"${base}_tests.cmake\" IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\" OR
+     NOT \"${base}_tests.cmake\" IS_NEWER_THAN \"${PROJECT_SOURCE_DIR}/cmake/TestEntries.cmake\")
+    include(\"${PROJECT_SOURCE_DIR}/cmake/TestEntries.cmake\")
+    zinnor_write_test_entries(PROGRAM \"$<TARGET_FILE:${target}>\" NAME ${target}
+      WORKING_DIRECTORY \"${CMAKE_CURRENT_BINARY_DIR}\" OUTPUT \"${base}_tests.cmake\" TIMEOUT 60${arguments})
   endif()
-  if(inTurn)
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "${inTurn}-${ownServer}"
-      PROPERTIES ENVIRONMENT "ZINNOR_TEST_X11_SERVER=${server}" FIXTURES_REQUIRED ${fixture}
-        RESOURCE_LOCK ${fixture} ${leakStacks})
-  endif()
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "-${inTurn}:${ownServer}"
-    PROPERTIES ENVIRONMENT "ZINNOR_TEST_X11_SERVER_CONCURRENT=${server}" FIXTURES_REQUIRED ${fixture} ${leakStacks})
+  include(\"${base}_tests.cmake\")
+else()
+  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${base}_include.cmake)
 endfunction()
 
 # zinnor_add_resources(<target> FILES <files...>)
@@ -320,7 +350,7 @@ endfunction()
 # zinnor_batch_sources(<target>)
 # Splits a target's sources into unity batches of at most
 # ZINNOR_UNITY_BATCH_KB kilobytes each (see the top CMakeLists.txt), times
-# the target's ZINNOR_UNITY_BATCH_SCALE; a source of its own that is larger
+# the target's ZINNOR_UNITY_BATCH_SCALE; a source of half that size or more
 # makes a batch alone. Generated sources not written yet count as empty.
 function(zinnor_batch_sources target)
   get_target_property(unity ${target} UNITY_BUILD)
@@ -346,15 +376,20 @@ function(zinnor_batch_sources target)
     if(EXISTS ${path})
       file(SIZE ${path} size)
     endif()
-    if(bytes GREATER 0)
-      math(EXPR total "${bytes} + ${size}")
-      if(total GREATER budget)
-        math(EXPR batch "${batch} + 1")
-        set(bytes 0)
-      endif()
+    math(EXPR total "${bytes} + ${size}")
+    math(EXPR twice "${size} * 2")
+    if(bytes GREATER 0 AND (total GREATER budget OR twice GREATER_EQUAL budget))
+      math(EXPR batch "${batch} + 1")
+      set(bytes 0)
     endif()
     set_source_files_properties(${path} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${target}_${batch})
     math(EXPR bytes "${bytes} + ${size}")
+    # A source of half the budget or more is a batch of its own: beside it,
+    # an edit to a small source would compile the large one again too.
+    if(twice GREATER_EQUAL budget)
+      math(EXPR batch "${batch} + 1")
+      set(bytes 0)
+    endif()
   endforeach()
   set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
 endfunction()

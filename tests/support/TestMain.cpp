@@ -14,6 +14,10 @@
 
 namespace {
 
+// The exit code of a run whose tests were all skipped (CTest's
+// SKIP_RETURN_CODE, see cmake/TestEntries.cmake).
+constexpr int kAllSkipped = 77;
+
 // Whether a test of this same program started this process, which then keeps
 // the temporary home it inherits (a home of its own would be left behind
 // when the process is killed or dies): a death test's child in the
@@ -80,6 +84,13 @@ int main(int argc, char **argv)
             program.display->filterTests();
         result = RUN_ALL_TESTS();
     }
+    // A run whose tests were all skipped (a helper that only another test
+    // starts, a tool that is missing) says so to CTest, which reports its
+    // entry as skipped rather than passed.
+    const ::testing::UnitTest &tests = *::testing::UnitTest::GetInstance();
+    if (result == 0 && !startedByATest(argc, argv) && tests.skipped_test_count() > 0
+        && tests.successful_test_count() == 0 && tests.failed_test_count() == 0)
+        result = kAllSkipped;
     if (program.display)
         program.display->tearDown();
     return result;
