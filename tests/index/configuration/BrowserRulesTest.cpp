@@ -726,10 +726,12 @@ TEST_F(BrowserRules, EveryBrowserSourceStoresItsTokenAndReadsItsFiles)
         EXPECT_EQ(QVZRBrowserNameForBundleIdentifier(application),
                   c.browser ? QString::fromLatin1(c.browser) : QString());
         EXPECT_EQ(application.isNull(), c.browser == nullptr);
-        if (c.application)
+        if (c.application) {
             EXPECT_EQ(application, QString::fromLatin1(c.application));
-        if (c.browser)
+        }
+        if (c.browser) {
             EXPECT_TRUE(rule->ruleDescription().contains(QLatin1String(c.browser)));
+        }
         for (const char *folder : {"Library", ".opera", "notes"})
             QDir(home + u'/' + QLatin1String(folder)).removeRecursively();
         for (const QString &folder : {firefox, chrome, chromium, opera})
