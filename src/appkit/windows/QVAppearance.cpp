@@ -9,6 +9,7 @@
 #include <QDBusVariant>
 #include <QEvent>
 #include <QStyle>
+#include <QWidget>
 
 namespace {
 
@@ -176,16 +177,27 @@ QPalette QVAppearance::standardPalette(bool dark)
     return palette;
 }
 
-void QVAppearance::applyStandardPaletteWhenKnown(QVAppearance &appearance)
+void QVAppearance::matchStandardPalette(QVAppearance &appearance)
 {
-    const auto apply = [&appearance] {
+    const auto match = [&appearance] {
         const bool dark = appearance.isDark();
         if (paletteIsDark(QGuiApplication::palette()) != dark)
             QApplication::setPalette(standardPalette(dark));
     };
-    if (appearance.hasPortalAnswer()) {
-        apply();
-        return;
-    }
-    QObject::connect(&appearance, &QVAppearance::portalAnswered, &appearance, apply, Qt::SingleShotConnection);
+    connect(&appearance, &QVAppearance::darkChanged, &appearance, match);
+    if (appearance.hasPortalAnswer())
+        match();
+    else
+        connect(&appearance, &QVAppearance::portalAnswered, &appearance, match, Qt::SingleShotConnection);
+}
+
+void QVAppearance::followWithWindowColor(QWidget *window, const QColor &light, QVAppearance &appearance)
+{
+    const auto apply = [window, light](bool dark) {
+        QPalette palette = window->palette();
+        palette.setColor(QPalette::Window, dark ? standardPalette(true).color(QPalette::Window) : light);
+        window->setPalette(palette);
+    };
+    apply(appearance.isDark());
+    connect(&appearance, &QVAppearance::darkChanged, window, apply);
 }

@@ -24,6 +24,7 @@ class QDBusError;
 class QDBusMessage;
 class QDBusPendingCallWatcher;
 class QDBusVariant;
+class QWidget;
 
 class QVAppearance : public QObject
 {
@@ -53,9 +54,14 @@ public:
     // the style's own for light, a dark one of the same roles for dark.
     static QPalette standardPalette(bool dark);
     // Gives the application (its stock widgets) the standard palette of the
-    // appearance when the current one does not match it. For start-up: once
-    // the portal answered, or at once when it has.
-    static void applyStandardPaletteWhenKnown(QVAppearance &appearance);
+    // appearance when the current one does not match it: once the portal
+    // answered (at once when it has), and again whenever the appearance
+    // changes. Called once at start.
+    static void matchStandardPalette(QVAppearance &appearance);
+    // Gives the window the colour as its background while the appearance is
+    // light, and the dark standard palette's while it is dark, now and on
+    // every change (for windows that draw on white).
+    static void followWithWindowColor(QWidget *window, const QColor &light, QVAppearance &appearance = shared());
 
 signals:
     // The portal answered its first question (or could not be asked).

@@ -212,16 +212,29 @@ TEST_F(Appearance, ASettingChangedThatFlipsItIsToldOnce)
     EXPECT_EQ(appearance->colorScheme(), 1u);
 }
 
-TEST_F(Appearance, StockWidgetsGetTheMatchingPaletteOnceTheAnswerIsKnown)
+TEST_F(Appearance, StockWidgetsAndWindowsFollowTheAnswer)
 {
     QApplication::setPalette(kLight);
     FakeSettingsPortal portal(bus, 1u);
     ASSERT_TRUE(portal.isValid());
     QVAppearance appearance(client());
-    QVAppearance::applyStandardPaletteWhenKnown(appearance);
+    QVAppearance::matchStandardPalette(appearance);
+    QWidget window;
+    QVAppearance::followWithWindowColor(&window, Qt::white, appearance);
+    // Light until the portal answers.
     EXPECT_FALSE(QVAppearance::paletteIsDark(QApplication::palette()));
+    EXPECT_EQ(window.palette().color(QPalette::Window), QColor(Qt::white));
+
     QSignalSpy answer(&appearance, &QVAppearance::portalAnswered);
     ASSERT_TRUE(answer.wait(5000));
     EXPECT_TRUE(QVAppearance::paletteIsDark(QApplication::palette()));
-    EXPECT_TRUE(appearance.isDark());
+    EXPECT_TRUE(QVAppearance::paletteIsDark(window.palette()));
+
+    // Back to light with the desktop.
+    QSignalSpy changed(&appearance, &QVAppearance::darkChanged);
+    portal.sendSchemeChanged(2);
+    ASSERT_TRUE(changed.wait(5000));
+    EXPECT_FALSE(QVAppearance::paletteIsDark(QApplication::palette()));
+    EXPECT_EQ(window.palette().color(QPalette::Window), QColor(Qt::white));
+    EXPECT_EQ(changed.size(), 1);
 }
