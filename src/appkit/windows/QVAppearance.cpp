@@ -41,7 +41,9 @@ QVAppearance &QVAppearance::shared()
     return *appearance;
 }
 
-QVAppearance::QVAppearance(std::optional<QDBusConnection> bus, QObject *parent) : QObject(parent), m_bus(std::move(bus))
+QVAppearance::QVAppearance(std::optional<QDBusConnection> bus, QObject *parent)
+    : QObject(parent)
+    , m_bus(std::move(bus))
 {
     m_dark = isDark();
     if (qApp)
@@ -80,7 +82,8 @@ void QVAppearance::readFinished(QDBusPendingCallWatcher *watcher, const QString 
     const QDBusMessage reply = watcher->reply();
     if (reply.type() == QDBusMessage::ErrorMessage) {
         // A portal older than ReadOne still has Read.
-        if (method == QLatin1String("ReadOne") && reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.UnknownMethod")) {
+        if (method == QLatin1String("ReadOne")
+            && reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.UnknownMethod")) {
             read(QStringLiteral("Read"));
             return;
         }

@@ -115,8 +115,8 @@ TEST(AppearanceDecision, ThePortalsPreferenceWinsElseThePaletteDecides)
         const QPalette *palette;
         bool expected;
     } cases[] = {
-        {1u, &kLight, true},  {2u, &kDark, false}, {2u, &kLight, false},       {0u, &kLight, false},
-        {0u, &kDark, true},   {7u, &kDark, true},  {std::nullopt, &kDark, true}, {std::nullopt, &kLight, false},
+        {1u, &kLight, true}, {2u, &kDark, false}, {2u, &kLight, false},         {0u, &kLight, false},
+        {0u, &kDark, true},  {7u, &kDark, true},  {std::nullopt, &kDark, true}, {std::nullopt, &kLight, false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(QVAppearance::isDarkAppearance(c.scheme, *c.palette), c.expected)
