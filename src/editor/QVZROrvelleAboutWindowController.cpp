@@ -1,5 +1,6 @@
 #include "QVZROrvelleAboutWindowController.h"
 
+#include "QVAppearance.h"
 #include "QVBundle.h"
 #include "QVZREditorViews.h"
 #include "QVZROrvelleLocations.h"
@@ -58,9 +59,7 @@ QVZROrvelleAboutWindowController::QVZROrvelleAboutWindowController()
     m_window = new QWidget(nullptr, Qt::Window);
     m_window->setAttribute(Qt::WA_DeleteOnClose);
     m_window->setWindowTitle(QVZROrvelleLocalizedString(QStringLiteral("About Orvelle")));
-    QPalette palette = m_window->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    m_window->setPalette(palette);
+    QVAppearance::followWithWindowColor(m_window, Qt::white);
     m_window->setAutoFillBackground(true);
     // A closed window ends the controller: the next request makes a new one.
     m_window->installEventFilter(this);

@@ -1,5 +1,6 @@
 #include "QVZROrvelleApplication.h"
 
+#include "QVAppearance.h"
 #include "QVModalAlert.h"
 #include "QVZRHandOffMessage.h"
 #include "QVZROrvelleAboutWindowController.h"
@@ -94,6 +95,9 @@ int QVZROrvelleApplicationMain(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Orvelle"));
     QApplication::setDesktopFileName(QStringLiteral("org.zinnor.Orvelle"));
     QApplication::setQuitOnLastWindowClosed(true);
+    // Asked without waiting; the stock widgets take its palette when the
+    // answer comes.
+    QVAppearance::matchStandardPalette(QVAppearance::shared());
 
     QVZRHandOffMessage message;
     message.files = QVZROrvelleFilesFromArguments(application.arguments().mid(1), QDir::currentPath());

@@ -1,5 +1,6 @@
 #include "QVZROrvelleWindowController.h"
 
+#include "QVAppearance.h"
 #include "QVArchiveEntryPath.h"
 #include "QVArchiveLinks.h"
 #include "QVBundle.h"
@@ -441,9 +442,7 @@ void QVZROrvelleWindowController::buildWindow()
     m_window->setAttribute(Qt::WA_DeleteOnClose, false);
     m_window->setDelegate(this);
     m_window->setWindowTitle(QStringLiteral("Orvelle"));
-    QPalette palette = m_window->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    m_window->setPalette(palette);
+    QVAppearance::followWithWindowColor(m_window, Qt::white);
 
     m_contentStack = new QStackedWidget;
 

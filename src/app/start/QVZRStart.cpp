@@ -1,6 +1,7 @@
 #include "QVZRStart.h"
 
 #include "QVAlertPresenters.h"
+#include "QVAppearance.h"
 #include "QVBundle.h"
 #include "QVCrashRecord.h"
 #include "QVFileBrowserServices.h"
@@ -190,6 +191,9 @@ int QVZRStartApplication(int argc, char **argv, const std::function<void()> &sta
     QVInstallFileBrowserRevealHandlers();
     // Under a bare window manager items would otherwise show no icons.
     QVIconTheme::useInstalledThemeForMissingIcons();
+    // The desktop's light or dark appearance is asked without waiting; the
+    // stock widgets take its palette when the answer comes.
+    QVAppearance::matchStandardPalette(QVAppearance::shared());
     const auto bundle = QVBundle::mainBundle();
     const QString name = bundle->objectForInfoDictionaryKey(QStringLiteral("CFBundleName")).toString();
     const QString version = bundle->objectForInfoDictionaryKey(QStringLiteral("CFBundleShortVersionString")).toString();

@@ -103,7 +103,7 @@ public:
     // then the base theme.
     static std::shared_ptr<QVZRTheme> themeWithIdentifier(const QString &identifier, bool dark);
     // The theme the user defaults ask for, for an appearance that is dark or
-    // not (QVZRThemeAppearance tells the system's).
+    // not (QVAppearance tells the desktop's).
     static std::shared_ptr<QVZRTheme> preferredThemeForAppearance(bool appearanceIsDark);
     // A newly loaded base theme; logs "Error: Base theme not found" and gives
     // null when there is no base bundle.

@@ -22,6 +22,7 @@
 #include "QVZRBackgroundView.h"
 #include "QVZRFrontApplication.h"
 #include "QVZRIndexingRule.h"
+#include "QVAppearance.h"
 #include "QVZRInputAreaView.h"
 #include "QVZRItemListTableView.h"
 #include "QVZRItemListViewController.h"
@@ -33,7 +34,6 @@
 #include "QVZRTextInputHandler.h"
 #include "QVZRTextInputTextField.h"
 #include "QVZRTheme.h"
-#include "QVZRThemeAppearance.h"
 #include "QVZRThemesRule.h"
 #include "QVZRWindowDelegate.h"
 #include "QVZRWindowItemListDelegate.h"
@@ -144,6 +144,7 @@ QVZRWindow::QVZRWindow(QWidget *parent)
     defaults().observe(kNonactivatingMode, this, [this] { nonactivatingModeDidChange(); });
     defaults().observe(QVZRTheme::themeDefaultsKey(), this, [this] { setTheme(preferredTheme()); });
     defaults().observe(QVZRTheme::themeAppearanceDefaultsKey(), this, [this] { setTheme(preferredTheme()); });
+    connect(&QVAppearance::shared(), &QVAppearance::darkChanged, this, [this] { setTheme(preferredTheme()); });
     QVNotificationCenter::defaultCenter().addObserver(
         QVZRIndexingRuleItemsDidChangeNotification, this,
         [this](const QVNotification &notification) { ruleItemsDidChange(notification.object); });
@@ -435,7 +436,7 @@ bool QVZRWindow::isItemListOpen() const
 
 std::shared_ptr<QVZRTheme> QVZRWindow::preferredTheme() const
 {
-    return QVZRTheme::preferredThemeForAppearance(QVZRThemeAppearance::systemAppearanceIsDark());
+    return QVZRTheme::preferredThemeForAppearance(QVAppearance::shared().isDark());
 }
 
 void QVZRWindow::setTheme(std::shared_ptr<QVZRTheme> theme)

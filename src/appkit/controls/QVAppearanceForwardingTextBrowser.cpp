@@ -1,5 +1,6 @@
 #include "QVAppearanceForwardingTextBrowser.h"
 
+#include "QVAppearance.h"
 #include "QVWindowExtensions.h"
 
 #include <QEvent>
@@ -8,6 +9,8 @@
 QVAppearanceForwardingTextBrowser::QVAppearanceForwardingTextBrowser(QWidget *parent) : QTextBrowser(parent)
 {
     setOpenExternalLinks(false);
+    connect(&QVAppearance::shared(), &QVAppearance::darkChanged, this,
+            &QVAppearanceForwardingTextBrowser::forwardAppearance);
 }
 
 void QVAppearanceForwardingTextBrowser::setAppearanceStyleSheets(const QString &aqua, const QString &darkAqua)

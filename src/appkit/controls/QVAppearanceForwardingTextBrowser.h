@@ -1,7 +1,8 @@
 // A rich-text page (the update window's release notes) that follows the
 // desktop's light or dark appearance: it has a style sheet for each, named
-// "aqua" (light) and "dark-aqua" (dark), and when the appearance changes it
-// lays its page out again with the other one. No page runs scripts here; the
+// "aqua" (light) and "dark-aqua" (dark), and when the appearance changes
+// (QVAppearance, or a palette of its own) it lays its page out again with
+// the other one. No page runs scripts here; the
 // style sheets are all the page learns. Main thread only.
 #pragma once
 
@@ -19,7 +20,8 @@ public:
     void setPageHtml(const QString &html);
     QString pageHtml() const { return m_html; }
 
-    // "aqua" or "dark-aqua", from the browser's palette.
+    // "aqua" or "dark-aqua": the desktop's appearance, or the browser's
+    // palette when it was given one (effectiveAppearanceIsDark()).
     QString appearanceName() const;
     // Applies the style sheet of the current appearance (when it changed),
     // keeping the scroll position.

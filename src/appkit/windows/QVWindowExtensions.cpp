@@ -1,6 +1,6 @@
 #include "QVWindowExtensions.h"
 
-#include "QVColor.h"
+#include "QVAppearance.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -37,15 +37,21 @@ QWidget *hitTest(QWidget *window, const QPoint &point)
 
 bool appearanceIsDark(const QPalette &palette)
 {
-    return isDark(palette.color(QPalette::Active, QPalette::Window));
+    return QVAppearance::paletteIsDark(palette);
 }
 
 bool effectiveAppearanceIsDark(const QWidget *widget)
 {
-    return widget ? appearanceIsDark(widget->palette()) : applicationEffectiveAppearanceIsDark();
+    // A widget given a palette of its own (or inside one that was) looks as
+    // its palette does; any other as the desktop's appearance.
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (w->testAttribute(Qt::WA_SetPalette))
+            return appearanceIsDark(widget->palette());
+    }
+    return applicationEffectiveAppearanceIsDark();
 }
 
 bool applicationEffectiveAppearanceIsDark()
 {
-    return appearanceIsDark(QApplication::palette());
+    return QVAppearance::shared().isDark();
 }

@@ -17,8 +17,11 @@ bool isFullScreen(const QWidget *window);
 // coordinates), the window itself where no child is, null outside it.
 QWidget *hitTest(QWidget *window, const QPoint &point);
 
-// Dark when the palette's window colour is dark (QVColor.h's isDark).
+// Dark when the palette's window colour is dark (QVAppearance's palette
+// rule).
 bool appearanceIsDark(const QPalette &palette);
+// A widget with a palette of its own (or inside a widget with one): that
+// palette's; any other: the desktop's appearance.
 bool effectiveAppearanceIsDark(const QWidget *widget);
-// The application's palette.
+// The desktop's appearance (QVAppearance::shared()).
 bool applicationEffectiveAppearanceIsDark();

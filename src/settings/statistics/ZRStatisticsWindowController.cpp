@@ -1,6 +1,7 @@
 #include "ZRStatisticsWindowController.h"
 
 #include "QVAlert.h"
+#include "QVAppearance.h"
 #include "QVApplicationLists.h"
 #include "QVCacheManager.h"
 #include "QVNotificationCenter.h"
@@ -216,9 +217,7 @@ ZRStatisticsWindowController::ZRStatisticsWindowController(QVZRHabitsStore &stor
     setObjectName(QStringLiteral("ZRStatisticsWindow"));
     setWindowTitle(ZRStatisticsData::localized(QStringLiteral("Statistics")));
     setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    setPalette(palette);
+    QVAppearance::followWithWindowColor(this, Qt::white);
     setFixedSize(WindowWidth, WindowHeight);
     setFocusPolicy(Qt::StrongFocus);
 

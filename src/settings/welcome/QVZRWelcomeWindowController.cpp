@@ -1,5 +1,6 @@
 #include "QVZRWelcomeWindowController.h"
 
+#include "QVAppearance.h"
 #include "QVHotKeyTextField.h"
 #include "QVLocalization.h"
 #include "QVLoginItem.h"
@@ -366,11 +367,10 @@ void QVZRWelcomeWindowController::buildWindow()
     m_window = window;
     window->setWindowTitle(text(QStringLiteral("welcomeTitle")));
     window->resize(640, 480);
-    // Its pages stand on white.
+    // Its pages stand on white (on the dark window colour while the desktop
+    // is dark, where its text is light).
     window->setAutoFillBackground(true);
-    QPalette palette = window->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    window->setPalette(palette);
+    QVAppearance::followWithWindowColor(window, Qt::white);
     auto *layout = new QVBoxLayout(window);
     m_container = new QStackedWidget(window);
     layout->addWidget(m_container);

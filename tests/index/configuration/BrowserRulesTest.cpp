@@ -615,3 +615,126 @@ TEST_F(BrowserRules, TopSitesOfTheChromeFormatBrowsers)
     const auto other = addRule<QVZRTopSitesRule>({{QStringLiteral("abbreviatedPath"), "~/elsewhere"}});
     EXPECT_TRUE(other->indexScannerClass().isNull());
 }
+
+// Every browser and kind of data, from a fixture in the temporary home:
+// choosing its path stores the browser's token, which leads back to the path;
+// the rule reads the browser's files with the browser's scanner and names
+// the browser. A path no browser owns stays a path and has no browser.
+TEST_F(BrowserRules, EveryBrowserSourceStoresItsTokenAndReadsItsFiles)
+{
+    enum Kind { Bookmarks, History, TopSites };
+    const QString home = QDir::homePath();
+    const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    const QString support = home + QStringLiteral("/Library/Application Support");
+    const QString chromium = config + QStringLiteral("/chromium");
+    const QString opera = config + QStringLiteral("/opera");
+    const QString places = firefox + QStringLiteral("/Profiles/abc.default-release/places.sqlite");
+    const auto profiles = [](const QString &folder, const char *file) {
+        return QStringList{folder + QStringLiteral("/Default/") + QLatin1String(file)};
+    };
+    const struct
+    {
+        Kind kind;
+        QString path; // made before the rule is
+        const char *token; // null: stored as the "~" path
+        QStringList paths;
+        const char *scanner; // null: none
+        const char *browser; // null: none
+        const char *application; // when fixed, else null
+    } cases[] = {
+        {Bookmarks, home + QStringLiteral("/Library/Safari/Bookmarks.plist"), "_safariBookmarksPath",
+         {home + QStringLiteral("/Library/Safari/Bookmarks.plist")}, "QVZRSafariBookmarkScanner", "Safari",
+         "com.apple.Safari"},
+        {History, home + QStringLiteral("/Library/Safari/History.db"), "_safariHistoryPath",
+         {home + QStringLiteral("/Library/Safari/History.db")}, "QVZRSafariHistorySQLiteScanner", "Safari",
+         "com.apple.Safari"},
+        {History, home + QStringLiteral("/Library/Safari/History.plist"), "_safariHistoryPath",
+         {home + QStringLiteral("/Library/Safari/History.plist")}, "QVZRSafariHistoryPlistScanner", "Safari",
+         "com.apple.Safari"},
+        {Bookmarks, places, "_firefoxBookmarksPath", {places}, "QVZRFirefoxBookmarkScanner", "Firefox", nullptr},
+        {History, places, "_firefoxHistoryPath", {places}, "QVZRFirefoxHistoryScanner", "Firefox", nullptr},
+        {TopSites, places, nullptr, {places}, nullptr, nullptr, nullptr},
+        {Bookmarks, chrome, "_chromeBookmarksPath", profiles(chrome, "Bookmarks"), "QVZRChromeBookmarkScanner",
+         "Chrome", nullptr},
+        {History, chrome, "_chromeHistoryPath", profiles(chrome, "History"), "QVZRChromeHistoryScanner", "Chrome",
+         nullptr},
+        {TopSites, chrome, "_chromeTopSitesPath", profiles(chrome, "Top Sites"), "QVZRChromeTopSitesScanner",
+         "Chrome", nullptr},
+        {Bookmarks, chromium, "_chromiumBookmarksPath", profiles(chromium, "Bookmarks"),
+         "QVZRChromeBookmarkScanner", "Chromium", nullptr},
+        {History, chromium, "_chromiumHistoryPath", profiles(chromium, "History"), "QVZRChromeHistoryScanner",
+         "Chromium", nullptr},
+        {TopSites, chromium, "_chromiumTopSitesPath", profiles(chromium, "Top Sites"),
+         "QVZRChromeTopSitesScanner", "Chromium", nullptr},
+        {Bookmarks, opera, "_operaBookmarksPath", profiles(opera, "Bookmarks"), "QVZRChromeBookmarkScanner",
+         "Opera", nullptr},
+        {History, opera, "_operaHistoryPath", profiles(opera, "History"), "QVZRChromeHistoryScanner", "Opera",
+         nullptr},
+        {TopSites, opera, "_operaTopSitesPath", profiles(opera, "Top Sites"), "QVZRChromeTopSitesScanner", "Opera",
+         nullptr},
+        {Bookmarks, support + QStringLiteral("/OmniWeb 6/Bookmarks.html"), "_omniWebBookmarksPath",
+         {support + QStringLiteral("/OmniWeb 6/Bookmarks.html"), support + QStringLiteral("/OmniWeb 6/Favorites.html")},
+         "QVZRHTMLBookmarkScanner", "OmniWeb", "com.omnigroup.OmniWeb6"},
+        {Bookmarks, support + QStringLiteral("/OmniWeb 5/Bookmarks.html"), "_omniWebBookmarksPath",
+         {support + QStringLiteral("/OmniWeb 5/Bookmarks.html"), support + QStringLiteral("/OmniWeb 5/Favorites.html")},
+         "QVZRHTMLBookmarkScanner", "OmniWeb", "com.omnigroup.OmniWeb5"},
+        {Bookmarks, support + QStringLiteral("/OmniWeb/Bookmarks.html"), "_omniWebBookmarksPath",
+         {support + QStringLiteral("/OmniWeb/Bookmarks.html")}, "QVZRHTMLBookmarkScanner", "OmniWeb",
+         "com.omnigroup.OmniWeb"},
+        {History, support + QStringLiteral("/OmniWeb 6/History.plist"), "_omniWebHistoryPath",
+         {support + QStringLiteral("/OmniWeb 6/History.plist")}, "QVZROmniWebHistoryScanner", "OmniWeb",
+         "com.omnigroup.OmniWeb6"},
+        {History, support + QStringLiteral("/OmniWeb 5/History.plist"), "_omniWebHistoryPath",
+         {support + QStringLiteral("/OmniWeb 5/History.plist")}, "QVZROmniWebHistoryScanner", "OmniWeb",
+         "com.omnigroup.OmniWeb5"},
+        {History, support + QStringLiteral("/OmniWeb/PersistentHistory.plist"), "_omniWebHistoryPath",
+         {support + QStringLiteral("/OmniWeb/PersistentHistory.plist")}, "QVZROmniWebHistoryScanner", "OmniWeb",
+         "com.omnigroup.OmniWeb"},
+        {Bookmarks, home + QStringLiteral("/.opera/bookmarks.adr"), nullptr,
+         {home + QStringLiteral("/.opera/bookmarks.adr")}, "QVZROperaBookmarkScanner", nullptr, nullptr},
+        {History, home + QStringLiteral("/notes/History.db"), nullptr, {home + QStringLiteral("/notes/History.db")},
+         nullptr, nullptr, nullptr},
+        {TopSites, home + QStringLiteral("/Library/Safari/TopSites.plist"), nullptr,
+         {home + QStringLiteral("/Library/Safari/TopSites.plist")}, nullptr, nullptr, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString() + " kind " + std::to_string(c.kind));
+        if (c.path == places)
+            makeFirefoxProfile();
+        else if (QFileInfo(c.path).suffix().isEmpty())
+            QDir().mkpath(c.path);
+        else
+            QVTest::writeFile(c.path);
+        const auto make = [&](const QVariantMap &properties) -> std::shared_ptr<QVZRBrowserDataRule> {
+            if (c.kind == Bookmarks)
+                return makeRule<QVZRBookmarksRule>(properties);
+            if (c.kind == History)
+                return makeRule<QVZRHistoryRule>(properties);
+            return makeRule<QVZRTopSitesRule>(properties);
+        };
+        const auto chosen = make({});
+        chosen->setPath(c.path);
+        EXPECT_EQ(chosen->abbreviatedPath(),
+                  c.token ? QString::fromLatin1(c.token) : stringByAbbreviatingWithTildeInPath(c.path));
+        // Read back from what was stored.
+        const auto rule = make({{QStringLiteral("abbreviatedPath"), chosen->abbreviatedPath()}});
+        EXPECT_EQ(rule->path(), c.path);
+        EXPECT_TRUE(rule->isValid());
+        EXPECT_EQ(rule->paths(), c.paths);
+        EXPECT_EQ(rule->indexScannerClass(), c.scanner ? QString::fromLatin1(c.scanner) : QString());
+        const QString application = rule->associatedApplication();
+        EXPECT_EQ(QVZRBrowserNameForBundleIdentifier(application),
+                  c.browser ? QString::fromLatin1(c.browser) : QString());
+        EXPECT_EQ(application.isNull(), c.browser == nullptr);
+        if (c.application) {
+            EXPECT_EQ(application, QString::fromLatin1(c.application));
+        }
+        if (c.browser) {
+            EXPECT_TRUE(rule->ruleDescription().contains(QLatin1String(c.browser)));
+        }
+        for (const char *folder : {"Library", ".opera", "notes"})
+            QDir(home + u'/' + QLatin1String(folder)).removeRecursively();
+        for (const QString &folder : {firefox, chrome, chromium, opera})
+            QDir(folder).removeRecursively();
+    }
+}

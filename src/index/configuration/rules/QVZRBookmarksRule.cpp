@@ -24,83 +24,16 @@ QString QVZRBookmarksRule::ruleIconName(const QVariant &variant) const
     return QStringLiteral("Web/Bookmarks");
 }
 
-const QHash<QString, QVZRMutablePathRule::PathOperation> &QVZRBookmarksRule::pathOperations() const
-{
-    static const QHash<QString, PathOperation> operations{
-        {SafariBookmarksKey, &QVZRSafariBookmarksFilePath},
-        {QStringLiteral("_firefoxBookmarksPath"), &QVZRFirefoxPlacesDatabasePath},
-        {QStringLiteral("_chromeBookmarksPath"), &QVZRChromeDataFolderPath},
-        {QStringLiteral("_chromiumBookmarksPath"), &QVZRChromiumDataFolderPath},
-        {QStringLiteral("_omniWebBookmarksPath"), &QVZROmniWebBookmarksFilePath},
-        {QStringLiteral("_operaBookmarksPath"), &QVZROperaBookmarksFilePath},
-    };
-    return operations;
-}
-
-void QVZRBookmarksRule::setAbbreviatedPath(const QString &abbreviatedPath)
-{
-    const QString expanded = QVZRStringByExpandingTildeInPath(abbreviatedPath);
-    QString stored = abbreviatedPath;
-    if (abbreviatedPath.startsWith(u'_'))
-        ; // a token already
-    else if (QVZRIsSafariBookmarksPath(expanded))
-        stored = SafariBookmarksKey;
-    else if (QVZRIsFirefoxPlacesPath(expanded))
-        stored = QStringLiteral("_firefoxBookmarksPath");
-    else if (QVZRIsChromePath(expanded))
-        stored = QStringLiteral("_chromeBookmarksPath");
-    else if (QVZRIsChromiumPath(expanded))
-        stored = QStringLiteral("_chromiumBookmarksPath");
-    else if (QVZRIsOmniWebBookmarksPath(expanded))
-        stored = QStringLiteral("_omniWebBookmarksPath");
-    else if (QVZRIsOperaPath(expanded))
-        stored = QStringLiteral("_operaBookmarksPath");
-    QVZRBrowserDataRule::setAbbreviatedPath(stored);
-}
-
-QStringList QVZRBookmarksRule::paths() const
-{
-    const QString rulePath = path();
-    if (QVZRIsOmniWeb6BookmarksPath(rulePath) || QVZRIsOmniWeb5BookmarksPath(rulePath))
-        return {rulePath, stringByDeletingLastPathComponent(rulePath) + QStringLiteral("/Favorites.html")};
-    if (QVZRIsChromePath(rulePath) || QVZRIsChromiumPath(rulePath) || QVZRIsOperaPath(rulePath))
-        return QVZRChromeProfileFilePaths(rulePath, QStringLiteral("Bookmarks"));
-    return QVZRBrowserDataRule::paths();
-}
-
-QString QVZRBookmarksRule::associatedApplication() const
-{
-    const QString rulePath = path();
-    if (QVZRIsSafariBookmarksPath(rulePath))
-        return QVZRSafariApplicationIdentifier();
-    if (QVZRIsFirefoxPlacesPath(rulePath))
-        return QVZRFirefoxApplicationIdentifier();
-    if (QVZRIsChromePath(rulePath))
-        return QVZRChromeApplicationIdentifier();
-    if (QVZRIsChromiumPath(rulePath))
-        return QVZRChromiumApplicationIdentifier();
-    if (QVZRIsOmniWeb6BookmarksPath(rulePath))
-        return QStringLiteral("com.omnigroup.OmniWeb6");
-    if (QVZRIsOmniWeb5BookmarksPath(rulePath))
-        return QStringLiteral("com.omnigroup.OmniWeb5");
-    if (QVZRIsOmniWebLegacyBookmarksPath(rulePath))
-        return QStringLiteral("com.omnigroup.OmniWeb");
-    if (QVZRIsOperaPath(rulePath))
-        return QVZROperaApplicationIdentifier();
-    return QString();
-}
-
 QString QVZRBookmarksRule::indexScannerClass() const
 {
+    const QString scanner = QVZRBrowserDataRule::indexScannerClass();
+    if (!scanner.isNull())
+        return scanner;
+    // Files of no browser of the table: the older Opera's text file and
+    // exported HTML bookmarks.
     const QString rulePath = path();
-    if (QVZRIsSafariBookmarksPath(rulePath))
-        return QVZRStoredClassNames::SafariBookmarkScanner;
-    if (QVZRIsChromePath(rulePath) || QVZRIsChromiumPath(rulePath) || QVZRIsOperaPath(rulePath))
-        return QVZRStoredClassNames::ChromeBookmarkScanner;
     if (QVZRIsOperaBookmarksFilePath(rulePath))
         return QVZRStoredClassNames::OperaBookmarkScanner;
-    if (QVZRIsFirefoxPlacesPath(rulePath))
-        return QVZRStoredClassNames::FirefoxBookmarkScanner;
     if (hasHTMLPathExtension(rulePath))
         return QVZRStoredClassNames::HTMLBookmarkScanner;
     return QString();

@@ -29,10 +29,8 @@ public:
     qint64 indexingPriority() const override { return 2; }
     QString ruleIconName(const QVariant &variant) const override;
     QString ruleHelpAnchor() const override { return QStringLiteral("page-web-browsers"); }
-    // The browser's data files: every profile's "Bookmarks" file of a
-    // Chrome-format folder, an OmniWeb 5 or 6 file with its "Favorites.html".
-    QStringList paths() const override;
-    QString associatedApplication() const override;
+    // The browser's scanner; for a file of no browser, the older Opera's
+    // text format or exported HTML.
     QString indexScannerClass() const override;
     // The full-disk-access check's error when the data exists but cannot be
     // read (QVZRFullDiskAccessCheck).
@@ -48,9 +46,6 @@ public:
     QVZRItemList children(quint64 browseOptions, std::shared_ptr<QVZRItem> *preferred = nullptr) const override;
     QVariantList inspectorUIConfiguration() const override;
 
-    // A recognised browser path is stored as its token.
-    void setAbbreviatedPath(const QString &abbreviatedPath) override;
-    const QHash<QString, PathOperation> &pathOperations() const override;
 
     // Also the read-only "browserHasFavoritesBar".
     QVariant valueForKey(const QString &key) const override;
@@ -67,5 +62,6 @@ public:
     bool browserHasFavoritesBar() const;
 
 protected:
+    QVZRBrowserDataKind dataKind() const override { return QVZRBrowserDataKind::Bookmarks; }
     const QList<Switch> &switches() const override;
 };

@@ -6,11 +6,13 @@
 #include "QVRegularFile.h"
 #include "QVZRIndexingRule.h"
 #include "QVZRMutablePathRule.h"
+#include "QVZRStoredClassNames.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 
 namespace {
 
@@ -39,29 +41,12 @@ QString installedApplication(const QStringList &identifiers)
     return identifiers.first();
 }
 
-struct BrowserIdentifiers
+// The desktop file ids of the browser of the name.
+QStringList identifiersOf(QLatin1StringView name)
 {
-    const char *name;
-    QStringList identifiers;
-};
-
-const QList<BrowserIdentifiers> &browserIdentifiers()
-{
-    static const QList<BrowserIdentifiers> browsers{
-        {"Chrome", {"google-chrome", "com.google.Chrome", "google-chrome-stable"}},
-        {"Chromium", {"chromium", "chromium-browser", "org.chromium.Chromium", "chromium_chromium"}},
-        {"Firefox", {"firefox", "firefox-esr", "org.mozilla.firefox", "firefox_firefox"}},
-        {"Opera", {"opera", "com.opera.Opera", "com.operasoftware.Opera"}},
-        {"Safari", {"com.apple.Safari"}},
-    };
-    return browsers;
-}
-
-QStringList identifiersOf(const char *name)
-{
-    for (const BrowserIdentifiers &browser : browserIdentifiers()) {
-        if (qstrcmp(browser.name, name) == 0)
-            return browser.identifiers;
+    for (const QVZRBrowserSource &browser : QVZRBrowserSources()) {
+        if (browser.name == name)
+            return browser.applicationIdentifiers;
     }
     return {};
 }
@@ -406,33 +391,193 @@ QString QVZRSafariApplicationIdentifier()
 
 QString QVZRFirefoxApplicationIdentifier()
 {
-    return installedApplication(identifiersOf("Firefox"));
+    return installedApplication(identifiersOf(QLatin1StringView("Firefox")));
 }
 
 QString QVZRChromeApplicationIdentifier()
 {
-    return installedApplication(identifiersOf("Chrome"));
+    return installedApplication(identifiersOf(QLatin1StringView("Chrome")));
 }
 
 QString QVZRChromiumApplicationIdentifier()
 {
-    return installedApplication(identifiersOf("Chromium"));
+    return installedApplication(identifiersOf(QLatin1StringView("Chromium")));
 }
 
 QString QVZROperaApplicationIdentifier()
 {
-    return installedApplication(identifiersOf("Opera"));
+    return installedApplication(identifiersOf(QLatin1StringView("Opera")));
+}
+
+namespace {
+
+using Kind = QVZRBrowserDataKind;
+
+QStringList chromeBookmarkFiles(const QString &path)
+{
+    return QVZRChromeProfileFilePaths(path, QStringLiteral("Bookmarks"));
+}
+
+QStringList chromeHistoryFiles(const QString &path)
+{
+    return QVZRChromeProfileFilePaths(path, QStringLiteral("History"));
+}
+
+QStringList chromeTopSitesFiles(const QString &path)
+{
+    return QVZRChromeProfileFilePaths(path, QStringLiteral("Top Sites"));
+}
+
+// The Chrome-format data of one data folder: the same for every browser
+// that keeps it.
+QVZRBrowserSource::Data chromeBookmarks(const char *token, QString (*location)())
+{
+    return {QLatin1StringView(token), location,
+            [](const QString &) { return QString(QVZRStoredClassNames::ChromeBookmarkScanner); }, &chromeBookmarkFiles};
+}
+
+QVZRBrowserSource::Data chromeHistory(const char *token, QString (*location)())
+{
+    return {QLatin1StringView(token), location,
+            [](const QString &) { return QString(QVZRStoredClassNames::ChromeHistoryScanner); }, &chromeHistoryFiles};
+}
+
+QVZRBrowserSource::Data chromeTopSites(const char *token, QString (*location)())
+{
+    return {QLatin1StringView(token), location,
+            [](const QString &) { return QString(QVZRStoredClassNames::ChromeTopSitesScanner); },
+            &chromeTopSitesFiles};
+}
+
+} // namespace
+
+const QVZRBrowserSource::Data &QVZRBrowserSource::data(QVZRBrowserDataKind kind) const
+{
+    switch (kind) {
+    case QVZRBrowserDataKind::Bookmarks:
+        return bookmarks;
+    case QVZRBrowserDataKind::History:
+        return history;
+    case QVZRBrowserDataKind::TopSites:
+        break;
+    }
+    return topSites;
+}
+
+const QList<QVZRBrowserSource> &QVZRBrowserSources()
+{
+    static const QList<QVZRBrowserSource> sources{
+        {
+            .name = QLatin1StringView("Safari"),
+            .applicationIdentifiers = {QStringLiteral("com.apple.Safari")},
+            .decidesDefaultRules = true,
+            .ownsPath = [](Kind kind, const QString &path) {
+                return kind == Kind::Bookmarks ? QVZRIsSafariBookmarksPath(path) : QVZRIsSafariHistoryPath(path);
+            },
+            .application = [](const QString &) { return QVZRSafariApplicationIdentifier(); },
+            .bookmarks = {QLatin1StringView("_safariBookmarksPath"), &QVZRSafariBookmarksFilePath,
+                          [](const QString &) { return QString(QVZRStoredClassNames::SafariBookmarkScanner); }},
+            .history = {QLatin1StringView("_safariHistoryPath"), &QVZRSafariHistoryFilePath,
+                        [](const QString &path) {
+                            return QString(QVZRIsSafariHistoryPlistPath(path)
+                                               ? QVZRStoredClassNames::SafariHistoryPlistScanner
+                                               : QVZRStoredClassNames::SafariHistorySQLiteScanner);
+                        }},
+        },
+        {
+            .name = QLatin1StringView("Firefox"),
+            .applicationIdentifiers = {QStringLiteral("firefox"), QStringLiteral("firefox-esr"),
+                                       QStringLiteral("org.mozilla.firefox"), QStringLiteral("firefox_firefox")},
+            .decidesDefaultRules = true,
+            .ownsPath = [](Kind, const QString &path) { return QVZRIsFirefoxPlacesPath(path); },
+            .application = [](const QString &) { return QVZRFirefoxApplicationIdentifier(); },
+            .bookmarks = {QLatin1StringView("_firefoxBookmarksPath"), &QVZRFirefoxPlacesDatabasePath,
+                          [](const QString &) { return QString(QVZRStoredClassNames::FirefoxBookmarkScanner); }},
+            .history = {QLatin1StringView("_firefoxHistoryPath"), &QVZRFirefoxPlacesDatabasePath,
+                        [](const QString &) { return QString(QVZRStoredClassNames::FirefoxHistoryScanner); }},
+        },
+        {
+            .name = QLatin1StringView("Chrome"),
+            .applicationIdentifiers = {QStringLiteral("google-chrome"), QStringLiteral("com.google.Chrome"),
+                                       QStringLiteral("google-chrome-stable")},
+            .decidesDefaultRules = true,
+            .ownsPath = [](Kind, const QString &path) { return QVZRIsChromePath(path); },
+            .application = [](const QString &) { return QVZRChromeApplicationIdentifier(); },
+            .bookmarks = chromeBookmarks("_chromeBookmarksPath", &QVZRChromeDataFolderPath),
+            .history = chromeHistory("_chromeHistoryPath", &QVZRChromeDataFolderPath),
+            .topSites = chromeTopSites("_chromeTopSitesPath", &QVZRChromeDataFolderPath),
+        },
+        {
+            .name = QLatin1StringView("Chromium"),
+            .applicationIdentifiers = {QStringLiteral("chromium"), QStringLiteral("chromium-browser"),
+                                       QStringLiteral("org.chromium.Chromium"), QStringLiteral("chromium_chromium")},
+            .ownsPath = [](Kind, const QString &path) { return QVZRIsChromiumPath(path); },
+            .application = [](const QString &) { return QVZRChromiumApplicationIdentifier(); },
+            .bookmarks = chromeBookmarks("_chromiumBookmarksPath", &QVZRChromiumDataFolderPath),
+            .history = chromeHistory("_chromiumHistoryPath", &QVZRChromiumDataFolderPath),
+            .topSites = chromeTopSites("_chromiumTopSitesPath", &QVZRChromiumDataFolderPath),
+        },
+        {
+            .name = QLatin1StringView("OmniWeb"),
+            .applicationIdentifiers = {QStringLiteral("com.omnigroup.OmniWeb6"), QStringLiteral("com.omnigroup.OmniWeb5"),
+                                       QStringLiteral("com.omnigroup.OmniWeb")},
+            .applicationIdentifierPrefix = QLatin1StringView("com.omnigroup.OmniWeb"),
+            .decidesDefaultRules = true,
+            .ownsPath = [](Kind kind, const QString &path) {
+                return kind == Kind::Bookmarks ? QVZRIsOmniWebBookmarksPath(path) : QVZRIsOmniWebHistoryPath(path);
+            },
+            // Each version keeps its data in a folder of its own.
+            .application = [](const QString &path) {
+                if (QVZRIsOmniWeb6BookmarksPath(path) || QVZRIsOmniWeb6HistoryPath(path))
+                    return QStringLiteral("com.omnigroup.OmniWeb6");
+                if (QVZRIsOmniWeb5BookmarksPath(path) || QVZRIsOmniWeb5HistoryPath(path))
+                    return QStringLiteral("com.omnigroup.OmniWeb5");
+                return QStringLiteral("com.omnigroup.OmniWeb");
+            },
+            // Versions 5 and 6 keep the favorites beside the bookmarks.
+            .bookmarks = {QLatin1StringView("_omniWebBookmarksPath"), &QVZROmniWebBookmarksFilePath,
+                          [](const QString &) { return QString(QVZRStoredClassNames::HTMLBookmarkScanner); },
+                          [](const QString &path) {
+                              if (QVZRIsOmniWebLegacyBookmarksPath(path))
+                                  return QStringList{path};
+                              return QStringList{path, stringByDeletingLastPathComponent(path)
+                                                           + QStringLiteral("/Favorites.html")};
+                          }},
+            .history = {QLatin1StringView("_omniWebHistoryPath"), &QVZROmniWebHistoryFilePath,
+                        [](const QString &) { return QString(QVZRStoredClassNames::OmniWebHistoryScanner); }},
+        },
+        {
+            .name = QLatin1StringView("Opera"),
+            .applicationIdentifiers = {QStringLiteral("opera"), QStringLiteral("com.opera.Opera"),
+                                       QStringLiteral("com.operasoftware.Opera")},
+            .ownsPath = [](Kind, const QString &path) { return QVZRIsOperaPath(path); },
+            .application = [](const QString &) { return QVZROperaApplicationIdentifier(); },
+            .bookmarks = chromeBookmarks("_operaBookmarksPath", &QVZROperaBookmarksFilePath),
+            .history = chromeHistory("_operaHistoryPath", &QVZROperaDataFolderPath),
+            .topSites = chromeTopSites("_operaTopSitesPath", &QVZROperaDataFolderPath),
+        },
+    };
+    return sources;
+}
+
+const QVZRBrowserSource *QVZRBrowserSourceOwningPath(QVZRBrowserDataKind kind, const QString &path)
+{
+    for (const QVZRBrowserSource &source : QVZRBrowserSources()) {
+        if (!source.data(kind).token.isEmpty() && source.ownsPath(kind, path))
+            return &source;
+    }
+    return nullptr;
 }
 
 QString QVZRBrowserNameForBundleIdentifier(const QString &bundleIdentifier)
 {
     if (bundleIdentifier.isEmpty())
         return QString();
-    if (bundleIdentifier.startsWith(QLatin1String("com.omnigroup.OmniWeb")))
-        return QStringLiteral("OmniWeb");
-    for (const BrowserIdentifiers &browser : browserIdentifiers()) {
-        if (browser.identifiers.contains(bundleIdentifier))
-            return QString::fromLatin1(browser.name);
+    for (const QVZRBrowserSource &browser : QVZRBrowserSources()) {
+        if (browser.applicationIdentifiers.contains(bundleIdentifier)
+            || (!browser.applicationIdentifierPrefix.isEmpty()
+                && bundleIdentifier.startsWith(browser.applicationIdentifierPrefix)))
+            return QString(browser.name);
     }
     return QString();
 }
@@ -444,8 +589,10 @@ void QVZREnableRuleIfDefaultBrowser(QVZRIndexingRule &rule)
         return;
     const QString browser
         = QVZRBrowserNameForBundleIdentifier(QVDesktopApplications::bundleIdentifierOfDesktopEntry(application));
-    static const QStringList decisive{"Chrome", "Firefox", "OmniWeb", "Safari"};
-    if (!decisive.contains(browser))
+    const auto decides = [&](const QVZRBrowserSource &source) {
+        return source.decidesDefaultRules && source.name == browser;
+    };
+    if (std::ranges::none_of(QVZRBrowserSources(), decides))
         return;
     rule.setEnabled(QVZRBrowserNameForBundleIdentifier(rule.associatedApplication()) == browser);
 }

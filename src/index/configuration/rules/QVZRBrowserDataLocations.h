@@ -1,11 +1,13 @@
-// Where the web browsers keep their bookmarks and history, which browser a
-// data path belongs to, how a browser is called and whether it is the
-// user's default. The bookmarks and history rules store a short token
+// Where the web browsers keep their bookmarks, history and top sites, which
+// browser a data path belongs to, how a browser is called and whether it is
+// the user's default. Every browser is one row of QVZRBrowserSources(): the
+// bookmarks, history and top-sites rules store the row's token
 // ("_firefoxBookmarksPath", …) instead of a real path and expand it with the
-// functions below each time they are read, choose their scanner with the
-// path tests and name the browser in their descriptions; the Chrome scanners
-// read the profiles of a data folder through QVZRChromeProfileNames(). They
-// keep no state: every call looks at the file system again. Any thread.
+// row's location each time they are read, and take their files, scanner and
+// application from the row that owns their path; the Chrome scanners read
+// the profiles of a data folder through QVZRChromeProfileNames(). Adding a
+// browser is one row here (and a scanner when its format is new). Nothing
+// keeps state: every call looks at the file system again. Any thread.
 //
 // On this system: Firefox keeps its profiles in "~/.mozilla/firefox"; Chrome,
 // Chromium and Opera keep Chrome-format data folders in the XDG configuration
@@ -20,12 +22,60 @@
 // first installed of the usual ids, else the first of them).
 #pragma once
 
+#include <QLatin1StringView>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <utility>
 
 class QVZRIndexingRule;
+
+// The kinds of a browser's data that rules read.
+enum class QVZRBrowserDataKind { Bookmarks, History, TopSites };
+
+// One web browser as a source of items.
+struct QVZRBrowserSource
+{
+    // One kind of data the browser keeps.
+    struct Data
+    {
+        // What a rule stores instead of the path ("_chromeBookmarksPath");
+        // stored in users' configurations, so never changed. Empty: the
+        // browser keeps no data of the kind.
+        QLatin1StringView token;
+        // The path the token stands for, looked up again on each call.
+        QString (*location)() = nullptr;
+        // The scanner class that reads a path of the browser's.
+        QString (*scanner)(const QString &path) = nullptr;
+        // The files the scanner reads for the path; null: the path itself.
+        QStringList (*files)(const QString &path) = nullptr;
+    };
+
+    // The browser's name, as the rules' descriptions show it ("Chrome").
+    QLatin1StringView name;
+    // Its desktop file ids, the usual first; an id beginning with the
+    // prefix (when there is one) is the browser's too.
+    QStringList applicationIdentifiers;
+    QLatin1StringView applicationIdentifierPrefix;
+    // When it is the default browser, the factory configuration enables the
+    // rules of this browser only.
+    bool decidesDefaultRules = false;
+    // Whether a path of the kind is this browser's: a string test, nothing
+    // is read. Asked only for the kinds the browser keeps.
+    bool (*ownsPath)(QVZRBrowserDataKind kind, const QString &path) = nullptr;
+    // The application of a path the browser owns.
+    QString (*application)(const QString &path) = nullptr;
+    Data bookmarks;
+    Data history;
+    Data topSites;
+
+    const Data &data(QVZRBrowserDataKind kind) const;
+};
+
+// Every browser, in the order their paths are tested.
+const QList<QVZRBrowserSource> &QVZRBrowserSources();
+// The browser that keeps data of the kind and owns the path, or null.
+const QVZRBrowserSource *QVZRBrowserSourceOwningPath(QVZRBrowserDataKind kind, const QString &path);
 
 // Paths of the browsers' data.
 QString QVZRSafariBookmarksFilePath();

@@ -85,3 +85,66 @@ void QVZRBrowserDataRule::setScope(quint64 scope)
 {
     changeValue(m_scope, scope, ScopeKey);
 }
+
+const QVZRBrowserSource *QVZRBrowserDataRule::browserSource() const
+{
+    return QVZRBrowserSourceOwningPath(dataKind(), path());
+}
+
+QStringList QVZRBrowserDataRule::paths() const
+{
+    const QVZRBrowserSource *source = browserSource();
+    if (!source || !source->data(dataKind()).files)
+        return QVZRMutablePathRule::paths();
+    return source->data(dataKind()).files(path());
+}
+
+QString QVZRBrowserDataRule::associatedApplication() const
+{
+    const QVZRBrowserSource *source = browserSource();
+    return source ? source->application(path()) : QString();
+}
+
+QString QVZRBrowserDataRule::indexScannerClass() const
+{
+    const QVZRBrowserSource *source = browserSource();
+    return source ? source->data(dataKind()).scanner(path()) : QString();
+}
+
+void QVZRBrowserDataRule::setAbbreviatedPath(const QString &abbreviatedPath)
+{
+    QString stored = abbreviatedPath;
+    // A token is stored as it is.
+    if (!abbreviatedPath.startsWith(u'_')) {
+        const QVZRBrowserSource *source
+            = QVZRBrowserSourceOwningPath(dataKind(), QVZRStringByExpandingTildeInPath(abbreviatedPath));
+        if (source)
+            stored = QString(source->data(dataKind()).token);
+    }
+    QVZRMutablePathRule::setAbbreviatedPath(stored);
+}
+
+const QHash<QString, QVZRMutablePathRule::PathOperation> &QVZRBrowserDataRule::pathOperations() const
+{
+    static const auto tokensOf = [](QVZRBrowserDataKind kind) {
+        QHash<QString, PathOperation> operations;
+        for (const QVZRBrowserSource &source : QVZRBrowserSources()) {
+            const QVZRBrowserSource::Data &data = source.data(kind);
+            if (!data.token.isEmpty())
+                operations.insert(QString(data.token), data.location);
+        }
+        return operations;
+    };
+    static const QHash<QString, PathOperation> bookmarks = tokensOf(QVZRBrowserDataKind::Bookmarks);
+    static const QHash<QString, PathOperation> history = tokensOf(QVZRBrowserDataKind::History);
+    static const QHash<QString, PathOperation> topSites = tokensOf(QVZRBrowserDataKind::TopSites);
+    switch (dataKind()) {
+    case QVZRBrowserDataKind::Bookmarks:
+        return bookmarks;
+    case QVZRBrowserDataKind::History:
+        return history;
+    case QVZRBrowserDataKind::TopSites:
+        break;
+    }
+    return topSites;
+}

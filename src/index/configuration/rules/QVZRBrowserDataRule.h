@@ -1,5 +1,7 @@
-// The common part of the rules that read one browser's data, the bookmarks
-// and the history rule: both store the browser's data as a path token, watch
+// The common part of the rules that read one browser's data, the bookmarks,
+// history and top-sites rules: each stores the browser's data as the token of
+// its browser's row (QVZRBrowserSources()) and takes its files, scanner and
+// application from that row, watches
 // an SQLite database when their scanner reads one, are part of the factory
 // configuration for the default browser, and keep the user's options for
 // their items as persisted properties of their own.
@@ -16,6 +18,7 @@
 // with the mutable path rule as their superclass, as before.
 #pragma once
 
+#include "QVZRBrowserDataLocations.h"
 #include "QVZRMutablePathRule.h"
 
 #include <QHash>
@@ -32,6 +35,17 @@ public:
     // Enabled for the default browser, valid and enabled.
     bool shouldBeIncludedInFactoryConfiguration() const override;
 
+    // From the row of the browser that owns the path (QVZRBrowserSources()),
+    // for the rule's kind of data: its files (else the path), its
+    // application and its scanner (else none).
+    QStringList paths() const override;
+    QString associatedApplication() const override;
+    QString indexScannerClass() const override;
+    // A path a browser owns is stored as the browser's token.
+    void setAbbreviatedPath(const QString &abbreviatedPath) override;
+    // The tokens of every browser that keeps the rule's kind of data.
+    const QHash<QString, PathOperation> &pathOperations() const override;
+
     // Also the switches and "scope".
     QVariant valueForKey(const QString &key) const override;
     void setValueForKey(const QVariant &value, const QString &key) override;
@@ -43,6 +57,11 @@ public:
     void setScope(quint64 scope);
 
 protected:
+    // The kind of browser data the rule reads.
+    virtual QVZRBrowserDataKind dataKind() const = 0;
+    // The browser that owns the rule's path, or null.
+    const QVZRBrowserSource *browserSource() const;
+
     // A persisted switch: its stored key, and whether it is part of the items'
     // search characters (a change then makes them build those again and is
     // told only when the value changes; any other set is always told).

@@ -28,10 +28,6 @@ public:
     qint64 comparingPrecedence() const override { return 6; }
     QString ruleIconName(const QVariant &variant) const override;
     QString ruleHelpAnchor() const override { return QStringLiteral("ir-web"); }
-    // Every profile's "History" database of a Chrome-format folder.
-    QStringList paths() const override;
-    QString associatedApplication() const override;
-    QString indexScannerClass() const override;
     // "History" inside the browser's application item, else the name.
     QString ruleItemTitleForDisplayContext(const QVZRDisplayContext *context) const override;
     QString revealActionName() const override;
@@ -43,9 +39,6 @@ public:
     QVZRItemList children(quint64 browseOptions, std::shared_ptr<QVZRItem> *preferred = nullptr) const override;
     QVariantList inspectorUIConfiguration() const override;
 
-    // A recognised browser path is stored as its token.
-    void setAbbreviatedPath(const QString &abbreviatedPath) override;
-    const QHash<QString, PathOperation> &pathOperations() const override;
 
     // Also the read-only "minimumDate".
     QVariant valueForKey(const QString &key) const override;
@@ -62,5 +55,6 @@ public:
     QDateTime minimumDate() const;
 
 protected:
+    QVZRBrowserDataKind dataKind() const override { return QVZRBrowserDataKind::History; }
     const QList<Switch> &switches() const override;
 };

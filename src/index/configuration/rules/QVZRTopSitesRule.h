@@ -21,10 +21,6 @@ public:
     qint64 comparingPrecedence() const override { return 4; }
     qint64 indexingPriority() const override { return 2; }
     QString ruleIconName(const QVariant &variant) const override;
-    // Every profile's "Top Sites" database.
-    QStringList paths() const override;
-    QString associatedApplication() const override;
-    QString indexScannerClass() const override;
     // The full-disk-access check's error when the data exists but cannot be
     // read.
     QVError indexUpdatePreconditionError() const override;
@@ -34,12 +30,10 @@ public:
     // The items in the browser's order (their order numbers, ascending).
     QVZRItemList sortedItems() const override;
 
-    // A recognised browser folder is stored as its token.
-    void setAbbreviatedPath(const QString &abbreviatedPath) override;
-    const QHash<QString, PathOperation> &pathOperations() const override;
     bool acceptsFolders() const override { return true; }
     bool acceptsFiles() const override { return false; }
 
 protected:
+    QVZRBrowserDataKind dataKind() const override { return QVZRBrowserDataKind::TopSites; }
     const QList<Switch> &switches() const override;
 };
