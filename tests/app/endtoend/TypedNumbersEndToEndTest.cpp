@@ -28,7 +28,7 @@ protected:
 
 TEST_F(TypedNumbers, ArithmeticIsCalculatedAndTelephoneNumbersStayText)
 {
-    ASSERT_TRUE(writeSettings());
+    ASSERT_TRUE(writeSettings({{QStringLiteral("DebugLogClipboardHistory"), true}}));
     QWidget other;
     ASSERT_NO_FATAL_FAILURE(startAndWaitForStartUp());
     ASSERT_NO_FATAL_FAILURE(sendTheWindowAwayBehind(other));
@@ -45,7 +45,12 @@ TEST_F(TypedNumbers, ArithmeticIsCalculatedAndTelephoneNumbersStayText)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(qPrintable(c.typed));
+        // The copy of another program before the window comes up: zinnor
+        // has taken it into its clipboard history before the keys come.
+        readOutput();
+        const int added = int(m_errors.count("Clipboard History: Adding data from"));
         ASSERT_TRUE(copyWithXclip(QStringLiteral("before")));
+        ASSERT_TRUE(waitForText("Clipboard History: Adding data from", true, kStepTimeoutMs, added + 1));
         ASSERT_FALSE(bringUpTheWindow().isEmpty());
         ASSERT_NO_FATAL_FAILURE(type(c.typed));
         ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Return")));
