@@ -26,6 +26,7 @@
 #include "QVTerminalServices.h"
 #include "QVTokenEnumerator.h"
 #include "QVUserDefaults.h"
+#include "QVZRUserNotificationCenter.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -223,16 +224,49 @@ Restoration &restoration()
     return state;
 }
 
-// The text is on the clipboard but was not pasted: say so, and how to paste.
-void tellUserToPaste()
+// The text is on the clipboard but was not pasted: say so, and with which
+// keys to paste it. A notification leaves the keyboard focus where the user
+// is going to paste; only without a notification server does an alert ask.
+void tellUserToPaste(bool terminal)
 {
     qCWarning(lcSystem,
               "Zinnor cannot type into other applications here: the text is on the clipboard, to be "
               "pasted by the user");
+    QVZRUserNotificationCenter &notifications = QVZRUserNotificationCenter::defaultUserNotificationCenter();
+    if (notifications.hasServer()) {
+        QVUserNotification notification;
+        notification.title = QVLocalizedString(QStringLiteral("_pasteYourselfAlert.messageText"));
+        notification.informativeText = QVLocalizedString(
+            terminal ? QStringLiteral("_pasteYourselfNotification.terminalText")
+                     : QStringLiteral("_pasteYourselfNotification.informativeText"));
+        notifications.deliverNotification(notification);
+        return;
+    }
     QVRunModalAlert({QVAlertRequest::Style::informational,
                      QVLocalizedString(QStringLiteral("_pasteYourselfAlert.messageText")),
                      QVLocalizedString(QStringLiteral("_pasteYourselfAlert.informativeText")),
                      {QVLocalizedString(QStringLiteral("OK"))}});
+}
+
+// Whether the paste target is a terminal, as far as can be told.
+bool pasteTargetIsTerminal()
+{
+    return isTerminal(QVProcess::nextToCurrentProcess()) || QVInterApplicationServices::keyboardFocusIsOnTerminal();
+}
+
+// The text as the primary selection too, kept, for a terminal's Shift-Insert
+// (some paste that selection with it, some the clipboard).
+void offerTextAsSelection(const QString &text)
+{
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return;
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!clipboard->supportsSelection())
+        return;
+    SelectionRestoration &pending = selectionRestoration();
+    pending.call->cancel();
+    pending.original.reset();
+    clipboard->setText(text, QClipboard::Selection);
 }
 
 // Restores the user's clipboard after the delay. On a Wayland desktop the
@@ -257,7 +291,7 @@ void scheduleRestoration(double delay, quint64 droppedBefore)
                 general.setData(text, QVPasteboardTypeString);
             }
             state.original.reset();
-            tellUserToPaste();
+            tellUserToPaste(pasteTargetIsTerminal());
             return;
         }
         if (state.original)
@@ -394,8 +428,12 @@ bool QVInterApplicationServices::pasteInFrontmostApplication(const QString &stri
         for (const auto &[type, data] : otherTypes)
             general.setData(data, type);
         general.setData(string.toUtf8(), QVPasteboardTypeString);
+        // Set while Zinnor's window still has the keyboard focus: a Wayland
+        // compositor takes a new clipboard only from the focused client.
+        offerTextAsSelection(string);
+        const bool terminal = pasteTargetIsTerminal();
         hideApplication();
-        tellUserToPaste();
+        tellUserToPaste(terminal);
         return false;
     }
     if (otherTypes.isEmpty() && string.size() <= 2 * maximumTypedLength
