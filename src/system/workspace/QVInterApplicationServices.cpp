@@ -10,6 +10,7 @@
 #include "QVFile.h"
 #include "QVFileTypeSets.h"
 #include "QVKeyCodeTranslator.h"
+#include "QVKWinFakeInput.h"
 #include "QVKeyCodes.h"
 #include "QVKeySynthesizer.h"
 #include "QVLocalization.h"
@@ -377,6 +378,8 @@ bool QVInterApplicationServices::postKeyCode(int keyCode, Qt::KeyboardModifiers 
     const Qt::KeyboardModifiers passed
         = modifierFlags & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     QVKeySynthesizer *synthesizer = QVKeySynthesizer::shared();
+    if (!synthesizer && QVKWinFakeInput::shared().postKeyPress(keyCode & 0xffff, passed))
+        return true;
     if (!synthesizer && QVPortalRemoteDesktop::shared().postKeyPress(keyCode & 0xffff, passed))
         return true;
     if (!synthesizer) {
@@ -404,7 +407,8 @@ double QVInterApplicationServices::hideAndPaste()
 
 bool QVInterApplicationServices::canTypeIntoOtherApplications()
 {
-    return QVKeySynthesizer::shared() || QVPortalRemoteDesktop::shared().isAvailable();
+    return QVKeySynthesizer::shared() || QVKWinFakeInput::shared().isAvailable()
+        || QVPortalRemoteDesktop::shared().isAvailable();
 }
 
 bool QVInterApplicationServices::pasteInFrontmostApplication(const QString &string, double *pasteDelay)

@@ -18,9 +18,12 @@
 // is one. "Zinnor hides itself" hides the
 // application's windows, so that the window manager gives the focus back to
 // the previous window. Mail goes through "xdg-email" with an argument vector.
-// On a Wayland desktop, which has no XTEST, they go through the desktop
-// portal's remote desktop (QVPortalRemoteDesktop) once the user has allowed
-// it; the clipboard half works through Qt's Wayland connection as anywhere.
+// On a Wayland desktop, which has no XTEST, they go through KWin's fake
+// input (QVKWinFakeInput) where the compositor offers it to Zinnor, else
+// through the desktop portal's remote desktop (QVPortalRemoteDesktop) once
+// the user has allowed it; the clipboard half works through Qt's Wayland
+// connection as anywhere. With neither, the text stays on the clipboard and
+// a notification says which keys paste it.
 // There is no desktop-wide search to show results in, and no script of a
 // text-expansion helper to ask.
 //
@@ -98,7 +101,8 @@ public:
                                             const QList<std::pair<QString, QByteArray>> &otherTypes,
                                             double *pasteDelay = nullptr);
     // Whether keys can be typed into other applications: XTEST on X11, or
-    // the desktop portal's remote desktop (the user may still refuse).
+    // KWin's fake input, or the desktop portal's remote desktop (the user
+    // may still refuse).
     static bool canTypeIntoOtherApplications();
 
     // Sends the copy key to the process and waits up to 0.5 s for the
