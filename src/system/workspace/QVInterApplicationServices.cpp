@@ -288,8 +288,7 @@ void scheduleRestoration(double delay, quint64 droppedBefore)
             QVPasteboard &general = QVPasteboard::generalPasteboard();
             if (general.types().contains(QVPasteboardTypeTransient)) {
                 const QByteArray text = general.dataForType(QVPasteboardTypeString);
-                general.clearContents();
-                general.setData(text, QVPasteboardTypeString);
+                general.restoreFromSnapshot({{QVMimeTypeForPasteboardType(QVPasteboardTypeString), text}});
             }
             state.original.reset();
             tellUserToPaste(pasteTargetIsTerminal());
