@@ -18,6 +18,7 @@
 #include "QVNotificationCenter.h"
 #include "QVPasteboard.h"
 #include "QVPathExtensions.h"
+#include "QVPortalKeys.h"
 #include "QVPortalRemoteDesktop.h"
 #include "QVPropertyList.h"
 #include "QVRegularFile.h"
@@ -47,6 +48,8 @@
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
+
+#include <utility>
 
 namespace {
 
@@ -142,7 +145,7 @@ SelectionRestoration &selectionRestoration()
 // terminal's Shift-Insert, and gives the user's selection back once the
 // terminal has had time to read it. False when the clipboard holds no text
 // or the display has no primary selection.
-bool offerClipboardTextAsSelection()
+bool offerClipboardTextAsSelection(double restoreAfter = 0)
 {
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return false;
@@ -156,8 +159,8 @@ bool offerClipboardTextAsSelection()
     if (!state.call->isPending() || !state.original)
         state.original = clipboard->text(QClipboard::Selection);
     clipboard->setText(QString::fromUtf8(text), QClipboard::Selection);
-    const double delay
-        = std::max(kMinimumRestorationDelay, defaults().doubleForKey(QStringLiteral("ClipboardRestorationDelay")));
+    const double delay = restoreAfter
+        + std::max(kMinimumRestorationDelay, defaults().doubleForKey(QStringLiteral("ClipboardRestorationDelay")));
     state.call->schedule(delay, [] {
         SelectionRestoration &pending = selectionRestoration();
         QClipboard *selection = QGuiApplication::clipboard();
@@ -170,8 +173,24 @@ bool offerClipboardTextAsSelection()
     return true;
 }
 
+// Whether the text to paste was offered as the primary selection too before
+// Zinnor hid itself, on a Wayland desktop (see pasteInFrontmostApplication);
+// the paste key that follows takes the answer.
+bool &selectionOfferedBeforeHiding()
+{
+    static bool offered = false;
+    return offered;
+}
+
 void postPasteKeyboardEvents(const QVProcessPtr &target)
 {
+    // Shift-Insert pastes the clipboard in text fields and one of the two
+    // selections, which both hold the text, in terminals.
+    if (std::exchange(selectionOfferedBeforeHiding(), false) && !QVKeySynthesizer::shared()) {
+        qCDebug(lcSystem, "Pasting with Shift+Insert: the text is the primary selection too");
+        QVInterApplicationServices::postKeyCode(QVKeyCode::Help, Qt::ShiftModifier, target);
+        return;
+    }
     const bool terminal = isTerminal(target) || QVInterApplicationServices::keyboardFocusIsOnTerminal();
     // Only where keys are typed through the X server: its terminals read the
     // primary selection that Zinnor offers there.
@@ -472,6 +491,13 @@ bool QVInterApplicationServices::pasteInFrontmostApplication(const QString &stri
         contents.append({QVMimeTypeForPasteboardType(type), typeData});
     contents.append({QVMimeTypeForPasteboardType(QVPasteboardTypeString), data});
     general.restoreFromSnapshot(contents);
+    // On a Wayland desktop the application in front cannot be told, terminal
+    // or not: the text goes on the primary selection too, now that Zinnor's
+    // window still has the focus, and the paste key is Shift-Insert.
+    if (!QVKeySynthesizer::shared() && QVIsWaylandSession()) {
+        selectionOfferedBeforeHiding() = offerClipboardTextAsSelection(
+            pasteDelayFor(textExpansionTarget(QVProcess::nextToCurrentProcess())));
+    }
 
     const double delay = hideAndPaste();
     if (pasteDelay)

@@ -22,8 +22,12 @@
 // input (QVKWinFakeInput) where the compositor offers it to Zinnor, else
 // through the desktop portal's remote desktop (QVPortalRemoteDesktop) once
 // the user has allowed it; the clipboard half works through Qt's Wayland
-// connection as anywhere. With neither, the text stays on the clipboard and
-// a notification says which keys paste it.
+// connection as anywhere. There the application in front cannot be told,
+// terminal or not: a pasted text goes on the primary selection too, while
+// Zinnor's window still has the focus (the compositor takes a selection only
+// from the focused client), and the paste key is Shift-Insert, which text
+// fields and terminals take. With neither way to type, the text stays on the
+// clipboard and a notification says which keys paste it.
 // There is no desktop-wide search to show results in, and no script of a
 // text-expansion helper to ask.
 //

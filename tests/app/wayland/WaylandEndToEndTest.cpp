@@ -285,6 +285,10 @@ TEST_F(WaylandEndToEnd, ReturnOnAnEmojiPastesItIntoTheApplicationInFront)
         kStepTimeoutMs))
         << "the field holds: " << typed.constData() << "; the windows: "
         << qPrintable(describe(WaylandTestSession::windows()));
+    // With the key that terminals take too, the application in front being
+    // unknown here.
+    m_errors += m_zinnor.readAllStandardError();
+    EXPECT_TRUE(m_errors.contains("Pasting with Shift+Insert")) << "pasted with another key";
 }
 
 TEST_F(WaylandEndToEnd, StartingZinnorAgainShowsTheWindowOfTheRunningOne)
