@@ -244,6 +244,21 @@ QVPasteboardSnapshot QVPasteboard::snapshot() const
 
 void QVPasteboard::restoreFromSnapshot(const QVPasteboardSnapshot &snapshot)
 {
+    if (m_general) {
+        // Every type in one object, handed to the clipboard at once: a
+        // Wayland compositor is told the types when the clipboard is set and
+        // learns of none added afterwards.
+        QClipboard *clipboard = systemClipboard();
+        if (!clipboard)
+            return;
+        auto *data = new QMimeData;
+        for (const auto &[format, bytes] : snapshot)
+            data->setData(format, bytes);
+        m_ownedClipboardData = data;
+        // The clipboard announces the change, which counts it.
+        clipboard->setMimeData(data, QClipboard::Clipboard);
+        return;
+    }
     clearContents();
     QMimeData *target = writableData();
     if (!target)

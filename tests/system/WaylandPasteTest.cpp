@@ -8,11 +8,14 @@
 #include "QVPasteboard.h"
 #include "QVPortalRemoteDesktop.h"
 #include "QVUserDefaults.h"
+#include "QVZRUserNotificationCenter.h"
 
 #include "FakeDesktopPortal.h"
 #include "PrivateBus.h"
 #include "TestSupport.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <gtest/gtest.h>
 
 namespace {
@@ -57,6 +60,39 @@ struct PortalOnBus
     FakeDesktopPortal portal{bus};
 };
 
+// The desktop's notification server on the bus until it goes, the
+// notification centre talking to it; it records what it shows.
+class NotificationServerOnBus : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public:
+    NotificationServerOnBus()
+    {
+        server = bus.connect(QStringLiteral("notification-server"));
+        valid = server.registerObject(QStringLiteral("/org/freedesktop/Notifications"), this,
+                                      QDBusConnection::ExportAllSlots)
+            && server.registerService(QStringLiteral("org.freedesktop.Notifications"));
+        QVZRUserNotificationCenter::setBusForTesting(bus.connect(QStringLiteral("notification-client")));
+    }
+    ~NotificationServerOnBus() override { QVZRUserNotificationCenter::setBusForTesting(std::nullopt); }
+
+    PrivateBus bus;
+    QDBusConnection server{QString()};
+    bool valid = false;
+    QStringList shown; // summary, a line feed, body
+
+public slots:
+    QStringList GetCapabilities() { return {QStringLiteral("body")}; }
+    uint Notify(const QString &, uint, const QString &, const QString &summary, const QString &body,
+                const QStringList &, const QVariantMap &, int)
+    {
+        shown << summary + QLatin1Char('\n') + body;
+        return uint(shown.size());
+    }
+    void CloseNotification(uint) { }
+};
+
 const QList<FakeDesktopPortal::Key> kControlV = {{29, 1}, {47, 1}, {47, 0}, {29, 0}};
 
 } // namespace
@@ -78,6 +114,31 @@ TEST(WithoutX11, PastingWithNoWayToTypeLeavesTheTextOnTheClipboard)
     QVTest::spinEventLoop(600);
     EXPECT_EQ(clipboardText(), QStringLiteral("héllo"));
     EXPECT_EQ(alerts.messages.size(), 1);
+}
+
+TEST(WithoutX11, PastingWithNoWayToTypeNotifiesTheKeysThatPasteIt)
+{
+    ASSERT_FALSE(QVInterApplicationServices::canTypeIntoOtherApplications());
+    NotificationServerOnBus notifications;
+    ASSERT_TRUE(notifications.bus.isValid()) << "dbus-daemon did not start";
+    ASSERT_TRUE(notifications.valid);
+    AlertMessageRecorder alerts;
+    putOnClipboard(QStringLiteral("the user's"));
+
+    EXPECT_FALSE(QVInterApplicationServices::pasteInFrontmostApplication(QStringLiteral("snippet text")));
+    EXPECT_EQ(clipboardText(), QStringLiteral("snippet text"));
+    ASSERT_TRUE(QVTest::waitUntil([&] { return !notifications.shown.isEmpty(); }));
+    EXPECT_EQ(notifications.shown,
+              QStringList{kNotPasted + QStringLiteral("\nPress Ctrl+V to paste it, or Shift+Insert in a terminal.")});
+    // No window of Zinnor's takes the keyboard focus from where the user pastes.
+    EXPECT_TRUE(alerts.messages.isEmpty());
+    // A terminal's Shift-Insert may paste the primary selection instead.
+    auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    if (application && QGuiApplication::clipboard()->supportsSelection()) {
+        EXPECT_EQ(QGuiApplication::clipboard()->text(QClipboard::Selection), QStringLiteral("snippet text"));
+    }
+    QVTest::spinEventLoop(600);
+    EXPECT_EQ(clipboardText(), QStringLiteral("snippet text"));
 }
 
 TEST(WithoutX11, PastingWithNoWayToTypeLeavesTheOtherTypesBesideTheText)
@@ -174,3 +235,5 @@ TEST(WithoutX11, CopyingThroughTheRemoteDesktopPortalTypesControlC)
     // Nobody here copies anything: the clipboard does not change.
     EXPECT_EQ(copied, nullptr);
 }
+
+#include "WaylandPasteTest.moc"

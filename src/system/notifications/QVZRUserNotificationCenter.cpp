@@ -181,6 +181,19 @@ void QVZRUserNotificationCenter::refreshServerOwner()
     serverOwnerChanged(owner.isValid() ? owner.value() : QString());
 }
 
+bool QVZRUserNotificationCenter::hasServer()
+{
+    if (!m_bus)
+        attachToBus();
+    if (!m_bus)
+        return false;
+    refreshServerOwner();
+    if (!m_serverOwner.isEmpty())
+        return true;
+    const QDBusReply<QStringList> activatable = m_bus->interface()->activatableServiceNames();
+    return activatable.isValid() && activatable.value().contains(kNotificationsService);
+}
+
 void QVZRUserNotificationCenter::serverOwnerChanged(const QString &newOwner)
 {
     if (newOwner == m_serverOwner)

@@ -74,6 +74,10 @@ public:
     // always.
     bool shouldPresentNotification(const QVUserNotification &notification) const;
 
+    // Whether a notification server runs on the bus now, or the bus can
+    // start one: what is delivered then shows.
+    bool hasServer();
+
     // The notifications on the server that can still be clicked, oldest first.
     QList<QVUserNotification> deliveredNotifications() const;
     // The notifications waiting for their delivery date.

@@ -10,6 +10,7 @@
 #include "QVFile.h"
 #include "QVFileTypeSets.h"
 #include "QVKeyCodeTranslator.h"
+#include "QVKWinFakeInput.h"
 #include "QVKeyCodes.h"
 #include "QVKeySynthesizer.h"
 #include "QVLocalization.h"
@@ -17,6 +18,7 @@
 #include "QVNotificationCenter.h"
 #include "QVPasteboard.h"
 #include "QVPathExtensions.h"
+#include "QVPortalKeys.h"
 #include "QVPortalRemoteDesktop.h"
 #include "QVPropertyList.h"
 #include "QVRegularFile.h"
@@ -26,6 +28,7 @@
 #include "QVTerminalServices.h"
 #include "QVTokenEnumerator.h"
 #include "QVUserDefaults.h"
+#include "QVZRUserNotificationCenter.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -45,6 +48,8 @@
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
+
+#include <utility>
 
 namespace {
 
@@ -140,7 +145,7 @@ SelectionRestoration &selectionRestoration()
 // terminal's Shift-Insert, and gives the user's selection back once the
 // terminal has had time to read it. False when the clipboard holds no text
 // or the display has no primary selection.
-bool offerClipboardTextAsSelection()
+bool offerClipboardTextAsSelection(double restoreAfter = 0)
 {
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return false;
@@ -154,8 +159,8 @@ bool offerClipboardTextAsSelection()
     if (!state.call->isPending() || !state.original)
         state.original = clipboard->text(QClipboard::Selection);
     clipboard->setText(QString::fromUtf8(text), QClipboard::Selection);
-    const double delay
-        = std::max(kMinimumRestorationDelay, defaults().doubleForKey(QStringLiteral("ClipboardRestorationDelay")));
+    const double delay = restoreAfter
+        + std::max(kMinimumRestorationDelay, defaults().doubleForKey(QStringLiteral("ClipboardRestorationDelay")));
     state.call->schedule(delay, [] {
         SelectionRestoration &pending = selectionRestoration();
         QClipboard *selection = QGuiApplication::clipboard();
@@ -168,8 +173,24 @@ bool offerClipboardTextAsSelection()
     return true;
 }
 
+// Whether the text to paste was offered as the primary selection too before
+// Zinnor hid itself, on a Wayland desktop (see pasteInFrontmostApplication);
+// the paste key that follows takes the answer.
+bool &selectionOfferedBeforeHiding()
+{
+    static bool offered = false;
+    return offered;
+}
+
 void postPasteKeyboardEvents(const QVProcessPtr &target)
 {
+    // Shift-Insert pastes the clipboard in text fields and one of the two
+    // selections, which both hold the text, in terminals.
+    if (std::exchange(selectionOfferedBeforeHiding(), false) && !QVKeySynthesizer::shared()) {
+        qCDebug(lcSystem, "Pasting with Shift+Insert: the text is the primary selection too");
+        QVInterApplicationServices::postKeyCode(QVKeyCode::Help, Qt::ShiftModifier, target);
+        return;
+    }
     const bool terminal = isTerminal(target) || QVInterApplicationServices::keyboardFocusIsOnTerminal();
     // Only where keys are typed through the X server: its terminals read the
     // primary selection that Zinnor offers there.
@@ -223,16 +244,49 @@ Restoration &restoration()
     return state;
 }
 
-// The text is on the clipboard but was not pasted: say so, and how to paste.
-void tellUserToPaste()
+// The text is on the clipboard but was not pasted: say so, and with which
+// keys to paste it. A notification leaves the keyboard focus where the user
+// is going to paste; only without a notification server does an alert ask.
+void tellUserToPaste(bool terminal)
 {
     qCWarning(lcSystem,
               "Zinnor cannot type into other applications here: the text is on the clipboard, to be "
               "pasted by the user");
+    QVZRUserNotificationCenter &notifications = QVZRUserNotificationCenter::defaultUserNotificationCenter();
+    if (notifications.hasServer()) {
+        QVUserNotification notification;
+        notification.title = QVLocalizedString(QStringLiteral("_pasteYourselfAlert.messageText"));
+        notification.informativeText = QVLocalizedString(
+            terminal ? QStringLiteral("_pasteYourselfNotification.terminalText")
+                     : QStringLiteral("_pasteYourselfNotification.informativeText"));
+        notifications.deliverNotification(notification);
+        return;
+    }
     QVRunModalAlert({QVAlertRequest::Style::informational,
                      QVLocalizedString(QStringLiteral("_pasteYourselfAlert.messageText")),
                      QVLocalizedString(QStringLiteral("_pasteYourselfAlert.informativeText")),
                      {QVLocalizedString(QStringLiteral("OK"))}});
+}
+
+// Whether the paste target is a terminal, as far as can be told.
+bool pasteTargetIsTerminal()
+{
+    return isTerminal(QVProcess::nextToCurrentProcess()) || QVInterApplicationServices::keyboardFocusIsOnTerminal();
+}
+
+// The text as the primary selection too, kept, for a terminal's Shift-Insert
+// (some paste that selection with it, some the clipboard).
+void offerTextAsSelection(const QString &text)
+{
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return;
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!clipboard->supportsSelection())
+        return;
+    SelectionRestoration &pending = selectionRestoration();
+    pending.call->cancel();
+    pending.original.reset();
+    clipboard->setText(text, QClipboard::Selection);
 }
 
 // Restores the user's clipboard after the delay. On a Wayland desktop the
@@ -253,11 +307,10 @@ void scheduleRestoration(double delay, quint64 droppedBefore)
             QVPasteboard &general = QVPasteboard::generalPasteboard();
             if (general.types().contains(QVPasteboardTypeTransient)) {
                 const QByteArray text = general.dataForType(QVPasteboardTypeString);
-                general.clearContents();
-                general.setData(text, QVPasteboardTypeString);
+                general.restoreFromSnapshot({{QVMimeTypeForPasteboardType(QVPasteboardTypeString), text}});
             }
             state.original.reset();
-            tellUserToPaste();
+            tellUserToPaste(pasteTargetIsTerminal());
             return;
         }
         if (state.original)
@@ -343,6 +396,8 @@ bool QVInterApplicationServices::postKeyCode(int keyCode, Qt::KeyboardModifiers 
     const Qt::KeyboardModifiers passed
         = modifierFlags & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     QVKeySynthesizer *synthesizer = QVKeySynthesizer::shared();
+    if (!synthesizer && QVKWinFakeInput::shared().postKeyPress(keyCode & 0xffff, passed))
+        return true;
     if (!synthesizer && QVPortalRemoteDesktop::shared().postKeyPress(keyCode & 0xffff, passed))
         return true;
     if (!synthesizer) {
@@ -370,7 +425,8 @@ double QVInterApplicationServices::hideAndPaste()
 
 bool QVInterApplicationServices::canTypeIntoOtherApplications()
 {
-    return QVKeySynthesizer::shared() || QVPortalRemoteDesktop::shared().isAvailable();
+    return QVKeySynthesizer::shared() || QVKWinFakeInput::shared().isAvailable()
+        || QVPortalRemoteDesktop::shared().isAvailable();
 }
 
 bool QVInterApplicationServices::pasteInFrontmostApplication(const QString &string, double *pasteDelay)
@@ -390,12 +446,17 @@ bool QVInterApplicationServices::pasteInFrontmostApplication(const QString &stri
         // earlier paste may take it away.
         pending.call->cancel();
         pending.original.reset();
-        general.clearContents();
+        QVPasteboardSnapshot contents;
         for (const auto &[type, data] : otherTypes)
-            general.setData(data, type);
-        general.setData(string.toUtf8(), QVPasteboardTypeString);
+            contents.append({QVMimeTypeForPasteboardType(type), data});
+        contents.append({QVMimeTypeForPasteboardType(QVPasteboardTypeString), string.toUtf8()});
+        general.restoreFromSnapshot(contents);
+        // Set while Zinnor's window still has the keyboard focus: a Wayland
+        // compositor takes a new clipboard only from the focused client.
+        offerTextAsSelection(string);
+        const bool terminal = pasteTargetIsTerminal();
         hideApplication();
-        tellUserToPaste();
+        tellUserToPaste(terminal);
         return false;
     }
     if (otherTypes.isEmpty() && string.size() <= 2 * maximumTypedLength
@@ -420,13 +481,23 @@ bool QVInterApplicationServices::pasteInFrontmostApplication(const QString &stri
     if (!pending.call->isPending() || !pending.original)
         pending.original = general.snapshot();
 
+    // Written at once, while Zinnor's window still has the keyboard focus (a
+    // Wayland compositor takes a new clipboard only from the focused client,
+    // with the types it has then).
     const QByteArray data = string.toUtf8();
-    general.clearContents();
-    general.setData(data, QVPasteboardTypeAutoGenerated);
-    general.setData(data, QVPasteboardTypeTransient);
+    QVPasteboardSnapshot contents{{QVMimeTypeForPasteboardType(QVPasteboardTypeAutoGenerated), data},
+                                  {QVMimeTypeForPasteboardType(QVPasteboardTypeTransient), data}};
     for (const auto &[type, typeData] : otherTypes)
-        general.setData(typeData, type);
-    general.setData(data, QVPasteboardTypeString);
+        contents.append({QVMimeTypeForPasteboardType(type), typeData});
+    contents.append({QVMimeTypeForPasteboardType(QVPasteboardTypeString), data});
+    general.restoreFromSnapshot(contents);
+    // On a Wayland desktop the application in front cannot be told, terminal
+    // or not: the text goes on the primary selection too, now that Zinnor's
+    // window still has the focus, and the paste key is Shift-Insert.
+    if (!QVKeySynthesizer::shared() && QVIsWaylandSession()) {
+        selectionOfferedBeforeHiding() = offerClipboardTextAsSelection(
+            pasteDelayFor(textExpansionTarget(QVProcess::nextToCurrentProcess())));
+    }
 
     const double delay = hideAndPaste();
     if (pasteDelay)

@@ -18,9 +18,16 @@
 // is one. "Zinnor hides itself" hides the
 // application's windows, so that the window manager gives the focus back to
 // the previous window. Mail goes through "xdg-email" with an argument vector.
-// On a Wayland desktop, which has no XTEST, they go through the desktop
-// portal's remote desktop (QVPortalRemoteDesktop) once the user has allowed
-// it; the clipboard half works through Qt's Wayland connection as anywhere.
+// On a Wayland desktop, which has no XTEST, they go through KWin's fake
+// input (QVKWinFakeInput) where the compositor offers it to Zinnor, else
+// through the desktop portal's remote desktop (QVPortalRemoteDesktop) once
+// the user has allowed it; the clipboard half works through Qt's Wayland
+// connection as anywhere. There the application in front cannot be told,
+// terminal or not: a pasted text goes on the primary selection too, while
+// Zinnor's window still has the focus (the compositor takes a selection only
+// from the focused client), and the paste key is Shift-Insert, which text
+// fields and terminals take. With neither way to type, the text stays on the
+// clipboard and a notification says which keys paste it.
 // There is no desktop-wide search to show results in, and no script of a
 // text-expansion helper to ask.
 //
@@ -98,7 +105,8 @@ public:
                                             const QList<std::pair<QString, QByteArray>> &otherTypes,
                                             double *pasteDelay = nullptr);
     // Whether keys can be typed into other applications: XTEST on X11, or
-    // the desktop portal's remote desktop (the user may still refuse).
+    // KWin's fake input, or the desktop portal's remote desktop (the user
+    // may still refuse).
     static bool canTypeIntoOtherApplications();
 
     // Sends the copy key to the process and waits up to 0.5 s for the

@@ -5,7 +5,8 @@
 // windows, zinnor's window come up with the keyboard focus and go away again
 // on Escape; the letters typed then reach it, and Return launches the
 // application they name. Starting zinnor again, as a desktop shortcut would,
-// shows the window of the running one.
+// shows the window of the running one. An emoji chosen with Return goes into
+// the application that was in front.
 #include "PastTheWelcome.h"
 #include "QVPropertyList.h"
 #include "QVZRUserDefaults.h"
@@ -19,7 +20,9 @@
 #include <QDBusReply>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -233,6 +236,59 @@ TEST_F(WaylandEndToEnd, TheEmojiHotKeyShowsTheFocusedWindow)
     ASSERT_NO_FATAL_FAILURE(startWithoutWindow());
 
     ASSERT_NO_FATAL_FAILURE(bringUpTheWindow(QStringLiteral("shift+super+space")));
+}
+
+TEST_F(WaylandEndToEnd, ReturnOnAnEmojiPastesItIntoTheApplicationInFront)
+{
+    ASSERT_TRUE(QFileInfo::exists(QStringLiteral("/usr/share/unicode/emoji/emoji-test.txt")))
+        << "unicode-data is not installed";
+    ASSERT_NO_FATAL_FAILURE(startZinnor());
+    ASSERT_TRUE(QVTest::waitUntil(
+        [&] {
+            m_errors += m_zinnor.readAllStandardError();
+            return m_errors.contains("indexing Emoji completed");
+        },
+        kStartUpTimeoutMs))
+        << "the emoji were not indexed";
+    ASSERT_NO_FATAL_FAILURE(waitUntilBound(QStringLiteral("EmojiHotKey")));
+    ASSERT_NO_FATAL_FAILURE(startWithoutWindow());
+
+    // A text field of another Wayland client comes to the front, as the
+    // window the user types in.
+    QProcess field;
+    field.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    field.setProcessEnvironment(environment());
+    field.start(QVTest::pasteTargetProgram(), {});
+    const auto stopField = qScopeGuard([&] {
+        field.closeWriteChannel();
+        if (!field.waitForFinished(3000))
+            field.kill();
+        field.waitForFinished();
+    });
+    QByteArray typed;
+    ASSERT_TRUE(QVTest::waitUntil(
+        [&] {
+            typed += field.readAllStandardOutput();
+            return typed.contains("ready");
+        },
+        kStepTimeoutMs))
+        << "the text field did not get the focus";
+
+    ASSERT_NO_FATAL_FAILURE(bringUpTheWindow(QStringLiteral("shift+super+space")));
+    ASSERT_TRUE(WaylandTestSession::typeText(QStringLiteral("grin")));
+    ASSERT_TRUE(WaylandTestSession::pressKeys({QStringLiteral("return")}));
+    EXPECT_TRUE(QVTest::waitUntil(
+        [&] {
+            typed += field.readAllStandardOutput();
+            return typed.contains(QStringLiteral("text:\U0001F600").toUtf8());
+        },
+        kStepTimeoutMs))
+        << "the field holds: " << typed.constData() << "; the windows: "
+        << qPrintable(describe(WaylandTestSession::windows()));
+    // With the key that terminals take too, the application in front being
+    // unknown here.
+    m_errors += m_zinnor.readAllStandardError();
+    EXPECT_TRUE(m_errors.contains("Pasting with Shift+Insert")) << "pasted with another key";
 }
 
 TEST_F(WaylandEndToEnd, StartingZinnorAgainShowsTheWindowOfTheRunningOne)
