@@ -95,6 +95,7 @@ constexpr xcb_keysym_t SpaceKey = 0x0020;
 constexpr xcb_keysym_t BackSpaceKey = 0xff08;
 // A hot key press unanswered this long is pressed again.
 constexpr qint64 HotKeyRepeatNs = 25'000'000;
+constexpr qint64 FocusPollNs = 1'000'000; // how often the focus is asked for, until the window has it
 // Generous limits: a loaded machine may take seconds.
 constexpr qint64 StartTimeoutNs = 60'000'000'000;
 constexpr qint64 IndexingTimeoutNs = 600'000'000'000;
@@ -279,6 +280,25 @@ public:
     {
         return std::all_of(text.begin(), text.end(),
                            [this](char letter) { return keycodeOf(xcb_keysym_t(static_cast<unsigned char>(letter))); });
+    }
+
+    // Whether the keyboard's focus is on the window or one inside it: keys
+    // sent before that go to whatever had it.
+    bool hasFocus(xcb_window_t window)
+    {
+        xcb_get_input_focus_reply_t *focus
+            = xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr);
+        xcb_window_t current = focus ? focus->focus : XCB_NONE;
+        std::free(focus);
+        while (current != XCB_NONE && current != m_root && current != XCB_INPUT_FOCUS_POINTER_ROOT) {
+            if (current == window)
+                return true;
+            xcb_query_tree_reply_t *tree
+                = xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, current), nullptr);
+            current = tree ? tree->parent : XCB_NONE;
+            std::free(tree);
+        }
+        return false;
     }
 
     // The windows mapped since the last call, with their _NET_WM_PID (0 when
@@ -506,8 +526,8 @@ bool prepareHome(const Options &options, const QString &home, const QString &nam
 }
 
 // Presses the hot key every 25 ms from the start on until a window of the
-// launcher maps; its MapNotify, or -1.
-qint64 hotKeyUntilMapped(Display &display, Child &launcher)
+// launcher maps; its MapNotify, or -1 (and the window, when asked).
+qint64 hotKeyUntilMapped(Display &display, Child &launcher, xcb_window_t *mappedWindow = nullptr)
 {
     qint64 lastPress = 0;
     while (monotonicNs() - launcher.forkedAt < StartTimeoutNs) {
@@ -517,8 +537,11 @@ qint64 hotKeyUntilMapped(Display &display, Child &launcher)
         }
         waitForInput(display, launcher, HotKeyRepeatNs - (monotonicNs() - lastPress));
         for (const Display::Mapped &window : display.mappedWindows())
-            if (window.pid == uint32_t(launcher.pid()))
+            if (window.pid == uint32_t(launcher.pid())) {
+                if (mappedWindow)
+                    *mappedWindow = window.window;
                 return window.seenNs;
+            }
         if (waitpid(launcher.pid(), nullptr, WNOHANG) == launcher.pid())
             return -1;
     }
@@ -797,7 +820,21 @@ int keystroke(const Options &options, const QString &home, const QString &names)
                    "/dev/null", home.toStdString());
     // Typing begins once the marker is listed (the cached index is loaded),
     // or, with --while-loading or --cold, as soon as the window is on screen.
-    if (hotKeyUntilMapped(display, launcher) < 0
+    // Keys typed between the map and the window's taking the focus would go
+    // elsewhere (without a window manager the launcher sets the focus itself,
+    // a moment after the map): the first key waits for the focus.
+    xcb_window_t window = XCB_NONE;
+    const auto focused = [&] {
+        const qint64 until = monotonicNs() + StartTimeoutNs;
+        while (!display.hasFocus(window)) {
+            if (monotonicNs() >= until)
+                return false;
+            waitForInput(display, launcher, FocusPollNs);
+            display.mappedWindows();
+        }
+        return true;
+    };
+    if (hotKeyUntilMapped(display, launcher, &window) < 0 || !focused()
         || (!whileLoading && typeMarkerUntilListed(display, launcher) < 0)) {
         std::fputs("zinnor_outside_bench: the launcher did not show its window or list the marker\n", stderr);
         launcher.stop();
