@@ -428,7 +428,7 @@ private:
         // fillWith()): megabytes written for the first time, a fault a page.
         size_t pendingSlots = 0;
         qint32 groups = 0;
-        void makeKeySlots()
+        void buildKeySlots()
         {
             if (pendingSlots == 0)
                 return;
@@ -542,7 +542,7 @@ template<typename T> void QVAbbreviationSearchTable<T>::beginFilling(Readers rea
         filling.pendingSlots = slotCount;
         filling.keySlotMask = slotCount - 1;
         if (expectedCount == 0)
-            filling.makeKeySlots();
+            filling.buildKeySlots();
     }
 }
 
@@ -652,7 +652,7 @@ template<typename T> void QVAbbreviationSearchTable<T>::placeEntry(const ReadCan
     if (!m_key)
         return;
     Filling &filling = *m_filling;
-    filling.makeKeySlots();
+    filling.buildKeySlots();
     // Grows at half full (a range of unknown size).
     if (size_t(i) * 2 >= filling.firstWithKey.size())
         growKeySlots(filling.firstWithKey.size() * 2, i);
@@ -748,7 +748,7 @@ template<typename T> void QVAbbreviationSearchTable<T>::fillWith(std::span<T> ca
             if (m_key) {
                 m_filling->duplicateHashes.resize(first + count);
                 m_groups.resize(first + count, NoGroup);
-                m_filling->makeKeySlots();
+                m_filling->buildKeySlots();
             }
             return;
         }
@@ -830,7 +830,7 @@ template<typename T> void QVAbbreviationSearchTable<T>::fillWith(std::span<T> ca
     // slot, and the later ones its group. Each key's slot lies anywhere in
     // the key table, so it is asked for a few candidates ahead.
     Filling &filling = *m_filling;
-    filling.makeKeySlots();
+    filling.buildKeySlots();
     size_t slotCount = filling.firstWithKey.size();
     while (entries * 2 >= slotCount)
         slotCount *= 2;

@@ -25,6 +25,8 @@
 #include <gio/gio.h>
 #pragma pop_macro("signals")
 
+#include "QVGObjectPointer.h"
+
 namespace {
 
 const QString mailContentType = QStringLiteral("message/rfc822");
@@ -34,24 +36,6 @@ constexpr char valueSeparator = '\x1f';
 // Calls to the bus itself (who owns a name); the indexer's answer has the
 // bus's own, longer, wait.
 constexpr int busCallTimeoutMs = 10'000;
-
-template<typename T> struct GObjectDeleter
-{
-    void operator()(T *object) const
-    {
-        if (object)
-            g_object_unref(object);
-    }
-};
-template<typename T> using GObjectPointer = std::unique_ptr<T, GObjectDeleter<T>>;
-
-struct GErrorHolder
-{
-    GError *error = nullptr;
-    ~GErrorHolder() { g_clear_error(&error); }
-    QString message() const { return error ? QString::fromUtf8(error->message) : QString(); }
-    bool cancelled() const { return g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED); }
-};
 
 GObjectPointer<GDBusConnection> connectToBus(const QString &address, GCancellable *cancellable)
 {

@@ -12,25 +12,9 @@
 
 #include <memory>
 
+#include "QVGObjectPointer.h"
+
 namespace {
-
-template<typename T> struct GObjectDeleter
-{
-    void operator()(T *object) const
-    {
-        if (object)
-            g_object_unref(object);
-    }
-};
-template<typename T> using GObjectPointer = std::unique_ptr<T, GObjectDeleter<T>>;
-
-struct GErrorHolder
-{
-    GError *error = nullptr;
-    ~GErrorHolder() { g_clear_error(&error); }
-    QString message() const { return error ? QString::fromUtf8(error->message) : QString(); }
-    bool cancelled() const { return g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED); }
-};
 
 class Library final : public QVTrackerLibrary1
 {

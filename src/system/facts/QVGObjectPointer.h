@@ -1,0 +1,31 @@
+// Ownership of GLib objects and errors for the code that calls GLib-based
+// libraries (the desktop search's bus connection and its SPARQL plugin):
+// a unique_ptr that unrefs, and an error that is cleared when it goes.
+#pragma once
+
+#include <QString>
+#include <memory>
+
+// GLib's headers use a name that Qt defines as a keyword.
+#pragma push_macro("signals")
+#undef signals
+#include <gio/gio.h>
+#pragma pop_macro("signals")
+
+template<typename T> struct GObjectDeleter
+{
+    void operator()(T *object) const
+    {
+        if (object)
+            g_object_unref(object);
+    }
+};
+template<typename T> using GObjectPointer = std::unique_ptr<T, GObjectDeleter<T>>;
+
+struct GErrorHolder
+{
+    GError *error = nullptr;
+    ~GErrorHolder() { g_clear_error(&error); }
+    QString message() const { return error ? QString::fromUtf8(error->message) : QString(); }
+    bool cancelled() const { return g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED); }
+};
