@@ -347,6 +347,43 @@ function(zinnor_collect_sources directory out)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
+# zinnor_collect_library_links(<directory> <out>)
+# One line per library of Zinnor's own below <directory> (static, shared and
+# object libraries named zinnor_*, and interface ones; not the plugins), for the test of the
+# libraries' order (tests/LibraryOrder.cmake): its name, the folder whose
+# CMakeLists.txt makes it, and the libraries of Zinnor's own it links.
+function(zinnor_collect_library_links directory out)
+  set(lines "")
+  get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(NOT target MATCHES "^zinnor_" OR NOT type MATCHES "^(STATIC|SHARED|OBJECT|INTERFACE)_LIBRARY$")
+      continue()
+    endif()
+    get_target_property(folder ${target} SOURCE_DIR)
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${folder})
+    set(linked "")
+    foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+      get_target_property(libraries ${target} ${property})
+      foreach(library IN LISTS libraries)
+        string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" library "${library}")
+        if(library MATCHES "^zinnor_" AND TARGET ${library})
+          list(APPEND linked ${library})
+        endif()
+      endforeach()
+    endforeach()
+    list(REMOVE_DUPLICATES linked)
+    list(JOIN linked "," linked)
+    list(APPEND lines "${target} ${folder} ${linked}")
+  endforeach()
+  get_property(subdirectories DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
+  foreach(subdirectory IN LISTS subdirectories)
+    zinnor_collect_library_links(${subdirectory} more)
+    list(APPEND lines ${more})
+  endforeach()
+  set(${out} ${lines} PARENT_SCOPE)
+endfunction()
+
 # zinnor_batch_sources(<target>)
 # Splits a target's sources into unity batches of at most
 # ZINNOR_UNITY_BATCH_KB kilobytes each (see the top CMakeLists.txt), times

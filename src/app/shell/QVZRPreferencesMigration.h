@@ -8,7 +8,7 @@
 //   of them was there;
 // - a current dictionary without "UserDefaultsVersion" was written by hand
 //   (no generation of Zinnor on this system wrote one without it, and the
-//   README tells users to write just that): it stays the settings file, its
+//   manual tells users to write just that): it stays the settings file, its
 //   values as written, and gains the present layout's version, with a log
 //   line;
 // - a current file whose bytes are no property-list dictionary is moved

@@ -1,4 +1,4 @@
-// The first start of the built zinnor as the README describes it, on the
+// The first start of the built zinnor as the README and the manual describe it, on the
 // virtual display: a settings file written by hand with nothing but a hot
 // key is taken as it is, and further starts (a second "zinnor", "zinnor
 // --send-to FILE") hand off to the running one without touching its hot keys
@@ -16,7 +16,7 @@
 
 namespace {
 
-// What the README tells a user to put in the settings file for
+// What the manual tells a user to put in the settings file for
 // Control+Alt+Space: a dictionary with the hot key alone.
 constexpr char kReadmeSettings[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                                    "<plist version=\"1.0\">\n"

@@ -147,7 +147,7 @@ TEST_F(PreferencesMigration, MigratedFileWithoutOldKeysIsNotRewritten)
 }
 
 // A file without "UserDefaultsVersion" that reads as a dictionary is the
-// user's own, written by hand as the README shows: its values stay as they
+// user's own, written by hand as the manual shows: its values stay as they
 // are written (none of the older layouts' steps removes them), it gains the
 // version and stays the settings file, also beside a previous generation's
 // file.
@@ -167,7 +167,7 @@ TEST_F(PreferencesMigration, HandWrittenFileWithoutVersionIsKeptAndGainsTheVersi
         QVariantMap values;
         bool withPrevious;
     } cases[] = {
-        {"the README's minimal file",
+        {"the manual's minimal file",
          readmeFile,
          {{QStringLiteral("ZinnorHotKey"), QStringLiteral("Control-Option-49")}},
          false},

@@ -1,4 +1,4 @@
-// The search examples of the README, read from README.md itself and tried on
+// The search examples of the manual, read from docs/manual.md itself and tried on
 // the built zinnor in a new user's home: each "`letters` finds NAME" (and
 // ("NAME": `letters`)) must give NAME as the first result, which Return then
 // opens. So an example that stops holding, or a new one without a fixture
@@ -26,39 +26,39 @@
 
 namespace {
 
-struct ReadmeExample
+struct ManualExample
 {
     QString letters;
     QString name;
 };
 
-// The examples of the README's search, in its order.
-QList<ReadmeExample> readmeSearchExamples(const QString &readme)
+// The examples of the manual's search, in its order.
+QList<ManualExample> manualSearchExamples(const QString &manual)
 {
     // "`rd` finds `readme.txt`", "`exd` finds the bookmark "Example Domain"",
     // and the other way round, ("Example Domain": `exd`).
     static const QRegularExpression finds(
         QStringLiteral("`([^`]+)`\\s+finds\\s+(?:the\\s+\\w+\\s+)?(?:`([^`]+)`|\"([^\"]+)\")"));
     static const QRegularExpression named(QStringLiteral("\\(\"([^\"]+)\":\\s+`([^`]+)`\\)"));
-    QList<ReadmeExample> examples;
-    for (auto it = finds.globalMatch(readme); it.hasNext();) {
+    QList<ManualExample> examples;
+    for (auto it = finds.globalMatch(manual); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         examples.append({match.captured(1), match.hasCaptured(2) ? match.captured(2) : match.captured(3)});
     }
-    for (auto it = named.globalMatch(readme); it.hasNext();) {
+    for (auto it = named.globalMatch(manual); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         examples.append({match.captured(2), match.captured(1)});
     }
     return examples;
 }
 
-// The README's other "finds" examples, which this home cannot show: the emoji
+// The manual's other "finds" examples, which this home cannot show: the emoji
 // list has its own window (EmojiEndToEnd types "grin"), the libraries are the
 // machine's own, and the Calculator is an action that asks for text.
 const QStringList kExamplesShownElsewhere = {QStringLiteral("grin"), QStringLiteral("glib-2.0"),
                                              QStringLiteral("=")};
 
-class ReadmeSearchExamples : public RunningZinnor
+class ManualSearchExamples : public RunningZinnor
 {
 protected:
     // What Return on a found item starts: the recording program and the
@@ -176,24 +176,24 @@ protected:
 
 } // namespace
 
-TEST_F(ReadmeSearchExamples, EachExampleFindsWhatTheReadmeSays)
+TEST_F(ManualSearchExamples, EachExampleFindsWhatTheManualSays)
 {
-    const QString readme = QString::fromUtf8(QVTest::readFile(QVTest::sourcePath(u"README.md")));
-    ASSERT_FALSE(readme.isEmpty()) << "README.md was not read";
-    const QList<ReadmeExample> examples = readmeSearchExamples(readme);
-    ASSERT_FALSE(examples.isEmpty()) << "the README gives no search example any more";
-    // Every "finds" of the README is an example read above or one of those.
+    const QString manual = QString::fromUtf8(QVTest::readFile(QVTest::sourcePath(u"docs/manual.md")));
+    ASSERT_FALSE(manual.isEmpty()) << "docs/manual.md was not read";
+    const QList<ManualExample> examples = manualSearchExamples(manual);
+    ASSERT_FALSE(examples.isEmpty()) << "the manual gives no search example any more";
+    // Every "finds" of the manual is an example read above or one of those.
     static const QRegularExpression anyFinds(QStringLiteral("`([^`]+)`\\s+finds\\b"));
-    for (auto it = anyFinds.globalMatch(readme); it.hasNext();) {
+    for (auto it = anyFinds.globalMatch(manual); it.hasNext();) {
         const QString letters = it.next().captured(1);
         const bool read = std::any_of(examples.cbegin(), examples.cend(),
-                                      [&](const ReadmeExample &example) { return example.letters == letters; });
+                                      [&](const ManualExample &example) { return example.letters == letters; });
         EXPECT_TRUE(read || kExamplesShownElsewhere.contains(letters))
-            << "the README's example `" << qPrintable(letters) << "` finds … is not tried here";
+            << "the manual's example `" << qPrintable(letters) << "` finds … is not tried here";
     }
-    for (const ReadmeExample &example : examples)
+    for (const ManualExample &example : examples)
         ASSERT_TRUE(m_fixtures.contains(example.name))
-            << "the README's example `" << qPrintable(example.letters) << "` finds \"" << qPrintable(example.name)
+            << "the manual's example `" << qPrintable(example.letters) << "` finds \"" << qPrintable(example.name)
             << "\", which this test's home does not hold";
 
     QWidget other;
@@ -204,7 +204,7 @@ TEST_F(ReadmeSearchExamples, EachExampleFindsWhatTheReadmeSays)
         << "the settings panels were not indexed";
     ASSERT_NO_FATAL_FAILURE(sendTheWindowAwayBehind(other));
 
-    for (const ReadmeExample &example : examples) {
+    for (const ManualExample &example : examples) {
         SCOPED_TRACE(qPrintable(QStringLiteral("`%1` finds \"%2\"").arg(example.letters, example.name)));
         const Opened expected = m_fixtures.value(example.name);
         QDir(outsideFile(QStringLiteral("opened"))).removeRecursively();
