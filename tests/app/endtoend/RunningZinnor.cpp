@@ -175,17 +175,6 @@ void RunningZinnor::press(const QString &keys)
     ASSERT_NO_FATAL_FAILURE(xdotoolAction(QStringList{QStringLiteral("key")} + keys.split(u' ')));
 }
 
-bool RunningZinnor::copyWithXclip(const QString &text)
-{
-    QProcess xclip;
-    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard")});
-    if (!xclip.waitForStarted(10000))
-        return false;
-    xclip.write(text.toUtf8());
-    xclip.closeWriteChannel();
-    return xclip.waitForFinished(10000) && xclip.exitCode() == 0;
-}
-
 namespace {
 
 QString readClipboard(const QStringList &more)
@@ -198,6 +187,21 @@ QString readClipboard(const QStringList &more)
 }
 
 } // namespace
+
+bool RunningZinnor::copyWithXclip(const QString &text)
+{
+    QProcess xclip;
+    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard")});
+    if (!xclip.waitForStarted(10000))
+        return false;
+    xclip.write(text.toUtf8());
+    xclip.closeWriteChannel();
+    if (!xclip.waitForFinished(10000) || xclip.exitCode() != 0)
+        return false;
+    // xclip returns before the copy it leaves in the background owns the
+    // clipboard; on a busy machine a key pressed next could act before it.
+    return text.isEmpty() || QVTest::waitUntil([&] { return readClipboard({}) == text; }, 10000);
+}
 
 QString RunningZinnor::clipboardText()
 {

@@ -79,7 +79,8 @@ protected:
     static void type(const QString &text, int delayMs = 60);
     static void press(const QString &keys);
 
-    // printf 'TEXT' | xclip -selection clipboard
+    // printf 'TEXT' | xclip -selection clipboard, and back once the clipboard
+    // holds TEXT.
     static bool copyWithXclip(const QString &text);
     // The clipboard's text, or its list of URLs when it has no text.
     static QString clipboardText();
