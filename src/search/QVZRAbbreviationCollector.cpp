@@ -73,22 +73,50 @@ char16_t QVZRAbbreviationCollector::takeAbbreviationCharacterFromEvent(const QVK
         const bool chord = event.modifierFlags() & (QVEventModifierFlag::command | QVEventModifierFlag::control);
         if (event.isKeyDown() && !chord && event.characterCode() != u' ')
             reset();
+        else if (event.isKeyDown() && event.characterCode() == u' ')
+            m_spaceKeyTime = event.timestamp(); // for appendSpace()
         return 0;
     }
 
+    // Where the keys carry their times, the user's pause decides, not when
+    // the timer fired.
+    QString typed = m_abbreviation;
+    const quint32 time = event.timestamp();
+    if (time != 0) {
+        if (typed.isNull() && !m_forgotten.isNull() && m_forgottenKeyTime != 0
+            && !isPauseBetween(m_forgottenKeyTime, time))
+            typed = m_forgotten; // typed in time, handled after the timer
+        else if (!typed.isNull() && m_lastKeyTime != 0 && isPauseBetween(m_lastKeyTime, time))
+            typed = QString(); // the pause was long, the timer just late
+    }
+    m_forgotten = QString();
+    m_forgottenKeyTime = 0;
+    m_lastKeyTime = time;
+
     char16_t result = c;
     if (c == DeleteCode) {
-        if (m_abbreviation.isEmpty())
+        if (typed.isEmpty()) {
             result = 0;
-        else
-            setAbbreviation(m_abbreviation.chopped(1));
-    } else if (c == u'.' && m_abbreviation.endsWith(u'.')) {
+            setAbbreviation(QString());
+        } else {
+            setAbbreviation(typed.chopped(1));
+        }
+    } else if (c == u'.' && typed.endsWith(u'.')) {
         // One dot stands for any number of them.
+        setAbbreviation(typed);
     } else {
-        setAbbreviation(m_abbreviation + QChar(c));
+        setAbbreviation(typed + QChar(c));
     }
     scheduleReset();
     return result;
+}
+
+bool QVZRAbbreviationCollector::isPauseBetween(quint32 earlier, quint32 later)
+{
+    // The clock wraps: the difference is taken modulo 2^32.
+    const quint32 elapsed = later - earlier;
+    const double delay = registeredDefaults().doubleForKey(QStringLiteral("RetypeDelay"));
+    return double(elapsed) > delay * 1000.0;
 }
 
 bool QVZRAbbreviationCollector::appendSpace()
@@ -96,6 +124,8 @@ bool QVZRAbbreviationCollector::appendSpace()
     if (m_abbreviation.isNull() || m_abbreviation.endsWith(u' '))
         return false;
     setAbbreviation(m_abbreviation + u' ');
+    if (m_spaceKeyTime != 0)
+        m_lastKeyTime = m_spaceKeyTime;
     scheduleReset();
     return true;
 }
@@ -103,12 +133,24 @@ bool QVZRAbbreviationCollector::appendSpace()
 void QVZRAbbreviationCollector::scheduleReset()
 {
     const double delay = registeredDefaults().doubleForKey(QStringLiteral("RetypeDelay"));
-    m_resetRequest->schedule(delay, [this] { reset(); });
+    m_resetRequest->schedule(delay, [this] { forgetAfterPause(); });
+}
+
+void QVZRAbbreviationCollector::forgetAfterPause()
+{
+    const QString forgotten = m_abbreviation;
+    const quint32 lastKeyTime = m_lastKeyTime;
+    reset();
+    m_forgotten = forgotten;
+    m_forgottenKeyTime = lastKeyTime;
 }
 
 void QVZRAbbreviationCollector::reset()
 {
     m_resetRequest->cancel();
+    m_forgotten = QString();
+    m_forgottenKeyTime = 0;
+    m_lastKeyTime = 0;
     setAbbreviation(QString());
 }
 

@@ -4,6 +4,12 @@
 // forgets the whole abbreviation, so that the next key starts a new one
 // instead of extending the old.
 //
+// The pause is the user's, measured between the keys' own times where the
+// events carry them: a key typed in time but handled late (after a search
+// that held the main loop longer than the delay) still extends the
+// abbreviation the delay's timer forgot meanwhile, and a key typed after a
+// longer pause starts a new one even when the timer has not fired yet.
+//
 // The window controller owns one collector, hands it every key press it does
 // not handle itself and starts a search at every change of `abbreviation`.
 // The matcher's break condition asks isAbbreviationEvent() of a waiting key
@@ -73,7 +79,20 @@ private:
     void setAbbreviation(const QString &abbreviation);
     // Forgets the abbreviation after the retype delay from now.
     void scheduleReset();
+    // The retype delay's timer: forgets the abbreviation, but keeps it with
+    // the time of its last key in case a key typed before the delay passed
+    // is still waiting to be handled.
+    void forgetAfterPause();
+    // Whether more than the retype delay lies between the two key times.
+    static bool isPauseBetween(quint32 earlier, quint32 later);
 
     QString m_abbreviation;
     QVDelayedCall *m_resetRequest;
+    // The time of the last key taken into the abbreviation; 0 when unknown.
+    quint32 m_lastKeyTime = 0;
+    // The time of the last Space, which appendSpace() may take.
+    quint32 m_spaceKeyTime = 0;
+    // What the retype delay's timer forgot, and the time of its last key.
+    QString m_forgotten;
+    quint32 m_forgottenKeyTime = 0;
 };

@@ -216,3 +216,96 @@ TEST_F(AbbreviationCollector, ASpaceIsTakenOnceBetweenWords)
     pause();
     EXPECT_TRUE(collector.abbreviation().isNull());
 }
+
+// The keys' own times decide whether the user paused: a key typed within the
+// retype delay but handled after the delay's timer fired (a search held the
+// main loop) still extends the abbreviation, and a key typed after a longer
+// pause starts a new one although the timer has not fired yet. Keys without
+// a time keep to the timer.
+TEST_F(AbbreviationCollector, TheKeysOwnTimesDecideWhetherTheUserPaused)
+{
+    QVUserDefaults::standardUserDefaults().setDouble(0.7, QStringLiteral("RetypeDelay"));
+    const quint32 wrapping = 0xFFFFFF00u; // the X server's clock wraps
+    const struct
+    {
+        const char *name;
+        quint32 first;
+        bool timerFires;
+        bool spaceBetween;
+        quint32 second;
+        const char *expected;
+    } cases[] = {
+        {"typed in time, handled before the timer", 1000, false, false, 1300, "ab"},
+        {"typed in time, handled after the timer", 1000, true, false, 1300, "ab"},
+        {"typed after a pause, timer fired", 1000, true, false, 1800, "b"},
+        {"typed after a pause, timer not yet fired", 1000, false, false, 1800, "b"},
+        {"typed in time across the clock's wrap", wrapping, true, false, 0x100, "ab"},
+        {"no times: the timer decides", 0, true, false, 0, "b"},
+        {"no times, timer not fired", 0, false, false, 0, "ab"},
+        {"a space restarts the delay", 1000, false, true, 1900, "a b"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        collector.reset();
+        QVKeyEvent a = key(u'a');
+        a.setTimestamp(c.first);
+        collector.takeAbbreviationCharacterFromEvent(a);
+        if (c.spaceBetween) {
+            QVKeyEvent space = key(u' ');
+            space.setTimestamp(c.first + 500);
+            collector.takeAbbreviationCharacterFromEvent(space);
+            ASSERT_TRUE(collector.appendSpace());
+        }
+        if (c.timerFires)
+            pause();
+        QVKeyEvent b = key(u'b');
+        b.setTimestamp(c.second);
+        collector.takeAbbreviationCharacterFromEvent(b);
+        EXPECT_EQ(collector.abbreviation(), QString::fromLatin1(c.expected));
+    }
+}
+
+// What ends an abbreviation on purpose stays ended, whenever the next key
+// comes: a key without a character (Escape, an arrow) or a reset.
+TEST_F(AbbreviationCollector, AnAbbreviationEndedOnPurposeIsNotTakenBack)
+{
+    QVUserDefaults::standardUserDefaults().setDouble(0.7, QStringLiteral("RetypeDelay"));
+    for (const bool byReset : {false, true}) {
+        SCOPED_TRACE(byReset ? "reset" : "Escape");
+        QVKeyEvent a = key(u'a');
+        a.setTimestamp(1000);
+        collector.takeAbbreviationCharacterFromEvent(a);
+        pause();
+        if (byReset) {
+            collector.reset();
+        } else {
+            QVKeyEvent escape = key(u'\x1b');
+            escape.setTimestamp(1100);
+            collector.takeAbbreviationCharacterFromEvent(escape);
+        }
+        QVKeyEvent b = key(u'b');
+        b.setTimestamp(1200);
+        collector.takeAbbreviationCharacterFromEvent(b);
+        EXPECT_EQ(collector.abbreviation(), QStringLiteral("b"));
+        collector.reset();
+    }
+}
+
+// A key handled late after the timer forgot the abbreviation brings it back
+// with one change, so that one search runs for the whole abbreviation.
+TEST_F(AbbreviationCollector, ALateKeyRestoresTheAbbreviationInOneChange)
+{
+    QVUserDefaults::standardUserDefaults().setDouble(0.7, QStringLiteral("RetypeDelay"));
+    QVKeyEvent a = key(u'a');
+    a.setTimestamp(1000);
+    collector.takeAbbreviationCharacterFromEvent(a);
+    pause();
+    QStringList changes;
+    QObject::connect(&collector, &QVZRAbbreviationCollector::abbreviationChanged,
+                     [&](const QString &abbreviation) { changes.append(abbreviation); });
+    QVKeyEvent b = key(u'b');
+    b.setTimestamp(1400);
+    collector.takeAbbreviationCharacterFromEvent(b);
+    EXPECT_EQ(changes, QStringList{QStringLiteral("ab")});
+    EXPECT_TRUE(collector.isCollecting());
+}

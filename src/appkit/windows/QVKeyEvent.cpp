@@ -88,5 +88,6 @@ QVKeyEvent QVKeyEvent::fromQKeyEvent(const QKeyEvent &event)
     const Type type = event.type() == QEvent::KeyRelease ? Type::KeyUp : Type::KeyDown;
     QVKeyEvent value(type, ::charactersOfKey(event), ::charactersIgnoringModifiers(event), flags, event.isAutoRepeat());
     value.setKeyCode(keyCodeForQtKey(event.key()));
+    value.setTimestamp(quint32(event.timestamp()));
     return value;
 }

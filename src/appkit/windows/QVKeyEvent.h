@@ -16,6 +16,10 @@
 // shell sets the code of the physical key instead where the X server tells
 // it (QVKeyEvent::setKeyCode()), so that layouts other than US navigate with
 // the same keys.
+//
+// Its time is the window system's time of the key in milliseconds (on X11
+// the server's 32-bit clock, which wraps), 0 when unknown: a key handled late,
+// after a long step of the main loop, still tells when it was typed.
 #pragma once
 
 #include "QVEventModifierFlags.h"
@@ -56,6 +60,10 @@ public:
     // The virtual key code of the physical key; -1 when unknown.
     int keyCode() const { return m_keyCode; }
     void setKeyCode(int keyCode) { m_keyCode = keyCode; }
+    // When the key was typed, in the window system's milliseconds; 0 when
+    // unknown.
+    quint32 timestamp() const { return m_timestamp; }
+    void setTimestamp(quint32 timestamp) { m_timestamp = timestamp; }
     // The virtual key code of the key that types the Qt key on a US
     // keyboard (letters, digits, punctuation, editing and arrow keys); -1
     // for others.
@@ -74,4 +82,5 @@ private:
     quint64 m_modifierFlags = 0;
     bool m_isARepeat = false;
     int m_keyCode = -1;
+    quint32 m_timestamp = 0;
 };

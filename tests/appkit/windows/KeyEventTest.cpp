@@ -112,3 +112,15 @@ TEST(KeyEvent, ValuesOfQtKeyEvents)
         EXPECT_EQ(event.isARepeat(), c.autoRepeat) << c.name;
     }
 }
+
+// The window system's time of the key goes along, so that a key handled
+// late still tells when it was typed; the full 32 bits of X's clock.
+TEST(KeyEvent, KeepsTheTimeOfTheKey)
+{
+    for (const quint32 time : {0u, 1234u, 0xFFFFFFF0u}) {
+        QKeyEvent event(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        event.setTimestamp(time);
+        EXPECT_EQ(QVKeyEvent::fromQKeyEvent(event).timestamp(), time);
+    }
+    EXPECT_EQ(QVKeyEvent::keyDown(QStringLiteral("a")).timestamp(), 0u);
+}
