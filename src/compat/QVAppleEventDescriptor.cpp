@@ -1,7 +1,7 @@
 #include "QVAppleEventDescriptor.h"
 
 #include "QVStringExtensions.h"
-#include "QVSystemLogging.h"
+#include "QVCompatLogging.h"
 
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -230,7 +230,7 @@ QVariant QVAppleEventDescriptor::propertyList() const
         QStringDecoder decoder(QStringDecoder::Utf8);
         const QString text = decoder.decode(m_data);
         if (decoder.hasError()) {
-            qCWarning(lcSystem, "failed to coerce to string: '%s' (%s)", qUtf8Printable(stringFromFourCharCode(m_type)),
+            qCWarning(lcCompat, "failed to coerce to string: '%s' (%s)", qUtf8Printable(stringFromFourCharCode(m_type)),
                       qUtf8Printable(description()));
             return QVariant();
         }
@@ -251,7 +251,7 @@ QVariant QVAppleEventDescriptor::propertyList() const
     default:
         break;
     }
-    qCWarning(lcSystem, "unsupported descriptor type: '%s' (%s)", qUtf8Printable(stringFromFourCharCode(m_type)),
+    qCWarning(lcCompat, "unsupported descriptor type: '%s' (%s)", qUtf8Printable(stringFromFourCharCode(m_type)),
               qUtf8Printable(description()));
     const QString string = stringValue();
     return string.isNull() ? QVariant() : QVariant(string);
@@ -279,7 +279,7 @@ QVAppleEventDescriptor QVAppleEventDescriptor::descriptorWithPlist(const QVarian
     case QMetaType::QVariantMap:
         return descriptorWithDictionary(value.toMap());
     default:
-        qCWarning(lcSystem,
+        qCWarning(lcCompat,
                   "Unsupported object class encountered while converting a plist to an Apple event descriptor: %s",
                   value.typeName() ? value.typeName() : "nil");
         return QVAppleEventDescriptor();
@@ -353,7 +353,7 @@ QVAppleEventDescriptor QVAppleEventDescriptor::descriptorWithNumber(const QVaria
     default:
         break;
     }
-    qCWarning(lcSystem, "Unable to convert number to an Apple event descriptor: %s", qUtf8Printable(number.toString()));
+    qCWarning(lcCompat, "Unable to convert number to an Apple event descriptor: %s", qUtf8Printable(number.toString()));
     return QVAppleEventDescriptor();
 }
 

@@ -2,7 +2,7 @@
 
 #include "QVAppleScriptObject.h"
 #include "QVDispatchQueue.h"
-#include "QVSystemLogging.h"
+#include "QVCompatLogging.h"
 
 namespace {
 
@@ -164,7 +164,7 @@ QVAppleEventDescriptor QVRemoteAppleScript::executeWithString(const QString &str
     QVError error;
     const QVAppleEventDescriptor result = executeWithString(string, &error);
     if (error)
-        qCWarning(lcSystem, "QVRemoteAppleScript: %s", qUtf8Printable(error.localizedDescription()));
+        qCWarning(lcCompat, "QVRemoteAppleScript: %s", qUtf8Printable(error.localizedDescription()));
     return result;
 }
 
@@ -173,6 +173,6 @@ QVAppleEventDescriptor QVRemoteAppleScript::executeWithPaths(const QStringList &
     QVError error;
     const QVAppleEventDescriptor result = executeWithPaths(paths, &error);
     if (error)
-        qCWarning(lcSystem, "QVRemoteAppleScript: %s", qUtf8Printable(error.localizedDescription()));
+        qCWarning(lcCompat, "QVRemoteAppleScript: %s", qUtf8Printable(error.localizedDescription()));
     return result;
 }

@@ -2,14 +2,14 @@
 
 #include "QVBundle.h"
 #include "QVDispatchQueue.h"
-#include "QVSystemLogging.h"
+#include "QVCompatLogging.h"
 
 namespace {
 
 void logScriptProblem(const char *verb, const QString &name, const QString &error = QString())
 {
     const QString detail = error.isNull() ? QString() : QStringLiteral(" (%1)").arg(error);
-    qCWarning(lcSystem, "Couldn't %s script named '%s'%s", verb, qUtf8Printable(name), qUtf8Printable(detail));
+    qCWarning(lcCompat, "Couldn't %s script named '%s'%s", verb, qUtf8Printable(name), qUtf8Printable(detail));
 }
 
 } // namespace

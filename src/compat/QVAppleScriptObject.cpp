@@ -2,7 +2,7 @@
 
 #include "QVLocalization.h"
 #include "QVModalAlert.h"
-#include "QVSystemLogging.h"
+#include "QVCompatLogging.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -87,7 +87,7 @@ QVError QVAppleScriptObject::errorFromErrorDictionary(const QVariantMap &errorIn
 
 void QVAppleScriptObject::logError(const QVariantMap &errorInfo)
 {
-    qCWarning(lcSystem, "AppleScript %s", qUtf8Printable(errorStringFromErrorDictionary(errorInfo)));
+    qCWarning(lcCompat, "AppleScript %s", qUtf8Printable(errorStringFromErrorDictionary(errorInfo)));
 }
 
 void QVAppleScriptObject::runAlertPanelForError(const QVariantMap &errorInfo, const QString &path)

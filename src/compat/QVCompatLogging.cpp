@@ -1,0 +1,3 @@
+#include "QVCompatLogging.h"
+
+Q_LOGGING_CATEGORY(lcCompat, "zinnor.system")
