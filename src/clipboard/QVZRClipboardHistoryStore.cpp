@@ -19,13 +19,13 @@
 #include "QVStringFormat.h"
 #include "QVUserDefaults.h"
 #include "QVX11RawInput.h"
+#include "QVZRActiveWindowProcessObserver.h"
 #include "QVZRApplicationSupport.h"
 #include "QVZRClipboardClock.h"
 #include "QVZRClipboardHistoryItem.h"
 #include "QVZRClipboardLogging.h"
 #include "QVZRClipboardSettings.h"
 #include "QVZRHabits.h"
-#include "QVZRKeyWindowProcessObserver.h"
 #include "QVZRReriZazerRequirementsController.h"
 
 #include <QDir>
@@ -629,11 +629,11 @@ void QVZRClipboardHistoryStore::setEnabled(bool enabled)
         }
         if (m_environment.canSample && m_environment.installsHooks) {
             QVNotificationCenter::defaultCenter().addObserver(
-                QVZRKeyWindowProcessDidChangeNotification, this,
+                QVZRActiveWindowProcessDidChangeNotification, this,
                 [this](const QVNotification &notification) {
                     checkPasteboard(notification.userInfo.value(QStringLiteral("oldKeyWindowProcess")).value<QVProcessPtr>());
                 },
-                QVZRKeyWindowProcessObserver::classObject());
+                QVZRActiveWindowProcessObserver::classObject());
             QVNotificationCenter::defaultCenter().addObserver(QVModifierFlagsChangedNotification, this,
                                                               [this](const QVNotification &) { modifierFlagsChanged(); });
             QVMouseUpEventMonitor::defaultMonitor().addObserver(this, [this](const QVNotification &) { mouseUp(); });
@@ -662,7 +662,7 @@ void QVZRClipboardHistoryStore::setEnabled(bool enabled)
         m_items.clear();
         emit itemsChanged();
         m_keyDownCopyFrontProcess.reset();
-        QVNotificationCenter::defaultCenter().removeObserver(this, QVZRKeyWindowProcessDidChangeNotification);
+        QVNotificationCenter::defaultCenter().removeObserver(this, QVZRActiveWindowProcessDidChangeNotification);
         QVNotificationCenter::defaultCenter().removeObserver(this, QVModifierFlagsChangedNotification);
         if (m_environment.canSample && m_environment.installsHooks) {
             QVMouseUpEventMonitor::defaultMonitor().removeObserver(this);

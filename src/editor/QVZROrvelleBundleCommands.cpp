@@ -30,10 +30,12 @@
 #include "QVZROrvelleFilter.h"
 #include "QVZROrvelleLocalizationsSheet.h"
 #include "QVZROrvelleLocations.h"
+#include "QVZROrvelleMenus.h"
 #include "QVZROrvelleResourcesTab.h"
 #include "QVZROrvelleScriptsTab.h"
 #include "QVZROrvelleSettingsWindowController.h"
 #include "QVZROrvelleShorthands.h"
+#include "QVZROrvelleTabs.h"
 #include "QVZROrvelleWindowController.h"
 #include "QVZRSearchFolding.h"
 #include "QVZipArchive.h"
@@ -190,7 +192,7 @@ QVZRComponentPointer QVZROrvelleBundleCommands::createComponentAsCopyOfComponent
         component = listed;
     }
     m_controller.updateComponentsListByAddingComponents({component});
-    m_controller.selectTabAtIndex(QVZROrvelleWindowController::GeneralTab);
+    m_controller.tabs().selectTabAtIndex(QVZROrvelleWindowController::GeneralTab);
     m_controller.selectComponentInSidebar(component->bundlePath());
     m_controller.invalidateSessionState();
     const int row = m_controller.m_model->rowOfBundlePath(component->bundlePath());
@@ -369,7 +371,7 @@ QMenu *QVZROrvelleBundleCommands::contextMenuForComponent(const QVZRComponentPoi
     const bool editable = component->isEditable();
     QAction *rename = menu->addAction(L("Rename"));
     rename->setEnabled(editable);
-    m_controller.setMenuCommand(rename, QStringLiteral("renameClickedComponent:"));
+    QVZROrvelleMenus::setMenuCommand(rename, QStringLiteral("renameClickedComponent:"));
     connect(rename, &QAction::triggered, this, [this, component] {
         // The name field edits only in the selected row: the row is selected first.
         if (!m_controller.selectComponentInSidebar(component->bundlePath()))
@@ -382,12 +384,12 @@ QMenu *QVZROrvelleBundleCommands::contextMenuForComponent(const QVZRComponentPoi
             [this, component] { createComponentAsCopyOfComponent(component); });
     QAction *trash = menu->addAction(L("Move to Trash"));
     trash->setEnabled(editable);
-    m_controller.setMenuCommand(trash, QStringLiteral("moveClickedComponentToTrash:"));
+    QVZROrvelleMenus::setMenuCommand(trash, QStringLiteral("moveClickedComponentToTrash:"));
     connect(trash, &QAction::triggered, this, [this, component] { moveComponentToTrash(component); });
     menu->addSeparator();
     QAction *reveal = menu->addAction(L("Show in File Manager"));
     reveal->setEnabled(editable);
-    m_controller.setMenuCommand(reveal, QStringLiteral("revealClickedComponentInFinder:"));
+    QVZROrvelleMenus::setMenuCommand(reveal, QStringLiteral("revealClickedComponentInFinder:"));
     connect(reveal, &QAction::triggered, this, [this, component] { revealComponent(component); });
     QMenu *share = menu->addMenu(L("Share"));
     if (canShareByEmail()) {

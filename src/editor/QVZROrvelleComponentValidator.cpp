@@ -11,7 +11,9 @@
 #include "QVZREditableComponent.h"
 #include "QVZREditorViews.h"
 #include "QVZROrvelleFilter.h"
+#include "QVZROrvelleGeneralTab.h"
 #include "QVZROrvelleLocations.h"
+#include "QVZROrvelleMenus.h"
 #include "QVZROrvelleSettingsWindowController.h"
 #include "QVZROrvelleShorthands.h"
 #include "QVZROrvelleWindowController.h"
@@ -73,7 +75,7 @@ void QVZROrvelleComponentValidator::setUp()
     });
 
     // The warning beside the identifier; its click explains it.
-    if (QLineEdit *identifier = m_controller.fieldForKeyPath(QStringLiteral("displayBundleIdentifier"))) {
+    if (QLineEdit *identifier = m_controller.generalTab().fieldForKeyPath(QStringLiteral("displayBundleIdentifier"))) {
         m_identifierWarning = identifier->addAction(
             m_controller.window()->style()->standardIcon(QStyle::SP_MessageBoxWarning), QLineEdit::TrailingPosition);
         m_identifierWarning->setObjectName(QStringLiteral("bundleIdentifierWarningButton"));
@@ -82,7 +84,7 @@ void QVZROrvelleComponentValidator::setUp()
     }
 
     // After each field's own commit: a value that was taken closes the error.
-    for (QLineEdit *field : std::as_const(m_controller.m_fields))
+    for (QLineEdit *field : std::as_const(m_controller.generalTab().fields()))
         connect(field, &QLineEdit::editingFinished, this, [this, field] { fieldDidEndEditing(field); });
 }
 
@@ -109,7 +111,7 @@ bool QVZROrvelleComponentValidator::presentErrorAtEditedField(const QVError &err
     m_errorCacheValue.clear();
     // The field being edited: the one whose value is being stored, or the
     // focused one the user has typed into.
-    QLineEdit *field = m_controller.m_fieldBeingCommitted;
+    QLineEdit *field = m_controller.generalTab().fieldBeingCommitted();
     if (!field) {
         auto *focused = qobject_cast<QLineEdit *>(m_controller.window()->focusWidget());
         field = focused && focused->isModified() ? focused : nullptr;
@@ -126,7 +128,7 @@ bool QVZROrvelleComponentValidator::presentErrorAtEditedField(const QVError &err
     // The field goes on being edited with what was typed.
     field->setFocus(Qt::OtherFocusReason);
     m_errorPopover->showRelativeTo(field);
-    m_controller.validateMenuBarItems();
+    m_controller.menus().validateMenuBarItems();
     return true;
 }
 
@@ -142,7 +144,7 @@ void QVZROrvelleComponentValidator::closeErrorPopover()
 {
     if (isErrorPopoverShown())
         m_errorPopover->hide();
-    m_controller.validateMenuBarItems();
+    m_controller.menus().validateMenuBarItems();
 }
 
 void QVZROrvelleComponentValidator::fieldDidEndEditing(QLineEdit *field)
@@ -156,7 +158,7 @@ void QVZROrvelleComponentValidator::fieldDidEndEditing(QLineEdit *field)
     closeErrorPopover();
     m_errorCacheField.clear();
     m_errorCacheValue.clear();
-    m_controller.refreshFields();
+    m_controller.generalTab().refreshFields();
 }
 
 bool QVZROrvelleComponentValidator::validateBundleIdentifierIsUnique(const QVZRComponentPointer &component,
@@ -212,7 +214,7 @@ void QVZROrvelleComponentValidator::showInfoPopover()
     }
     m_infoPopover->setExtraControlVisible(recommend);
     m_infoPopover->setText(message);
-    QWidget *anchor = m_controller.fieldForKeyPath(QStringLiteral("displayBundleIdentifier"));
+    QWidget *anchor = m_controller.generalTab().fieldForKeyPath(QStringLiteral("displayBundleIdentifier"));
     for (QObject *object : m_identifierWarning->associatedObjects()) {
         if (auto *button = qobject_cast<QWidget *>(object); button && button->isVisible())
             anchor = button;
@@ -230,13 +232,14 @@ QStringList QVZROrvelleComponentValidator::completionsForField(const QLineEdit *
 {
     if (!field || text.isEmpty())
         return {};
-    if (field == m_controller.fieldForKeyPath(QStringLiteral("displayBundleIdentifier"))) {
+    if (field == m_controller.generalTab().fieldForKeyPath(QStringLiteral("displayBundleIdentifier"))) {
         const QString prefix = QVZROrvelleUserDefaults().stringForKey(kMyBundleIdentifier);
         if (!prefix.isEmpty() && prefix.startsWith(text))
             return {prefix + QVZREditableComponent::bundleIdentifierInfix()};
         return {};
     }
-    if (field == m_controller.fieldForKeyPath(QStringLiteral("bundleIconString")) && m_controller.selectedComponent()) {
+    if (field == m_controller.generalTab().fieldForKeyPath(QStringLiteral("bundleIconString"))
+        && m_controller.selectedComponent()) {
         QStringList names;
         for (const QVZRComponentEditorFileItem *item : m_controller.selectedComponent()->resourceItems()) {
             const QString name = item->fileName();

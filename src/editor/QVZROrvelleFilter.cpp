@@ -5,25 +5,35 @@
 
 #include "QVUserDefaults.h"
 #include "QVZREditableComponent.h"
+#include "QVZREditableComponentLocalization.h"
 #include "QVZROrvelleLocations.h"
+#include "QVZROrvelleSettingsWindowController.h"
 #include "QVZROrvelleShorthands.h"
 #include "QVZROrvelleWindowController.h"
+#include "QVZRSearchFolding.h"
 #include "widgets/QVZRPopoverButton.h"
 #include "widgets/QVZRPopoverMatrix.h"
 #include "widgets/QVZRPopupPopover.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QComboBox>
 #include <QCursor>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QSignalBlocker>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <functional>
 
 namespace {
 
+using QVZROrvelleShorthands::defaults;
+using QVZROrvelleShorthands::kMyBundleIdentifier;
+using QVZROrvelleShorthands::kRMCMaximumCount;
 using QVZROrvelleShorthands::L;
 
 // How long the pointer rests on a choice before its details show, and how
@@ -33,7 +43,7 @@ constexpr int kHideDetailsDelay = 300;
 
 bool hasDetails(int tag)
 {
-    return tag == QVZROrvelleWindowController::FilterMine || tag == QVZROrvelleWindowController::FilterRecentlyModified;
+    return tag == QVZROrvelleFilter::FilterMine || tag == QVZROrvelleFilter::FilterRecentlyModified;
 }
 
 // The count pop-up of the recently-modified details: it tells when its menu
@@ -52,6 +62,35 @@ public:
             menuDidClose();
     }
 };
+
+// The values of a searchable key path: one, or one per localization for the
+// "localizations." paths.
+QStringList searchValues(const QVZREditableComponent &component, const QString &keyPath)
+{
+    if (!keyPath.startsWith(QLatin1String("localizations."))) {
+        const QVariant value = component.valueForKeyPath(keyPath);
+        return value.isNull() ? QStringList() : QStringList{value.toString()};
+    }
+    const QString key = keyPath.mid(14);
+    QStringList values;
+    for (const QVZREditableComponentLocalization *localization : component.localizations()) {
+        if (key == QLatin1String("languageName"))
+            values << localization->languageName();
+        else if (key == QLatin1String("languageDesignation"))
+            values << localization->languageDesignation();
+        else if (key == QLatin1String("bundleName"))
+            values << localization->bundleName();
+        else if (key == QLatin1String("summary"))
+            values << localization->summary();
+        else if (key == QLatin1String("argumentDescription"))
+            values << localization->argumentDescription();
+        else if (key == QLatin1String("resultDescription"))
+            values << localization->resultDescription();
+        else if (key == QLatin1String("requirementsDescription"))
+            values << localization->requirementsDescription();
+    }
+    return values;
+}
 
 } // namespace
 
@@ -75,18 +114,17 @@ QWidget *QVZROrvelleFilter::buildFilterControl()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
     m_filterMatrix = new QVZRPopoverMatrix;
-    const QList<std::pair<int, QString>> categories
-        = {{QVZROrvelleWindowController::FilterAll, L("All Actions")},
-           {QVZROrvelleWindowController::FilterNotBuiltIn, L("User Installed")},
-           {QVZROrvelleWindowController::FilterMine, L("My Actions")},
-           {QVZROrvelleWindowController::FilterRecentlyModified, L("Recently Modified")}};
+    const QList<std::pair<int, QString>> categories = {{FilterAll, L("All Actions")},
+                                                       {FilterNotBuiltIn, L("User Installed")},
+                                                       {FilterMine, L("My Actions")},
+                                                       {FilterRecentlyModified, L("Recently Modified")}};
     for (const auto &[tag, title] : categories) {
         QVZRMatrixButtonCell *choice = m_filterMatrix->addCell(title, tag);
         choice->setDelegate(this);
-        if (tag == QVZROrvelleWindowController::FilterNotBuiltIn)
+        if (tag == FilterNotBuiltIn)
             choice->setToolTip(L("Show user installed actions (i.e. not bundled with Zinnor)"));
     }
-    m_filterMatrix->selectCellWithTag(m_controller.filterCategory());
+    m_filterMatrix->selectCellWithTag(m_filterCategory);
     connect(m_filterMatrix, &QVZRPopoverMatrix::action, this, &QVZROrvelleFilter::updateFilter);
     row->addWidget(m_filterMatrix, 0, Qt::AlignTop);
 
@@ -106,10 +144,10 @@ QWidget *QVZROrvelleFilter::buildFilterControl()
         layout->addWidget(m_filterPrefixField);
         connect(m_filterPrefixField, &QLineEdit::textEdited, this, [this] {
             // Typing a prefix shows the actions it picks.
-            if (m_controller.filterCategory() != QVZROrvelleWindowController::FilterMine)
-                m_controller.setFilterCategory(QVZROrvelleWindowController::FilterMine);
+            if (m_filterCategory != FilterMine)
+                setFilterCategory(FilterMine);
         });
-        connect(m_filterPrefixField, &QLineEdit::editingFinished, this, [this] { m_controller.commitFilterPrefix(); });
+        connect(m_filterPrefixField, &QLineEdit::editingFinished, this, [this] { commitFilterPrefix(); });
     }
     m_recentlyModifiedDetails = new QWidget;
     {
@@ -121,15 +159,13 @@ QWidget *QVZROrvelleFilter::buildFilterControl()
         layout->addWidget(m_countMenu);
         // The category whose details were being edited stays chosen.
         const auto keepCategory = [this] {
-            const int tag = shownFilterDetailsTag() == QVZROrvelleWindowController::FilterMine
-                ? QVZROrvelleWindowController::FilterMine
-                : QVZROrvelleWindowController::FilterRecentlyModified;
-            if (m_controller.filterCategory() != tag)
-                m_controller.setFilterCategory(tag);
+            const int tag = shownFilterDetailsTag() == FilterMine ? FilterMine : FilterRecentlyModified;
+            if (m_filterCategory != tag)
+                setFilterCategory(tag);
         };
         countMenu->menuDidClose = keepCategory;
         connect(m_countMenu, &QComboBox::activated, this, [this, keepCategory](int index) {
-            m_controller.setSelectedRecentlyModifiedCountValue(m_countMenu->itemText(index));
+            setSelectedRecentlyModifiedCountValue(m_countMenu->itemText(index));
             keepCategory();
         });
     }
@@ -162,9 +198,42 @@ QWidget *QVZROrvelleFilter::buildFilterControl()
     return m_filterButton;
 }
 
+QLineEdit *QVZROrvelleFilter::buildSearchField()
+{
+    m_searchField = new QLineEdit;
+    m_searchField->setClearButtonEnabled(true);
+    m_searchField->setPlaceholderText(L("Search"));
+    m_searchMenu = new QMenu(m_searchField);
+    m_searchMenu->setTitle(L("Search Menu"));
+    const QList<std::pair<int, QString>> searches = {{SearchAll, L("All")},
+                                                     {SearchAuthor, L("Author")},
+                                                     {SearchBundleName, L("Bundle Name")},
+                                                     {SearchBundleIdentifier, L("Bundle Identifier")}};
+    for (const auto &[tag, title] : searches) {
+        QAction *action = m_searchMenu->addAction(title);
+        action->setCheckable(true);
+        action->setChecked(tag == SearchAll);
+        connect(action, &QAction::triggered, this, [this, tag] { setSearchCategory(tag); });
+    }
+    QAction *menuAction
+        = m_searchField->addAction(QIcon::fromTheme(QStringLiteral("edit-find")), QLineEdit::LeadingPosition);
+    connect(menuAction, &QAction::triggered, this,
+            [this] { m_searchMenu->popup(m_searchField->mapToGlobal(QPoint(0, m_searchField->height()))); });
+    connect(m_searchField, &QLineEdit::textChanged, this, &QVZROrvelleFilter::setSearchString);
+    return m_searchField;
+}
+
+QToolButton *QVZROrvelleFilter::buildToggleButton()
+{
+    m_toggleButton = new QToolButton;
+    m_toggleButton->setCheckable(true);
+    connect(m_toggleButton, &QToolButton::clicked, this, [this] { toggleHideNonEditableComponents(); });
+    return m_toggleButton;
+}
+
 void QVZROrvelleFilter::updateFilter(int tag)
 {
-    m_controller.setFilterCategory(tag);
+    setFilterCategory(tag);
     closeFilterPopover();
 }
 
@@ -183,8 +252,7 @@ int QVZROrvelleFilter::shownFilterDetailsTag() const
 {
     if (!isFilterDetailsShown())
         return 0;
-    return m_myActionsDetails->isHidden() ? QVZROrvelleWindowController::FilterRecentlyModified
-                                          : QVZROrvelleWindowController::FilterMine;
+    return m_myActionsDetails->isHidden() ? FilterRecentlyModified : FilterMine;
 }
 
 void QVZROrvelleFilter::showDetailsForFilterTag(int tag)
@@ -194,14 +262,14 @@ void QVZROrvelleFilter::showDetailsForFilterTag(int tag)
         m_filterDetails->hide();
         return;
     }
-    if (tag == QVZROrvelleWindowController::FilterRecentlyModified) {
+    if (tag == FilterRecentlyModified) {
         const QSignalBlocker blocker(m_countMenu);
         m_countMenu->clear();
-        m_countMenu->addItems(m_controller.recentlyModifiedCountValues());
-        m_countMenu->setCurrentText(m_controller.selectedRecentlyModifiedCountValue());
+        m_countMenu->addItems(recentlyModifiedCountValues());
+        m_countMenu->setCurrentText(selectedRecentlyModifiedCountValue());
     }
-    m_myActionsDetails->setVisible(tag == QVZROrvelleWindowController::FilterMine);
-    m_recentlyModifiedDetails->setVisible(tag == QVZROrvelleWindowController::FilterRecentlyModified);
+    m_myActionsDetails->setVisible(tag == FilterMine);
+    m_recentlyModifiedDetails->setVisible(tag == FilterRecentlyModified);
     // Level with the choice it belongs to.
     m_filterDetails->setContentsMargins(0, choice->y(), 0, 0);
     m_filterDetails->show();
@@ -243,4 +311,173 @@ void QVZROrvelleFilter::matrixButtonCellDidMouseExit(QVZRMatrixButtonCell *cell,
         m_pendingDetailsTag = 0;
         m_hideDetailsTimer->start();
     }
+}
+
+bool QVZROrvelleFilter::matches(const QVZREditableComponent &component) const
+{
+    return matchesCategory(component) && (m_showsNonEditable || component.isEditable())
+        && (m_searchString.isEmpty() || matchesSearch(component));
+}
+
+bool QVZROrvelleFilter::matchesCategory(const QVZREditableComponent &component) const
+{
+    switch (m_filterCategory) {
+    case FilterAll:
+        return true;
+    case FilterNotBuiltIn:
+        return !component.isBundledComponent();
+    case FilterMine: {
+        QString prefix = defaults().stringForKey(kMyBundleIdentifier);
+        if (prefix.isEmpty())
+            prefix = QVZREditableComponent::defaultBundleIdentifierPrefix();
+        return QVZRFoldedSearchText(component.bundleIdentifier()).startsWith(QVZRFoldedSearchText(prefix));
+    }
+    case FilterRecentlyModified: {
+        const QString path = QVZRFoldedSearchText(component.bundlePath());
+        const QStringList &recent = m_controller.recentlyModifiedList().allComponents();
+        return std::any_of(recent.cbegin(), recent.cend(),
+                           [&path](const QString &entry) { return QVZRFoldedSearchText(entry) == path; });
+    }
+    default:
+        return true;
+    }
+}
+
+bool QVZROrvelleFilter::matchesSearch(const QVZREditableComponent &component) const
+{
+    QStringList keys;
+    switch (m_searchCategory) {
+    case SearchAuthor:
+        keys = {QStringLiteral("author")};
+        break;
+    case SearchBundleName:
+        keys = {QStringLiteral("bundleName")};
+        break;
+    case SearchBundleIdentifier:
+        keys = {QStringLiteral("bundleIdentifier")};
+        break;
+    default:
+        keys = component.searchableProperties();
+        break;
+    }
+    const QString folded = QVZRFoldedSearchText(m_searchString);
+    for (const QString &key : keys) {
+        for (const QString &value : searchValues(component, key)) {
+            if (QVZRFoldedSearchText(value).contains(folded))
+                return true;
+        }
+    }
+    return false;
+}
+
+void QVZROrvelleFilter::setFilterCategory(int tag)
+{
+    m_filterCategory = tag;
+    // A tag of no category filters nothing: no choice is checked then.
+    if (!filterMatrix()->selectCellWithTag(tag)) {
+        for (QVZRMatrixButtonCell *cell : filterMatrix()->cells())
+            cell->setChecked(false);
+    }
+    updateFilterButtonTitle();
+    m_controller.updateFilteredComponentsList();
+    m_controller.invalidateSessionState();
+}
+
+void QVZROrvelleFilter::commitFilterPrefix()
+{
+    QString prefix = filterPrefixField()->text();
+    // The settings window's rules: blanks and dots trimmed, the template refused.
+    QVError error;
+    if (!QVZROrvelleSettingsWindowController::validateMyBundleIdentifier(prefix, &error)) {
+        m_controller.presentError(error);
+        filterPrefixField()->setText(defaults().stringForKey(kMyBundleIdentifier));
+        return;
+    }
+    filterPrefixField()->setText(prefix);
+    if (prefix != defaults().stringForKey(kMyBundleIdentifier))
+        defaults().setString(prefix, kMyBundleIdentifier);
+}
+
+void QVZROrvelleFilter::updateFilterButtonTitle()
+{
+    const QVZRMatrixButtonCell *selected = filterMatrix()->cellWithTag(m_filterCategory);
+    QString title = selected ? selected->text() : QString();
+    if (title.isEmpty() && !filterMatrix()->cells().isEmpty())
+        title = filterMatrix()->cells().first()->text();
+    filterButton()->setText(title);
+    // Sized to its title and a little wider; the layout keeps it centred.
+    filterButton()->setFixedSize(filterButton()->sizeHint() + QSize(6, 0));
+}
+
+void QVZROrvelleFilter::setSearchCategory(int tag)
+{
+    m_searchCategory = (tag >= SearchAuthor && tag <= SearchBundleIdentifier) ? tag : SearchAll;
+    const QList<QAction *> actions = m_searchMenu->actions();
+    for (int i = 0; i < actions.size(); ++i)
+        actions[i]->setChecked(i == m_searchCategory);
+    static const char *const placeholders[]
+        = {"Search", "Search Author", "Search Bundle Name", "Search Bundle Identifier"};
+    m_searchField->setPlaceholderText(L(placeholders[m_searchCategory]));
+    m_controller.updateFilteredComponentsList();
+}
+
+void QVZROrvelleFilter::setSearchString(const QString &string)
+{
+    if (string != m_searchString)
+        m_searchString = string;
+    if (m_searchField->text() != string) {
+        const QSignalBlocker blocker(m_searchField);
+        m_searchField->setText(string);
+    }
+    m_controller.updateFilteredComponentsList();
+}
+
+void QVZROrvelleFilter::setShowsNonEditableComponents(bool shows)
+{
+    if (shows == m_showsNonEditable)
+        return;
+    m_showsNonEditable = shows;
+    updateToggleButton();
+    m_controller.invalidateSessionState();
+    m_controller.updateFilteredComponentsList(true);
+}
+
+QString QVZROrvelleFilter::toggleNonEditableComponentsToolTip() const
+{
+    return m_showsNonEditable ? L("Hide non-editable actions") : L("Show non-editable actions");
+}
+
+void QVZROrvelleFilter::updateToggleButton()
+{
+    const QSignalBlocker blocker(m_toggleButton);
+    m_toggleButton->setChecked(m_showsNonEditable);
+    m_toggleButton->setText(QStringLiteral("🔒"));
+    m_toggleButton->setToolTip(toggleNonEditableComponentsToolTip());
+}
+
+QStringList QVZROrvelleFilter::recentlyModifiedCountValues() const
+{
+    QStringList values = {QStringLiteral("5"), QStringLiteral("10"), QStringLiteral("15")};
+    const QVariant stored = defaults().objectForKey(kRMCMaximumCount);
+    if (!stored.isNull()) {
+        const QString value = QString::number(defaults().integerForKey(kRMCMaximumCount));
+        if (!values.contains(value))
+            values << value;
+    }
+    return values;
+}
+
+QString QVZROrvelleFilter::selectedRecentlyModifiedCountValue() const
+{
+    if (!defaults().objectForKey(kRMCMaximumCount).isNull())
+        return QString::number(defaults().integerForKey(kRMCMaximumCount));
+    return QString::number(m_controller.recentlyModifiedList().listLength());
+}
+
+void QVZROrvelleFilter::setSelectedRecentlyModifiedCountValue(const QString &value)
+{
+    bool ok = false;
+    const qint64 count = value.toLongLong(&ok);
+    if (ok)
+        defaults().setInteger(count, kRMCMaximumCount);
 }

@@ -4,8 +4,11 @@
 // unchecked ones it has to the Trash.
 #include "QVZROrvelleLocalizationsSheet.h"
 
+#include "QVUserDefaults.h"
 #include "QVZREditableComponent.h"
 #include "QVZREditableComponentLocalization.h"
+#include "QVZROrvelleEditing.h"
+#include "QVZROrvelleGeneralTab.h"
 #include "QVZROrvelleLocations.h"
 #include "QVZROrvelleShorthands.h"
 #include "QVZROrvelleWindowController.h"
@@ -25,9 +28,29 @@ using QVZROrvelleShorthands::L;
 
 } // namespace
 
+QStringList QVZROrvelleLocalizationsSheet::s_supportedLanguages;
+bool QVZROrvelleLocalizationsSheet::s_supportedLanguagesBuilt = false;
+
+QStringList QVZROrvelleLocalizationsSheet::supportedLanguagesWithAdditional(const QStringList &additional)
+{
+    QStringList languages = {QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("fr"), QStringLiteral("it"),
+                             QStringLiteral("es"), QStringLiteral("pt"), QStringLiteral("nl"), QStringLiteral("da"),
+                             QStringLiteral("sv"), QStringLiteral("no"), QStringLiteral("pl"), QStringLiteral("ru")};
+    for (const QString &designation : additional) {
+        if (!languages.contains(designation))
+            languages << designation;
+    }
+    return languages;
+}
+
 QVZROrvelleLocalizationsSheet::QVZROrvelleLocalizationsSheet(QVZROrvelleWindowController &controller)
     : m_controller(controller)
 {
+    if (!s_supportedLanguagesBuilt) {
+        s_supportedLanguages = supportedLanguagesWithAdditional(
+            QVZROrvelleUserDefaults().stringArrayForKey(QStringLiteral("additionalSupportedLanguages")));
+        s_supportedLanguagesBuilt = true;
+    }
 }
 
 void QVZROrvelleLocalizationsSheet::manageLocalizations()
@@ -44,7 +67,7 @@ void QVZROrvelleLocalizationsSheet::manageLocalizations()
     m_localizationsSheetComponent = component;
 
     m_manageLocalizationsList.clear();
-    for (const QString &designation : m_controller.supportedLanguages()) {
+    for (const QString &designation : supportedLanguages()) {
         m_manageLocalizationsList.append({designation,
                                           QVZREditableComponentLocalization::languageNameForDesignation(designation),
                                           component->localizationWithDesignation(designation) != nullptr});
@@ -173,7 +196,7 @@ void QVZROrvelleLocalizationsSheet::endManageLocalizationsSheet(int returnCode)
     if (!changed)
         return;
     if (component == m_controller.selectedComponent()) {
-        m_controller.saveChangesOfSelectedComponent();
+        m_controller.editing().saveChangesOfSelectedComponent();
     } else {
         QVError error;
         if (!component->saveComponent(&error))
@@ -183,11 +206,8 @@ void QVZROrvelleLocalizationsSheet::endManageLocalizationsSheet(int returnCode)
         return;
     // The language list shows the new set; a removed language being edited
     // gives way to the default one, and the first added one is shown.
-    m_controller.updateLocalizationMenu();
-    QString designation = m_controller.selectedLocalizationDesignation();
+    QString designation = m_controller.generalTab().selectedLocalizationDesignation();
     if (!toAdd.isEmpty() && component->localizationWithDesignation(toAdd.first()))
         designation = toAdd.first();
-    m_controller.m_localization.clear();
-    m_controller.setSelectedLocalization(designation);
-    m_controller.refreshFields();
+    m_controller.generalTab().reloadLocalizations(designation);
 }

@@ -5,12 +5,12 @@
 // controller; main thread only.
 #pragma once
 
+#include <QDialog>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
 #include <memory>
 
-class QDialog;
 class QLabel;
 class QListWidget;
 class QVZREditableComponent;
@@ -29,6 +29,13 @@ public:
 
     explicit QVZROrvelleLocalizationsSheet(QVZROrvelleWindowController &controller);
 
+    // The languages a component may be localized into: the built-in twelve
+    // and the stored additional ones, without duplicates. Built by the first
+    // sheet of the process: a change of the stored languages takes effect at
+    // the next start.
+    static QStringList supportedLanguages() { return s_supportedLanguages; }
+    static QStringList supportedLanguagesWithAdditional(const QStringList &additional);
+
     // Shows the sheet for the selected component (never for a built-in).
     void manageLocalizations();
     void manageLocalizationsSheetOKButton();
@@ -44,6 +51,8 @@ private:
     void recomputeLocalizationChanges();
     void endManageLocalizationsSheet(int returnCode);
 
+    static QStringList s_supportedLanguages;
+    static bool s_supportedLanguagesBuilt;
     QVZROrvelleWindowController &m_controller;
     QPointer<QDialog> m_localizationsSheet;
     QListWidget *m_localizationsListView = nullptr;

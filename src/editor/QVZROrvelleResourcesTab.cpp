@@ -17,9 +17,12 @@
 #include "QVZREditableAction.h"
 #include "QVZREditorViews.h"
 #include "QVZROrvelleBundleCommands.h"
+#include "QVZROrvelleEditing.h"
 #include "QVZROrvelleLocations.h"
+#include "QVZROrvelleMenus.h"
 #include "QVZROrvelleScriptsTab.h"
 #include "QVZROrvelleShorthands.h"
+#include "QVZROrvelleTabs.h"
 #include "QVZROrvelleWindowController.h"
 #include "QVZRResourcesTableModel.h"
 #include "QVZRSuffixTextFieldCell.h"
@@ -157,7 +160,7 @@ public:
     std::optional<QMenu *> tableViewCustomTableMenu(QTableView *view, const QPoint &point) override;
     bool tableViewKeyDown(QTableView *view, QKeyEvent *event) override
     {
-        if (view != table || c->selectedTabIndex() != QVZROrvelleWindowController::ResourcesTab
+        if (view != table || c->tabs().selectedTabIndex() != QVZROrvelleWindowController::ResourcesTab
             || event->text() != QLatin1String(" "))
             return false;
         t->togglePreviewPanelForSelectedResources();
@@ -489,7 +492,7 @@ QMenu *QVZROrvelleResourcesTab::ResourcesSupport::menuForPaths(const QStringList
     const auto add = [&](const QString &title, void (QVZROrvelleResourcesTab::*command)(const QStringList &),
                          const char *name) {
         QAction *action = menu->addAction(title);
-        c->setMenuCommand(action, QString::fromLatin1(name));
+        QVZROrvelleMenus::setMenuCommand(action, QString::fromLatin1(name));
         if (!paths.isEmpty())
             action->setData(paths);
         connect(action, &QAction::triggered, t, [tab = t, command, paths] { (tab->*command)(paths); });
@@ -498,7 +501,7 @@ QMenu *QVZROrvelleResourcesTab::ResourcesSupport::menuForPaths(const QStringList
     const auto addPreview = [&](const QString &title) {
         if (t->isPreviewPanelForSelectedResourcesVisible()) {
             QAction *action = menu->addAction(L("Close Quick Look"));
-            c->setMenuCommand(action, QStringLiteral("togglePreviewPanelForSelectedResources:"));
+            QVZROrvelleMenus::setMenuCommand(action, QStringLiteral("togglePreviewPanelForSelectedResources:"));
             action->setData(paths);
             connect(action, &QAction::triggered, t,
                     [tab = t] { tab->togglePreviewPanelForSelectedResources(); });
@@ -605,7 +608,7 @@ bool QVZROrvelleResourcesTab::addResourcesFromPaths(const QStringList &paths)
         m_controller.presentError(error);
         return false;
     }
-    m_controller.selectTabAtIndex(QVZROrvelleWindowController::ResourcesTab);
+    m_controller.tabs().selectTabAtIndex(QVZROrvelleWindowController::ResourcesTab);
     return true;
 }
 
@@ -638,11 +641,12 @@ void QVZROrvelleResourcesTab::removeResourcePathsWithAlert(const QStringList &pa
     const QString iconPath = actionIconPath();
     if (action && !iconPath.isEmpty() && paths.contains(iconPath)) {
         // The icon goes with its file, and no undo brings the name back.
-        const QVariant before = m_controller.currentValue(component, QStringLiteral("bundleIconString"));
+        const QVariant before = m_controller.editing().currentValue(component, QStringLiteral("bundleIconString"));
         action->setBundleIconString(QString());
-        m_controller.componentDidChange(component, QStringLiteral("bundleIconString"), QString(), before,
-                                        m_controller.currentValue(component, QStringLiteral("bundleIconString")),
-                                        component->bundlePath(), false);
+        m_controller.editing().componentDidChange(
+            component, QStringLiteral("bundleIconString"), QString(), before,
+            m_controller.editing().currentValue(component, QStringLiteral("bundleIconString")), component->bundlePath(),
+            false);
     }
     QVError error;
     if (!component->removeResources(paths, &error))
@@ -666,7 +670,8 @@ void QVZROrvelleResourcesTab::setClickedResourcesAsActionIcon(const QStringList 
         m_controller.presentError(QVZRComponentEditorError::errorWithCode(QVZRComponentEditorErrorNotAnImage));
         return;
     }
-    m_controller.editSelectedComponent(QStringLiteral("bundleIconString"), QFileInfo(paths.first()).fileName());
+    m_controller.editing().editSelectedComponent(QStringLiteral("bundleIconString"),
+                                                 QFileInfo(paths.first()).fileName());
     if (m_resources)
         m_resources->updateIconView();
 }
@@ -831,7 +836,8 @@ bool QVZROrvelleResourcesTab::viewPerformDragOperation(QWidget *view, const QMim
                 m_controller.presentError(error);
                 break;
             }
-            m_controller.editSelectedComponent(QStringLiteral("bundleIconString"), QFileInfo(path).fileName());
+            m_controller.editing().editSelectedComponent(QStringLiteral("bundleIconString"),
+                                                         QFileInfo(path).fileName());
             m_resources->updateIconView();
             break;
         }

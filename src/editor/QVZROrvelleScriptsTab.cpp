@@ -18,8 +18,11 @@
 #include "QVZRMenuWithAssociatedView.h"
 #include "QVZRNewScriptTextField.h"
 #include "QVZROrvelleBundleCommands.h"
+#include "QVZROrvelleEditing.h"
 #include "QVZROrvelleLocations.h"
+#include "QVZROrvelleMenus.h"
 #include "QVZROrvelleShorthands.h"
+#include "QVZROrvelleTabs.h"
 #include "QVZROrvelleWindowController.h"
 #include "widgets/QVZRConditionalIconButtonCell.h"
 
@@ -501,7 +504,7 @@ QWidget *QVZROrvelleScriptsTab::buildScriptsTab()
             auto *box = new QCheckBox(L(option.title));
             box->setProperty("keyPath", slotKey(i) + u'.' + QString::fromLatin1(option.key));
             connect(box, &QCheckBox::clicked, this, [this, box](bool on) {
-                m_controller.editSelectedComponent(box->property("keyPath").toString(), on);
+                m_controller.editing().editSelectedComponent(box->property("keyPath").toString(), on);
             });
             section.options << box;
             options->addWidget(box);
@@ -563,10 +566,10 @@ QWidget *QVZROrvelleScriptsTab::buildScriptsTab()
         menu->setObjectName(QStringLiteral("newScriptRowMenu"));
         menu->setAttribute(Qt::WA_DeleteOnClose);
         QAction *create = menu->addAction(L("New script…"));
-        m_controller.setMenuCommand(create, QStringLiteral("createNewCustomScript:"));
+        QVZROrvelleMenus::setMenuCommand(create, QStringLiteral("createNewCustomScript:"));
         connect(create, &QAction::triggered, this, &QVZROrvelleScriptsTab::createNewCustomScript);
         QAction *add = menu->addAction(L("Add…"));
-        m_controller.setMenuCommand(add, QStringLiteral("addAdditionalScript:"));
+        QVZROrvelleMenus::setMenuCommand(add, QStringLiteral("addAdditionalScript:"));
         connect(add, &QAction::triggered, this, &QVZROrvelleScriptsTab::addAdditionalScript);
         menu->popup(m_scripts->newScriptRow->mapToGlobal(point));
     });
@@ -731,7 +734,7 @@ void QVZROrvelleScriptsTab::setValueForKeyPath(const QVariant &value, const QStr
             return;
         }
     }
-    m_controller.editSelectedComponent(path, value);
+    m_controller.editing().editSelectedComponent(path, value);
 }
 
 void QVZROrvelleScriptsTab::setScriptNameWithTypeForStandardScript(int type, QVZREditableActionScriptInfo *info)
@@ -772,7 +775,7 @@ void QVZROrvelleScriptsTab::setScriptNameForStandardScript(const QString &name,
     const bool asks = !current.isEmpty() && QFileInfo(file).isFile() && !info->scriptIsEmptyOrSameAsTemplate(file)
         && extensionChanges;
     if (!asks) {
-        m_controller.editSelectedComponent(keyPath, name);
+        m_controller.editing().editSelectedComponent(keyPath, name);
         return;
     }
     const auto trashReplaced = [this, file](QVZREditableAction *target) {
@@ -783,7 +786,7 @@ void QVZROrvelleScriptsTab::setScriptNameForStandardScript(const QString &name,
     if (defaults().boolForKey(kRememberPreservation)) {
         if (defaults().integerForKey(kPreservation) == -1)
             trashReplaced(action);
-        m_controller.editSelectedComponent(keyPath, name);
+        m_controller.editing().editSelectedComponent(keyPath, name);
         return;
     }
 
@@ -820,7 +823,7 @@ void QVZROrvelleScriptsTab::setScriptNameForStandardScript(const QString &name,
                 }
                 if (toTrash)
                     trashReplaced(target);
-                m_controller.editSelectedComponent(keyPath, name);
+                m_controller.editing().editSelectedComponent(keyPath, name);
             });
     sheet->open();
 }
@@ -862,12 +865,12 @@ QMenu *QVZROrvelleScriptsTab::menuForScriptSection(int section)
     if (!m_scripts->action()->scriptIsUnixExecutable(slotOfSection(section))) {
         QAction *edit = menu->addAction(L("Edit"));
         edit->setObjectName(QStringLiteral("editClickedStandardScript"));
-        m_controller.setMenuCommand(edit, QStringLiteral("editClickedStandardScript:"));
+        QVZROrvelleMenus::setMenuCommand(edit, QStringLiteral("editClickedStandardScript:"));
         connect(edit, &QAction::triggered, this, [this, pathOfMenu] { editScriptAtPath(pathOfMenu()); });
     }
     QAction *reveal = menu->addAction(L("Show in File Manager"));
     reveal->setObjectName(QStringLiteral("revealClickedStandardScriptInFinder"));
-    m_controller.setMenuCommand(reveal, QStringLiteral("revealClickedStandardScriptInFinder:"));
+    QVZROrvelleMenus::setMenuCommand(reveal, QStringLiteral("revealClickedStandardScriptInFinder:"));
     connect(reveal, &QAction::triggered, this, [this, pathOfMenu] { revealScriptAtPath(pathOfMenu()); });
     // The section shows that the open menu is its own.
     QPointer<QVZRDefaultScriptsBackgroundView> shown(view);
@@ -931,7 +934,7 @@ void QVZROrvelleScriptsTab::toggleScriptSection(int section)
 
 void QVZROrvelleScriptsTab::toggleSuggestionsScript(bool on)
 {
-    m_controller.editSelectedComponent(QStringLiteral("suggestionsScriptEnabled"), on);
+    m_controller.editing().editSelectedComponent(QStringLiteral("suggestionsScriptEnabled"), on);
     updateScriptViewsFrames();
     if (!on) {
         setScriptSectionCollapsed(QVZROrvelleWindowController::SuggestionsScriptSection, true, true);
@@ -944,7 +947,7 @@ void QVZROrvelleScriptsTab::toggleSuggestionsScript(bool on)
 
 void QVZROrvelleScriptsTab::toggleActionURLScript(bool on)
 {
-    m_controller.editSelectedComponent(QStringLiteral("actionURLScriptEnabled"), on);
+    m_controller.editing().editSelectedComponent(QStringLiteral("actionURLScriptEnabled"), on);
     updateScriptViewsFrames();
     if (!on) {
         setScriptSectionCollapsed(QVZROrvelleWindowController::ActionURLScriptSection, true, true);
@@ -1029,7 +1032,7 @@ bool QVZROrvelleScriptsTab::addAdditionalScriptsFromPaths(const QStringList &pat
     }
     m_scripts->reloadAdditionalScripts();
     updateScriptViewsFrames();
-    m_controller.selectTabAtIndex(QVZROrvelleWindowController::ScriptsTab);
+    m_controller.tabs().selectTabAtIndex(QVZROrvelleWindowController::ScriptsTab);
     return true;
 }
 
@@ -1095,22 +1098,22 @@ QMenu *QVZROrvelleScriptsTab::menuForAdditionalScriptsAt(const QPoint &point)
     QList<QAction *> items;
     if (cell->item() && !cell->item()->isUnixExecutable()) {
         QAction *edit = menu->addAction(L("Edit in External Editor"));
-        m_controller.setMenuCommand(edit, QStringLiteral("editScript:"));
+        QVZROrvelleMenus::setMenuCommand(edit, QStringLiteral("editScript:"));
         connect(edit, &QAction::triggered, this, [this, pathOf] { editScriptAtPath(pathOf()); });
         items << edit;
     }
     QAction *reveal = menu->addAction(L("Show in File Manager"));
-    m_controller.setMenuCommand(reveal, QStringLiteral("revealClickedAdditionalScriptInFinder:"));
+    QVZROrvelleMenus::setMenuCommand(reveal, QStringLiteral("revealClickedAdditionalScriptInFinder:"));
     connect(reveal, &QAction::triggered, this, [this, pathOf] { revealScriptAtPath(pathOf()); });
     QAction *rename = menu->addAction(L("Rename"));
-    m_controller.setMenuCommand(rename, QStringLiteral("renameClickedAdditionalScript:"));
+    QVZROrvelleMenus::setMenuCommand(rename, QStringLiteral("renameClickedAdditionalScript:"));
     connect(rename, &QAction::triggered, this, [represented] {
         if (represented)
             represented->startRename();
     });
     menu->addSeparator();
     QAction *trash = menu->addAction(L("Move to Trash"));
-    m_controller.setMenuCommand(trash, QStringLiteral("removeAdditionalScript:"));
+    QVZROrvelleMenus::setMenuCommand(trash, QStringLiteral("removeAdditionalScript:"));
     connect(trash, &QAction::triggered, this, [this, pathOf] { removeAdditionalScript(pathOf()); });
     items << reveal << rename << trash;
     for (QAction *item : std::as_const(items))

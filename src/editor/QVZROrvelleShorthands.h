@@ -22,5 +22,7 @@ inline QVUserDefaults &defaults()
 
 // The user's own prefix of bundle identifiers.
 inline const QString kMyBundleIdentifier = QStringLiteral("myBundleIdentifier");
+// How many actions the "Recently Modified" category lists.
+inline const QString kRMCMaximumCount = QStringLiteral("RMCMaximumCount");
 
 } // namespace QVZROrvelleShorthands

@@ -396,7 +396,7 @@ QVError QVSUDriver::badDomainError(const QUrl &target) const
 void QVSUDriver::startFetchingFeed()
 {
     if (m_windowController)
-        m_windowController->orderOut();
+        m_windowController->hideWindow();
     if (m_feedRequest) {
         disconnect(m_feedRequest, nullptr, this, nullptr);
         m_feedRequest->abort();
@@ -1019,7 +1019,7 @@ bool QVSUDriver::runInstaller(const QString &installerPath)
     }
     QVSUDebugLog(QStringLiteral("Launching installer: %1").arg(canonical));
     if (m_windowController)
-        m_windowController->orderOut();
+        m_windowController->hideWindow();
     auto *process = new QProcess(this);
     process->setProgram(canonical);
     process->setArguments({QStringLiteral("-startedBySoftwareUpdate"), QStringLiteral("YES")});

@@ -461,7 +461,7 @@ void QVSUUpdateWindowController::downloadAction()
     m_driver->cancelDownload();
 }
 
-void QVSUUpdateWindowController::orderOut()
+void QVSUUpdateWindowController::hideWindow()
 {
     m_window->hide();
 }

@@ -70,7 +70,7 @@ public:
     void offerInstallation(QVSUUpdate::InstallationMechanism mechanism) override;
     void resetDownloadView() override;
     void runAlertWithName(const QString &name, const QVariantList &arguments) override;
-    void orderOut() override;
+    void hideWindow() override;
     void close() override;
     QWidget *window() const override;
 

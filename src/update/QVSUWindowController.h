@@ -33,7 +33,7 @@ public:
     // Shows the alert of the table "QVSoftwareUpdate" in the window's error view.
     virtual void runAlertWithName(const QString &name, const QVariantList &arguments) = 0;
     // Hides the window without closing it (the check goes on).
-    virtual void orderOut() = 0;
+    virtual void hideWindow() = 0;
     // Closes the window for good; it reports no choice any more.
     virtual void close() = 0;
     virtual QWidget *window() const = 0;

@@ -52,7 +52,7 @@ public:
 
     QVZRItemListManager *itemListManager() override { return &manager; }
     qint64 maxVisibleItemListRows() override { return maxRows; }
-    bool shouldPreserveKeyWindow() override { return preserve; }
+    bool shouldPreserveActiveWindow() override { return preserve; }
     bool handlesKeys = true;
     QStringList keyEquivalents;
     bool handleKeyDownEvent(QKeyEvent &event) override

@@ -36,7 +36,7 @@ public:
     void offerInstallation(QVSUUpdate::InstallationMechanism) override { calls << "offerInstallation"; }
     void resetDownloadView() override { calls << "reset"; }
     void runAlertWithName(const QString &name, const QVariantList &) override { alerts << name; }
-    void orderOut() override { calls << "orderOut"; }
+    void hideWindow() override { calls << "hideWindow"; }
     void close() override { calls << "close"; }
     QWidget *window() const override { return nullptr; }
 

@@ -617,11 +617,11 @@ bool QVZRItemOpener::openQuickLookForItem(const std::shared_ptr<QVZRItem> &item,
     return true;
 }
 
-void QVZRItemOpener::preserveKeyWindow(double seconds)
+void QVZRItemOpener::preserveActiveWindow(double seconds)
 {
-    m_preserveKeyWindow = true;
-    m_preserveKeyWindowTimer.setSingleShot(true);
-    m_preserveKeyWindowTimer.disconnect(this);
-    connect(&m_preserveKeyWindowTimer, &QTimer::timeout, this, [this] { resetPreserveKeyWindow(); });
-    m_preserveKeyWindowTimer.start(std::max(0, int(seconds * 1000)));
+    m_preserveActiveWindow = true;
+    m_preserveActiveWindowTimer.setSingleShot(true);
+    m_preserveActiveWindowTimer.disconnect(this);
+    connect(&m_preserveActiveWindowTimer, &QTimer::timeout, this, [this] { resetPreserveActiveWindow(); });
+    m_preserveActiveWindowTimer.start(std::max(0, int(seconds * 1000)));
 }

@@ -86,9 +86,9 @@ public:
     void resetPreventHiding() { m_preventHidingZinnorForCurrentAction = false; }
     // The window takes the key status back whenever it loses it in the next
     // seconds.
-    void preserveKeyWindow(double seconds);
-    bool shouldPreserveKeyWindow() const { return m_preserveKeyWindow; }
-    void resetPreserveKeyWindow() { m_preserveKeyWindow = false; }
+    void preserveActiveWindow(double seconds);
+    bool shouldPreserveActiveWindow() const { return m_preserveActiveWindow; }
+    void resetPreserveActiveWindow() { m_preserveActiveWindow = false; }
     // A response asked to browse the next volume mounted; any click or key
     // ends the wait.
     bool isAwaitingMountedVolume() const { return m_awaitMountedVolume; }
@@ -99,7 +99,7 @@ private:
 
     QVZRMainWindowController &m_controller;
     bool m_preventHidingZinnorForCurrentAction = false;
-    bool m_preserveKeyWindow = false;
+    bool m_preserveActiveWindow = false;
     bool m_awaitMountedVolume = false;
-    QTimer m_preserveKeyWindowTimer;
+    QTimer m_preserveActiveWindowTimer;
 };

@@ -416,9 +416,9 @@ void QVZRMainWindowController::windowDidBecomeKey()
     m_observers->windowDidBecomeKey();
 }
 
-void QVZRMainWindowController::windowDidResignKey(QWidget *newKeyWindow)
+void QVZRMainWindowController::windowDidResignKey(QWidget *newActiveWindow)
 {
-    m_observers->windowDidResignKey(newKeyWindow);
+    m_observers->windowDidResignKey(newActiveWindow);
 }
 
 // ----------------------------------------------------------------------
@@ -429,9 +429,9 @@ bool QVZRMainWindowController::prepareToOpenItem(const std::shared_ptr<QVZRItem>
     return m_opener->prepareToOpenItem(item);
 }
 
-bool QVZRMainWindowController::shouldPreserveKeyWindow()
+bool QVZRMainWindowController::shouldPreserveActiveWindow()
 {
-    return m_opener->shouldPreserveKeyWindow();
+    return m_opener->shouldPreserveActiveWindow();
 }
 
 QMenu *QVZRMainWindowController::windowWillReturnContextMenu(QMenu *menu)

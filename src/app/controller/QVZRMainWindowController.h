@@ -144,13 +144,13 @@ public:
     bool handleKeyUpEvent(QKeyEvent &event) override;
     bool performKeyEquivalent(QKeyEvent &event) override;
     void cancelOperation(Qt::KeyboardModifiers modifiers) override;
-    bool shouldPreserveKeyWindow() override;
+    bool shouldPreserveActiveWindow() override;
     void windowWillDetachTextInputHandler() override;
     void createInitialSelection() override;
     void closeItemListAndResetMode() override;
     bool isCollectingAbbreviations() override;
     void windowDidBecomeKey() override;
-    void windowDidResignKey(QWidget *newKeyWindow) override;
+    void windowDidResignKey(QWidget *newActiveWindow) override;
     int draggingEntered(const QVZRDraggingInfo &info) override;
     int draggingUpdated(const QVZRDraggingInfo &info) override;
     void draggingExited() override;

@@ -151,7 +151,7 @@ public:
         return c.opener().openQuickLookForItem(c.mainItemListManager().selectedItem(), false);
     }
     void beep() override { c.beep(); }
-    void preserveKeyWindow(double seconds) override { c.opener().preserveKeyWindow(seconds); }
+    void preserveActiveWindow(double seconds) override { c.opener().preserveActiveWindow(seconds); }
     void updateRunningApps() override { c.browsing().updateRunningApps(); }
 
     void attachTextInputHandler(const std::shared_ptr<QVZRTextInputHandler> &handler) override

@@ -90,7 +90,7 @@ public:
     void hideZinnorApplication() override;
     // Shows the window without the focus.
     void showZinnorWindowWithoutActivating();
-    void orderFrontZinnorWindow() override { showZinnorWindowWithoutActivating(); }
+    void raiseZinnorWindow() override { showZinnorWindowWithoutActivating(); }
     bool isZinnorWindowVisible() const override;
     bool zinnorWindowHasFocus() const override;
     bool zinnorWindowExpectsAbbreviationInput() const override;

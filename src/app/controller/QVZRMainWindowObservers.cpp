@@ -398,14 +398,14 @@ void QVZRMainWindowObservers::indexingCompleted(const std::shared_ptr<QVZRIndexi
 // ----------------------------------------------------------------------
 // The window lost the key status.
 
-void QVZRMainWindowObservers::windowDidResignKey(QWidget *newKeyWindow)
+void QVZRMainWindowObservers::windowDidResignKey(QWidget *newActiveWindow)
 {
-    if (m_controller.shouldPreserveKeyWindow()) {
+    if (m_controller.shouldPreserveActiveWindow()) {
         m_controller.window().showAndActivate();
         return;
     }
     // The preview of the selected item keeps the list as it is.
-    if (newKeyWindow && QVQuickLookPreviewPanel::isQuickLookWindow(newKeyWindow))
+    if (newActiveWindow && QVQuickLookPreviewPanel::isQuickLookWindow(newActiveWindow))
         return;
     QVZRMainItemListManager &list = this->list();
     m_controller.gestures().resetZinnorHotKeyCount();

@@ -46,7 +46,7 @@ public:
     void windowWillHide();
     void windowDidHide();
     void windowDidBecomeKey();
-    void windowDidResignKey(QWidget *newKeyWindow);
+    void windowDidResignKey(QWidget *newActiveWindow);
     void speakSelectedItem();
     void sharedSpeechSynthesizerDidFinishSpeaking();
     // The clipboard history's entries changed.

@@ -712,7 +712,7 @@ QColor withAlpha(QColor color, double alpha)
 
 } // namespace
 
-bool QVZRInputAreaView::dimmedNonKeyWindowIndication() const
+bool QVZRInputAreaView::dimmedInactiveWindowIndication() const
 {
     return !boolDefault(QStringLiteral("Autohide"), true) && m_draggingTitle.isNull();
 }
@@ -792,7 +792,7 @@ void QVZRInputAreaView::drawRect(QPainter &painter, const QRectF &r)
     painter.setRenderHint(QPainter::TextAntialiasing, theme.boolForKey(QStringLiteral("inputAreaShouldSmoothFonts")));
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
 
-    const bool key = !dimmedNonKeyWindowIndication() || (window() && window()->isActiveWindow());
+    const bool key = !dimmedInactiveWindowIndication() || (window() && window()->isActiveWindow());
     const double dimmedAlpha = theme.numberForKey(QStringLiteral("inputAreaDimmedIconAlpha"));
     const bool dark = theme.boolForKey(QStringLiteral("windowBackgroundIsDark"));
     const double centreY = r.center().y();
@@ -824,7 +824,7 @@ void QVZRInputAreaView::drawRect(QPainter &painter, const QRectF &r)
         }
     }
 
-    drawTitleInKeyWindow(painter, key);
+    drawTitleInActiveWindow(painter, key);
 
     // Right end.
     double used = 0;
@@ -919,7 +919,7 @@ void QVZRInputAreaView::drawRect(QPainter &painter, const QRectF &r)
     setToolTip(item && !tip.isEmpty() ? item->toolTip() : QString());
 }
 
-void QVZRInputAreaView::drawTitleInKeyWindow(QPainter &painter, bool key)
+void QVZRInputAreaView::drawTitleInActiveWindow(QPainter &painter, bool key)
 {
     updateLayoutOfTitleComponents();
     QVZRTheme &theme = *m_theme;

@@ -138,7 +138,7 @@ public:
     // Drawing.
 
     // YES when "Autohide" is off and nothing is dragged over the window.
-    bool dimmedNonKeyWindowIndication() const;
+    bool dimmedInactiveWindowIndication() const;
     QVImage iconForTheme(QVZRTheme &theme) const;
     // The staged count as the badge shows it: 999, 1k, 1k9, 9k9, ∞.
     static QString stagedItemsCountText(quint64 count);
@@ -253,7 +253,7 @@ private:
                                     bool focusOnPrefix);
     void layoutSubtitle(QVZRTheme &theme, double width, const QString &title, const QString &subtitle,
                         const QVZRItem &source);
-    void drawTitleInKeyWindow(QPainter &painter, bool key);
+    void drawTitleInActiveWindow(QPainter &painter, bool key);
     void updateZinnorMenuButtonFrame();
     void postAccessibilityTitleChanged();
     double alignToPixels(double value) const;

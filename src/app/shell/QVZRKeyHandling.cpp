@@ -184,7 +184,7 @@ bool QVZRKeyHandling::shouldSendKeyDownEvent(const QVKeyEvent &event)
     if (*operation != QVZRKeyHandlingTarget::ApplicationOperation::Hide)
         QTimer::singleShot(500, m_timerContext.get(), [this] { m_target.updateRunningApps(); });
     if (m_target.isNonActivatingPanel() && m_target.selectedItemIsFrontApplication())
-        m_target.preserveKeyWindow(0.5);
+        m_target.preserveActiveWindow(0.5);
     return false;
 }
 

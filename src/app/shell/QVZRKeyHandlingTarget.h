@@ -117,7 +117,7 @@ public:
     // Whether the selected application is the one in front (its path).
     virtual bool selectedItemIsFrontApplication() const { return false; }
     // Keeps the key status of the window for the seconds.
-    virtual void preserveKeyWindow(double seconds) { Q_UNUSED(seconds) }
+    virtual void preserveActiveWindow(double seconds) { Q_UNUSED(seconds) }
     // Lists the running applications again.
     virtual void updateRunningApps() { }
 

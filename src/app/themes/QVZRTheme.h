@@ -236,7 +236,10 @@ public:
     double inputAreaHeight() { return floatForKey(QStringLiteral("inputAreaHeight")); }
     double inputAreaKeyCapImagePaddingRight() { return floatForKey(QStringLiteral("inputAreaKeyCapImagePaddingRight")); }
     double inputAreaMenuButtonPaddingRight() { return floatForKey(QStringLiteral("inputAreaMenuButtonPaddingRight")); }
-    double inputAreaNonKeyWindowTextColorOffsetLevel() { return floatForKey(QStringLiteral("inputAreaNonKeyWindowTextColorOffsetLevel")); }
+    double inputAreaInactiveWindowTextColorOffsetLevel()
+    {
+        return floatForKey(QStringLiteral("inputAreaNonKeyWindowTextColorOffsetLevel"));
+    }
     double inputAreaPaddingLeft() { return floatForKey(QStringLiteral("inputAreaPaddingLeft")); }
     double inputAreaPaddingRight() { return floatForKey(QStringLiteral("inputAreaPaddingRight")); }
     double inputAreaResizingHandleWidthLeft() { return floatForKey(QStringLiteral("inputAreaResizingHandleWidthLeft")); }
@@ -357,7 +360,10 @@ public:
     QFont textInputFont() { return fontForKey(QStringLiteral("textInputFont")); }
     // Shadow
     QVShadow inputAreaActionMenuAreaTextShadow() { return shadowForKey(QStringLiteral("inputAreaActionMenuAreaTextShadow")); }
-    QVShadow inputAreaNonKeyWindowTextShadow() { return shadowForKey(QStringLiteral("inputAreaNonKeyWindowTextShadow")); }
+    QVShadow inputAreaInactiveWindowTextShadow()
+    {
+        return shadowForKey(QStringLiteral("inputAreaNonKeyWindowTextShadow"));
+    }
     QVShadow inputAreaTextShadow() { return shadowForKey(QStringLiteral("inputAreaTextShadow")); }
     QVShadow itemListSelectedTitleShadow() { return shadowForKey(QStringLiteral("itemListSelectedTitleShadow")); }
     QVShadow itemListSubtitleShadow() { return shadowForKey(QStringLiteral("itemListSubtitleShadow")); }

@@ -975,36 +975,36 @@ void QVZRWindow::changeEvent(QEvent *event)
     const bool active = isActiveWindow();
     if (active && !m_wasActive) {
         m_wasActive = true;
-        becomeKeyWindow();
+        becomeActiveWindow();
         m_delegate->windowDidBecomeKey();
     } else if (!active && m_wasActive) {
         m_wasActive = false;
-        QWidget *newKeyWindow = QApplication::activeWindow();
-        resignKeyWindow(newKeyWindow);
-        m_delegate->windowDidResignKey(newKeyWindow);
+        QWidget *newActiveWindow = QApplication::activeWindow();
+        resignActiveWindow(newActiveWindow);
+        m_delegate->windowDidResignKey(newActiveWindow);
     }
 }
 
-void QVZRWindow::becomeKeyWindow()
+void QVZRWindow::becomeActiveWindow()
 {
-    if (m_inputAreaView->dimmedNonKeyWindowIndication())
+    if (m_inputAreaView->dimmedInactiveWindowIndication())
         update();
     selectPreferredKeyboardInputSource();
 }
 
-void QVZRWindow::resignKeyWindow(QWidget *newKeyWindow)
+void QVZRWindow::resignActiveWindow(QWidget *newActiveWindow)
 {
     restorePreviousKeyboardInputSource();
-    const bool keepsWindow = newKeyWindow
-        && (QVQuickLookPreviewPanel::isQuickLookWindow(newKeyWindow)
-            || QVZRLargeType::sharedInstance().isLargeTypeWindow(newKeyWindow) || isAlertWindow(newKeyWindow));
+    const bool keepsWindow = newActiveWindow
+        && (QVQuickLookPreviewPanel::isQuickLookWindow(newActiveWindow)
+            || QVZRLargeType::sharedInstance().isLargeTypeWindow(newActiveWindow) || isAlertWindow(newActiveWindow));
     if (!environment().mouseButtonDown()) {
         if (!autohide())
             detachTextInputHandler();
-        if (!keepsWindow && !m_delegate->shouldPreserveKeyWindow())
+        if (!keepsWindow && !m_delegate->shouldPreserveActiveWindow())
             hideWindow();
     }
-    if (m_inputAreaView->dimmedNonKeyWindowIndication())
+    if (m_inputAreaView->dimmedInactiveWindowIndication())
         update();
 }
 

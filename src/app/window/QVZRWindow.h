@@ -210,8 +210,8 @@ public:
     QVZRWindowAnimation &animation() { return m_animation; }
     // Called when the window stopped being the key window (also by tests,
     // with the window that became key, null for another application's).
-    void resignKeyWindow(QWidget *newKeyWindow);
-    void becomeKeyWindow();
+    void resignActiveWindow(QWidget *newActiveWindow);
+    void becomeActiveWindow();
     // A mouse button was released anywhere: unless this application is the
     // front one, the window goes a tenth of a second later.
     void mouseButtonReleased();

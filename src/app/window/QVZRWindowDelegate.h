@@ -89,7 +89,7 @@ public:
     // A double click in the window outside its views.
     virtual void doubleClick(QMouseEvent &event) { Q_UNUSED(event) }
     // Whether the window stays up although it lost the focus.
-    virtual bool shouldPreserveKeyWindow() { return false; }
+    virtual bool shouldPreserveActiveWindow() { return false; }
     // Told before the window removes the text input handler.
     virtual void windowWillDetachTextInputHandler() { }
     // Made once with the window manager: the list's first content.
@@ -103,7 +103,7 @@ public:
     // The window became the key window; it lost the key status to the
     // window (null: another application's).
     virtual void windowDidBecomeKey() { }
-    virtual void windowDidResignKey(QWidget *newKeyWindow) { Q_UNUSED(newKeyWindow) }
+    virtual void windowDidResignKey(QWidget *newActiveWindow) { Q_UNUSED(newActiveWindow) }
 
     // Drags over the window and drops onto it (the inert controller refuses
     // every drag): the operation to show, and whether a drop was taken.

@@ -329,9 +329,9 @@ private:
 
 // The main window comes forward (without the focus) while a theme is being
 // chosen, so that the user sees it.
-void orderFrontZinnorWindowWhilePoppingUp(PopUpButton *popUp)
+void raiseZinnorWindowWhilePoppingUp(PopUpButton *popUp)
 {
-    popUp->setWillPopUpHandler([] { QVZRWindowManager::windowManager().orderFrontZinnorWindow(); });
+    popUp->setWillPopUpHandler([] { QVZRWindowManager::windowManager().raiseZinnorWindow(); });
 }
 
 // A pop-up whose items stand for the stored integer values given with them;
@@ -517,7 +517,7 @@ QWidget *QVZRSettingsWindowController::buildAppearanceTab()
     auto *page = new QWidget;
     auto *form = new QFormLayout(page);
     auto *themePopUp = new PopUpButton;
-    orderFrontZinnorWindowWhilePoppingUp(themePopUp);
+    raiseZinnorWindowWhilePoppingUp(themePopUp);
     m_themePopUp = themePopUp;
     m_themePopUp->setObjectName(QStringLiteral("Theme"));
     updateThemesMenu();
@@ -530,7 +530,7 @@ QWidget *QVZRSettingsWindowController::buildAppearanceTab()
             m_defaults.setString(identifier, QStringLiteral("Theme"));
     });
     form->addRow(settingsText(QStringLiteral("Theme:")), m_themePopUp);
-    orderFrontZinnorWindowWhilePoppingUp(addPopUp(
+    raiseZinnorWindowWhilePoppingUp(addPopUp(
         form, m_defaults, QStringLiteral("ThemeAppearance"), QStringLiteral("Appearance:"),
         {{QStringLiteral("Follow the system"), 0}, {QStringLiteral("Light"), 1}, {QStringLiteral("Dark"), 2}}));
     addSpinBox(form, m_defaults, QStringLiteral("ItemListVisibleRows"), QStringLiteral("Visible rows:"), 1, 50);

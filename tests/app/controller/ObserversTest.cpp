@@ -105,10 +105,10 @@ TEST_F(Observers, FocusKeptWhilePreservedAndSendToEndsOnFocusLoss)
 {
     show(makeItems(QStringLiteral("I"), 2));
     list().setSendToTargetItems(makeItems(QStringLiteral("T"), 2), nullptr, QString(), false);
-    controller().opener().preserveKeyWindow(5);
+    controller().opener().preserveActiveWindow(5);
     controller().windowDidResignKey(nullptr);
     EXPECT_TRUE(list().isSendToInProgress());
-    controller().opener().resetPreserveKeyWindow();
+    controller().opener().resetPreserveActiveWindow();
     controller().windowDidResignKey(nullptr);
     EXPECT_FALSE(list().isSendToInProgress());
 }

@@ -537,9 +537,9 @@ TEST_F(Opening, CopyWithShiftPastesAndAFailedCopyBeeps)
 
 TEST_F(Opening, PreservedKeyWindowLastsForItsTime)
 {
-    controller().opener().preserveKeyWindow(0.1);
-    EXPECT_TRUE(controller().shouldPreserveKeyWindow());
-    EXPECT_TRUE(QVTest::waitUntil([this] { return !controller().shouldPreserveKeyWindow(); }, 2000));
+    controller().opener().preserveActiveWindow(0.1);
+    EXPECT_TRUE(controller().shouldPreserveActiveWindow());
+    EXPECT_TRUE(QVTest::waitUntil([this] { return !controller().shouldPreserveActiveWindow(); }, 2000));
 }
 
 } // namespace QVControllerTest

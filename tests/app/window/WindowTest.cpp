@@ -261,7 +261,7 @@ TEST_F(WindowTest, WithAutohideOffOrderingOutOnlyAnnouncesIt)
     EXPECT_EQ(log.names, QStringList{QVZRWindow::willHideNotification()});
     EXPECT_TRUE(window().isVisible());
     // Losing the focus ends text input but keeps the window.
-    window().resignKeyWindow(nullptr);
+    window().resignActiveWindow(nullptr);
     EXPECT_FALSE(window().isTextInputInProgress());
     EXPECT_TRUE(window().isVisible());
     EXPECT_TRUE(window().inputAreaView()->showsAutohideOffIndication());
@@ -303,7 +303,7 @@ TEST_F(WindowTest, LosingTheFocusHidesUnlessItGoesToLargeTypeOrAButtonIsHeld)
         window().showAndActivate();
         m_buttonDown = c.buttonDown;
         m_delegate->preserve = c.preserve;
-        window().resignKeyWindow(c.newKey);
+        window().resignActiveWindow(c.newKey);
         EXPECT_EQ(window().isVisible(), c.staysVisible) << c.name;
     }
     QVZRLargeType::setSharedInstance(nullptr);

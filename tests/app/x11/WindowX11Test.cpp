@@ -256,19 +256,19 @@ protected:
 
 TEST_F(WindowInputSourceX11, ThePreferredSourceHoldsWhileTheWindowIsKeyUnlessTheUserSwitches)
 {
-    m_window->becomeKeyWindow();
+    m_window->becomeActiveWindow();
     EXPECT_TRUE(becomes(QStringLiteral("de")));
-    m_window->resignKeyWindow(nullptr);
+    m_window->resignActiveWindow(nullptr);
     EXPECT_TRUE(becomes(QStringLiteral("us")));
 
     // The user takes another source while the window is key: it stays.
-    m_window->becomeKeyWindow();
+    m_window->becomeActiveWindow();
     ASSERT_TRUE(becomes(QStringLiteral("de")));
     auto &manager = QVKeyboardInputSourceManager::sharedInstance();
     ASSERT_TRUE(manager.selectKeyboardInputSource(*manager.keyboardInputSourceWithIdentifier(QStringLiteral("ru"))));
     ASSERT_TRUE(becomes(QStringLiteral("ru")));
     QTest::qWait(700); // the window looks every half second
-    m_window->resignKeyWindow(nullptr);
+    m_window->resignActiveWindow(nullptr);
     // A switch back would be the X server's before the round trip of the
     // first look.
     EXPECT_TRUE(becomes(QStringLiteral("ru")));

@@ -8,8 +8,11 @@
 #include "QVZREditableAction.h"
 #include "QVZREditableComponentLocalization.h"
 #include "QVZROrvelleBundleCommands.h"
+#include "QVZROrvelleContentViews.h"
 #include "QVZROrvelleFilter.h"
+#include "QVZROrvelleGeneralTab.h"
 #include "QVZROrvelleLocations.h"
+#include "QVZROrvelleMenus.h"
 #include "QVZROrvelleWindowController.h"
 #include "QVZRPopoverButton.h"
 #include "QVZRPopoverMatrix.h"
@@ -94,7 +97,7 @@ TEST_F(ComponentListAuditTest, ProgressIsReportedForEveryCandidate)
     auto controller = loadedController();
     EXPECT_EQ(controller->componentsList().size(), 2);
     const QList<double> expected = {0.0, 1.0 / 3.0, 2.0 / 3.0, 1.0, 1.0};
-    const QList<double> reported = controller->reportedProgress();
+    const QList<double> reported = controller->views().reportedProgress();
     ASSERT_EQ(reported.size(), expected.size());
     for (qsizetype i = 0; i < expected.size(); ++i)
         EXPECT_DOUBLE_EQ(reported[i], expected[i]) << i;
@@ -157,8 +160,8 @@ TEST_F(ComponentListAuditTest, HiddenBuiltInsAndLinksAreNotListed)
     ASSERT_TRUE(QFile::link(elsewhere + QStringLiteral("/Folder"), m_folder + QStringLiteral("/LinkedFolder")));
 
     auto controller = loadedController();
-    controller->setFilterCategory(QVZROrvelleWindowController::FilterAll);
-    controller->setShowsNonEditableComponents(true);
+    controller->filter().setFilterCategory(QVZROrvelleFilter::FilterAll);
+    controller->filter().setShowsNonEditableComponents(true);
     EXPECT_EQ(sidebarNames(*controller), (QStringList{"Real", "Shown"}));
 }
 
@@ -172,7 +175,7 @@ TEST_F(ComponentListAuditTest, FilterCategoriesPickTheirMembers)
     QVZROrvelleUserDefaults().setObject(
         QVariantList{m_folder + QStringLiteral("/MINE.zraction"), m_folder + QStringLiteral("/Oth.zraction")}, kRecent);
     auto controller = loadedController();
-    controller->setShowsNonEditableComponents(true);
+    controller->filter().setShowsNonEditableComponents(true);
     QVZRPopoverButton *button = controller->filter().filterButton();
     ASSERT_TRUE(button);
 
@@ -182,16 +185,16 @@ TEST_F(ComponentListAuditTest, FilterCategoriesPickTheirMembers)
         QStringList names;
         QString title;
     } cases[] = {
-        {QVZROrvelleWindowController::FilterAll, {"Built In", "Mine", "Other"}, "All Actions"},
-        {QVZROrvelleWindowController::FilterNotBuiltIn, {"Mine", "Other"}, "User Installed"},
-        {QVZROrvelleWindowController::FilterMine, {"Mine"}, "My Actions"},
-        {QVZROrvelleWindowController::FilterRecentlyModified, {"Mine"}, "Recently Modified"},
+        {QVZROrvelleFilter::FilterAll, {"Built In", "Mine", "Other"}, "All Actions"},
+        {QVZROrvelleFilter::FilterNotBuiltIn, {"Mine", "Other"}, "User Installed"},
+        {QVZROrvelleFilter::FilterMine, {"Mine"}, "My Actions"},
+        {QVZROrvelleFilter::FilterRecentlyModified, {"Mine"}, "Recently Modified"},
         // A tag of no category filters nothing and shows the first title.
         {9, {"Built In", "Mine", "Other"}, "All Actions"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.tag);
-        controller->setFilterCategory(c.tag);
+        controller->filter().setFilterCategory(c.tag);
         EXPECT_EQ(sidebarNames(*controller), c.names);
         EXPECT_EQ(button->text(), c.title);
         EXPECT_EQ(checkedFilter(*controller), c.tag == 9 ? QStringList() : QStringList{c.title});
@@ -201,7 +204,7 @@ TEST_F(ComponentListAuditTest, FilterCategoriesPickTheirMembers)
     controller.reset();
     QVZROrvelleUserDefaults().removeObjectForKey(kRecent);
     controller = loadedController();
-    controller->setFilterCategory(QVZROrvelleWindowController::FilterRecentlyModified);
+    controller->filter().setFilterCategory(QVZROrvelleFilter::FilterRecentlyModified);
     EXPECT_TRUE(sidebarNames(*controller).isEmpty());
     Q_UNUSED(mine);
 }
@@ -213,13 +216,13 @@ TEST_F(ComponentListAuditTest, SearchCategoriesLookAtTheirProperties)
     addAction(m_folder, QStringLiteral("Hammer Time"), QStringLiteral("org.example.time"),
               {{QStringLiteral("ZRAuthor"), QStringLiteral("Bob")}});
     auto controller = loadedController();
-    controller->setFilterCategory(QVZROrvelleWindowController::FilterAll);
+    controller->filter().setFilterCategory(QVZROrvelleFilter::FilterAll);
     // A translated name is one of several values: found by "All" only.
     const auto component = controller->queryComponentsListWithBundlePath(tools);
     ASSERT_TRUE(component);
     ASSERT_TRUE(component->addLocalization(QStringLiteral("de")));
     component->localizationWithDesignation(QStringLiteral("de"))->setBundleName(QStringLiteral("Werkzeug"));
-    QMenu *menu = controller->searchField()->findChild<QMenu *>();
+    QMenu *menu = controller->filter().searchField()->findChild<QMenu *>();
     ASSERT_TRUE(menu);
 
     const struct
@@ -230,12 +233,12 @@ TEST_F(ComponentListAuditTest, SearchCategoriesLookAtTheirProperties)
         QString placeholder;
         QString checked;
     } cases[] = {
-        {QVZROrvelleWindowController::SearchAll, "hammer", {"Hammer Time", "Tools"}, "Search", "All"},
-        {QVZROrvelleWindowController::SearchAll, "WERKZEUG", {"Tools"}, "Search", "All"},
-        {QVZROrvelleWindowController::SearchAuthor, "ann", {"Tools"}, "Search Author", "Author"},
-        {QVZROrvelleWindowController::SearchBundleName, "hammer", {"Hammer Time"}, "Search Bundle Name", "Bundle Name"},
-        {QVZROrvelleWindowController::SearchBundleName, "werkzeug", {}, "Search Bundle Name", "Bundle Name"},
-        {QVZROrvelleWindowController::SearchBundleIdentifier,
+        {QVZROrvelleFilter::SearchAll, "hammer", {"Hammer Time", "Tools"}, "Search", "All"},
+        {QVZROrvelleFilter::SearchAll, "WERKZEUG", {"Tools"}, "Search", "All"},
+        {QVZROrvelleFilter::SearchAuthor, "ann", {"Tools"}, "Search Author", "Author"},
+        {QVZROrvelleFilter::SearchBundleName, "hammer", {"Hammer Time"}, "Search Bundle Name", "Bundle Name"},
+        {QVZROrvelleFilter::SearchBundleName, "werkzeug", {}, "Search Bundle Name", "Bundle Name"},
+        {QVZROrvelleFilter::SearchBundleIdentifier,
          "HAMMER",
          {"Tools"},
          "Search Bundle Identifier",
@@ -246,14 +249,14 @@ TEST_F(ComponentListAuditTest, SearchCategoriesLookAtTheirProperties)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.tag);
         SCOPED_TRACE(c.text.toStdString());
-        controller->setSearchCategory(c.tag);
-        controller->setSearchString(c.text);
+        controller->filter().setSearchCategory(c.tag);
+        controller->filter().setSearchString(c.text);
         EXPECT_EQ(sidebarNames(*controller), c.names);
-        EXPECT_EQ(controller->searchField()->placeholderText(), c.placeholder);
+        EXPECT_EQ(controller->filter().searchField()->placeholderText(), c.placeholder);
         EXPECT_EQ(checkedItems(menu), QStringList{c.checked});
     }
     // The search category is the only one; clearing the text shows all again.
-    controller->setSearchString(QString());
+    controller->filter().setSearchString(QString());
     EXPECT_EQ(sidebarNames(*controller), (QStringList{"Hammer Time", "Tools"}));
 }
 
@@ -262,13 +265,13 @@ TEST_F(ComponentListAuditTest, ShowingAComponentResetsTheFilterMenu)
     const QString builtIn = addAction(builtInActionsFolder(), QStringLiteral("Built In"));
     addAction(m_folder, QStringLiteral("Mine"));
     auto controller = loadedController();
-    controller->setFilterCategory(QVZROrvelleWindowController::FilterNotBuiltIn);
+    controller->filter().setFilterCategory(QVZROrvelleFilter::FilterNotBuiltIn);
     QVZRPopoverButton *button = controller->filter().filterButton();
     ASSERT_TRUE(button);
     ASSERT_EQ(checkedFilter(*controller), QStringList{QStringLiteral("User Installed")});
 
     ASSERT_TRUE(controller->selectComponentWithBundlePath(builtIn));
-    EXPECT_EQ(controller->filterCategory(), QVZROrvelleWindowController::FilterAll);
+    EXPECT_EQ(controller->filter().filterCategory(), QVZROrvelleFilter::FilterAll);
     EXPECT_EQ(button->text(), QStringLiteral("All Actions"));
     EXPECT_EQ(checkedFilter(*controller), QStringList{QStringLiteral("All Actions")});
     EXPECT_EQ(selectedName(*controller), QStringLiteral("Built In"));
@@ -296,7 +299,7 @@ TEST_F(ComponentListAuditTest, SelectingByPath)
     EXPECT_EQ(pathOfComponent(controller->selectedComponent()), a);
 
     // An empty sidebar leaves nothing selected, fallback or not.
-    controller->setSearchString(QStringLiteral("no such action"));
+    controller->filter().setSearchString(QStringLiteral("no such action"));
     EXPECT_TRUE(controller->displayedComponents().isEmpty());
     EXPECT_FALSE(controller->selectComponentInSidebar(b, true));
     EXPECT_FALSE(controller->selectedComponent());
@@ -345,7 +348,7 @@ TEST_F(ComponentListAuditTest, BundlesThatNoLongerReadOnDisk)
         ASSERT_TRUE(component);
         EXPECT_EQ(component->bundleName(), QFileInfo(bundle).completeBaseName());
     }
-    EXPECT_EQ(controller->fieldForKeyPath(QStringLiteral("bundleName"))->text(), QStringLiteral("A"));
+    EXPECT_EQ(controller->generalTab().fieldForKeyPath(QStringLiteral("bundleName"))->text(), QStringLiteral("A"));
     EXPECT_EQ(sidebarNames(*controller), (QStringList{"A", "B"}));
 
     // A new bundle that does not read is left out without a word.
@@ -422,13 +425,13 @@ TEST_F(ComponentListAuditTest, MoveToTrashFromTheMenuTakesTheSelectedRowOut)
     // the row below (or above) stays selected.
     ASSERT_TRUE(controller->selectComponentInSidebar(b));
     // As when the menu opens or its key is pressed.
-    controller->validateMenuBarItems();
+    controller->menus().validateMenuBarItems();
     trash->trigger();
     EXPECT_FALSE(QFileInfo::exists(b));
     EXPECT_FALSE(controller->queryComponentsListWithBundlePath(b));
     EXPECT_EQ(sidebarNames(*controller), (QStringList{"A", "C"}));
     EXPECT_EQ(pathOfComponent(controller->selectedComponent()), c);
-    controller->validateMenuBarItems();
+    controller->menus().validateMenuBarItems();
     trash->trigger();
     EXPECT_EQ(sidebarNames(*controller), QStringList{QStringLiteral("A")});
     EXPECT_EQ(pathOfComponent(controller->selectedComponent()), a);

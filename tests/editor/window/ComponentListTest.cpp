@@ -5,7 +5,9 @@
 #include "QVUserDefaults.h"
 #include "QVZREditableComponent.h"
 #include "QVZROrvelleBundleCommands.h"
+#include "QVZROrvelleContentViews.h"
 #include "QVZROrvelleFilter.h"
+#include "QVZROrvelleLocalizationsSheet.h"
 #include "QVZROrvelleLocations.h"
 #include "QVZROrvelleScriptsTab.h"
 #include "QVZROrvelleWindowController.h"
@@ -54,8 +56,8 @@ TEST_F(ComponentListTest, EmptyFolderWithoutZinnorShowsTheFixedNoContentView)
     freshActionsFolder();
     auto controller = loadedController();
     EXPECT_TRUE(controller->componentsList().isEmpty());
-    EXPECT_EQ(controller->reportedProgress(), (QList<double>{0.0, 1.0}));
-    EXPECT_EQ(controller->contentStack()->currentWidget(), controller->noContentView());
+    EXPECT_EQ(controller->views().reportedProgress(), (QList<double>{0.0, 1.0}));
+    EXPECT_EQ(controller->views().contentStack()->currentWidget(), controller->views().noContentView());
     EXPECT_FALSE(controller->isContentAvailable());
     QWidget *window = controller->window();
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
@@ -108,9 +110,9 @@ TEST_F(ComponentListTest, RecentlyModifiedLengthIsKeptBetweenFiveAndAHundred)
 TEST_F(ComponentListTest, SupportedLanguagesAddTheStoredOnesOnce)
 {
     const QStringList twelve = {"en", "de", "fr", "it", "es", "pt", "nl", "da", "sv", "no", "pl", "ru"};
-    EXPECT_EQ(QVZROrvelleWindowController::supportedLanguagesWithAdditional({}), twelve);
+    EXPECT_EQ(QVZROrvelleLocalizationsSheet::supportedLanguagesWithAdditional({}), twelve);
     const QStringList extended
-        = QVZROrvelleWindowController::supportedLanguagesWithAdditional({"ja", "de", "ja", "fi"});
+        = QVZROrvelleLocalizationsSheet::supportedLanguagesWithAdditional({"ja", "de", "ja", "fi"});
     EXPECT_EQ(extended.size(), 14);
     EXPECT_EQ(extended.count(QStringLiteral("ja")), 1);
     EXPECT_EQ(extended.count(QStringLiteral("de")), 1);
@@ -120,7 +122,7 @@ TEST_F(ComponentListTest, SupportedLanguagesAddTheStoredOnesOnce)
     freshActionsFolder();
     auto controller = loadedController();
     for (const QString &designation : twelve)
-        EXPECT_TRUE(QVZROrvelleWindowController::supportedLanguages().contains(designation))
+        EXPECT_TRUE(QVZROrvelleLocalizationsSheet::supportedLanguages().contains(designation))
             << designation.toStdString();
 }
 
@@ -128,13 +130,13 @@ TEST_F(ComponentListTest, CountChoicesAddTheStoredValue)
 {
     QVZROrvelleWindowController controller;
     QVTest::waitUntil([&controller] { return controller.isLoaded(); });
-    EXPECT_EQ(controller.recentlyModifiedCountValues(), (QStringList{"5", "10", "15"}));
-    EXPECT_EQ(controller.selectedRecentlyModifiedCountValue(), QStringLiteral("5"));
-    controller.setSelectedRecentlyModifiedCountValue(QStringLiteral("20"));
-    EXPECT_EQ(controller.recentlyModifiedCountValues(), (QStringList{"5", "10", "15", "20"}));
+    EXPECT_EQ(controller.filter().recentlyModifiedCountValues(), (QStringList{"5", "10", "15"}));
+    EXPECT_EQ(controller.filter().selectedRecentlyModifiedCountValue(), QStringLiteral("5"));
+    controller.filter().setSelectedRecentlyModifiedCountValue(QStringLiteral("20"));
+    EXPECT_EQ(controller.filter().recentlyModifiedCountValues(), (QStringList{"5", "10", "15", "20"}));
     EXPECT_EQ(controller.recentlyModifiedList().listLength(), 20u);
-    controller.setSelectedRecentlyModifiedCountValue(QStringLiteral("10"));
-    EXPECT_EQ(controller.recentlyModifiedCountValues(), (QStringList{"5", "10", "15"}));
+    controller.filter().setSelectedRecentlyModifiedCountValue(QStringLiteral("10"));
+    EXPECT_EQ(controller.filter().recentlyModifiedCountValues(), (QStringList{"5", "10", "15"}));
 }
 
 TEST_F(ComponentListTest, AFreshHomeListsTheActionsThatComeWithZinnorLocked)
@@ -145,7 +147,7 @@ TEST_F(ComponentListTest, AFreshHomeListsTheActionsThatComeWithZinnorLocked)
     QVZRResetOrvelleLocationsForTesting();
     auto controller = loadedController();
     EXPECT_TRUE(controller->isContentAvailable());
-    EXPECT_EQ(controller->contentStack()->currentWidget(), controller->contentView());
+    EXPECT_EQ(controller->views().contentStack()->currentWidget(), controller->views().contentView());
     const QStringList names = sidebarNames(*controller);
     EXPECT_TRUE(names.contains(QStringLiteral("Count Characters"))) << qPrintable(names.join(u','));
     EXPECT_TRUE(names.contains(QStringLiteral("Unix Time"))) << qPrintable(names.join(u','));
@@ -165,8 +167,8 @@ TEST_F(ComponentListTest, FirstRunWithBuiltInsOnlyShowsAll)
 {
     addAction(builtInActionsFolder(), QStringLiteral("Built In"));
     auto controller = loadedController();
-    EXPECT_EQ(controller->filterCategory(), QVZROrvelleWindowController::FilterAll);
-    EXPECT_TRUE(controller->showsNonEditableComponents());
+    EXPECT_EQ(controller->filter().filterCategory(), QVZROrvelleFilter::FilterAll);
+    EXPECT_TRUE(controller->filter().showsNonEditableComponents());
     EXPECT_EQ(sidebarNames(*controller), QStringList{QStringLiteral("Built In")});
     EXPECT_TRUE(controller->scriptsTab().isScriptSectionExpanded(QVZROrvelleWindowController::DefaultScriptSection));
     EXPECT_FALSE(QVZROrvelleUserDefaults().objectForKey(QStringLiteral("lastRunDate")).isNull());
@@ -177,14 +179,14 @@ TEST_F(ComponentListTest, FirstRunWithAUserActionShowsTheUsersOwn)
     addAction(builtInActionsFolder(), QStringLiteral("Built In"));
     addAction(m_folder, QStringLiteral("Mine"));
     auto controller = loadedController();
-    EXPECT_EQ(controller->filterCategory(), QVZROrvelleWindowController::FilterNotBuiltIn);
+    EXPECT_EQ(controller->filter().filterCategory(), QVZROrvelleFilter::FilterNotBuiltIn);
     EXPECT_EQ(sidebarNames(*controller), QStringList{QStringLiteral("Mine")});
 
     // A later start leaves the filter to the session.
     controller.reset();
     QVZROrvelleUserDefaults().removeObjectForKey(QStringLiteral("sessionsRestoration"));
     controller = loadedController();
-    EXPECT_EQ(controller->filterCategory(), QVZROrvelleWindowController::FilterAll);
+    EXPECT_EQ(controller->filter().filterCategory(), QVZROrvelleFilter::FilterAll);
 }
 
 TEST_F(ComponentListTest, ListsBundlesAsTheWalkFindsThem)
@@ -200,8 +202,8 @@ TEST_F(ComponentListTest, ListsBundlesAsTheWalkFindsThem)
     addAction(m_folder + QStringLiteral("/.hidden"), QStringLiteral("Hidden"));
 
     auto controller = loadedController();
-    controller->setFilterCategory(QVZROrvelleWindowController::FilterAll);
-    controller->setShowsNonEditableComponents(true);
+    controller->filter().setFilterCategory(QVZROrvelleFilter::FilterAll);
+    controller->filter().setShowsNonEditableComponents(true);
     // Sorted by name without regard to case.
     EXPECT_EQ(sidebarNames(*controller), (QStringList{"Alpha", "beta", "Built In", "Gamma"}));
     // Built-ins first, in the order their folder lists them.
@@ -215,13 +217,13 @@ TEST_F(ComponentListTest, SearchFoldsCaseAndDiacritics)
     addAction(m_folder, QStringLiteral("Two"),
               {{kDescription, QVariantMap{{QStringLiteral("ZRAuthor"), QStringLiteral("Ada")}}}});
     auto controller = loadedController();
-    controller->setSearchCategory(QVZROrvelleWindowController::SearchAuthor);
-    controller->setSearchString(QStringLiteral("jose nun"));
+    controller->filter().setSearchCategory(QVZROrvelleFilter::SearchAuthor);
+    controller->filter().setSearchString(QStringLiteral("jose nun"));
     EXPECT_EQ(sidebarNames(*controller), QStringList{QStringLiteral("One")});
-    controller->setSearchString(QStringLiteral("ADA"));
+    controller->filter().setSearchString(QStringLiteral("ADA"));
     EXPECT_EQ(sidebarNames(*controller), QStringList{QStringLiteral("Two")});
     // The name category does not look at the author.
-    controller->setSearchCategory(QVZROrvelleWindowController::SearchBundleName);
+    controller->filter().setSearchCategory(QVZROrvelleFilter::SearchBundleName);
     EXPECT_TRUE(sidebarNames(*controller).isEmpty());
 }
 
@@ -234,8 +236,8 @@ TEST_F(ComponentListTest, TheSameResultSetKeepsTheSelection)
     ASSERT_TRUE(controller->selectComponentInSidebar(m_folder + QStringLiteral("/Mail Tools.zraction")));
     int changes = 0;
     QObject::connect(controller.get(), &QVZROrvelleWindowController::selectionChanged, [&changes] { ++changes; });
-    controller->setSearchString(QStringLiteral("mail"));
-    controller->setSearchString(QStringLiteral("mai"));
+    controller->filter().setSearchString(QStringLiteral("mail"));
+    controller->filter().setSearchString(QStringLiteral("mai"));
     EXPECT_EQ(selectedName(*controller), QStringLiteral("Mail Tools"));
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(sidebarNames(*controller), (QStringList{"Mail Merge", "Mail Tools"}));
@@ -247,14 +249,14 @@ TEST_F(ComponentListTest, HidingNonEditableWithABuiltInSelectedSelectsTheFirstRo
     addAction(m_folder, QStringLiteral("Zeta"));
     addAction(m_folder, QStringLiteral("Kappa"));
     auto controller = loadedController();
-    controller->setFilterCategory(QVZROrvelleWindowController::FilterAll);
-    controller->setShowsNonEditableComponents(true);
+    controller->filter().setFilterCategory(QVZROrvelleFilter::FilterAll);
+    controller->filter().setShowsNonEditableComponents(true);
     ASSERT_TRUE(controller->selectComponentInSidebar(builtIn));
-    EXPECT_EQ(controller->toggleNonEditableButton()->toolTip(), QStringLiteral("Hide non-editable actions"));
-    controller->toggleHideNonEditableComponents();
+    EXPECT_EQ(controller->filter().toggleNonEditableButton()->toolTip(), QStringLiteral("Hide non-editable actions"));
+    controller->filter().toggleHideNonEditableComponents();
     EXPECT_EQ(sidebarNames(*controller), (QStringList{"Kappa", "Zeta"}));
     EXPECT_EQ(selectedName(*controller), QStringLiteral("Kappa"));
-    EXPECT_EQ(controller->toggleNonEditableButton()->toolTip(), QStringLiteral("Show non-editable actions"));
+    EXPECT_EQ(controller->filter().toggleNonEditableButton()->toolTip(), QStringLiteral("Show non-editable actions"));
 }
 
 TEST_F(ComponentListTest, ShowingABuiltInResetsFilterAndSearch)
@@ -262,12 +264,12 @@ TEST_F(ComponentListTest, ShowingABuiltInResetsFilterAndSearch)
     const QString builtIn = addAction(builtInActionsFolder(), QStringLiteral("Built In"));
     addAction(m_folder, QStringLiteral("Mine"));
     auto controller = loadedController();
-    controller->setShowsNonEditableComponents(false);
-    controller->setSearchString(QStringLiteral("mine"));
+    controller->filter().setShowsNonEditableComponents(false);
+    controller->filter().setSearchString(QStringLiteral("mine"));
     ASSERT_TRUE(controller->selectComponentWithBundlePath(builtIn));
-    EXPECT_TRUE(controller->showsNonEditableComponents());
-    EXPECT_EQ(controller->filterCategory(), QVZROrvelleWindowController::FilterAll);
-    EXPECT_TRUE(controller->searchString().isEmpty());
+    EXPECT_TRUE(controller->filter().showsNonEditableComponents());
+    EXPECT_EQ(controller->filter().filterCategory(), QVZROrvelleFilter::FilterAll);
+    EXPECT_TRUE(controller->filter().searchString().isEmpty());
     EXPECT_EQ(selectedName(*controller), QStringLiteral("Built In"));
     EXPECT_FALSE(controller->selectComponentWithBundlePath(m_folder + QStringLiteral("/None.zraction")));
 }
@@ -302,19 +304,19 @@ TEST_F(ComponentListTest, MyActionsMatchTheTemplatePrefixWhenNoneIsSet)
         m_folder, QStringLiteral("Template"), QStringLiteral("com.yourcompany.Zinnor.action.Template"));
     addAction(m_folder, QStringLiteral("Other"));
     auto controller = loadedController();
-    controller->setFilterCategory(QVZROrvelleWindowController::FilterMine);
+    controller->filter().setFilterCategory(QVZROrvelleFilter::FilterMine);
     EXPECT_EQ(sidebarNames(*controller), QStringList{QStringLiteral("Template")});
     QVZROrvelleUserDefaults().setString(QStringLiteral("org.example"), QStringLiteral("myBundleIdentifier"));
     EXPECT_EQ(sidebarNames(*controller), QStringList{QStringLiteral("Other")});
     EXPECT_EQ(controller->filter().filterPrefixField()->text(), QStringLiteral("org.example"));
 
     // Typing in the filter's prefix field picks "My Actions" and stores the prefix.
-    controller->setFilterCategory(QVZROrvelleWindowController::FilterAll);
+    controller->filter().setFilterCategory(QVZROrvelleFilter::FilterAll);
     QLineEdit *field = controller->filter().filterPrefixField();
     field->setText(QStringLiteral(" .org.other. "));
     emit field->textEdited(field->text());
     emit field->editingFinished();
-    EXPECT_EQ(controller->filterCategory(), QVZROrvelleWindowController::FilterMine);
+    EXPECT_EQ(controller->filter().filterCategory(), QVZROrvelleFilter::FilterMine);
     EXPECT_EQ(QVZROrvelleUserDefaults().stringForKey(QStringLiteral("myBundleIdentifier")),
               QStringLiteral("org.other"));
     EXPECT_TRUE(sidebarNames(*controller).isEmpty());

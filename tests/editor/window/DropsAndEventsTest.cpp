@@ -5,6 +5,9 @@
 #include "QVZRComponentEditorFileItem.h"
 #include "QVZREditableAction.h"
 #include "QVZREditorViews.h"
+#include "QVZROrvelleActionsFolder.h"
+#include "QVZROrvelleEditing.h"
+#include "QVZROrvelleFilter.h"
 #include "QVZROrvelleLocations.h"
 #include "QVZROrvelleResourcesTab.h"
 #include "QVZROrvelleScriptsTab.h"
@@ -93,7 +96,7 @@ protected:
         ASSERT_TRUE(writeBytes(file(QStringLiteral("notes.txt")), "text"));
         ASSERT_TRUE(writeBytes(file(QStringLiteral("helper.py")), "print(1)\n"));
         m_controller = loadedController();
-        m_controller->setShowsNonEditableComponents(true);
+        m_controller->filter().setShowsNonEditableComponents(true);
         ASSERT_TRUE(m_controller->selectComponentWithBundlePath(m_alpha));
     }
 
@@ -258,7 +261,7 @@ TEST_F(DropsTest, IconDropCopiesTheFirstLoadableImageAndMakesItTheIcon)
     EXPECT_EQ(readPlist(m_alpha + QStringLiteral("/Contents/Info.plist")).value(QStringLiteral("CFBundleIconFile")),
               QStringLiteral("one.png"));
     // Recorded for undo.
-    m_controller->undoStack()->undo();
+    m_controller->editing().undoStack()->undo();
     EXPECT_TRUE(alpha()->bundleIconString().isEmpty());
 }
 
@@ -324,7 +327,7 @@ TEST_F(FileEventsTest, BundleOfAPathIsItsFirstActionFolder)
         {QDir::cleanPath(f + QStringLiteral("/../Other.zraction/x")), QString()},
     };
     for (const auto &[path, bundle] : cases)
-        EXPECT_EQ(QVZROrvelleWindowController::actionPathForPath(path), bundle) << path.toStdString();
+        EXPECT_EQ(QVZROrvelleActionsFolder::actionPathForPath(path), bundle) << path.toStdString();
 }
 
 TEST_F(FileEventsTest, BurstOfEventsInABundleGivesOneUpdateAfterTheLastEvent)
@@ -335,7 +338,7 @@ TEST_F(FileEventsTest, BurstOfEventsInABundleGivesOneUpdateAfterTheLastEvent)
     for (int i = 0; i < 3; ++i) {
         if (i > 0)
             QVTest::spinEventLoop(300);
-        m_controller->fileSystemEventOccurred(eventAt(script));
+        m_controller->actionsFolder().fileSystemEventOccurred(eventAt(script));
         sinceLast.start();
     }
     // The first events' waits were started again: nothing ran yet.
@@ -356,13 +359,13 @@ TEST_F(FileEventsTest, ScriptsChangedOutsideShowInTheScriptsTab)
     ASSERT_EQ(table->model()->rowCount(), 0);
     const QString script = m_alpha + QStringLiteral("/Contents/Scripts/outside.sh");
     ASSERT_TRUE(writeBytes(script, "echo outside\n"));
-    m_controller->fileSystemEventOccurred(eventAt(script, QVFileSystemEvent::ItemCreated));
+    m_controller->actionsFolder().fileSystemEventOccurred(eventAt(script, QVFileSystemEvent::ItemCreated));
     ASSERT_TRUE(QVTest::waitUntil([&] { return updates.count() == 1; }));
     EXPECT_EQ(table->model()->rowCount(), 1);
     EXPECT_EQ(table->height(), 72);
 
     ASSERT_TRUE(QFile::remove(script));
-    m_controller->fileSystemEventOccurred(eventAt(script, QVFileSystemEvent::ItemRemoved));
+    m_controller->actionsFolder().fileSystemEventOccurred(eventAt(script, QVFileSystemEvent::ItemRemoved));
     ASSERT_TRUE(QVTest::waitUntil([&] { return updates.count() == 2; }));
     EXPECT_EQ(table->model()->rowCount(), 0);
     EXPECT_TRUE(m_alerts.requests.isEmpty());
@@ -372,11 +375,11 @@ TEST_F(FileEventsTest, ChangesOutsideTheBundlesReloadTheList)
 {
     QVZRComponentPointer alpha = component(m_alpha);
     // ".DS_Store" files mean nothing.
-    m_controller->fileSystemEventOccurred(eventAt(m_folder + QStringLiteral("/.DS_Store")));
+    m_controller->actionsFolder().fileSystemEventOccurred(eventAt(m_folder + QStringLiteral("/.DS_Store")));
     EXPECT_EQ(component(m_alpha), alpha);
 
     ASSERT_TRUE(QDir().mkpath(m_folder + QStringLiteral("/Empty")));
-    m_controller->fileSystemEventOccurred(
+    m_controller->actionsFolder().fileSystemEventOccurred(
         eventAt(m_folder + QStringLiteral("/Empty"), QVFileSystemEvent::ItemCreated | QVFileSystemEvent::ItemIsDir));
     // Read anew at once; the selection moves to the new object of its bundle.
     ASSERT_TRUE(component(m_alpha));
@@ -388,7 +391,7 @@ TEST_F(FileEventsTest, ChangesOutsideTheBundlesReloadTheList)
     // With every bundle gone the window shows that there is nothing.
     QDir(m_alpha).removeRecursively();
     QDir(m_beta).removeRecursively();
-    m_controller->fileSystemEventOccurred(eventAt(m_folder + QStringLiteral("/Empty")));
+    m_controller->actionsFolder().fileSystemEventOccurred(eventAt(m_folder + QStringLiteral("/Empty")));
     EXPECT_TRUE(m_controller->componentsList().isEmpty());
     EXPECT_FALSE(m_controller->isContentAvailable());
 }
@@ -400,9 +403,9 @@ TEST_F(FileEventsTest, BundleMovedIntoASubfolderIsRemovedThenAdded)
     ASSERT_TRUE(QDir().mkpath(m_folder + QStringLiteral("/Sub")));
     ASSERT_TRUE(QDir().rename(m_beta, moved));
     // The stream reports the bundle leaving and arriving, each inside a bundle.
-    m_controller->fileSystemEventOccurred(
+    m_controller->actionsFolder().fileSystemEventOccurred(
         eventAt(m_beta, QVFileSystemEvent::ItemRenamed | QVFileSystemEvent::ItemIsDir));
-    m_controller->fileSystemEventOccurred(
+    m_controller->actionsFolder().fileSystemEventOccurred(
         eventAt(moved, QVFileSystemEvent::ItemRenamed | QVFileSystemEvent::ItemIsDir));
     ASSERT_TRUE(QVTest::waitUntil([&] { return updates.count() == 2; }));
     // Each URL gets its own update: the old one removes the component, the

@@ -4,8 +4,12 @@
 #include "QVZRComponentEditorFileItem.h"
 #include "QVZREditableAction.h"
 #include "QVZREditableComponentLocalization.h"
+#include "QVZROrvelleEditing.h"
+#include "QVZROrvelleFilter.h"
+#include "QVZROrvelleGeneralTab.h"
 #include "QVZROrvelleLocations.h"
 #include "QVZROrvelleScriptsTab.h"
+#include "QVZROrvelleTabs.h"
 #include "QVZROrvelleWindowController.h"
 #include "TestSupport.h"
 
@@ -33,8 +37,8 @@ protected:
         m_beta = writeAction(m_folder, QStringLiteral("Beta"), QStringLiteral("org.example.Beta"));
         m_builtIn = writeAction(builtInActionsFolder(), QStringLiteral("Built In"), QStringLiteral("org.zinnor.BuiltIn"));
         m_controller = loadedController();
-        m_controller->setFilterCategory(QVZROrvelleWindowController::FilterAll);
-        m_controller->setShowsNonEditableComponents(true);
+        m_controller->filter().setFilterCategory(QVZROrvelleFilter::FilterAll);
+        m_controller->filter().setShowsNonEditableComponents(true);
     }
 
     QVariantMap info(const QString &bundle) { return readPlist(bundle + QStringLiteral("/Contents/Info.plist")); }
@@ -42,7 +46,7 @@ protected:
     // Types into the field and commits it, as the user does.
     void type(const QString &keyPath, const QString &text)
     {
-        QLineEdit *field = m_controller->fieldForKeyPath(keyPath);
+        QLineEdit *field = m_controller->generalTab().fieldForKeyPath(keyPath);
         ASSERT_TRUE(field);
         field->setText(text);
         emit field->editingFinished();
@@ -83,8 +87,8 @@ TEST_F(EditingTest, ScriptWithOwnContentChangingTypeStaysAsAnAdditionalScript)
     ASSERT_TRUE(action->updateAdditionalScriptsFromDisk());
     ASSERT_EQ(additionalScriptNames(action), QStringList{QStringLiteral("default.py")});
 
-    EXPECT_TRUE(m_controller->editSelectedComponent(QStringLiteral("defaultScriptInfo.scriptName"),
-                                                    QStringLiteral("default.py")));
+    EXPECT_TRUE(m_controller->editing().editSelectedComponent(QStringLiteral("defaultScriptInfo.scriptName"),
+                                                              QStringLiteral("default.py")));
     QVTest::spinEventLoop();
     const QVariantMap scripts = info(m_alpha).value(QStringLiteral("ZRScripts")).toMap();
     EXPECT_EQ(scripts.value(QStringLiteral("ZRDefaultScript")).toMap().value(QStringLiteral("ZRScriptName")).toString(),
@@ -94,7 +98,7 @@ TEST_F(EditingTest, ScriptWithOwnContentChangingTypeStaysAsAnAdditionalScript)
     EXPECT_TRUE(QFileInfo::exists(action->scriptsRootPath() + QStringLiteral("/default.js")));
 
     // Undo gives the slot its old name back and leaves the other further.
-    m_controller->undoStack()->undo();
+    m_controller->editing().undoStack()->undo();
     QVTest::spinEventLoop();
     EXPECT_EQ(action->defaultScriptInfo()->scriptName(), QStringLiteral("default.js"));
     EXPECT_FALSE(additionalScriptNames(action).contains(QStringLiteral("default.js")));
@@ -112,13 +116,13 @@ TEST_F(EditingTest, NameIsSavedAtOnceResortedAndUndone)
     EXPECT_EQ(sidebarNames(*m_controller), (QStringList{"Beta", "Built In", "Zulu"}));
     EXPECT_EQ(selectedName(*m_controller), QStringLiteral("Zulu"));
 
-    m_controller->undoStack()->undo();
+    m_controller->editing().undoStack()->undo();
     QVTest::spinEventLoop();
     EXPECT_EQ(info(m_alpha).value(QStringLiteral("CFBundleName")).toString(), QStringLiteral("Alpha"));
     EXPECT_FALSE(QFileInfo::exists(zulu));
     EXPECT_EQ(sidebarNames(*m_controller), (QStringList{"Alpha", "Beta", "Built In"}));
 
-    m_controller->undoStack()->redo();
+    m_controller->editing().undoStack()->redo();
     QVTest::spinEventLoop();
     EXPECT_EQ(info(zulu).value(QStringLiteral("CFBundleName")).toString(), QStringLiteral("Zulu"));
 }
@@ -135,7 +139,7 @@ TEST_F(EditingTest, RetypingTheSameTextSavesNothing)
     type(QStringLiteral("bundleName"), QStringLiteral("Beta"));
     type(QStringLiteral("author"), QString());
     EXPECT_EQ(QFileInfo(plist).lastModified().toSecsSinceEpoch(), 1'000'000'000);
-    EXPECT_EQ(m_controller->undoStack()->count(), 0);
+    EXPECT_EQ(m_controller->editing().undoStack()->count(), 0);
     EXPECT_TRUE(m_controller->recentlyModifiedList().allComponents().isEmpty());
 }
 
@@ -146,17 +150,18 @@ TEST_F(EditingTest, UndoAfterSwitchingSelectsTheComponentAndItsField)
     EXPECT_EQ(info(m_beta).value(QStringLiteral("ZRDescription")).toMap().value(QStringLiteral("ZRAuthor")),
               QStringLiteral("Ada"));
     ASSERT_TRUE(m_controller->selectComponentInSidebar(m_alpha));
-    m_controller->selectTabAtIndex(QVZROrvelleWindowController::ScriptsTab);
+    m_controller->tabs().selectTabAtIndex(QVZROrvelleWindowController::ScriptsTab);
     m_controller->window()->show();
 
-    m_controller->undoStack()->undo();
+    m_controller->editing().undoStack()->undo();
     QVTest::spinEventLoop();
     EXPECT_EQ(selectedName(*m_controller), QStringLiteral("Beta"));
-    EXPECT_EQ(m_controller->selectedTabIndex(), QVZROrvelleWindowController::GeneralTab);
+    EXPECT_EQ(m_controller->tabs().selectedTabIndex(), QVZROrvelleWindowController::GeneralTab);
     EXPECT_TRUE(info(m_beta).value(QStringLiteral("ZRDescription")).toMap().value(QStringLiteral("ZRAuthor")).isNull());
     EXPECT_TRUE(QVTest::waitUntil(
         [this] {
-            return m_controller->window()->focusWidget() == m_controller->fieldForKeyPath(QStringLiteral("author"));
+            return m_controller->window()->focusWidget()
+                == m_controller->generalTab().fieldForKeyPath(QStringLiteral("author"));
         },
         5000));
 }
@@ -175,7 +180,7 @@ TEST_F(EditingTest, RenamedBundleKeepsItsPlaceInTheRecentList)
     EXPECT_EQ(m_controller->recentlyModifiedList().allComponents(), (QStringList{m_beta, renamed}));
     EXPECT_EQ(QVZROrvelleUserDefaults().stringArrayForKey(QStringLiteral("recentlyModifiedComponents")),
               (QStringList{m_beta, renamed}));
-    m_controller->setFilterCategory(QVZROrvelleWindowController::FilterRecentlyModified);
+    m_controller->filter().setFilterCategory(QVZROrvelleFilter::FilterRecentlyModified);
     EXPECT_EQ(sidebarNames(*m_controller), (QStringList{"Beta", "Renamed"}));
 }
 
@@ -184,14 +189,16 @@ TEST_F(EditingTest, TranslationsAreEditedWithTheBaseAsHint)
     ASSERT_TRUE(m_controller->selectComponentInSidebar(m_alpha));
     type(QStringLiteral("summary"), QStringLiteral("Base summary"));
     ASSERT_TRUE(m_controller->selectedComponent()->addLocalization(QStringLiteral("de")));
-    m_controller->setSelectedLocalization(QStringLiteral("de"));
-    ASSERT_EQ(m_controller->selectedLocalizationDesignation(), QStringLiteral("de"));
-    QLineEdit *summary = m_controller->fieldForKeyPath(QStringLiteral("summary"));
+    m_controller->generalTab().setSelectedLocalization(QStringLiteral("de"));
+    ASSERT_EQ(m_controller->generalTab().selectedLocalizationDesignation(), QStringLiteral("de"));
+    QLineEdit *summary = m_controller->generalTab().fieldForKeyPath(QStringLiteral("summary"));
     EXPECT_EQ(summary->text(), QString());
     EXPECT_EQ(summary->placeholderText(), QStringLiteral("Base summary"));
     EXPECT_TRUE(summary->property("showsLocalizationIndicator").toBool());
-    EXPECT_FALSE(
-        m_controller->fieldForKeyPath(QStringLiteral("author"))->property("showsLocalizationIndicator").toBool());
+    EXPECT_FALSE(m_controller->generalTab()
+                     .fieldForKeyPath(QStringLiteral("author"))
+                     ->property("showsLocalizationIndicator")
+                     .toBool());
 
     type(QStringLiteral("summary"), QStringLiteral("Deutsch"));
     type(QStringLiteral("bundleName"), QStringLiteral("Aaaa Deutsch"));
@@ -205,14 +212,14 @@ TEST_F(EditingTest, TranslationsAreEditedWithTheBaseAsHint)
 
     // A component without the language shows the base; undo brings both back.
     ASSERT_TRUE(m_controller->selectComponentInSidebar(m_beta));
-    EXPECT_EQ(m_controller->selectedLocalizationDesignation(),
+    EXPECT_EQ(m_controller->generalTab().selectedLocalizationDesignation(),
               QVZREditableComponentLocalization::baseLanguageDesignation());
     EXPECT_FALSE(summary->property("showsLocalizationIndicator").toBool());
-    m_controller->undoStack()->undo();
-    m_controller->undoStack()->undo();
+    m_controller->editing().undoStack()->undo();
+    m_controller->editing().undoStack()->undo();
     QVTest::spinEventLoop();
     EXPECT_EQ(selectedName(*m_controller), QStringLiteral("Alpha"));
-    EXPECT_EQ(m_controller->selectedLocalizationDesignation(), QStringLiteral("de"));
+    EXPECT_EQ(m_controller->generalTab().selectedLocalizationDesignation(), QStringLiteral("de"));
     EXPECT_TRUE(reread()->localizationWithDesignation(QStringLiteral("de"))->summary().isEmpty());
 }
 
@@ -220,14 +227,15 @@ TEST_F(EditingTest, ReloadFromDiskKeepsTextBeingTyped)
 {
     ASSERT_TRUE(m_controller->selectComponentInSidebar(m_alpha));
     m_controller->window()->show();
-    QLineEdit *author = m_controller->fieldForKeyPath(QStringLiteral("author"));
+    QLineEdit *author = m_controller->generalTab().fieldForKeyPath(QStringLiteral("author"));
     author->setFocus();
     ASSERT_TRUE(QVTest::waitUntil([author] { return author->hasFocus(); }, 5000));
     author->insert(QStringLiteral("Half typ"));
     m_controller->updateComponentWithBundlePath(m_alpha);
     EXPECT_EQ(author->text(), QStringLiteral("Half typ"));
     // Other fields show what the bundle holds.
-    EXPECT_EQ(m_controller->fieldForKeyPath(QStringLiteral("bundleName"))->text(), QStringLiteral("Alpha"));
+    EXPECT_EQ(m_controller->generalTab().fieldForKeyPath(QStringLiteral("bundleName"))->text(),
+              QStringLiteral("Alpha"));
 }
 
 TEST_F(EditingTest, SectionsOfUnusedScriptsFoldOnSelection)
@@ -248,14 +256,15 @@ TEST_F(EditingTest, SectionsOfUnusedScriptsFoldOnSelection)
 TEST_F(EditingTest, ApplicationPlaceholderIsEmptyForABuiltIn)
 {
     ASSERT_TRUE(m_controller->selectComponentInSidebar(m_alpha));
-    EXPECT_EQ(m_controller->fieldForKeyPath(QStringLiteral("requiredApplication"))->placeholderText(),
+    EXPECT_EQ(m_controller->generalTab().fieldForKeyPath(QStringLiteral("requiredApplication"))->placeholderText(),
               QStringLiteral("org.gnome.Terminal"));
-    EXPECT_FALSE(m_controller->fieldForKeyPath(QStringLiteral("author"))->isReadOnly());
+    EXPECT_FALSE(m_controller->generalTab().fieldForKeyPath(QStringLiteral("author"))->isReadOnly());
     ASSERT_TRUE(m_controller->selectComponentInSidebar(m_builtIn));
-    EXPECT_EQ(m_controller->fieldForKeyPath(QStringLiteral("requiredApplication"))->placeholderText(), QString());
-    EXPECT_TRUE(m_controller->fieldForKeyPath(QStringLiteral("author"))->isReadOnly());
+    EXPECT_EQ(m_controller->generalTab().fieldForKeyPath(QStringLiteral("requiredApplication"))->placeholderText(),
+              QString());
+    EXPECT_TRUE(m_controller->generalTab().fieldForKeyPath(QStringLiteral("author"))->isReadOnly());
     // A built-in is never written.
-    EXPECT_FALSE(m_controller->editSelectedComponent(QStringLiteral("author"), QStringLiteral("x")));
+    EXPECT_FALSE(m_controller->editing().editSelectedComponent(QStringLiteral("author"), QStringLiteral("x")));
 }
 
 TEST_F(EditingTest, RefusedNameIsPresentedAndNotSaved)
@@ -264,8 +273,9 @@ TEST_F(EditingTest, RefusedNameIsPresentedAndNotSaved)
     type(QStringLiteral("bundleName"), QString());
     ASSERT_EQ(m_alerts.requests.size(), 1);
     EXPECT_EQ(info(m_alpha).value(QStringLiteral("CFBundleName")).toString(), QStringLiteral("Alpha"));
-    EXPECT_EQ(m_controller->fieldForKeyPath(QStringLiteral("bundleName"))->text(), QStringLiteral("Alpha"));
-    EXPECT_EQ(m_controller->undoStack()->count(), 0);
+    EXPECT_EQ(m_controller->generalTab().fieldForKeyPath(QStringLiteral("bundleName"))->text(),
+              QStringLiteral("Alpha"));
+    EXPECT_EQ(m_controller->editing().undoStack()->count(), 0);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "QVUserDefaults.h"
 #include "QVZREditableComponent.h"
 #include "QVZROrvelleFilter.h"
+#include "QVZROrvelleGeneralTab.h"
 #include "QVZROrvelleLocations.h"
 #include "QVZROrvelleWindowController.h"
 #include "TestSupport.h"
@@ -479,7 +480,7 @@ protected:
 TEST_F(EditorFieldsTest, IdentifierCompletesThePrefixButNotRightAfterDeleting)
 {
     QVZROrvelleUserDefaults().setString(QStringLiteral("org.example"), QStringLiteral("myBundleIdentifier"));
-    QLineEdit *field = m_controller->fieldForKeyPath(QStringLiteral("displayBundleIdentifier"));
+    QLineEdit *field = m_controller->generalTab().fieldForKeyPath(QStringLiteral("displayBundleIdentifier"));
     ASSERT_TRUE(field);
     field->clear();
     QTest::keyClicks(field, QStringLiteral("org.ex"));
@@ -506,7 +507,7 @@ TEST_F(EditorFieldsTest, IdentifierCompletesThePrefixButNotRightAfterDeleting)
     field->clear();
     QTest::keyClicks(field, QStringLiteral("com."));
     EXPECT_EQ(field->text(), QStringLiteral("com."));
-    QLineEdit *author = m_controller->fieldForKeyPath(QStringLiteral("author"));
+    QLineEdit *author = m_controller->generalTab().fieldForKeyPath(QStringLiteral("author"));
     author->clear();
     QTest::keyClicks(author, QStringLiteral("org."));
     EXPECT_EQ(author->text(), QStringLiteral("org."));
@@ -515,16 +516,16 @@ TEST_F(EditorFieldsTest, IdentifierCompletesThePrefixButNotRightAfterDeleting)
 TEST_F(EditorFieldsTest, LocalizableFieldsAreMarkedWhileATranslationIsEdited)
 {
     ASSERT_TRUE(m_controller->selectedComponent()->addLocalization(QStringLiteral("de")));
-    auto *summary
-        = qobject_cast<QVZRLocalizationIndicatorTextField *>(m_controller->fieldForKeyPath(QStringLiteral("summary")));
+    auto *summary = qobject_cast<QVZRLocalizationIndicatorTextField *>(
+        m_controller->generalTab().fieldForKeyPath(QStringLiteral("summary")));
     ASSERT_TRUE(summary);
-    EXPECT_FALSE(
-        qobject_cast<QVZRLocalizationIndicatorTextField *>(m_controller->fieldForKeyPath(QStringLiteral("author"))));
+    EXPECT_FALSE(qobject_cast<QVZRLocalizationIndicatorTextField *>(
+        m_controller->generalTab().fieldForKeyPath(QStringLiteral("author"))));
     EXPECT_FALSE(summary->showsLocalizationIndicator());
-    m_controller->setSelectedLocalization(QStringLiteral("de"));
+    m_controller->generalTab().setSelectedLocalization(QStringLiteral("de"));
     EXPECT_TRUE(summary->showsLocalizationIndicator());
     EXPECT_EQ(summary->textMargins().right(), 16);
-    m_controller->setSelectedLocalization(QString());
+    m_controller->generalTab().setSelectedLocalization(QString());
     EXPECT_FALSE(summary->showsLocalizationIndicator());
     EXPECT_EQ(summary->textMargins().right(), 0);
 }
@@ -559,13 +560,13 @@ TEST_F(EditorFieldsTest, FilterDetailsFollowTheHoveredChoice)
         QEvent event(QEvent::Leave);
         QApplication::sendEvent(cell, &event);
     };
-    QVZRMatrixButtonCell *mine = matrix->cellWithTag(QVZROrvelleWindowController::FilterMine);
-    QVZRMatrixButtonCell *recent = matrix->cellWithTag(QVZROrvelleWindowController::FilterRecentlyModified);
+    QVZRMatrixButtonCell *mine = matrix->cellWithTag(QVZROrvelleFilter::FilterMine);
+    QVZRMatrixButtonCell *recent = matrix->cellWithTag(QVZROrvelleFilter::FilterRecentlyModified);
 
     // Resting shorter than the delay shows nothing: leaving cancels it.
     enter(mine);
     EXPECT_TRUE(mine->showsRightArrowImage());
-    EXPECT_EQ(m_controller->filter().pendingFilterDetailsTag(), QVZROrvelleWindowController::FilterMine);
+    EXPECT_EQ(m_controller->filter().pendingFilterDetailsTag(), QVZROrvelleFilter::FilterMine);
     EXPECT_FALSE(m_controller->filter().isFilterDetailsShown());
     leave(mine);
     EXPECT_FALSE(mine->showsRightArrowImage());
@@ -577,14 +578,14 @@ TEST_F(EditorFieldsTest, FilterDetailsFollowTheHoveredChoice)
     // at the next turn of the event loop.
     enter(mine);
     ASSERT_TRUE(QVTest::waitUntil([this] { return m_controller->filter().isFilterDetailsShown(); }, 10000));
-    EXPECT_EQ(m_controller->filter().shownFilterDetailsTag(), QVZROrvelleWindowController::FilterMine);
+    EXPECT_EQ(m_controller->filter().shownFilterDetailsTag(), QVZROrvelleFilter::FilterMine);
     leave(mine);
     enter(recent);
     QVTest::spinEventLoop();
-    EXPECT_EQ(m_controller->filter().shownFilterDetailsTag(), QVZROrvelleWindowController::FilterRecentlyModified);
+    EXPECT_EQ(m_controller->filter().shownFilterDetailsTag(), QVZROrvelleFilter::FilterRecentlyModified);
     EXPECT_TRUE(m_controller->filter().recentlyModifiedCountMenu()->count() >= 3);
     // A choice without details hides them at once.
-    enter(matrix->cellWithTag(QVZROrvelleWindowController::FilterAll));
+    enter(matrix->cellWithTag(QVZROrvelleFilter::FilterAll));
     EXPECT_FALSE(m_controller->filter().isFilterDetailsShown());
     popover->close();
 }
@@ -595,7 +596,7 @@ TEST_F(EditorFieldsTest, ClosingTheCountMenuKeepsRecentlyModifiedChosen)
     QVZRPopupPopover *popover = m_controller->filter().filterPopover();
     QVZRPopoverMatrix *matrix = m_controller->filter().filterMatrix();
     QComboBox *count = m_controller->filter().recentlyModifiedCountMenu();
-    QVZRMatrixButtonCell *recent = matrix->cellWithTag(QVZROrvelleWindowController::FilterRecentlyModified);
+    QVZRMatrixButtonCell *recent = matrix->cellWithTag(QVZROrvelleFilter::FilterRecentlyModified);
     struct Case
     {
         bool opensMenu;
@@ -604,27 +605,26 @@ TEST_F(EditorFieldsTest, ClosingTheCountMenuKeepsRecentlyModifiedChosen)
     };
     const QList<Case> cases = {
         // The details alone, closed with the popover, choose nothing.
-        {false, nullptr, QVZROrvelleWindowController::FilterAll},
-        {true, nullptr, QVZROrvelleWindowController::FilterRecentlyModified},
-        {true, "10", QVZROrvelleWindowController::FilterRecentlyModified},
+        {false, nullptr, QVZROrvelleFilter::FilterAll},
+        {true, nullptr, QVZROrvelleFilter::FilterRecentlyModified},
+        {true, "10", QVZROrvelleFilter::FilterRecentlyModified},
     };
     for (const Case &c : cases) {
-        m_controller->setFilterCategory(QVZROrvelleWindowController::FilterAll);
+        m_controller->filter().setFilterCategory(QVZROrvelleFilter::FilterAll);
         QTest::mousePress(m_controller->filter().filterButton(), Qt::LeftButton);
         ASSERT_TRUE(QVTest::waitUntil([popover] { return popover->isShown(); }, 5000));
         QEnterEvent enter(QPointF(3, 3), QPointF(3, 3), recent->mapToGlobal(QPointF(3, 3)));
         QApplication::sendEvent(recent, &enter);
         ASSERT_TRUE(QVTest::waitUntil(
             [this] {
-                return m_controller->filter().shownFilterDetailsTag()
-                    == QVZROrvelleWindowController::FilterRecentlyModified;
+                return m_controller->filter().shownFilterDetailsTag() == QVZROrvelleFilter::FilterRecentlyModified;
             },
             10000));
         if (c.opensMenu) {
             count->showPopup();
             ASSERT_TRUE(QVTest::waitUntil([count] { return count->view()->isVisible(); }));
             // Opening the menu chooses nothing yet.
-            EXPECT_EQ(m_controller->filterCategory(), QVZROrvelleWindowController::FilterAll);
+            EXPECT_EQ(m_controller->filter().filterCategory(), QVZROrvelleFilter::FilterAll);
             if (c.chosen) {
                 const int index = count->findText(QString::fromLatin1(c.chosen));
                 ASSERT_GE(index, 0);
@@ -637,10 +637,10 @@ TEST_F(EditorFieldsTest, ClosingTheCountMenuKeepsRecentlyModifiedChosen)
         }
         popover->close();
         ASSERT_TRUE(QVTest::waitUntil([popover] { return !popover->isShown(); }));
-        EXPECT_EQ(m_controller->filterCategory(), c.category) << c.opensMenu << (c.chosen ? c.chosen : "");
-        EXPECT_EQ(recent->isChecked(), c.category == QVZROrvelleWindowController::FilterRecentlyModified);
+        EXPECT_EQ(m_controller->filter().filterCategory(), c.category) << c.opensMenu << (c.chosen ? c.chosen : "");
+        EXPECT_EQ(recent->isChecked(), c.category == QVZROrvelleFilter::FilterRecentlyModified);
         if (c.chosen) {
-            EXPECT_EQ(m_controller->selectedRecentlyModifiedCountValue(), QString::fromLatin1(c.chosen));
+            EXPECT_EQ(m_controller->filter().selectedRecentlyModifiedCountValue(), QString::fromLatin1(c.chosen));
         }
     }
 }

@@ -12,8 +12,10 @@
 #include "QVZREditableAction.h"
 #include "QVZROrvelleAppDelegate.h"
 #include "QVZROrvelleBundleCommands.h"
+#include "QVZROrvelleFilter.h"
 #include "QVZROrvelleLocations.h"
 #include "QVZROrvelleScriptsTab.h"
+#include "QVZROrvelleTabs.h"
 #include "QVZROrvelleWindowController.h"
 #include "TestSupport.h"
 
@@ -305,25 +307,25 @@ TEST_F(OperationsTest, SessionRestoresScriptSectionsOnlyWithTheScriptsTab)
         auto controller = loadedController();
         controller->window()->show();
         controller->selectComponentInSidebar(b);
-        controller->selectTabAtIndex(QVZROrvelleWindowController::ScriptsTab);
+        controller->tabs().selectTabAtIndex(QVZROrvelleWindowController::ScriptsTab);
         controller->scriptsTab().setScriptSectionExpanded(QVZROrvelleWindowController::DefaultScriptSection, false);
         controller->scriptsTab().setScriptSectionExpanded(QVZROrvelleWindowController::SuggestionsScriptSection, true);
-        controller->setSearchString(QStringLiteral("b"));
+        controller->filter().setSearchString(QStringLiteral("b"));
         controller->storeCurrentSession();
     }
     {
         auto controller = loadedController();
         EXPECT_EQ(selectedName(*controller), QStringLiteral("B"));
-        EXPECT_EQ(controller->selectedTabIndex(), QVZROrvelleWindowController::ScriptsTab);
-        EXPECT_EQ(controller->searchString(), QStringLiteral("b"));
+        EXPECT_EQ(controller->tabs().selectedTabIndex(), QVZROrvelleWindowController::ScriptsTab);
+        EXPECT_EQ(controller->filter().searchString(), QStringLiteral("b"));
         EXPECT_FALSE(
             controller->scriptsTab().isScriptSectionExpanded(QVZROrvelleWindowController::DefaultScriptSection));
         EXPECT_TRUE(
             controller->scriptsTab().isScriptSectionExpanded(QVZROrvelleWindowController::SuggestionsScriptSection));
         controller->window()->show();
-        controller->setSearchString(QString());
+        controller->filter().setSearchString(QString());
         controller->selectComponentInSidebar(a);
-        controller->selectTabAtIndex(QVZROrvelleWindowController::GeneralTab);
+        controller->tabs().selectTabAtIndex(QVZROrvelleWindowController::GeneralTab);
         controller->scriptsTab().setScriptSectionExpanded(QVZROrvelleWindowController::SuggestionsScriptSection, true);
         controller->storeCurrentSession();
     }

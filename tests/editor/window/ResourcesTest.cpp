@@ -8,8 +8,11 @@
 #include "QVZRCustomMenuAndDrawingTableView.h"
 #include "QVZREditableAction.h"
 #include "QVZREditorViews.h"
+#include "QVZROrvelleEditing.h"
+#include "QVZROrvelleFilter.h"
 #include "QVZROrvelleLocations.h"
 #include "QVZROrvelleResourcesTab.h"
+#include "QVZROrvelleTabs.h"
 #include "QVZROrvelleWindowController.h"
 #include "QVZRResourcesTableModel.h"
 #include "TestSupport.h"
@@ -71,7 +74,7 @@ protected:
         ASSERT_TRUE(writeBytes(resources + QStringLiteral("/d.txt"), "more text"));
         writeAction(builtInActionsFolder(), QStringLiteral("Built In"), QStringLiteral("org.zinnor.BuiltIn"));
         m_controller = loadedController();
-        m_controller->setShowsNonEditableComponents(true);
+        m_controller->filter().setShowsNonEditableComponents(true);
         ASSERT_TRUE(m_controller->selectComponentWithBundlePath(m_alpha));
     }
 
@@ -162,7 +165,7 @@ TEST_F(ResourcesTest, RowsOneTwoAndFourAreDrawnAsTwoRoundedShapes)
     QWidget *window = m_controller->window();
     window->resize(900, 600);
     window->show();
-    m_controller->selectTabAtIndex(QVZROrvelleWindowController::ResourcesTab);
+    m_controller->tabs().selectTabAtIndex(QVZROrvelleWindowController::ResourcesTab);
     ASSERT_TRUE(QVTest::waitUntil([&] { return table()->isVisible(); }));
     m_controller->resourcesTab().setSelectedResources(
         {resource(QStringLiteral("A.png")), resource(QStringLiteral("b.txt")), resource(QStringLiteral("d.txt"))});
@@ -192,7 +195,7 @@ TEST_F(ResourcesTest, ContextMenuDependsOnTheClickedRow)
     QWidget *window = m_controller->window();
     window->resize(900, 600);
     window->show();
-    m_controller->selectTabAtIndex(QVZROrvelleWindowController::ResourcesTab);
+    m_controller->tabs().selectTabAtIndex(QVZROrvelleWindowController::ResourcesTab);
     ASSERT_TRUE(QVTest::waitUntil([&] { return table()->isVisible(); }));
     const QStringList selected = {resource(QStringLiteral("A.png")), resource(QStringLiteral("b.txt"))};
     m_controller->resourcesTab().setSelectedResources(selected);
@@ -243,7 +246,7 @@ TEST_F(ResourcesTest, ShownMenuOffersSetAsActionIconForAnotherImageOnly)
     QWidget *window = m_controller->window();
     window->resize(900, 600);
     window->show();
-    m_controller->selectTabAtIndex(QVZROrvelleWindowController::ResourcesTab);
+    m_controller->tabs().selectTabAtIndex(QVZROrvelleWindowController::ResourcesTab);
     ASSERT_TRUE(QVTest::waitUntil([&] { return table()->isVisible(); }));
     struct Case
     {
@@ -314,7 +317,7 @@ TEST_F(ResourcesTest, RemovalAsksNamingOneFileOrCountingSeveral)
 TEST_F(ResourcesTest, TrashingTheIconFileClearsTheIconForGood)
 {
     ASSERT_EQ(alpha()->bundleIconString(), QStringLiteral("c.png"));
-    const int records = m_controller->undoStack()->count();
+    const int records = m_controller->editing().undoStack()->count();
     m_alerts.answers = {0};
     m_controller->resourcesTab().removeClickedResources({resource(QStringLiteral("c.png"))});
     EXPECT_FALSE(QFileInfo::exists(resource(QStringLiteral("c.png"))));
@@ -323,8 +326,8 @@ TEST_F(ResourcesTest, TrashingTheIconFileClearsTheIconForGood)
     // Saved, and not recorded: undo leaves the icon gone.
     EXPECT_FALSE(
         readPlist(m_alpha + QStringLiteral("/Contents/Info.plist")).contains(QStringLiteral("CFBundleIconFile")));
-    EXPECT_EQ(m_controller->undoStack()->count(), records);
-    m_controller->undoStack()->undo();
+    EXPECT_EQ(m_controller->editing().undoStack()->count(), records);
+    m_controller->editing().undoStack()->undo();
     EXPECT_TRUE(alpha()->bundleIconString().isEmpty());
 }
 
@@ -345,7 +348,7 @@ TEST_F(ResourcesTest, SetAsActionIconTakesImagesOnly)
     EXPECT_EQ(readPlist(m_alpha + QStringLiteral("/Contents/Info.plist")).value(QStringLiteral("CFBundleIconFile")),
               QStringLiteral("A.png"));
     // The change is recorded.
-    m_controller->undoStack()->undo();
+    m_controller->editing().undoStack()->undo();
     EXPECT_EQ(alpha()->bundleIconString(), QStringLiteral("c.png"));
 }
 
@@ -360,11 +363,11 @@ TEST_F(ResourcesTest, SpaceTogglesThePreviewOfTheSelection)
     const QVQuickLookPreviewPanel &panel = QVQuickLookPreviewPanel::sharedPreviewPanel();
     m_controller->resourcesTab().setSelectedResources({resource(QStringLiteral("A.png"))});
     // Outside the Resources tab the key is the table's own.
-    m_controller->selectTabAtIndex(QVZROrvelleWindowController::GeneralTab);
+    m_controller->tabs().selectTabAtIndex(QVZROrvelleWindowController::GeneralTab);
     space();
     EXPECT_FALSE(m_controller->resourcesTab().isPreviewPanelForSelectedResourcesVisible());
 
-    m_controller->selectTabAtIndex(QVZROrvelleWindowController::ResourcesTab);
+    m_controller->tabs().selectTabAtIndex(QVZROrvelleWindowController::ResourcesTab);
     space();
     ASSERT_TRUE(
         QVTest::waitUntil([&] { return m_controller->resourcesTab().isPreviewPanelForSelectedResourcesVisible(); }));
@@ -400,14 +403,14 @@ TEST_F(ResourcesTest, AddingAndRenamingFiles)
 {
     const QString outside = QVTest::homePath() + QStringLiteral("/notes.md");
     ASSERT_TRUE(writeBytes(outside, "# notes"));
-    m_controller->selectTabAtIndex(QVZROrvelleWindowController::GeneralTab);
+    m_controller->tabs().selectTabAtIndex(QVZROrvelleWindowController::GeneralTab);
     EXPECT_TRUE(m_controller->resourcesTab().addResourcesFromPaths({outside}));
-    EXPECT_EQ(m_controller->selectedTabIndex(), int(QVZROrvelleWindowController::ResourcesTab));
+    EXPECT_EQ(m_controller->tabs().selectedTabIndex(), int(QVZROrvelleWindowController::ResourcesTab));
     EXPECT_TRUE(fileNames(m_controller->resourcesTab().arrangedResources()).contains(QStringLiteral("notes.md")));
     EXPECT_TRUE(m_alerts.requests.isEmpty());
 
     // A name that is taken is refused with the error shown.
-    m_controller->selectTabAtIndex(QVZROrvelleWindowController::GeneralTab);
+    m_controller->tabs().selectTabAtIndex(QVZROrvelleWindowController::GeneralTab);
     const QString other = QVTest::homePath() + QStringLiteral("/other");
     ASSERT_TRUE(QDir().mkpath(other));
     ASSERT_TRUE(writeBytes(other + QStringLiteral("/b.txt"), "another"));
@@ -415,7 +418,7 @@ TEST_F(ResourcesTest, AddingAndRenamingFiles)
     EXPECT_FALSE(m_controller->resourcesTab().addResourcesFromPaths(
         {other + QStringLiteral("/a-new.txt"), other + QStringLiteral("/b.txt")}));
     EXPECT_EQ(m_alerts.requests.size(), 1);
-    EXPECT_EQ(m_controller->selectedTabIndex(), int(QVZROrvelleWindowController::GeneralTab));
+    EXPECT_EQ(m_controller->tabs().selectedTabIndex(), int(QVZROrvelleWindowController::GeneralTab));
     // What was copied before the failure is listed.
     EXPECT_TRUE(fileNames(m_controller->resourcesTab().arrangedResources()).contains(QStringLiteral("a-new.txt")));
 

@@ -11,8 +11,11 @@
 #include "QVZREditableAction.h"
 #include "QVZRMenuWithAssociatedView.h"
 #include "QVZRNewScriptTextField.h"
+#include "QVZROrvelleEditing.h"
+#include "QVZROrvelleFilter.h"
 #include "QVZROrvelleLocations.h"
 #include "QVZROrvelleScriptsTab.h"
+#include "QVZROrvelleTabs.h"
 #include "QVZROrvelleWindowController.h"
 #include "TestSupport.h"
 #include "widgets/QVZRConditionalIconButtonCell.h"
@@ -56,11 +59,11 @@ protected:
         ASSERT_TRUE(QDir().mkpath(m_builtIn + QStringLiteral("/Contents/Scripts")));
         ASSERT_TRUE(writeBytes(m_builtIn + QStringLiteral("/Contents/Scripts/default.js"), "// built in\n"));
         m_controller = loadedController();
-        m_controller->setFilterCategory(W::FilterAll);
-        m_controller->setShowsNonEditableComponents(true);
+        m_controller->filter().setFilterCategory(QVZROrvelleFilter::FilterAll);
+        m_controller->filter().setShowsNonEditableComponents(true);
         m_controller->window()->resize(900, 700);
         m_controller->window()->show();
-        m_controller->selectTabAtIndex(W::ScriptsTab);
+        m_controller->tabs().selectTabAtIndex(W::ScriptsTab);
     }
 
     QString scripts() const { return m_alpha + QStringLiteral("/Contents/Scripts"); }
@@ -307,7 +310,7 @@ TEST_F(ScriptsTabTest, ScriptOptionIsSavedAndUndone)
     background->click();
     EXPECT_TRUE(action->defaultScriptInfo()->runInBackground());
     EXPECT_TRUE(stored().toBool());
-    m_controller->undoStack()->undo();
+    m_controller->editing().undoStack()->undo();
     EXPECT_FALSE(action->defaultScriptInfo()->runInBackground());
     EXPECT_FALSE(stored().toBool());
     EXPECT_FALSE(background->isChecked());
@@ -610,20 +613,20 @@ TEST_F(ScriptsTabTest, AddedFilesAreCopiedAndTheTabSelected)
 {
     QVZREditableAction *action = selectAlpha();
     ASSERT_TRUE(action);
-    m_controller->selectTabAtIndex(W::GeneralTab);
+    m_controller->tabs().selectTabAtIndex(W::GeneralTab);
     const QString outside = QVTest::homePath() + QStringLiteral("/outside.rb");
     ASSERT_TRUE(writeBytes(outside, "puts 1\n"));
     EXPECT_TRUE(m_controller->scriptsTab().addAdditionalScriptsFromPaths({outside}));
     EXPECT_EQ(fileBytes(script(QStringLiteral("outside.rb"))), QByteArray("puts 1\n"));
     EXPECT_EQ(additionalNames(action), QStringList{QStringLiteral("outside.rb")});
-    EXPECT_EQ(m_controller->selectedTabIndex(), W::ScriptsTab);
+    EXPECT_EQ(m_controller->tabs().selectedTabIndex(), W::ScriptsTab);
 
     // A copy that fails shows its error and leaves the tab.
-    m_controller->selectTabAtIndex(W::GeneralTab);
+    m_controller->tabs().selectTabAtIndex(W::GeneralTab);
     EXPECT_FALSE(
         m_controller->scriptsTab().addAdditionalScriptsFromPaths({QVTest::homePath() + QStringLiteral("/missing.rb")}));
     EXPECT_EQ(m_alerts.requests.size(), 1);
-    EXPECT_EQ(m_controller->selectedTabIndex(), W::GeneralTab);
+    EXPECT_EQ(m_controller->tabs().selectedTabIndex(), W::GeneralTab);
 }
 
 } // namespace

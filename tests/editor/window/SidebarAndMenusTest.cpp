@@ -2,6 +2,8 @@
 // with Zinnor.
 #include "OrvelleTestSupport.h"
 #include "QVZROrvelleBundleCommands.h"
+#include "QVZROrvelleContentViews.h"
+#include "QVZROrvelleFilter.h"
 #include "QVZROrvelleWindowController.h"
 #include "TestSupport.h"
 #include "widgets/QVVerticallyCenteredTextFieldCell.h"
@@ -27,8 +29,8 @@ protected:
         m_alpha = writeAction(m_folder, QStringLiteral("Alpha"), QStringLiteral("org.example.Alpha"));
         m_builtIn = writeAction(builtInActionsFolder(), QStringLiteral("Built In"), QStringLiteral("org.zinnor.BuiltIn"));
         m_controller = loadedController();
-        m_controller->setFilterCategory(QVZROrvelleWindowController::FilterAll);
-        m_controller->setShowsNonEditableComponents(true);
+        m_controller->filter().setFilterCategory(QVZROrvelleFilter::FilterAll);
+        m_controller->filter().setShowsNonEditableComponents(true);
     }
 
     QString m_folder;
@@ -40,7 +42,7 @@ protected:
 
 TEST_F(SidebarTest, SidebarStaysBetween200And278AndKeepsItsWidth)
 {
-    auto *splitter = qobject_cast<QSplitter *>(m_controller->contentView());
+    auto *splitter = qobject_cast<QSplitter *>(m_controller->views().contentView());
     ASSERT_TRUE(splitter);
     m_controller->window()->resize(900, 600);
     m_controller->window()->show();

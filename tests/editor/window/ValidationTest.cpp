@@ -8,8 +8,13 @@
 #include "QVZREditableComponentLocalization.h"
 #include "QVZROrvelleBundleCommands.h"
 #include "QVZROrvelleComponentValidator.h"
+#include "QVZROrvelleEditing.h"
+#include "QVZROrvelleFilter.h"
+#include "QVZROrvelleGeneralTab.h"
 #include "QVZROrvelleLocalizationsSheet.h"
 #include "QVZROrvelleLocations.h"
+#include "QVZROrvelleMenus.h"
+#include "QVZROrvelleTabs.h"
 #include "QVZROrvelleWindowController.h"
 #include "TestSupport.h"
 #include "widgets/QVZRComponentEditorSegmentedCell.h"
@@ -47,8 +52,8 @@ protected:
     std::unique_ptr<QVZROrvelleWindowController> controllerShowingAll()
     {
         auto controller = loadedController();
-        controller->setFilterCategory(QVZROrvelleWindowController::FilterAll);
-        controller->setShowsNonEditableComponents(true);
+        controller->filter().setFilterCategory(QVZROrvelleFilter::FilterAll);
+        controller->filter().setShowsNonEditableComponents(true);
         return controller;
     }
 
@@ -64,7 +69,7 @@ std::unique_ptr<QAction> item(const QString &command, int tag = 0)
 {
     auto action = std::make_unique<QAction>();
     action->setCheckable(command == QLatin1String("switchTab:") || command == QLatin1String("updateFilter:"));
-    QVZROrvelleWindowController::setMenuCommand(action.get(), command, tag);
+    QVZROrvelleMenus::setMenuCommand(action.get(), command, tag);
     return action;
 }
 
@@ -106,7 +111,7 @@ TEST_F(ValidationTest, CommandsFollowTheSelectionAndLoading)
         } else {
             controller = controllerShowingAll();
             if (state == Selection::Nothing) {
-                controller->setSearchString(QStringLiteral("matches nothing at all"));
+                controller->filter().setSearchString(QStringLiteral("matches nothing at all"));
                 ASSERT_FALSE(controller->selectedComponent());
             } else {
                 ASSERT_TRUE(controller->selectComponentInSidebar(state == Selection::BuiltIn ? m_builtIn : m_alpha));
@@ -118,7 +123,7 @@ TEST_F(ValidationTest, CommandsFollowTheSelectionAndLoading)
                 : state == Selection::BuiltIn                 ? c.builtIn
                                                               : c.userAction;
             auto action = item(QString::fromLatin1(c.command), c.tag);
-            EXPECT_EQ(controller->validateMenuItem(action.get()), expected)
+            EXPECT_EQ(controller->menus().validateMenuItem(action.get()), expected)
                 << c.command << " tag " << c.tag << " in state " << int(state);
         }
         // The loading finishes before the controller goes.
@@ -132,29 +137,29 @@ TEST_F(ValidationTest, MyActionsNeedThePrefixAndCheckMarksFollowTheState)
 {
     auto controller = controllerShowingAll();
     ASSERT_TRUE(controller->selectComponentInSidebar(m_alpha));
-    auto mine = item(QStringLiteral("updateFilter:"), QVZROrvelleWindowController::FilterMine);
-    EXPECT_FALSE(controller->validateMenuItem(mine.get()));
+    auto mine = item(QStringLiteral("updateFilter:"), QVZROrvelleFilter::FilterMine);
+    EXPECT_FALSE(controller->menus().validateMenuItem(mine.get()));
     QVZROrvelleUserDefaults().setString(QStringLiteral("org.example"), QStringLiteral("myBundleIdentifier"));
-    EXPECT_TRUE(controller->validateMenuItem(mine.get()));
+    EXPECT_TRUE(controller->menus().validateMenuItem(mine.get()));
     EXPECT_FALSE(mine->isChecked());
-    controller->setFilterCategory(QVZROrvelleWindowController::FilterMine);
-    controller->validateMenuItem(mine.get());
+    controller->filter().setFilterCategory(QVZROrvelleFilter::FilterMine);
+    controller->menus().validateMenuItem(mine.get());
     EXPECT_TRUE(mine->isChecked());
 
     auto scripts = item(QStringLiteral("switchTab:"), QVZROrvelleWindowController::ScriptsTab);
-    controller->validateMenuItem(scripts.get());
+    controller->menus().validateMenuItem(scripts.get());
     EXPECT_FALSE(scripts->isChecked());
-    controller->switchTab(QVZROrvelleWindowController::ScriptsTab);
-    controller->validateMenuItem(scripts.get());
+    controller->tabs().switchTab(QVZROrvelleWindowController::ScriptsTab);
+    controller->menus().validateMenuItem(scripts.get());
     EXPECT_TRUE(scripts->isChecked());
 
     // The window's own View menu carries the same commands.
-    controller->validateMenuBarItems();
+    controller->menus().validateMenuBarItems();
     int checkedTabs = 0;
-    for (QAction *action : controller->viewMenu()->actions()) {
-        if (QVZROrvelleWindowController::menuCommand(action) == QLatin1String("switchTab:") && action->isChecked()) {
+    for (QAction *action : controller->menus().viewMenu()->actions()) {
+        if (QVZROrvelleMenus::menuCommand(action) == QLatin1String("switchTab:") && action->isChecked()) {
             ++checkedTabs;
-            EXPECT_EQ(QVZROrvelleWindowController::menuCommandTag(action), QVZROrvelleWindowController::ScriptsTab);
+            EXPECT_EQ(QVZROrvelleMenus::menuCommandTag(action), QVZROrvelleWindowController::ScriptsTab);
         }
     }
     EXPECT_EQ(checkedTabs, 1);
@@ -167,8 +172,8 @@ TEST_F(ValidationTest, ActionMenuAddsResourcesAndScriptsToUserActions)
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     const auto itemFor = [&](const char *command) -> QAction * {
-        for (QAction *action : controller->actionMenu()->actions()) {
-            if (QVZROrvelleWindowController::menuCommand(action) == QLatin1String(command))
+        for (QAction *action : controller->menus().actionMenu()->actions()) {
+            if (QVZROrvelleMenus::menuCommand(action) == QLatin1String(command))
                 return action;
         }
         return nullptr;
@@ -181,11 +186,11 @@ TEST_F(ValidationTest, ActionMenuAddsResourcesAndScriptsToUserActions)
     EXPECT_EQ(addScript->text(), QStringLiteral("Add Script…"));
 
     ASSERT_TRUE(controller->selectComponentInSidebar(m_builtIn));
-    controller->validateMenuBarItems();
+    controller->menus().validateMenuBarItems();
     EXPECT_FALSE(addResource->isEnabled());
     EXPECT_FALSE(addScript->isEnabled());
     ASSERT_TRUE(controller->selectComponentInSidebar(m_alpha));
-    controller->validateMenuBarItems();
+    controller->menus().validateMenuBarItems();
     EXPECT_TRUE(addResource->isEnabled());
     EXPECT_TRUE(addScript->isEnabled());
 
@@ -213,11 +218,11 @@ TEST_F(ValidationTest, ClickedComponentCommandsNeedAnEditableRow)
             controller->queryComponentsListWithBundlePath(path), nullptr));
         int validated = 0;
         for (QAction *action : menu->actions()) {
-            const QString command = QVZROrvelleWindowController::menuCommand(action);
+            const QString command = QVZROrvelleMenus::menuCommand(action);
             if (!command.contains(QLatin1String("Clicked")) || command.startsWith(QLatin1String("duplicate")))
                 continue;
             ++validated;
-            EXPECT_EQ(controller->validateMenuItem(action), editable) << command.toStdString();
+            EXPECT_EQ(controller->menus().validateMenuItem(action), editable) << command.toStdString();
         }
         EXPECT_EQ(validated, 3);
     }
@@ -242,18 +247,18 @@ TEST_F(ValidationTest, BottomBarShowsOnlyOnTheGeneralAndResourcesTabs)
     QWidget *window = controller->window();
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    QWidget *detail = controller->tabView()->parentWidget();
+    QWidget *detail = controller->tabs().tabView()->parentWidget();
     for (const Case &c : cases) {
         ASSERT_TRUE(controller->selectComponentInSidebar(c.builtIn ? m_builtIn : m_alpha));
-        controller->switchTab(c.tab);
-        EXPECT_EQ(controller->tabView()->currentIndex(), c.tab);
-        EXPECT_EQ(controller->bottomBar()->isVisible(), c.bar) << c.tab;
-        EXPECT_EQ(controller->generalBottomView()->isVisible(), c.general) << c.tab;
-        EXPECT_EQ(controller->resourcesBottomView()->isVisible(), c.resources) << c.tab;
+        controller->tabs().switchTab(c.tab);
+        EXPECT_EQ(controller->tabs().tabView()->currentIndex(), c.tab);
+        EXPECT_EQ(controller->tabs().bottomBar()->isVisible(), c.bar) << c.tab;
+        EXPECT_EQ(controller->generalTab().bottomView()->isVisible(), c.general) << c.tab;
+        EXPECT_EQ(controller->tabs().resourcesBottomView()->isVisible(), c.resources) << c.tab;
         // Without the bar the tabs reach the bottom of the detail area.
         ASSERT_TRUE(QVTest::waitUntil([&] {
-            const int bottom = controller->tabView()->geometry().bottom();
-            return c.bar ? bottom < controller->bottomBar()->geometry().top()
+            const int bottom = controller->tabs().tabView()->geometry().bottom();
+            return c.bar ? bottom < controller->tabs().bottomBar()->geometry().top()
                          : bottom == detail->contentsRect().bottom();
         })) << c.tab;
     }
@@ -263,14 +268,14 @@ TEST_F(ValidationTest, BottomBarShowsOnlyOnTheGeneralAndResourcesTabs)
 TEST_F(ValidationTest, TabsAreChosenInTheFlatSegmentedControl)
 {
     auto controller = controllerShowingAll();
-    auto *segments = qobject_cast<QVZRComponentEditorSegmentedCell *>(controller->tabView()->tabBar());
+    auto *segments = qobject_cast<QVZRComponentEditorSegmentedCell *>(controller->tabs().tabView()->tabBar());
     ASSERT_TRUE(segments);
     QWidget *window = controller->window();
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     ASSERT_TRUE(controller->selectComponentInSidebar(m_alpha));
     for (int shown : {QVZROrvelleWindowController::ScriptsTab, QVZROrvelleWindowController::GeneralTab}) {
-        controller->switchTab(shown);
+        controller->tabs().switchTab(shown);
         const QImage image = segments->grab().toImage();
         for (int tab = 0; tab < segments->count(); ++tab) {
             const QPoint bar = QVZRComponentEditorSegmentedCell::selectionBarRect(segments->tabRect(tab)).center();
@@ -285,8 +290,8 @@ TEST_F(ValidationTest, IdentifierCompletesTheUsersPrefix)
 {
     auto controller = controllerShowingAll();
     ASSERT_TRUE(controller->selectComponentInSidebar(m_alpha));
-    QLineEdit *identifier = controller->fieldForKeyPath(QStringLiteral("displayBundleIdentifier"));
-    QLineEdit *author = controller->fieldForKeyPath(QStringLiteral("author"));
+    QLineEdit *identifier = controller->generalTab().fieldForKeyPath(QStringLiteral("displayBundleIdentifier"));
+    QLineEdit *author = controller->generalTab().fieldForKeyPath(QStringLiteral("author"));
     EXPECT_TRUE(controller->validator().completionsForField(identifier, QStringLiteral("org")).isEmpty())
         << "no prefix yet";
     QVZROrvelleUserDefaults().setString(QStringLiteral("org.example"), QStringLiteral("myBundleIdentifier"));
@@ -308,8 +313,8 @@ TEST_F(ValidationTest, AnotherUserActionsIdentifierIsRefusedABuiltInsIsNot)
     auto controller = controllerShowingAll();
     ASSERT_TRUE(controller->selectComponentInSidebar(m_alpha));
     // Window hidden: no field is being edited, the error comes as an alert.
-    EXPECT_FALSE(controller->editSelectedComponent(QStringLiteral("displayBundleIdentifier"),
-                                                   QStringLiteral("org.example.Beta")));
+    EXPECT_FALSE(controller->editing().editSelectedComponent(QStringLiteral("displayBundleIdentifier"),
+                                                             QStringLiteral("org.example.Beta")));
     ASSERT_EQ(m_alerts.requests.size(), 1);
     EXPECT_EQ(m_alerts.requests[0].messageText,
               QVZRComponentEditorError::errorWithCode(QVZRComponentEditorErrorBundleIdentifierNotUnique)
@@ -317,8 +322,8 @@ TEST_F(ValidationTest, AnotherUserActionsIdentifierIsRefusedABuiltInsIsNot)
     EXPECT_EQ(readPlist(m_alpha + QStringLiteral("/Contents/Info.plist")).value(QStringLiteral("CFBundleIdentifier")),
               QStringLiteral("org.example.Alpha"));
 
-    EXPECT_TRUE(controller->editSelectedComponent(QStringLiteral("displayBundleIdentifier"),
-                                                  QStringLiteral("org.zinnor.BuiltIn")));
+    EXPECT_TRUE(controller->editing().editSelectedComponent(QStringLiteral("displayBundleIdentifier"),
+                                                            QStringLiteral("org.zinnor.BuiltIn")));
     EXPECT_EQ(m_alerts.requests.size(), 1);
     EXPECT_EQ(readPlist(m_alpha + QStringLiteral("/Contents/Info.plist")).value(QStringLiteral("CFBundleIdentifier")),
               QStringLiteral("org.zinnor.BuiltIn"));
@@ -340,7 +345,7 @@ TEST_F(ValidationTest, LocalizationsSheetListsEveryLanguageSortedByName)
     EXPECT_EQ(controller->localizationsSheet().manageLocalizationsSheet()->windowModality(), Qt::WindowModal);
     const QList<QVZROrvelleLocalizationsSheet::LocalizationEntry> &list
         = controller->localizationsSheet().manageLocalizationsList();
-    ASSERT_EQ(list.size(), QVZROrvelleWindowController::supportedLanguages().size());
+    ASSERT_EQ(list.size(), QVZROrvelleLocalizationsSheet::supportedLanguages().size());
     for (qsizetype i = 1; i < list.size(); ++i)
         EXPECT_LT(list[i - 1].language.compare(list[i].language, Qt::CaseInsensitive), 0);
     for (const auto &entry : list)

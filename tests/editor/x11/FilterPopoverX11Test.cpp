@@ -79,7 +79,7 @@ protected:
         const QString folder = freshEditorHome();
         writeAction(folder, QStringLiteral("Alpha"), QStringLiteral("org.example.Alpha"));
         m_controller = loadedController();
-        m_controller->setFilterCategory(QVZROrvelleWindowController::FilterAll);
+        m_controller->filter().setFilterCategory(QVZROrvelleFilter::FilterAll);
         QWidget *window = m_controller->window();
         window->move(40, 40);
         window->show();
@@ -146,14 +146,14 @@ TEST_F(FilterPopoverX11Test, ClickOpensAgainClosesAndDisabledDoesNeither)
     ASSERT_TRUE(click());
     ASSERT_TRUE(settle());
     EXPECT_FALSE(shown());
-    EXPECT_EQ(m_controller->filterCategory(), QVZROrvelleWindowController::FilterAll);
+    EXPECT_EQ(m_controller->filter().filterCategory(), QVZROrvelleFilter::FilterAll);
 }
 
 TEST_F(FilterPopoverX11Test, PressDragReleaseOverAChoiceChoosesItOnce)
 {
     QSignalSpy action(m_controller->filter().filterMatrix(), &QVZRPopoverMatrix::action);
     QVZRMatrixButtonCell *installed
-        = m_controller->filter().filterMatrix()->cellWithTag(QVZROrvelleWindowController::FilterNotBuiltIn);
+        = m_controller->filter().filterMatrix()->cellWithTag(QVZROrvelleFilter::FilterNotBuiltIn);
     ASSERT_TRUE(moveTo(centreOf(m_button)));
     ASSERT_TRUE(press());
     ASSERT_TRUE(QVTest::waitUntil([this] { return shown(); }));
@@ -168,7 +168,7 @@ TEST_F(FilterPopoverX11Test, PressDragReleaseOverAChoiceChoosesItOnce)
     ASSERT_TRUE(QVTest::waitUntil([&] { return action.count() >= 1; }));
     QVTest::spinEventLoop();
     EXPECT_EQ(action.count(), 1);
-    EXPECT_EQ(m_controller->filterCategory(), QVZROrvelleWindowController::FilterNotBuiltIn);
+    EXPECT_EQ(m_controller->filter().filterCategory(), QVZROrvelleFilter::FilterNotBuiltIn);
     EXPECT_TRUE(QVTest::waitUntil([this] { return !shown(); }));
     EXPECT_EQ(m_button->text(), installed->text());
 }
@@ -187,12 +187,11 @@ TEST_F(FilterPopoverX11Test, PressAndReleaseOnTheButtonChoosesNothing)
     EXPECT_EQ(action.count(), 0);
 
     // An ordinary click on a choice then takes it.
-    QVZRMatrixButtonCell *mine
-        = m_controller->filter().filterMatrix()->cellWithTag(QVZROrvelleWindowController::FilterMine);
+    QVZRMatrixButtonCell *mine = m_controller->filter().filterMatrix()->cellWithTag(QVZROrvelleFilter::FilterMine);
     ASSERT_TRUE(moveTo(centreOf(mine)));
     ASSERT_TRUE(click());
     ASSERT_TRUE(QVTest::waitUntil([&] { return action.count() >= 1; }));
-    EXPECT_EQ(m_controller->filterCategory(), QVZROrvelleWindowController::FilterMine);
+    EXPECT_EQ(m_controller->filter().filterCategory(), QVZROrvelleFilter::FilterMine);
     EXPECT_TRUE(QVTest::waitUntil([this] { return !shown(); }));
 }
 
@@ -216,7 +215,7 @@ TEST_F(FilterPopoverX11Test, DetailsBesideAChoiceTakeInput)
     ASSERT_TRUE(QVTest::waitUntil([this] { return shown(); }));
 
     // Resting on "My Actions" shows its prefix field, which takes typing.
-    ASSERT_TRUE(moveTo(centreOf(matrix->cellWithTag(QVZROrvelleWindowController::FilterMine))));
+    ASSERT_TRUE(moveTo(centreOf(matrix->cellWithTag(QVZROrvelleFilter::FilterMine))));
     ASSERT_TRUE(QVTest::waitUntil([this] { return m_controller->filter().isFilterDetailsShown(); }));
     QLineEdit *prefix = m_controller->filter().filterPrefixField();
     ASSERT_TRUE(moveTo(centreOf(prefix)));
@@ -229,9 +228,9 @@ TEST_F(FilterPopoverX11Test, DetailsBesideAChoiceTakeInput)
         return QVZROrvelleUserDefaults().stringForKey(QStringLiteral("myBundleIdentifier"))
             == QStringLiteral("org.typed");
     }));
-    EXPECT_EQ(m_controller->filterCategory(), QVZROrvelleWindowController::FilterMine);
+    EXPECT_EQ(m_controller->filter().filterCategory(), QVZROrvelleFilter::FilterMine);
     EXPECT_TRUE(shown());
-    EXPECT_EQ(m_controller->filter().shownFilterDetailsTag(), QVZROrvelleWindowController::FilterMine);
+    EXPECT_EQ(m_controller->filter().shownFilterDetailsTag(), QVZROrvelleFilter::FilterMine);
 }
 
 class EditorFieldsX11Test : public ::testing::Test

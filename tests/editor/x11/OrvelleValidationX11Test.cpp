@@ -8,10 +8,14 @@
 #include "QVZREditableComponent.h"
 #include "QVZREditableComponentLocalization.h"
 #include "QVZROrvelleComponentValidator.h"
+#include "QVZROrvelleFilter.h"
+#include "QVZROrvelleGeneralTab.h"
 #include "QVZROrvelleLocalizationsSheet.h"
 #include "QVZROrvelleLocations.h"
+#include "QVZROrvelleMenus.h"
 #include "QVZROrvelleResourcesTab.h"
 #include "QVZROrvelleScriptsTab.h"
+#include "QVZROrvelleTabs.h"
 #include "QVZROrvelleWindowController.h"
 #include "TestSupport.h"
 #include "widgets/QVZRFieldPopover.h"
@@ -54,7 +58,7 @@ protected:
         m_alpha = writeAction(m_folder, QStringLiteral("Alpha"), QStringLiteral("org.example.Alpha"));
         writeAction(m_folder, QStringLiteral("Beta"), QStringLiteral("org.example.Beta"));
         m_controller = loadedController();
-        m_controller->setFilterCategory(QVZROrvelleWindowController::FilterAll);
+        m_controller->filter().setFilterCategory(QVZROrvelleFilter::FilterAll);
         ASSERT_TRUE(m_controller->selectComponentInSidebar(m_alpha));
         QWidget *window = m_controller->window();
         window->show();
@@ -85,7 +89,7 @@ protected:
             for (QAction *action : actions) {
                 if (action->menu())
                     self(self, action->menu()->actions());
-                else if (QVZROrvelleWindowController::menuCommand(action) == command)
+                else if (QVZROrvelleMenus::menuCommand(action) == command)
                     found << action;
             }
         };
@@ -108,7 +112,7 @@ protected:
 
 TEST_F(EditorValidationX11Test, RefusedIdentifierHoldsTheFieldUntilEscape)
 {
-    QLineEdit *identifier = m_controller->fieldForKeyPath(QStringLiteral("displayBundleIdentifier"));
+    QLineEdit *identifier = m_controller->generalTab().fieldForKeyPath(QStringLiteral("displayBundleIdentifier"));
     focusAndType(identifier, QStringLiteral("org.example.Beta"));
     QTest::keyClick(identifier, Qt::Key_Return);
 
@@ -133,16 +137,16 @@ TEST_F(EditorValidationX11Test, RefusedIdentifierHoldsTheFieldUntilEscape)
         ASSERT_FALSE(items.isEmpty()) << command.toStdString();
         for (QAction *item : items) {
             EXPECT_FALSE(item->isEnabled()) << command.toStdString();
-            EXPECT_FALSE(m_controller->validateMenuItem(item)) << command.toStdString();
+            EXPECT_FALSE(m_controller->menus().validateMenuItem(item)) << command.toStdString();
         }
     }
     // Their keys do nothing either, nor do they type into the field.
     QTest::keyClick(identifier, Qt::Key_2, Qt::MetaModifier);
     QTest::keyClick(identifier, Qt::Key_N, Qt::ControlModifier);
-    EXPECT_EQ(m_controller->tabView()->currentIndex(), QVZROrvelleWindowController::GeneralTab);
+    EXPECT_EQ(m_controller->tabs().tabView()->currentIndex(), QVZROrvelleWindowController::GeneralTab);
     EXPECT_EQ(identifier->text(), QStringLiteral("org.example.Beta"));
     EXPECT_FALSE(QFileInfo::exists(m_folder + QStringLiteral("/New Action.zraction")));
-    QTabBar *tabs = m_controller->tabView()->tabBar();
+    QTabBar *tabs = m_controller->tabs().tabView()->tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(QVZROrvelleWindowController::ScriptsTab).center());
     // Once sent to the row itself, once through the window as the display does.
     QTreeView *sidebar = m_controller->sidebar();
@@ -151,7 +155,7 @@ TEST_F(EditorValidationX11Test, RefusedIdentifierHoldsTheFieldUntilEscape)
     QWidget *window = m_controller->window();
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, sidebar->viewport()->mapTo(window, beta));
     QVTest::spinEventLoop();
-    EXPECT_EQ(m_controller->tabView()->currentIndex(), QVZROrvelleWindowController::GeneralTab);
+    EXPECT_EQ(m_controller->tabs().tabView()->currentIndex(), QVZROrvelleWindowController::GeneralTab);
     EXPECT_EQ(tabs->currentIndex(), QVZROrvelleWindowController::GeneralTab);
     EXPECT_EQ(selectedName(*m_controller), QStringLiteral("Alpha"));
     EXPECT_TRUE(popover->isVisible());
@@ -165,20 +169,20 @@ TEST_F(EditorValidationX11Test, RefusedIdentifierHoldsTheFieldUntilEscape)
     EXPECT_EQ(storedIdentifier(), QStringLiteral("org.example.Alpha"));
     EXPECT_TRUE(m_alerts.requests.isEmpty());
     for (QAction *item : menuBarItems(QStringLiteral("switchTab:")))
-        EXPECT_TRUE(m_controller->validateMenuItem(item));
+        EXPECT_TRUE(m_controller->menus().validateMenuItem(item));
     QTest::keyClick(window, Qt::Key_3, Qt::MetaModifier);
     EXPECT_TRUE(QVTest::waitUntil(
-        [&] { return m_controller->tabView()->currentIndex() == QVZROrvelleWindowController::ResourcesTab; }));
+        [&] { return m_controller->tabs().tabView()->currentIndex() == QVZROrvelleWindowController::ResourcesTab; }));
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(QVZROrvelleWindowController::ScriptsTab).center());
     EXPECT_TRUE(QVTest::waitUntil(
-        [&] { return m_controller->tabView()->currentIndex() == QVZROrvelleWindowController::ScriptsTab; }));
+        [&] { return m_controller->tabs().tabView()->currentIndex() == QVZROrvelleWindowController::ScriptsTab; }));
     // On the Scripts tab the bottom bar is gone.
-    EXPECT_FALSE(m_controller->bottomBar()->isVisible());
+    EXPECT_FALSE(m_controller->tabs().bottomBar()->isVisible());
 }
 
 TEST_F(EditorValidationX11Test, MendedValueClosesThePopoverAndIsStored)
 {
-    QLineEdit *name = m_controller->fieldForKeyPath(QStringLiteral("bundleName"));
+    QLineEdit *name = m_controller->generalTab().fieldForKeyPath(QStringLiteral("bundleName"));
     name->setFocus();
     ASSERT_TRUE(QVTest::waitUntil([name] { return name->hasFocus(); }));
     name->selectAll();
@@ -198,7 +202,7 @@ TEST_F(EditorValidationX11Test, MendedValueClosesThePopoverAndIsStored)
 
 TEST_F(EditorValidationX11Test, RefusedValueKeepsTheWindowOpen)
 {
-    QLineEdit *identifier = m_controller->fieldForKeyPath(QStringLiteral("displayBundleIdentifier"));
+    QLineEdit *identifier = m_controller->generalTab().fieldForKeyPath(QStringLiteral("displayBundleIdentifier"));
     focusAndType(identifier, QStringLiteral("org.example.Beta"));
     QWidget *window = m_controller->window();
     QVZRFieldPopover *popover = m_controller->validator().errorPopover();
@@ -232,13 +236,13 @@ TEST_F(EditorValidationX11Test, ContextMenusAreOffWhileAValueIsRefused)
     const QString script = QVTest::homePath() + QStringLiteral("/extra.sh");
     ASSERT_TRUE(writeBytes(script, "echo extra\n"));
     ASSERT_TRUE(m_controller->scriptsTab().addAdditionalScriptsFromPaths({script}));
-    m_controller->switchTab(QVZROrvelleWindowController::ScriptsTab);
+    m_controller->tabs().switchTab(QVZROrvelleWindowController::ScriptsTab);
     QTableView *scripts = m_controller->scriptsTab().additionalScriptsView();
     ASSERT_TRUE(QVTest::waitUntil([scripts] { return scripts->isVisible() && scripts->model()->rowCount() == 1; }));
     const QPoint row = scripts->visualRect(scripts->model()->index(0, 0)).center();
-    m_controller->switchTab(QVZROrvelleWindowController::GeneralTab);
+    m_controller->tabs().switchTab(QVZROrvelleWindowController::GeneralTab);
 
-    QLineEdit *identifier = m_controller->fieldForKeyPath(QStringLiteral("displayBundleIdentifier"));
+    QLineEdit *identifier = m_controller->generalTab().fieldForKeyPath(QStringLiteral("displayBundleIdentifier"));
     focusAndType(identifier, QStringLiteral("org.example.Beta"));
     QTest::keyClick(identifier, Qt::Key_Return);
     ASSERT_TRUE(QVTest::waitUntil([this] { return m_controller->validator().isErrorPopoverShown(); }));
@@ -269,7 +273,7 @@ TEST_F(EditorValidationX11Test, ContextMenusAreOffWhileAValueIsRefused)
             if (action->isSeparator())
                 continue;
             ++items;
-            EXPECT_FALSE(QVZROrvelleWindowController::menuCommand(action).isEmpty())
+            EXPECT_FALSE(QVZROrvelleMenus::menuCommand(action).isEmpty())
                 << name << ": " << action->text().toStdString();
             EXPECT_FALSE(action->isEnabled()) << name << ": " << action->text().toStdString();
         }
@@ -287,7 +291,7 @@ TEST_F(EditorValidationX11Test, ContextMenusAreOffWhileAValueIsRefused)
 TEST_F(EditorValidationX11Test, IdentifierCompletesExceptRightAfterDeleting)
 {
     QVZROrvelleUserDefaults().setString(QStringLiteral("org.example"), QStringLiteral("myBundleIdentifier"));
-    QLineEdit *identifier = m_controller->fieldForKeyPath(QStringLiteral("displayBundleIdentifier"));
+    QLineEdit *identifier = m_controller->generalTab().fieldForKeyPath(QStringLiteral("displayBundleIdentifier"));
     focusAndType(identifier, QStringLiteral("org.ex"));
     EXPECT_EQ(identifier->text(), QStringLiteral("org.example.Zinnor.action."));
     EXPECT_EQ(identifier->selectedText(), QStringLiteral("ample.Zinnor.action."));
@@ -308,7 +312,7 @@ TEST_F(EditorValidationX11Test, IdentifierCompletesExceptRightAfterDeleting)
 
 TEST_F(EditorValidationX11Test, ClickOnTheBackgroundEndsEditingAndEscapeTheInfo)
 {
-    QLineEdit *author = m_controller->fieldForKeyPath(QStringLiteral("author"));
+    QLineEdit *author = m_controller->generalTab().fieldForKeyPath(QStringLiteral("author"));
     focusAndType(author, QStringLiteral("Ada"));
     // The field's label takes no focus: the click lands on the background.
     auto *form = qobject_cast<QFormLayout *>(author->parentWidget()->layout());
@@ -360,7 +364,7 @@ TEST_F(EditorValidationX11Test, DeleteWithTheSidebarFocusKeepsTheResources)
     // With the table's focus Delete is the table's: it asks before the
     // selected file goes.
     m_controller->updateComponentWithBundlePath(m_alpha);
-    m_controller->switchTab(QVZROrvelleWindowController::ResourcesTab);
+    m_controller->tabs().switchTab(QVZROrvelleWindowController::ResourcesTab);
     ASSERT_TRUE(QVTest::waitUntil([table] { return table->hasFocus(); }));
     m_controller->resourcesTab().setSelectedResources({picture});
     ASSERT_EQ(m_controller->resourcesTab().selectedResources().size(), 1);
@@ -480,7 +484,7 @@ TEST_F(LocalizationsSheetX11Test, RemovalsAreWarnedAboutAndAdditionsSelected)
     EXPECT_EQ(m_controller->localizationsSheet().localizationsToRemove(), QStringList{QStringLiteral("de")});
     press("manageLocalizationsOKButton");
 
-    EXPECT_EQ(m_controller->selectedLocalizationDesignation(), QStringLiteral("it"));
+    EXPECT_EQ(m_controller->generalTab().selectedLocalizationDesignation(), QStringLiteral("it"));
     EXPECT_TRUE(QFileInfo::exists(lproj(QStringLiteral("it")) + QStringLiteral("/InfoPlist.strings")));
     EXPECT_TRUE(QFileInfo::exists(lproj(QStringLiteral("es")) + QStringLiteral("/InfoPlist.strings")));
     EXPECT_TRUE(QFileInfo::exists(lproj(QStringLiteral("fr"))));

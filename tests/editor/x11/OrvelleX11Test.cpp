@@ -8,7 +8,9 @@
 #include "QVZROrvelleAboutWindowController.h"
 #include "QVZROrvelleAppDelegate.h"
 #include "QVZROrvelleBundleCommands.h"
+#include "QVZROrvelleFilter.h"
 #include "QVZROrvelleLocations.h"
+#include "QVZROrvelleMenus.h"
 #include "QVZROrvelleSettingsWindowController.h"
 #include "QVZROrvelleWindowController.h"
 #include "TestPaths.h"
@@ -140,8 +142,8 @@ protected:
 TEST_F(EditorWindowX11Test, RenameInTheSidebarIsSavedAndUndoneByKey)
 {
     auto controller = loadedController();
-    controller->setFilterCategory(QVZROrvelleWindowController::FilterAll);
-    controller->setShowsNonEditableComponents(true);
+    controller->filter().setFilterCategory(QVZROrvelleFilter::FilterAll);
+    controller->filter().setShowsNonEditableComponents(true);
     QWidget *window = controller->window();
     window->show();
     window->activateWindow();
@@ -200,8 +202,7 @@ TEST_F(EditorWindowX11Test, RenamingAnotherRowSelectsItAndEditsInASidebarField)
         controller->queryComponentsListWithBundlePath(beta), nullptr));
     QAction *rename = nullptr;
     for (QAction *action : menu->actions())
-        rename = QVZROrvelleWindowController::menuCommand(action) == QLatin1String("renameClickedComponent:") ? action
-                                                                                                              : rename;
+        rename = QVZROrvelleMenus::menuCommand(action) == QLatin1String("renameClickedComponent:") ? action : rename;
     ASSERT_TRUE(rename);
     rename->trigger();
     QTreeView *sidebar = controller->sidebar();

@@ -6,6 +6,7 @@
 #include "QVZRComponentEditorFileItem.h"
 #include "QVZRCustomMenuAndDrawingTableView.h"
 #include "QVZROrvelleResourcesTab.h"
+#include "QVZROrvelleTabs.h"
 #include "QVZROrvelleWindowController.h"
 #include "TestSupport.h"
 
@@ -39,7 +40,7 @@ protected:
         }
         m_controller = loadedController();
         ASSERT_TRUE(m_controller->selectComponentWithBundlePath(m_alpha));
-        m_controller->selectTabAtIndex(QVZROrvelleWindowController::ResourcesTab);
+        m_controller->tabs().selectTabAtIndex(QVZROrvelleWindowController::ResourcesTab);
         QWidget *window = m_controller->window();
         window->resize(900, 600);
         window->show();

@@ -9,6 +9,7 @@
 #include "QVZRNewScriptTextField.h"
 #include "QVZROrvelleLocations.h"
 #include "QVZROrvelleScriptsTab.h"
+#include "QVZROrvelleTabs.h"
 #include "QVZROrvelleWindowController.h"
 #include "TestSupport.h"
 #include "X11TestDisplay.h"
@@ -50,7 +51,7 @@ protected:
         ASSERT_TRUE(writeBytes(script(QStringLiteral("default.js")), "console.log('mine');\n"));
         m_controller = loadedController();
         ASSERT_TRUE(m_controller->selectComponentInSidebar(m_alpha));
-        m_controller->selectTabAtIndex(W::ScriptsTab);
+        m_controller->tabs().selectTabAtIndex(W::ScriptsTab);
         QWidget *window = m_controller->window();
         // Within the virtual screen, where the pointer can reach it.
         window->setGeometry(QGuiApplication::primaryScreen()->availableGeometry().adjusted(0, 0, -20, -20));

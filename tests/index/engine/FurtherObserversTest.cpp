@@ -1,21 +1,20 @@
 #include "ObserverTestSupport.h"
+#include "QVFileSystemEventStream.h"
+#include "QVFinderTagsPreferences.h"
+#include "QVNotificationCenter.h"
 #include "QVProcess.h"
 #include "QVRunningApplication.h"
+#include "QVZRActiveWindowProcessObserver.h"
 #include "QVZRAppFileModificationDateObserver.h"
 #include "QVZRAppLifeCycleObserver.h"
 #include "QVZREngineIndexObserverFactory.h"
 #include "QVZRFileModificationDateObserver.h"
 #include "QVZRIndexingRuleObservationStateObserver.h"
-#include "QVZRKeyWindowProcessObserver.h"
 #include "QVZRMetadataQueryObserver.h"
 #include "QVZRNotificationObserver.h"
-#include "QVZREngineIndexObserverFactory.h"
-#include "QVFinderTagsPreferences.h"
-#include "QVFileSystemEventStream.h"
-#include "QVZRTagsRule.h"
-#include "QVNotificationCenter.h"
 #include "QVZRRunningApplicationsPoller.h"
 #include "QVZRSQLiteObserver.h"
+#include "QVZRTagsRule.h"
 #include "QVZRUserDefaultsObserver.h"
 #include "QVZRVolumeObserver.h"
 
@@ -163,10 +162,9 @@ TEST_F(FurtherObservers, SQLiteRescansWhenTheOwnerStopsBeingKeyWithANewerLog)
     setModificationTime(database + QStringLiteral("-wal"), 1'000'000);
     auto observer = QVZRSQLiteObserver::observer(enabledRule(), database, QStringLiteral("org.example.Mail"));
     const auto keyWindowChange = [&](const QString &previous) {
-        QVNotificationCenter::defaultCenter().post(QVZRKeyWindowProcessDidChangeNotification,
-                                                   QVZRKeyWindowProcessObserver::classObject(),
-                                                   {{QStringLiteral("oldKeyWindowProcess"),
-                                                     QVariant::fromValue(process(previous))}});
+        QVNotificationCenter::defaultCenter().post(
+            QVZRActiveWindowProcessDidChangeNotification, QVZRActiveWindowProcessObserver::classObject(),
+            {{QStringLiteral("oldKeyWindowProcess"), QVariant::fromValue(process(previous))}});
     };
     // The log changes while the application stays key: nothing yet.
     setModificationTime(database + QStringLiteral("-wal"), 1'000'100);

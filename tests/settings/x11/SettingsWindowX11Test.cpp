@@ -52,7 +52,7 @@ public:
 class OrderingWindowManager : public QVZRWindowManager
 {
 public:
-    void orderFrontZinnorWindow() override { ++orderedFront; }
+    void raiseZinnorWindow() override { ++orderedFront; }
     int orderedFront = 0;
 };
 

@@ -1,6 +1,6 @@
 #include "QVNotificationCenter.h"
 #include "QVProcess.h"
-#include "QVZRKeyWindowProcessObserver.h"
+#include "QVZRActiveWindowProcessObserver.h"
 #include "TestSupport.h"
 #include "X11TestDisplay.h"
 
@@ -72,7 +72,7 @@ protected:
         source->front = Editor;
         QVProcess::setRunningApplicationSource(source);
         QVNotificationCenter::defaultCenter().addObserver(
-            QVZRKeyWindowProcessDidChangeNotification, &context,
+            QVZRActiveWindowProcessDidChangeNotification, &context,
             [this](const QVNotification &notification) {
                 auto pidOf = [&](const char *key) {
                     const QVProcessPtr process = notification.userInfo.value(key).value<QVProcessPtr>();
@@ -81,7 +81,7 @@ protected:
                 changes.push_back({pidOf("oldKeyWindowProcess"), pidOf("newKeyWindowProcess")});
                 userInfoKeys << notification.userInfo.keys();
             },
-            QVZRKeyWindowProcessObserver::classObject());
+            QVZRActiveWindowProcessObserver::classObject());
         panel.setProperty(QVNonActivatingPanelProperty, true);
         panel.setGeometry(0, 0, 100, 100);
         plain.setGeometry(200, 0, 100, 100);
@@ -109,7 +109,7 @@ protected:
 
     static pid_t keyWindowPid()
     {
-        const QVProcessPtr process = QVZRKeyWindowProcessObserver::keyWindowProcess();
+        const QVProcessPtr process = QVZRActiveWindowProcessObserver::keyWindowProcess();
         return process ? process->pid() : 0;
     }
 

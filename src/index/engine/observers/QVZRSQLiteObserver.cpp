@@ -3,7 +3,7 @@
 #include "QVNotificationCenter.h"
 #include "QVProcess.h"
 #include "QVSQLiteLegacyDatabase.h"
-#include "QVZRKeyWindowProcessObserver.h"
+#include "QVZRActiveWindowProcessObserver.h"
 
 #include <QFileInfo>
 
@@ -34,7 +34,7 @@ QVZRSQLiteObserver::~QVZRSQLiteObserver()
 void QVZRSQLiteObserver::start()
 {
     std::weak_ptr<QVZREngineIndexObserver> weak = weak_from_this();
-    QVNotificationCenter::defaultCenter().addObserver(QVZRKeyWindowProcessDidChangeNotification, &m_context,
+    QVNotificationCenter::defaultCenter().addObserver(QVZRActiveWindowProcessDidChangeNotification, &m_context,
                                                       [weak](const QVNotification &notification) {
                                                           if (auto self = std::static_pointer_cast<QVZRSQLiteObserver>(
                                                                   weak.lock()))

@@ -1,4 +1,4 @@
-#include "QVZRKeyWindowProcessObserver.h"
+#include "QVZRActiveWindowProcessObserver.h"
 
 #include "QVNotificationCenter.h"
 
@@ -19,7 +19,7 @@ struct ObserverState
     std::optional<QVariantMap> pendingUserInfo;
 };
 
-void changeKeyWindowProcess(ObserverState &state, const QVProcessPtr &from, const QVProcessPtr &to);
+void changeActiveWindowProcess(ObserverState &state, const QVProcessPtr &from, const QVProcessPtr &to);
 
 bool isNonActivatingPanel(const QWindow *window)
 {
@@ -35,9 +35,9 @@ void panelKeyDidChange(ObserverState &state, bool becameKey)
         return;
     const QVProcessPtr current = QVProcess::currentProcess();
     if (becameKey)
-        changeKeyWindowProcess(state, front, current);
+        changeActiveWindowProcess(state, front, current);
     else
-        changeKeyWindowProcess(state, current, front);
+        changeActiveWindowProcess(state, current, front);
 }
 
 void focusWindowDidChange(ObserverState &state, QWindow *window)
@@ -58,11 +58,11 @@ void postPending(ObserverState &state)
         return;
     const QVariantMap userInfo = *state.pendingUserInfo;
     state.pendingUserInfo.reset();
-    QVNotificationCenter::defaultCenter().post(QVZRKeyWindowProcessDidChangeNotification,
-                                               QVZRKeyWindowProcessObserver::classObject(), userInfo);
+    QVNotificationCenter::defaultCenter().post(QVZRActiveWindowProcessDidChangeNotification,
+                                               QVZRActiveWindowProcessObserver::classObject(), userInfo);
 }
 
-void changeKeyWindowProcess(ObserverState &state, const QVProcessPtr &from, const QVProcessPtr &to)
+void changeActiveWindowProcess(ObserverState &state, const QVProcessPtr &from, const QVProcessPtr &to)
 {
     state.keyWindowProcess = to;
     // Changes within one turn make one notification: the first one stands,
@@ -92,7 +92,7 @@ ObserverState &observerState()
         QVNotificationCenter::defaultCenter().addObserver(
             QVFrontProcessDidChangeNotification, &made->context,
             [made](const QVNotification &notification) {
-                changeKeyWindowProcess(
+                changeActiveWindowProcess(
                     *made, notification.userInfo.value(QStringLiteral("oldFrontProcess")).value<QVProcessPtr>(),
                     notification.userInfo.value(QStringLiteral("newFrontProcess")).value<QVProcessPtr>());
             },
@@ -110,12 +110,12 @@ ObserverState &observerState()
 
 } // namespace
 
-QVProcessPtr QVZRKeyWindowProcessObserver::keyWindowProcess()
+QVProcessPtr QVZRActiveWindowProcessObserver::keyWindowProcess()
 {
     return observerState().keyWindowProcess;
 }
 
-const void *QVZRKeyWindowProcessObserver::classObject()
+const void *QVZRActiveWindowProcessObserver::classObject()
 {
     static const char tag = 0;
     observerState();

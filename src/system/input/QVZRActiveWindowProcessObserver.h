@@ -16,13 +16,13 @@
 
 #include <QString>
 
-// Posted with QVZRKeyWindowProcessObserver::classObject() as object and the
+// Posted with QVZRActiveWindowProcessObserver::classObject() as object and the
 // userInfo "newKeyWindowProcess" and "oldKeyWindowProcess" (QVProcessPtr); a
 // missing process is left out, and without a new one the userInfo is empty.
-inline const QString QVZRKeyWindowProcessDidChangeNotification
+inline const QString QVZRActiveWindowProcessDidChangeNotification
     = QStringLiteral("QVZRKeyWindowProcessDidChangeNotification");
 
-class QVZRKeyWindowProcessObserver
+class QVZRActiveWindowProcessObserver
 {
 public:
     // The process that owns the key window now (null when unknown).
@@ -31,5 +31,5 @@ public:
     static const void *classObject();
 
 private:
-    QVZRKeyWindowProcessObserver() = delete;
+    QVZRActiveWindowProcessObserver() = delete;
 };

@@ -73,7 +73,7 @@ public:
     virtual void showZinnorWindow() { }
     // Brings the main window forward without giving it the focus (the
     // settings window shows the theme being chosen on it).
-    virtual void orderFrontZinnorWindow() { }
+    virtual void raiseZinnorWindow() { }
     // Hides the whole application: its windows, then back to the previous one.
     virtual void hideZinnorApplication() { hideZinnorWindow(); }
     // The next showing of the main window (within 0.2 s) does not make it key.
