@@ -27,6 +27,7 @@
 #include "QVZRLargeType.h"
 #include "QVZRMainItemListManager.h"
 #include "QVZRMainWindowController.h"
+#include "QVZRMainWindowManager.h"
 #include "QVZRMultipleSelectionItem.h"
 #include "QVZRRecentItems.h"
 #include "QVZRRecentItemsRule.h"
@@ -59,7 +60,6 @@ using QVZRControllerSettings::defaults;
 const QString kDidMount = QStringLiteral("QVWorkspaceDidMountNotification");
 const QString kDidUnmount = QStringLiteral("QVWorkspaceDidUnmountNotification");
 const QString kApplicationDidTerminate = QStringLiteral("QVZRApplicationDidTerminateNotification");
-const QString kApplicationWillHide = QStringLiteral("QVZRApplicationWillHideNotification");
 
 constexpr int speakDelayMilliseconds = 300;
 constexpr int lastSpokenMemoryMilliseconds = 1500;
@@ -198,7 +198,8 @@ QVZRMainWindowObservers::QVZRMainWindowObservers(QVZRMainWindowController &contr
                            if (notification.object == listObject)
                                focusedItemListContentDidChange();
                        });
-    center.addObserver(kApplicationWillHide, this, [this](const QVNotification &) { applicationWillHide(); });
+    connect(&QVZRMainWindowManager::announcements(), &QVZRApplicationHidingAnnouncements::applicationWillHide, this,
+            &QVZRMainWindowObservers::applicationWillHide);
     center.addObserver(kApplicationDidTerminate, this, [this](const QVNotification &) { applicationDidTerminate(); });
     connect(&QVFileOperationManager::defaultManager(), &QVFileOperationManager::didComplete, this,
             &QVZRMainWindowObservers::fileOperationDidComplete);

@@ -18,6 +18,7 @@
 #include "QVZRLargeType.h"
 #include "QVZRLargeTypeDisplay.h"
 #include "QVZRLargeTypeViewerWindow.h"
+#include "QVZRMainWindowManager.h"
 #include "QVZRRecentItems.h"
 #include "QVZRTextInputHandler.h"
 #include "TestSupport.h"
@@ -65,6 +66,17 @@ public:
 };
 
 } // namespace
+
+// The controller is made while its window manager is, before any manager is
+// installed; it hears the hiding of the application all the same.
+TEST_F(Observers, HidingTheApplicationClosesTheListAndLeavesItsMode)
+{
+    show(makeItems(QStringLiteral("I"), 2), 0, QVZRMainItemListManager::ClipboardHistoryMode);
+    ASSERT_TRUE(controller().isItemListOpen());
+    emit QVZRMainWindowManager::announcements().applicationWillHide();
+    EXPECT_FALSE(controller().isItemListOpen());
+    EXPECT_EQ(list().itemListMode(), QVZRMainItemListManager::DefaultMode);
+}
 
 TEST_F(Observers, FocusLostToAnotherApplicationResetsTheListAndRecordsStagedItems)
 {
