@@ -1,7 +1,6 @@
 #include "QVSpeechSynthesizer.h"
 
 #include "QVAppKitLogging.h"
-#include "QVNotificationCenter.h"
 #include "QVPlugin.h"
 
 #include <QMetaObject>
@@ -18,21 +17,22 @@ public:
     }
 };
 
+QVSpeechSynthesizerAnnouncements &QVSpeechSynthesizer::announcements()
+{
+    // Lives until the process ends, like the synthesizer.
+    static auto *announcements = new QVSpeechSynthesizerAnnouncements;
+    return *announcements;
+}
+
 QVSpeechSynthesizer &QVSpeechSynthesizer::sharedSpeechSynthesizer()
 {
-    static QVSpeechSynthesizer *synthesizer = [] {
-        auto *made = new QVSpeechSynthesizer;
-        connect(made, &QVSpeechSynthesizer::didFinishSpeaking, made, [made] {
-            QVNotificationCenter::defaultCenter().post(didFinishSpeakingNotification, made);
-        });
-        return made;
-    }();
-    // Set before the post: an observer may ask for the synthesizer again.
+    static QVSpeechSynthesizer *synthesizer = new QVSpeechSynthesizer;
+    // Set before the announcement: an observer may ask for the synthesizer
+    // again.
     static bool announced = false;
     if (!announced) {
         announced = true;
-        QVNotificationCenter::defaultCenter().post(didCreateSharedSpeechSynthesizerNotification,
-                                                   &QVSpeechSynthesizer::staticMetaObject);
+        emit announcements().sharedSynthesizerCreated(synthesizer);
     }
     return *synthesizer;
 }

@@ -3,7 +3,9 @@
 // and the main window's speech of the selected item use it. Stopping cancels
 // what this connection said, never what other programs say (a screen reader
 // goes on). When an utterance ends or is cancelled, didFinishSpeaking is
-// emitted on the main thread and the finish notification posted.
+// emitted on the main thread. Windows that show a speaking state and exist
+// before anything has spoken hear of the synthesizer's making through
+// QVSpeechSynthesizer::announcements().
 //
 // Without a speech dispatcher to connect to (SPEECHD_ADDRESS, else the
 // user's default socket), speaking fails: the caller beeps, and "Speech is
@@ -36,19 +38,23 @@ protected:
     ~QVSpeechLibrary1() = default;
 };
 
+class QVSpeechSynthesizer;
+
+// Lives before the shared synthesizer is made, so that an observer made
+// earlier hears of it.
+class QVSpeechSynthesizerAnnouncements : public QObject
+{
+    Q_OBJECT
+signals:
+    // Once, when the shared synthesizer has just been made.
+    void sharedSynthesizerCreated(QVSpeechSynthesizer *synthesizer);
+};
+
 class QVSpeechSynthesizer : public QObject
 {
     Q_OBJECT
 public:
-    // Posted once, when the shared synthesizer has just been made (object:
-    // &QVSpeechSynthesizer::staticMetaObject), and whenever it finished
-    // speaking, successfully or not (object: the synthesizer). Windows that
-    // show a speaking state listen for them.
-    static inline const QString didCreateSharedSpeechSynthesizerNotification =
-        QStringLiteral("QVDidCreateSharedSpeechSynthesizerNotification");
-    static inline const QString didFinishSpeakingNotification =
-        QStringLiteral("QVSharedSpeechSynthesizerDidFinishSpeakingNotification");
-
+    static QVSpeechSynthesizerAnnouncements &announcements();
     static QVSpeechSynthesizer &sharedSpeechSynthesizer();
     ~QVSpeechSynthesizer() override;
 
@@ -63,6 +69,7 @@ public:
     void disconnect();
 
 signals:
+    // Whenever it finished speaking, successfully or not.
     void didFinishSpeaking();
 
 private:

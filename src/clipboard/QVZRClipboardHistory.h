@@ -12,10 +12,22 @@
 #pragma once
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <memory>
 
+class QVZRClipboardHistory;
 class QVZRItem;
+
+// Tells of each change of whichever history is installed, so that an
+// observer made before the history, or kept while it is replaced, hears it.
+class QVZRClipboardHistoryAnnouncements : public QObject
+{
+    Q_OBJECT
+signals:
+    // The entries of the history changed.
+    void itemsDidChange(QVZRClipboardHistory *history);
+};
 
 // The refusal beep (src/system).
 void QVBeep();
@@ -47,8 +59,13 @@ public:
         installed() = std::move(history);
     }
 
-    // Posted (object: the history) whenever the entries change.
-    static QString itemsDidChangeNotification() { return QStringLiteral("QVZRClipboardHistoryItemsDidChangeNotification"); }
+    // Where the changes of the entries are told.
+    static QVZRClipboardHistoryAnnouncements &announcements()
+    {
+        // Lives until the process ends, like the installed history.
+        static auto *announcements = new QVZRClipboardHistoryAnnouncements;
+        return *announcements;
+    }
 
     // The entries, newest first; empty while the history is disabled.
     virtual QList<std::shared_ptr<QVZRItem>> items() const { return {}; }

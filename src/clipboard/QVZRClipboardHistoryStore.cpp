@@ -176,11 +176,9 @@ QVZRClipboardHistoryStore::QVZRClipboardHistoryStore(Environment environment, QO
     , m_requirements(std::make_unique<QVZRReriZazerRequirementsController>())
 {
     registerDefaults();
-    // Listeners outside the clipboard library follow the entries by name.
-    connect(this, &QVZRClipboardHistoryStore::itemsChanged, this, [this] {
-        QVNotificationCenter::defaultCenter().post(itemsDidChangeNotification(),
-                                                   static_cast<const QVZRClipboardHistory *>(this));
-    });
+    // Listeners outside the clipboard library know only the interface.
+    connect(this, &QVZRClipboardHistoryStore::itemsChanged, this,
+            [this] { emit announcements().itemsDidChange(this); });
     QVCacheManager::setCacheOwnerOnly(cacheName());
     QVUserDefaults &userDefaults = defaults();
     userDefaults.observe(QStringLiteral("ClipboardHistoryCapacity"), this, [this] { trimToCapacity(); });

@@ -3,7 +3,6 @@
 #include "QVDelayedCall.h"
 #include "QVFileType.h"
 #include "QVFileTypeSets.h"
-#include "QVNotificationCenter.h"
 #include "QVPropertyList.h"
 #include "QVSearchLogging.h"
 #include "QVTimestamp.h"
@@ -555,11 +554,6 @@ QVariantMap QVZRHabitsStore::customShortcutsDictionary() const
 // feature use after the window appeared (showing the window and leaving it
 // counts nothing), and browsing-type features count once per run of browsing.
 
-const QString QVZRHabitsStore::InvocationCountDidChangeNotification
-    = QStringLiteral("QVZRInvocationCountDidChangeNotification");
-const QString QVZRHabitsStore::FeatureAccessCountDidChangeNotification
-    = QStringLiteral("QVZRFeatureAccessCountDidChangeNotification");
-
 namespace {
 
 // The days of activations kept: the by-day table covers these and today.
@@ -698,8 +692,7 @@ void QVZRHabitsStore::postFeatureAccessCountChange()
     QStringList keys(m_modifiedFeatureAccessCountKeys.cbegin(), m_modifiedFeatureAccessCountKeys.cend());
     keys.sort();
     m_modifiedFeatureAccessCountKeys.clear();
-    QVNotificationCenter::defaultCenter().post(FeatureAccessCountDidChangeNotification, this,
-                                               {{QStringLiteral("featureKeys"), keys}});
+    emit featureAccessCountDidChange(keys);
 }
 
 quint64 QVZRHabitsStore::accessCountForFeature(const QString &featureKey) const
@@ -730,7 +723,7 @@ void QVZRHabitsStore::countArmedInvocation()
     const double current = now();
     m_invocationTimestamps.append(current);
     ++m_invocationCountsByDay[localDay(current)];
-    QVNotificationCenter::defaultCenter().post(InvocationCountDidChangeNotification, this);
+    emit invocationCountDidChange();
 }
 
 void QVZRHabitsStore::updateInvocationCountsByDay()

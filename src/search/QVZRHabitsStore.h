@@ -145,12 +145,6 @@ public:
     // ---------------------------------------------------------------------------
     // Usage counters.
 
-    // Posted (object: the store) after an activation was counted.
-    static const QString InvocationCountDidChangeNotification;
-    // Posted (object: the store) once per event-loop turn in which features
-    // were counted, with {"featureKeys": the sorted distinct keys counted}.
-    static const QString FeatureAccessCountDidChangeNotification;
-
     // Counts one use of the feature; a browsing-type feature counts once per
     // run of browsing. Counts an armed activation first.
     void incrementAccessCountForFeature(const QString &featureKey) override;
@@ -181,6 +175,13 @@ public:
     QVDelayedCall &pendingSaveForTesting() { return *m_saveRequest; }
     QVDelayedCall &pendingResignActiveSaveForTesting() { return *m_resignActiveSaveRequest; }
     QVDelayedCall &pendingFeatureNotificationForTesting() { return *m_featureNotification; }
+
+signals:
+    // After an activation was counted.
+    void invocationCountDidChange();
+    // Once per event-loop turn in which features were counted, with the
+    // sorted distinct keys counted.
+    void featureAccessCountDidChange(const QStringList &featureKeys);
 
 private:
     QVZRHabitsStore(Clock clock, const QVariantMap &habits, const QVariantMap &shortcuts);

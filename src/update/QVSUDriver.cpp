@@ -229,7 +229,7 @@ void QVSUDriver::dialogFinishedWithChoice(QVSUChoice choice)
 void QVSUDriver::updateWindowWillOpen()
 {
     if (updateManager() && m_windowController)
-        updateManager()->postWillShowWindowNotification(m_windowController->window());
+        updateManager()->announceWindow(m_windowController->window());
 }
 
 void QVSUDriver::updateWindowWillClose()
@@ -915,7 +915,7 @@ void QVSUDriver::runAlert(const QVSUAlert &alert, std::function<void(int)> compl
     if (!icon.isNull())
         box->setIconPixmap(QPixmap::fromImage(icon));
     if (updateManager())
-        updateManager()->postWillShowAlertNotification(box.get());
+        updateManager()->announceAlert(box.get());
     if (m_sheetParent && m_sheetParent->isVisible()) {
         QVSystemAlert *sheet = box.release();
         sheet->beginSheetModalForWindow(m_sheetParent, [sheet, completion](int response) {

@@ -1,6 +1,5 @@
 #include "QVSUSoftwareUpdateManager.h"
 
-#include "QVNotificationCenter.h"
 #include "QVSUSchedule.h"
 #include "QVSUSoftwareUpdateReminder.h"
 #include "QVUserDefaults.h"
@@ -8,10 +7,6 @@
 #include <QApplication>
 #include <QIcon>
 #include <QWidget>
-
-const QString QVSUSoftwareUpdateManager::DidFinishNotification = QStringLiteral("QVSUUpdateManagerDidFinishNotification");
-const QString QVSUSoftwareUpdateManager::WillShowWindowNotification
-    = QStringLiteral("QVSUUpdateManagerWillShowWindowNotification");
 
 QVSUSoftwareUpdateManager::QVSUSoftwareUpdateManager(QVUserDefaults *defaults, QObject *parent)
     : QObject(parent)
@@ -64,7 +59,7 @@ void QVSUSoftwareUpdateManager::checkForUpdateInBackgroundIfNecessary()
     if (next && *next < QVSUSchedule::now())
         startCheck(false, nullptr);
     else
-        QVNotificationCenter::defaultCenter().post(DidFinishNotification, this);
+        emit finished();
 }
 
 void QVSUSoftwareUpdateManager::startCheck(bool interactively, QWidget *sheetParentWindow)
@@ -125,22 +120,6 @@ QImage QVSUSoftwareUpdateManager::softwareUpdateIcon() const
     return QApplication::windowIcon().pixmap(64, 64).toImage();
 }
 
-void QVSUSoftwareUpdateManager::postWillShowWindowNotification(QObject *window)
-{
-    QVariantMap userInfo;
-    if (window)
-        userInfo.insert(QStringLiteral("window"), QVariant::fromValue(window));
-    QVNotificationCenter::defaultCenter().post(WillShowWindowNotification, this, userInfo);
-}
-
-void QVSUSoftwareUpdateManager::postWillShowAlertNotification(QObject *alert)
-{
-    QVariantMap userInfo;
-    if (alert)
-        userInfo.insert(QStringLiteral("alert"), QVariant::fromValue(alert));
-    QVNotificationCenter::defaultCenter().post(WillShowWindowNotification, this, userInfo);
-}
-
 void QVSUSoftwareUpdateManager::driverDidTerminate(QVSUDriver *driver, QVSUTermination code)
 {
     if (driver != m_driver.get())
@@ -149,7 +128,7 @@ void QVSUSoftwareUpdateManager::driverDidTerminate(QVSUDriver *driver, QVSUTermi
     if (code == QVSUTerminationFailed && !driver->isRunningInteractively())
         m_schedule->noteUpdateCheckFailed();
     attachDriver(nullptr);
-    QVNotificationCenter::defaultCenter().post(DidFinishNotification, this);
+    emit finished();
 }
 
 void QVSUSoftwareUpdateFactory::install()

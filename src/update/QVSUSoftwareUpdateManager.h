@@ -1,10 +1,9 @@
 // The software update as the rest of the program talks to it: owns the check
 // schedule, polls it every five minutes while automatic checks are on,
-// starts one driver per check, mirrors the driver's activity and posts
-// "QVSUUpdateManagerDidFinishNotification" when a check ended (or a poll
-// found none due) and "QVSUUpdateManagerWillShowWindowNotification" before
-// an update window or alert appears. Made by the factory that this library
-// installs at start-up; main thread only.
+// starts one driver per check, mirrors the driver's activity and emits
+// finished() when a check ended (or a poll found none due) and
+// willShowWindow() before an update window or alert appears. Made by the
+// factory that this library installs at start-up; main thread only.
 #pragma once
 
 #include "QVSUDriver.h"
@@ -23,9 +22,6 @@ class QVSUSoftwareUpdateManager : public QObject, public QVSUUpdateManager, publ
 {
     Q_OBJECT
 public:
-    static const QString DidFinishNotification; // "QVSUUpdateManagerDidFinishNotification"
-    static const QString WillShowWindowNotification; // "QVSUUpdateManagerWillShowWindowNotification"
-
     // Makes the driver of a check; tests give drivers of their own.
     using DriverFactory = std::function<std::unique_ptr<QVSUDriver>(QVSUSoftwareUpdateManager *, const QUrl &)>;
 
@@ -57,8 +53,8 @@ public:
     bool isPolling() const { return m_timer.isActive(); }
 
     // For the driver: announce a window or an alert about to be shown.
-    void postWillShowWindowNotification(QObject *window);
-    void postWillShowAlertNotification(QObject *alert);
+    void announceWindow(QObject *window) { emit willShowWindow(window, false); }
+    void announceAlert(QObject *alert) { emit willShowWindow(alert, true); }
 
     // QVSUDriverDelegate
     void driverDidTerminate(QVSUDriver *driver, QVSUTermination code) override;
@@ -66,6 +62,10 @@ public:
 signals:
     void checkingForUpdateChanged(bool checking);
     void checkingForUpdateInteractivelyChanged(bool checking);
+    // A check ended, or a poll found none due.
+    void finished();
+    // An update window (isAlert false) or an alert is about to be shown.
+    void willShowWindow(QObject *window, bool isAlert);
 
 private:
     void reschedule();

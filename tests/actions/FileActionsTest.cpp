@@ -2,7 +2,6 @@
 // and New Folder with Selection without a text input to name the folder.
 #include "ActionsTestSupport.h"
 #include "QVFileOperationManager.h"
-#include "QVNotificationCenter.h"
 #include "QVZRFileActions.h"
 #include "QVZRItemFactories.h"
 
@@ -20,13 +19,15 @@ protected:
         root = QFileInfo(files.path()).canonicalFilePath();
         QDir().mkpath(path("Target"));
         previousSound = QVFileOperationManager::defaultManager().setSoundPlayer([] {});
-        observer = QVNotificationCenter::defaultCenter().addObserver(
-            QVFileOperation_DidCompleteNotification, nullptr,
-            [this](const QVNotification &notification) { completions.append(notification.userInfo); });
+        QObject::connect(&QVFileOperationManager::defaultManager(), &QVFileOperationManager::didComplete, &observer,
+                         [this](qint64 operation, const QStringList &sources, const QString &folder) {
+                             completions.append({{QStringLiteral("operation"), operation},
+                                                 {QStringLiteral("sourcePaths"), sources},
+                                                 {QStringLiteral("destinationFolder"), folder}});
+                         });
     }
     void TearDown() override
     {
-        QVNotificationCenter::defaultCenter().removeObserver(observer);
         QVFileOperationManager::defaultManager().setSoundPlayer(previousSound);
         ActionsTest::TearDown();
     }
@@ -40,8 +41,8 @@ protected:
     QTemporaryDir files;
     QString root;
     QVFileOperationManager::SoundPlayer previousSound;
-    QVNotificationCenter::Token observer;
     QList<QVariantMap> completions;
+    QObject observer;
 };
 
 TEST_F(FileActions, SixOperationsSelectedByTheirDigitInListOrder)

@@ -1,6 +1,5 @@
 #include "QVDelayedCall.h"
 #include "QVDesktopApplications.h"
-#include "QVNotificationCenter.h"
 #include "QVPropertyList.h"
 #include "QVTimestamp.h"
 #include "QVZRApplicationSupport.h"
@@ -21,20 +20,10 @@ protected:
         QFile::remove(QVZRApplicationSupportPath(QStringLiteral("Habits.plist")));
         QFile::remove(QVZRApplicationSupportPath(QStringLiteral("CustomShortcuts.plist")));
         store = load();
-        invocationObserver = QVNotificationCenter::defaultCenter().addObserver(
-            QVZRHabitsStore::InvocationCountDidChangeNotification, nullptr,
-            [this](const QVNotification &) { ++invocationNotifications; }, store.get());
-        featureObserver = QVNotificationCenter::defaultCenter().addObserver(
-            QVZRHabitsStore::FeatureAccessCountDidChangeNotification, nullptr,
-            [this](const QVNotification &notification) {
-                featureNotifications.append(notification.userInfo.value(QStringLiteral("featureKeys")).toStringList());
-            },
-            store.get());
-    }
-    void TearDown() override
-    {
-        QVNotificationCenter::defaultCenter().removeObserver(invocationObserver);
-        QVNotificationCenter::defaultCenter().removeObserver(featureObserver);
+        QObject::connect(store.get(), &QVZRHabitsStore::invocationCountDidChange,
+                         [this] { ++invocationNotifications; });
+        QObject::connect(store.get(), &QVZRHabitsStore::featureAccessCountDidChange,
+                         [this](const QStringList &keys) { featureNotifications.append(keys); });
     }
 
     std::shared_ptr<QVZRHabitsStore> load()
@@ -46,8 +35,6 @@ protected:
     // Noon local time, so that a few hours either way stay on the same day.
     QDateTime now = QDateTime(QDate(2026, 5, 4), QTime(12, 0)).toUTC();
     std::shared_ptr<QVZRHabitsStore> store;
-    QVNotificationCenter::Token invocationObserver = 0;
-    QVNotificationCenter::Token featureObserver = 0;
     int invocationNotifications = 0;
     QList<QStringList> featureNotifications;
 };

@@ -1,4 +1,3 @@
-#include "QVNotificationCenter.h"
 #include "QVSUSchedule.h"
 #include "QVSUSoftwareUpdateManager.h"
 #include "QVUserDefaults.h"
@@ -43,12 +42,9 @@ protected:
         ASSERT_TRUE(m_folder.isValid());
         m_defaults = std::make_unique<QVUserDefaults>(QStringLiteral("org.zinnor.update-test"), m_folder.path());
         QVSUSchedule::setClock([this] { return m_now; });
-        m_finishedToken = QVNotificationCenter::defaultCenter().addObserver(
-            QVSUSoftwareUpdateManager::DidFinishNotification, nullptr, [this](const QVNotification &) { ++m_finished; });
     }
     void TearDown() override
     {
-        QVNotificationCenter::defaultCenter().removeObserver(m_finishedToken);
         m_manager.reset();
         QVSUSchedule::setClock(nullptr);
         QVSUSchedule::setRandom(nullptr);
@@ -57,6 +53,7 @@ protected:
     QVSUSoftwareUpdateManager &makeManager(std::optional<QVSUTermination> endAtOnce = std::nullopt)
     {
         m_manager = std::make_unique<QVSUSoftwareUpdateManager>(m_defaults.get());
+        QObject::connect(m_manager.get(), &QVSUSoftwareUpdateManager::finished, [this] { ++m_finished; });
         m_manager->setDriverFactory([this, endAtOnce](QVSUSoftwareUpdateManager *manager, const QUrl &url) {
             auto driver = std::make_unique<FakeDriver>(manager, url);
             driver->endAtOnce = endAtOnce;
@@ -89,7 +86,6 @@ protected:
     FakeDriver *m_lastDriver = nullptr;
     int m_driversMade = 0;
     int m_finished = 0;
-    QVNotificationCenter::Token m_finishedToken = 0;
 };
 
 TEST_F(UpdateManager, ShortIntervalStillChecksTwiceADayAtMost)

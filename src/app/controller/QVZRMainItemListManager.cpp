@@ -59,15 +59,14 @@ QVZRMainItemListManager::QVZRMainItemListManager(QVZRItemListManagerDelegate *de
     , m_delegate(delegate ? delegate->weakDelegate() : std::weak_ptr<QVZRItemListManagerDelegate>())
     , m_showZinnorWindow([] { QVZRWindowManager::windowManager().showZinnorWindow(); })
 {
-    QVNotificationCenter &center = QVNotificationCenter::defaultCenter();
-    center.addObserver(QVZRItemListController::contentDidChangeNotification(), this,
-                       [this](const QVNotification &notification) {
-                           itemListControllerDidChange(notification.object, true);
-                       });
-    center.addObserver(QVZRItemListController::selectionDidChangeNotification(), this,
-                       [this](const QVNotification &notification) {
-                           itemListControllerDidChange(notification.object, false);
-                       });
+    for (QVZRItemListNavigator *navigator :
+         {m_sourceList.get(), m_targetList.get(), m_textInputOverlayList.get(), m_textInputResultList.get()}) {
+        const QVZRItemListController *controller = &navigator->itemListController();
+        connect(controller, &QVZRItemListController::contentDidChange, this,
+                [this, controller] { itemListControllerDidChange(controller, true); });
+        connect(controller, &QVZRItemListController::selectionDidChange, this,
+                [this, controller] { itemListControllerDidChange(controller, false); });
+    }
 }
 
 QVZRMainItemListManager::~QVZRMainItemListManager()
@@ -262,7 +261,7 @@ void QVZRMainItemListManager::setContent(const Content &content)
     QVZRItemListNavigator &focusedNow = focusedList();
     if (&focusedNow != focusedBefore && &focusedNow != &navigator) {
         // The list was emptied and another came to the front, whose own
-        // controller posted nothing.
+        // controller signalled nothing.
         recomputeSelectedItems();
         postFocusedContentDidChange();
     }

@@ -1,7 +1,6 @@
 #include "QVZRMainWindowManager.h"
 
 #include "QVEWMHWindowManager.h"
-#include "QVNotificationCenter.h"
 #include "QVProcess.h"
 #include "QVUserDefaults.h"
 #include "QVWindowEffects.h"
@@ -204,6 +203,13 @@ QVZRMainWindowManager *QVZRMainWindowManager::existingWindowManager()
     return sharedManager().get();
 }
 
+QVZRApplicationHidingAnnouncements &QVZRMainWindowManager::announcements()
+{
+    // Lives until the process ends, like every shared service.
+    static auto *announcements = new QVZRApplicationHidingAnnouncements;
+    return *announcements;
+}
+
 QVZRWindow *QVZRMainWindowManager::zinnorWindow() const
 {
     return m_window;
@@ -276,7 +282,7 @@ void QVZRMainWindowManager::hideZinnorWindowForDraggingSession()
 
 void QVZRMainWindowManager::hideZinnorApplication()
 {
-    QVNotificationCenter::defaultCenter().post(QStringLiteral("QVZRApplicationWillHideNotification"), this);
+    emit announcements().applicationWillHide();
     hideZinnorWindow();
     for (QWidget *widget : QApplication::topLevelWidgets()) {
         if (widget != m_window && widget->isVisible()) {

@@ -36,6 +36,17 @@ class QVZRWindow;
 class QVZRWindowDelegate;
 class QWidget;
 
+// Tells that the application is about to hide, whichever manager hides it:
+// the window's controller is made while its manager is, before that manager
+// is installed.
+class QVZRApplicationHidingAnnouncements : public QObject
+{
+    Q_OBJECT
+signals:
+    // Before the windows of the application hide.
+    void applicationWillHide();
+};
+
 class QVZRMainWindowManager : public QObject, public QVZRWindowManager
 {
     Q_OBJECT
@@ -75,6 +86,8 @@ public:
     // Takes the manager and its window down while the application still
     // exists: widgets must not outlive it into the exit handlers.
     static void uninstallWindowManager();
+    // Where the hiding of the application is told.
+    static QVZRApplicationHidingAnnouncements &announcements();
 
     QVZRWindow *zinnorWindow() const;
     QVZRWindowDelegate *zinnorWindowDelegate() const;

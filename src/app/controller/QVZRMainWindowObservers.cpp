@@ -27,6 +27,7 @@
 #include "QVZRLargeType.h"
 #include "QVZRMainItemListManager.h"
 #include "QVZRMainWindowController.h"
+#include "QVZRMainWindowManager.h"
 #include "QVZRMultipleSelectionItem.h"
 #include "QVZRRecentItems.h"
 #include "QVZRRecentItemsRule.h"
@@ -59,7 +60,6 @@ using QVZRControllerSettings::defaults;
 const QString kDidMount = QStringLiteral("QVWorkspaceDidMountNotification");
 const QString kDidUnmount = QStringLiteral("QVWorkspaceDidUnmountNotification");
 const QString kApplicationDidTerminate = QStringLiteral("QVZRApplicationDidTerminateNotification");
-const QString kApplicationWillHide = QStringLiteral("QVZRApplicationWillHideNotification");
 
 constexpr int speakDelayMilliseconds = 300;
 constexpr int lastSpokenMemoryMilliseconds = 1500;
@@ -198,20 +198,15 @@ QVZRMainWindowObservers::QVZRMainWindowObservers(QVZRMainWindowController &contr
                            if (notification.object == listObject)
                                focusedItemListContentDidChange();
                        });
-    center.addObserver(kApplicationWillHide, this, [this](const QVNotification &) { applicationWillHide(); });
+    connect(&QVZRMainWindowManager::announcements(), &QVZRApplicationHidingAnnouncements::applicationWillHide, this,
+            &QVZRMainWindowObservers::applicationWillHide);
     center.addObserver(kApplicationDidTerminate, this, [this](const QVNotification &) { applicationDidTerminate(); });
-    center.addObserver(QVFileOperation_DidCompleteNotification, this,
-                       [this](const QVNotification &notification) { fileOperationDidComplete(notification.userInfo); });
-    center.addObserver(QVFileBrowserServicesDidMoveToTrashNotification, this,
-                       [this](const QVNotification &notification) {
-                           fileBrowserServicesDidMoveToTrash(
-                               notification.userInfo.value(QStringLiteral("paths")).toStringList());
-                       });
-    center.addObserver(QVFileBrowserServicesDidUndoMoveToTrashNotification, this,
-                       [this](const QVNotification &notification) {
-                           fileBrowserServicesDidUndoMoveToTrash(
-                               notification.userInfo.value(QStringLiteral("paths")).toStringList());
-                       });
+    connect(&QVFileOperationManager::defaultManager(), &QVFileOperationManager::didComplete, this,
+            &QVZRMainWindowObservers::fileOperationDidComplete);
+    connect(&QVFileBrowserServices::sharedInstance(), &QVFileBrowserServices::didMoveToTrash, this,
+            &QVZRMainWindowObservers::fileBrowserServicesDidMoveToTrash);
+    connect(&QVFileBrowserServices::sharedInstance(), &QVFileBrowserServices::didUndoMoveToTrash, this,
+            &QVZRMainWindowObservers::fileBrowserServicesDidUndoMoveToTrash);
     for (const bool mounted : {true, false})
         center.addObserver(mounted ? kDidMount : kDidUnmount, this,
                            [this, mounted](const QVNotification &notification) {
@@ -222,24 +217,13 @@ QVZRMainWindowObservers::QVZRMainWindowObservers(QVZRMainWindowController &contr
         indexingCompleted(
             notification.userInfo.value(QStringLiteral("indexingRule")).value<std::shared_ptr<QVZRIndexingRule>>());
     });
-    center.addObserver(QVZRLargeType::didCloseNotification(), this,
-                       [this](const QVNotification &notification) { largeTypeDidClose(notification.userInfo); });
-    const void *windowObject = &m_controller.window();
-    center.addObserver(QVZRWindow::willHideNotification(), this,
-                       [this, windowObject](const QVNotification &notification) {
-                           if (notification.object == windowObject)
-                               windowWillHide();
-                       });
-    center.addObserver(QVZRWindow::didHideNotification(), this,
-                       [this, windowObject](const QVNotification &notification) {
-                           if (notification.object == windowObject)
-                               windowDidHide();
-                       });
-    center.addObserver(QVZRWindow::itemListDidCloseNotification(), this,
-                       [this, windowObject](const QVNotification &notification) {
-                           if (notification.object == windowObject)
-                               m_controller.resultList().itemListViewControllerDidHide();
-                       });
+    connect(&QVZRLargeType::announcements(), &QVZRLargeTypeAnnouncements::didClose, this,
+            &QVZRMainWindowObservers::largeTypeDidClose);
+    QVZRWindow *window = &m_controller.window();
+    connect(window, &QVZRWindow::willHide, this, &QVZRMainWindowObservers::windowWillHide);
+    connect(window, &QVZRWindow::didHide, this, &QVZRMainWindowObservers::windowDidHide);
+    connect(window, &QVZRWindow::itemListDidClose, this,
+            [this] { m_controller.resultList().itemListViewControllerDidHide(); });
 
     connect(&defaults(), &QVUserDefaults::valueChanged, this, [this](const QString &key) {
         if (key == QLatin1String("ShowAbbreviation")) {
@@ -258,8 +242,8 @@ QVZRMainWindowObservers::QVZRMainWindowObservers(QVZRMainWindowController &contr
         }
     });
 
-    center.addObserver(QVZRClipboardHistory::itemsDidChangeNotification(), this,
-                       [this](const QVNotification &) { clipboardHistoryItemsDidChange(); });
+    connect(&QVZRClipboardHistory::announcements(), &QVZRClipboardHistoryAnnouncements::itemsDidChange, this,
+            &QVZRMainWindowObservers::clipboardHistoryItemsDidChange);
     // The window shows the staged items as one while there are any.
     connect(&list(), &QVZRMainItemListManager::selectedItemsChanged, this, [this] {
         m_controller.window().setMultipleSelectionItem(list().numberOfStagedItems() > 0
@@ -434,12 +418,11 @@ void QVZRMainWindowObservers::windowDidResignKey(QWidget *newActiveWindow)
 // ----------------------------------------------------------------------
 // Files and volumes.
 
-void QVZRMainWindowObservers::fileOperationDidComplete(const QVariantMap &userInfo)
+void QVZRMainWindowObservers::fileOperationDidComplete(qint64 operation, const QStringList &sources,
+                                                       const QString &destination)
 {
-    if (userInfo.value(QStringLiteral("operation")).toLongLong() != 1)
+    if (operation != QVFileOperationMove)
         return;
-    const QStringList sources = userInfo.value(QStringLiteral("sourcePaths")).toStringList();
-    const QString destination = userInfo.value(QStringLiteral("destinationFolder")).toString();
     const std::shared_ptr<QVZRItem> selected = list().selectedSourceItem();
     bool changed = false;
     for (const QString &source : sources)

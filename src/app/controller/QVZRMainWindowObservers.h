@@ -36,7 +36,7 @@ public:
     void focusedItemListContentDidChange();
     void applicationWillHide();
     void applicationDidTerminate();
-    void fileOperationDidComplete(const QVariantMap &userInfo);
+    void fileOperationDidComplete(qint64 operation, const QStringList &sources, const QString &destination);
     void fileBrowserServicesDidMoveToTrash(const QStringList &paths);
     void fileBrowserServicesDidUndoMoveToTrash(const QStringList &paths);
     // A volume was mounted (or unmounted) at the path.

@@ -6,7 +6,6 @@
 #include "QVColor.h"
 #include "QVImage.h"
 #include "QVLocalization.h"
-#include "QVNotificationCenter.h"
 #include "QVSearchCharacters.h"
 #include "QVStringTransformations.h"
 #include "QVUserDefaults.h"
@@ -50,9 +49,6 @@ constexpr double stagedBadgeMargin = 8; // on each side of the staged-items badg
 constexpr double defocusedShareWhileFocusedNeedsRoom = 0.25; // of the width, in a two-part line
 constexpr int modifierRelayoutDelay = 50; // ms
 constexpr int accessibilityAnnouncementDelay = 200; // ms
-
-const QString kItemListWillOpen = QStringLiteral("QVZRItemListWillOpenNotification");
-const QString kItemListDidClose = QStringLiteral("QVZRItemListDidCloseNotification");
 
 using QVZRAppSettings::defaults;
 
@@ -115,16 +111,12 @@ QVZRInputAreaView::QVZRInputAreaView(QWidget *parent)
 
     // Set-up as the window's nib did it.
     m_showsAutohideOffIndication = !boolDefault(QStringLiteral("Autohide"), true);
-    QVNotificationCenter &center = QVNotificationCenter::defaultCenter();
-    center.addObserver(kItemListWillOpen, this, [this](const QVNotification &) { setIsItemListOpen(true); });
-    center.addObserver(kItemListDidClose, this, [this](const QVNotification &) { setIsItemListOpen(false); });
     defaults().observe(QStringLiteral("ShowTags"), this, [this] { invalidateLayoutOfTitleComponents(); });
     initMouseEvents();
 }
 
 QVZRInputAreaView::~QVZRInputAreaView()
 {
-    QVNotificationCenter::defaultCenter().removeObserver(this);
     if (m_textInputHandler && !m_didInvalidateTextInputHandler)
         m_textInputHandler->endTextInput();
 }

@@ -1,7 +1,5 @@
 #include "QVZRItemListController.h"
 
-#include "QVNotificationCenter.h"
-
 std::shared_ptr<QVZRItem> QVZRItemListController::selectedItem() const
 {
     if (m_indexOfSelectedItem < 0 || m_indexOfSelectedItem >= m_items.size())
@@ -31,7 +29,7 @@ void QVZRItemListController::setItems(const QVZRItemList &items, qint64 index)
 {
     m_items = items;
     storeSelectedIndex(index, false);
-    QVNotificationCenter::defaultCenter().post(contentDidChangeNotification(), this);
+    emit contentDidChange();
 }
 
 void QVZRItemListController::selectItemAtIndex(qint64 index, bool wrapAround)
@@ -39,7 +37,7 @@ void QVZRItemListController::selectItemAtIndex(qint64 index, bool wrapAround)
     if (index == m_indexOfSelectedItem)
         return;
     storeSelectedIndex(index, wrapAround);
-    QVNotificationCenter::defaultCenter().post(selectionDidChangeNotification(), this);
+    emit selectionDidChange();
 }
 
 void QVZRItemListController::replaceSelectedItemWithItems(const QVZRItemList &items)

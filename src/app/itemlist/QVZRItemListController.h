@@ -1,29 +1,21 @@
 // The model of one result list: its items in display order and the index of
 // the selected one, with the rules by which the selection moves, stops at the
 // ends or wraps around. Each list navigator of the item list manager (the
-// source, target and text-input lists) owns one and observes its two
-// notifications; the result list view shows the focused controller's items.
+// source, target and text-input lists) owns one and the manager follows its
+// two signals; the result list view shows the focused controller's items.
 // It knows nothing of views. Main thread only.
 #pragma once
 
 #include "QVZRItem.h"
 
+#include <QObject>
 #include <QString>
 #include <memory>
 
-class QVZRItemListController
+class QVZRItemListController : public QObject
 {
+    Q_OBJECT
 public:
-    // Posted with the controller as object.
-    static QString contentDidChangeNotification()
-    {
-        return QStringLiteral("QVZRItemListControllerContentDidChangeNotification");
-    }
-    static QString selectionDidChangeNotification()
-    {
-        return QStringLiteral("QVZRItemListControllerSelectionDidChangeNotification");
-    }
-
     // How the selection may move.
     enum SelectionBehavior : qint64 {
         // An item is always selected while the list is not empty.
@@ -35,7 +27,7 @@ public:
     };
 
     QVZRItemListController() = default;
-    virtual ~QVZRItemListController() = default;
+    ~QVZRItemListController() override = default;
 
     const QVZRItemList &items() const { return m_items; }
     qsizetype numberOfItems() const { return m_items.size(); }
@@ -43,15 +35,15 @@ public:
     // The selected item, null when nothing is selected.
     std::shared_ptr<QVZRItem> selectedItem() const;
 
-    // Setting the behaviour changes neither the index nor posts anything.
+    // Setting the behaviour changes neither the index nor signals anything.
     qint64 selectionBehavior() const { return m_selectionBehavior; }
     void setSelectionBehavior(qint64 behavior) { m_selectionBehavior = behavior; }
 
     // Stores the items, selects the index clamped without wrap-around, and
-    // posts the content notification (never the selection one).
+    // emits contentDidChange (never selectionDidChange).
     void setItems(const QVZRItemList &items, qint64 index);
     // Nothing when the index is the selected one; otherwise selects it by the
-    // clamping rule and posts the selection notification.
+    // clamping rule and emits selectionDidChange.
     void selectItemAtIndex(qint64 index, bool wrapAround);
     void selectItemAtIndex(qint64 index) { selectItemAtIndex(index, false); }
     void selectFirstItem() { selectItemAtIndex(0); }
@@ -72,8 +64,12 @@ public:
     // `count` items under the behaviour.
     static qint64 clampedIndex(qint64 index, bool wrapAround, qsizetype count, qint64 behavior);
 
+signals:
+    void contentDidChange();
+    void selectionDidChange();
+
 private:
-    // Applies the clamping rule and stores the index; posts nothing.
+    // Applies the clamping rule and stores the index; signals nothing.
     void storeSelectedIndex(qint64 index, bool wrapAround);
 
     QVZRItemList m_items;

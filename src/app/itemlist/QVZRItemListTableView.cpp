@@ -1,7 +1,6 @@
 #include "QVZRItemListTableView.h"
 
 #include "QVDelayedCall.h"
-#include "QVNotificationCenter.h"
 #include "QVZRItemListCell.h"
 #include "QVZRItemListModel.h"
 #include "QVZRItemListScroller.h"
@@ -59,14 +58,11 @@ QVZRItemListTableView::QVZRItemListTableView(QWidget *parent)
     m_redisplay = new QVDelayedCall(this);
     // Details that rules read in the background (the status of repositories)
     // show as soon as they are there.
-    QVNotificationCenter::defaultCenter().addObserver(QVZRRepositoryStatusDidChangeNotification, this,
-                                                      [this](const QVNotification &) { viewport()->update(); });
+    connect(&QVZRRepositoryStatusSource::announcements(), &QVZRRepositoryStatusAnnouncements::statusDidChange, this,
+            [this] { viewport()->update(); });
 }
 
-QVZRItemListTableView::~QVZRItemListTableView()
-{
-    QVNotificationCenter::defaultCenter().removeObserver(this);
-}
+QVZRItemListTableView::~QVZRItemListTableView() = default;
 
 void QVZRItemListTableView::setViewController(QVZRItemListViewController *controller)
 {

@@ -2,7 +2,6 @@
 
 #include "QVEventModifierFlags.h"
 #include "QVKeySynthesizer.h"
-#include "QVNotificationCenter.h"
 #include "QVPasteboard.h"
 #include "QVStringExtensions.h"
 #include "QVZRAppLogging.h"
@@ -194,8 +193,7 @@ void QVZRLargeTypeViewerWindow::closeWithReason(const QString &reason, const QKe
     }
     if (!m_context.isNull())
         userInfo.insert(QStringLiteral("context"), m_context);
-    QVNotificationCenter::defaultCenter().post(QVZRLargeType::didCloseNotification(), QVZRLargeType::classObject(),
-                                               userInfo);
+    emit QVZRLargeType::announcements().didClose(userInfo);
     m_context = QString();
 }
 

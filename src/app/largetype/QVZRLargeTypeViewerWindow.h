@@ -1,13 +1,13 @@
 // The Large Type panel: a frameless band across the main screen, black at
 // three quarters opacity, that shows a text in very large white letters
 // (QVZRLargeTypeView) and stays on top until the user presses a key, clicks,
-// copies the text or moves the focus elsewhere. Then it closes and posts
-// QVZRLargeType::didCloseNotification() with the text, the reason, the key and
-// the caller's context; the main window's controller may act on the key.
+// copies the text or moves the focus elsewhere. Then it closes and tells
+// QVZRLargeType::announcements() the text, the reason, the key and the
+// caller's context; the main window's controller may act on the key.
 //
 // One panel serves every request (QVZRLargeTypeDisplay keeps it); a request
 // while it is shown replaces text and context at once, and only the closing
-// of the last one is posted. The main screen is the one of the window that
+// of the last one is told. The main screen is the one of the window that
 // has the focus, else the primary screen. Main thread only.
 #pragma once
 
@@ -40,7 +40,7 @@ public:
     void showLargeTypeProperties(const QVariantMap &properties);
     // Places the view and the band on the main screen and brings them up.
     void presentContentOfSize(const QSizeF &size, const QString &context);
-    // Closes a shown panel and posts the notification; the key event (for
+    // Closes a shown panel and tells of it; the key event (for
     // "keyDown") gives the characters and modifiers.
     void closeWithReason(const QString &reason, const QKeyEvent *event);
     // Puts the text without its title on the clipboard, then closes ("copy").

@@ -112,6 +112,9 @@ QVZRWindow::QVZRWindow(QWidget *parent)
     m_backgroundView = new QVZRBackgroundView(this);
     m_inputAreaView = new QVZRInputAreaView(m_backgroundView);
     m_inputAreaView->setObjectName(QStringLiteral("InputArea"));
+    connect(this, &QVZRWindow::itemListWillOpen, m_inputAreaView, [this] { m_inputAreaView->setIsItemListOpen(true); });
+    connect(this, &QVZRWindow::itemListDidClose, m_inputAreaView,
+            [this] { m_inputAreaView->setIsItemListOpen(false); });
     m_leftHandle = new QVZRWindowResizeHandle(this, QVZRWindowGeometry::Edge::Left);
     m_rightHandle = new QVZRWindowResizeHandle(this, QVZRWindowGeometry::Edge::Right);
     connect(m_backgroundView, &QVZRBackgroundView::shapeDidChange, this, &QVZRWindow::updateWindowMask);
@@ -385,7 +388,7 @@ void QVZRWindow::openItemListAfterDelay(double delay)
 {
     m_delayedItemListOpening.stop();
     QVZRApplicationKeyUp::sharedInstance().setKeyUpInvocation(nullptr);
-    QVNotificationCenter::defaultCenter().post(itemListWillOpenNotification(), this);
+    emit itemListWillOpen();
     if (delay == 0) {
         openItemList();
     } else if (delay > 0) {
@@ -410,7 +413,7 @@ void QVZRWindow::openItemList()
     m_rightHandle->raise();
     m_backgroundView->invalidateCachedImage();
     updateWindowHeightAndDisplay(true);
-    QVNotificationCenter::defaultCenter().post(itemListDidOpenNotification(), this);
+    emit itemListDidOpen();
 }
 
 void QVZRWindow::closeItemList()
@@ -423,7 +426,7 @@ void QVZRWindow::closeItemList()
     table->setParent(nullptr);
     m_backgroundView->invalidateCachedImage();
     updateWindowHeightAndDisplay(true);
-    QVNotificationCenter::defaultCenter().post(itemListDidCloseNotification(), this);
+    emit itemListDidClose();
 }
 
 bool QVZRWindow::isItemListOpen() const
@@ -858,7 +861,7 @@ void QVZRWindow::applyHideDelay()
 
 void QVZRWindow::beginHiding()
 {
-    QVNotificationCenter::defaultCenter().post(willHideNotification(), this);
+    emit willHide();
     if (autohide())
         hideWithAnimation(autohideAnimation());
     m_hideDelay = 0;
@@ -894,7 +897,7 @@ void QVZRWindow::hideAndReset()
     detachTextInputHandler();
     setShowsAutoActivationIndication(false);
     setShowsInstantSendIndication(false);
-    QVNotificationCenter::defaultCenter().post(didHideNotification(), this);
+    emit didHide();
 }
 
 void QVZRWindow::slideToY(double y, double increment, std::function<void()> completion)

@@ -51,13 +51,6 @@ class QVZRWindow : public QWidget, private QVZRWindowAnimation::Host
 {
     Q_OBJECT
 public:
-    // Notification names, object: the window.
-    static QString itemListWillOpenNotification() { return QStringLiteral("QVZRItemListWillOpenNotification"); }
-    static QString itemListDidOpenNotification() { return QStringLiteral("QVZRItemListDidOpenNotification"); }
-    static QString itemListDidCloseNotification() { return QStringLiteral("QVZRItemListDidCloseNotification"); }
-    static QString willHideNotification() { return QStringLiteral("QVZRWindowWillOrderOutNotification"); }
-    static QString didHideNotification() { return QStringLiteral("QVZRWindowDidOrderOutNotification"); }
-
     // What the window asks of the desktop. Each has a default for this system.
     struct Environment
     {
@@ -234,6 +227,16 @@ public:
     void trackingMouseDragged(const QPointF &globalPosition, Qt::KeyboardModifiers modifiers);
     void trackingMouseUp();
     bool isTracking() const { return m_tracking.active; }
+
+signals:
+    // The list is asked to open (now, after a delay or at the next key up).
+    void itemListWillOpen();
+    void itemListDidOpen();
+    void itemListDidClose();
+    // Hiding begins (with autohide off the window then stays), and the window
+    // was hidden.
+    void willHide();
+    void didHide();
 
 protected:
     bool event(QEvent *event) override;

@@ -1,7 +1,6 @@
 #include "QVSmallControls.h"
 
 #include "QVEventExtensions.h"
-#include "QVNotificationCenter.h"
 #include "QVResponderChain.h"
 
 #include <QKeyEvent>
@@ -11,7 +10,7 @@
 void QVProgressIndicator::mousePressEvent(QMouseEvent *event)
 {
     QProgressBar::mousePressEvent(event);
-    QVNotificationCenter::defaultCenter().post(QVProgressIndicatorClickedNotification, this);
+    emit clicked();
 }
 
 QVZRClickActionTextField::QVZRClickActionTextField(const QString &text, QWidget *parent)

@@ -1,7 +1,6 @@
 // Controls of the index and settings windows that each change one event:
-// - QVProgressIndicator posts QVProgressIndicatorClickedNotification (the
-//   indicator as object) when clicked: the index window then shows what is
-//   being indexed;
+// - QVProgressIndicator emits clicked() when pressed: the index window then
+//   shows what is being indexed;
 // - QVZRClickActionTextField is a label that sends its action along the
 //   responder chain (QVResponderChain) on a press, and takes neither focus
 //   nor a selection;
@@ -19,13 +18,14 @@
 #include <QProgressBar>
 #include <QTextBrowser>
 
-inline const QString QVProgressIndicatorClickedNotification = QStringLiteral("QVProgressIndicatorClickedNotification");
-
 class QVProgressIndicator : public QProgressBar
 {
     Q_OBJECT
 public:
     using QProgressBar::QProgressBar;
+
+signals:
+    void clicked();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

@@ -1,7 +1,5 @@
 #include "QVQuickLookPreviewPanel.h"
 
-#include "QVNotificationCenter.h"
-
 QVQuickLookPreviewPanel::QVQuickLookPreviewPanel() = default;
 
 QVPreviewPanelWindow &QVQuickLookPreviewPanel::previewPanel() const
@@ -52,8 +50,7 @@ void QVQuickLookPreviewPanel::setURLs(const QList<QUrl> &urls, bool fullscreen)
 void QVQuickLookPreviewPanel::showAndActivate(bool fullscreen)
 {
     if (!isOpen())
-        QVNotificationCenter::defaultCenter().post(QString::fromLatin1(QVQuickLookPreviewPanelWillOpenNotification),
-                                                   this);
+        emit willOpen();
     previewPanel().present(fullscreen);
 }
 
@@ -69,19 +66,19 @@ void QVQuickLookPreviewPanel::endPreviewPanelControl(QVPreviewPanelWindow &panel
         return;
     m_panel->setDataSource(nullptr);
     m_urls.clear();
-    postPreviewPanelWillCloseNotification();
+    announceWillClose();
 }
 
-void QVQuickLookPreviewPanel::postPreviewPanelWillCloseNotification()
+void QVQuickLookPreviewPanel::announceWillClose()
 {
-    QVNotificationCenter::defaultCenter().post(QString::fromLatin1(QVQuickLookPreviewPanelWillCloseNotification), this);
+    emit willClose();
     if (m_delegate)
         m_delegate->previewPanelWillClose(*this);
 }
 
 void QVQuickLookPreviewPanel::windowWillClose()
 {
-    postPreviewPanelWillCloseNotification();
+    announceWillClose();
 }
 
 int QVQuickLookPreviewPanel::numberOfPreviewItems(QVPreviewPanelWindow &)

@@ -3,11 +3,9 @@
 // the URLs to preview, serves them to the preview window
 // (QVPreviewPanelWindow) while it controls it, passes questions about events
 // and zoom frames to its delegate, and announces when the panel opens and
-// closes: "QVQuickLookPreviewPanelWillOpenNotification" and
-// "QVQuickLookPreviewPanelWillCloseNotification" on the default notification
-// centre, with the shared panel as object. A closing panel is announced when
-// its window closes and again when control of it ends, so observers may hear
-// one closing twice.
+// closes (willOpen(), willClose()). A closing panel is announced when its
+// window closes and again when control of it ends, so observers may hear one
+// closing twice.
 //
 // Main thread only.
 #pragma once
@@ -41,9 +39,6 @@ public:
     }
     virtual void previewPanelWillClose(QVQuickLookPreviewPanel &) { }
 };
-
-inline constexpr char QVQuickLookPreviewPanelWillOpenNotification[] = "QVQuickLookPreviewPanelWillOpenNotification";
-inline constexpr char QVQuickLookPreviewPanelWillCloseNotification[] = "QVQuickLookPreviewPanelWillCloseNotification";
 
 class QVQuickLookPreviewPanel : public QObject,
                                 public QVShared<QVQuickLookPreviewPanel>,
@@ -87,13 +82,17 @@ public:
     // The delegate's frame for the URL; an empty rectangle without one.
     QRect sourceFrameOnScreenForPreviewItem(QVPreviewPanelWindow &panel, const QUrl &item) override;
 
+signals:
+    void willOpen();
+    void willClose();
+
 protected:
     QVQuickLookPreviewPanel();
     friend class QVShared<QVQuickLookPreviewPanel>;
 
 private:
     void showAndActivate(bool fullscreen);
-    void postPreviewPanelWillCloseNotification();
+    void announceWillClose();
     void windowWillClose();
 
     mutable QVPreviewPanelWindow *m_panel = nullptr;

@@ -10,11 +10,26 @@
 
 #include <QDebug>
 #include <QLoggingCategory>
+#include <QObject>
 #include <QString>
 #include <QVariantMap>
 #include <memory>
 
 class QWidget;
+
+// Tells of each closing of whichever panel is installed, so that an observer
+// made before the panel, or kept while it is replaced, hears it.
+class QVZRLargeTypeAnnouncements : public QObject
+{
+    Q_OBJECT
+signals:
+    // The panel closed. userInfo: "string" (the text without its title),
+    // "reason" ("keyDown", "mouseDown", "resignKeyWindow" or "copy"), for
+    // "keyDown" "characters" (when the key has any) and "modifierFlags" (the
+    // key's Qt::KeyboardModifiers as an unsigned number), and "context" when
+    // the request had one.
+    void didClose(const QVariantMap &userInfo);
+};
 
 class QVZRLargeType
 {
@@ -29,17 +44,12 @@ public:
     // The caller's context (a string), handed back when the panel closes.
     static QString contextKey() { return QStringLiteral("context"); }
 
-    // Posted when the panel closes, with this object (classObject()) and the
-    // user info: "string" (the text without its title), "reason" ("keyDown",
-    // "mouseDown", "resignKeyWindow" or "copy"), for "keyDown" "characters"
-    // (when the key has any) and "modifierFlags" (the key's
-    // Qt::KeyboardModifiers as an unsigned number), and "context" when the
-    // request had one.
-    static QString didCloseNotification() { return QStringLiteral("QVZRLargeTypeDidCloseNotification"); }
-    static const void *classObject()
+    // Where the panel's closing is told.
+    static QVZRLargeTypeAnnouncements &announcements()
     {
-        static const char object = 0;
-        return &object;
+        // Lives until the process ends, like the installed panel.
+        static auto *announcements = new QVZRLargeTypeAnnouncements;
+        return *announcements;
     }
 
     // An attributed text is a map: the text under attributedTextKey() and its

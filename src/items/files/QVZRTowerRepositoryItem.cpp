@@ -7,6 +7,13 @@
 #include "QVStringFormat.h"
 #include "QVZRItemsLogging.h"
 
+QVZRRepositoryStatusAnnouncements &QVZRRepositoryStatusSource::announcements()
+{
+    // Lives until the process ends, like every shared service.
+    static auto *announcements = new QVZRRepositoryStatusAnnouncements;
+    return *announcements;
+}
+
 std::shared_ptr<QVZRTowerRepositoryItem>
 QVZRTowerRepositoryItem::repositoryItem(const std::shared_ptr<QVZRObject> &parent, const QString &path,
                                         const QString &name)

@@ -3,17 +3,15 @@
 // the working tree has ("2 changes") and how far its branch is ahead of and
 // behind its upstream ("3 / ‒"), and that opens in the git client. The
 // status comes from the item's rule, which reads the repositories away from
-// the main thread: until it is there the row shows none, and the rule posts
-// QVZRRepositoryStatusDidChangeNotification when it arrives.
+// the main thread: until it is there the row shows none, and the rule says
+// through QVZRRepositoryStatusSource::announcements() when it arrives.
 #pragma once
 
 #include "QVZRAttributedPathItem.h"
 
 #include <QDateTime>
+#include <QObject>
 #include <optional>
-
-inline const QString QVZRRepositoryStatusDidChangeNotification
-    = QStringLiteral("QVZRRepositoryStatusDidChangeNotification");
 
 // The status of one repository.
 struct QVZRTowerRepositoryInfo
@@ -27,12 +25,25 @@ struct QVZRTowerRepositoryInfo
     double lastOpened = 0;
 };
 
+class QVZRRepositoryStatusSource;
+
+// One object for every source of statuses, so that a view made before a rule,
+// or kept while a rule is replaced, still hears of each status read.
+class QVZRRepositoryStatusAnnouncements : public QObject
+{
+    Q_OBJECT
+signals:
+    // A source has read the status of its repositories (main thread).
+    void statusDidChange(QVZRRepositoryStatusSource *source);
+};
+
 // What a repository item asks its rule for; the rule of the repositories
 // gives it.
 class QVZRRepositoryStatusSource
 {
 public:
     virtual ~QVZRRepositoryStatusSource() = default;
+    static QVZRRepositoryStatusAnnouncements &announcements();
     // The status, or nothing while it is read or when the repository cannot
     // be read (main thread).
     virtual std::optional<QVZRTowerRepositoryInfo> infoForRepositoryAtPath(const QString &path) = 0;

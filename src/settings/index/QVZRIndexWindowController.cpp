@@ -396,19 +396,17 @@ void QVZRIndexWindowController::windowDidLoad()
     });
     // Spins while a selected rule is being scanned or queued; a click shows
     // the indexing progress window.
-    m_progressIndicator = new QVProgressIndicator(inspectorView);
+    auto *progressIndicator = new QVProgressIndicator(inspectorView);
+    m_progressIndicator = progressIndicator;
     m_progressIndicator->setObjectName(QStringLiteral("indexingProgressIndicator"));
     m_progressIndicator->setTextVisible(false);
     m_progressIndicator->setRange(0, 1);
     m_progressIndicator->setFixedSize(48, 12);
     m_progressIndicator->hide();
-    QVNotificationCenter::defaultCenter().addObserver(
-        QVProgressIndicatorClickedNotification, this,
-        [this](const QVNotification &) {
-            if (m_indexingIsInProgress)
-                QVZRIndexingCenter::defaultCenter().showProgressWindow(true);
-        },
-        m_progressIndicator);
+    connect(progressIndicator, &QVProgressIndicator::clicked, this, [this] {
+        if (m_indexingIsInProgress)
+            QVZRIndexingCenter::defaultCenter().showProgressWindow(true);
+    });
     m_summary = new QLabel(inspectorView);
     m_summary->setObjectName(QStringLiteral("summaryTextField"));
     m_summary->setAlignment(Qt::AlignCenter);

@@ -4,7 +4,6 @@
 #include "QVAppearance.h"
 #include "QVApplicationLists.h"
 #include "QVCacheManager.h"
-#include "QVNotificationCenter.h"
 #include "QVZRHabitsStore.h"
 #include "QVZRHelpManager.h"
 #include "QVZRTooltipMatrix.h"
@@ -223,13 +222,11 @@ ZRStatisticsWindowController::ZRStatisticsWindowController(QVZRHabitsStore &stor
 
     buildPages();
 
-    auto &center = QVNotificationCenter::defaultCenter();
-    center.addObserver(QVZRHabitsStore::FeatureAccessCountDidChangeNotification, this, [this](const QVNotification &) {
+    connect(&store, &QVZRHabitsStore::featureAccessCountDidChange, this, [this] {
         updateFeatureList();
         updatePowers();
     });
-    center.addObserver(QVZRHabitsStore::InvocationCountDidChangeNotification, this,
-                       [this](const QVNotification &) { updateInvocations(); });
+    connect(&store, &QVZRHabitsStore::invocationCountDidChange, this, [this] { updateInvocations(); });
 
     updateFeatureList();
     updatePowers();
@@ -238,10 +235,7 @@ ZRStatisticsWindowController::ZRStatisticsWindowController(QVZRHabitsStore &stor
     switchToPage(0, false);
 }
 
-ZRStatisticsWindowController::~ZRStatisticsWindowController()
-{
-    QVNotificationCenter::defaultCenter().removeObserver(this);
-}
+ZRStatisticsWindowController::~ZRStatisticsWindowController() = default;
 
 void ZRStatisticsWindowController::buildPages()
 {

@@ -6,11 +6,10 @@
 #include "QVEventModifierFlags.h"
 #include "QVFile.h"
 #include "QVFileManagerExtensions.h"
-#include "QVFolderDescriptors.h"
 #include "QVFileSystemNames.h"
+#include "QVFolderDescriptors.h"
 #include "QVLocalization.h"
 #include "QVModalAlert.h"
-#include "QVNotificationCenter.h"
 #include "QVPathExtensions.h"
 #include "QVProcess.h"
 #include "QVSystemLogging.h"
@@ -455,10 +454,7 @@ bool QVFileOperationManager::checkExistingItems(QStringList &sources, const QStr
 
 void QVFileOperationManager::postCompletion(qint64 operation, const QStringList &sources, const QString &folder)
 {
-    QVNotificationCenter::defaultCenter().post(QVFileOperation_DidCompleteNotification, this,
-                                               {{QStringLiteral("operation"), operation},
-                                                {QStringLiteral("sourcePaths"), sources},
-                                                {QStringLiteral("destinationFolder"), folder}});
+    emit didComplete(operation, sources, folder);
 }
 
 // ---------------------------------------------------------------------------
@@ -497,7 +493,7 @@ bool QVFileOperationManager::startBackgroundOperation(bool isMove, const QString
 }
 
 // A failed item leaves its batch without being listed, so the others still
-// end in one notification; a batch in which nothing was done posts nothing.
+// end in one didComplete; a batch in which nothing was done emits nothing.
 void QVFileOperationManager::backgroundOperationDidEnd(bool isMove, const QString &source, const QString &folder,
                                                        const QVError &error, const MoveCompletion &completion)
 {

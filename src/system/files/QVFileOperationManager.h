@@ -37,14 +37,6 @@
 #include <functional>
 #include <optional>
 
-// Posted when an operation is done. Object: the manager. userInfo:
-// "operation" (qint64), "sourcePaths" (QStringList of the sources done) and
-// "destinationFolder" (the resolved destination folder). Links and aliases
-// post it when performFileOperation() returns; moves and copies once every
-// item sent to the same folder while earlier ones still ran has ended.
-inline const QString QVFileOperation_DidCompleteNotification
-    = QStringLiteral("QVFileOperation_DidCompleteNotification");
-
 // The file operations; any other value is no operation.
 enum QVFileOperation : qint64 {
     QVFileOperationNone = 0,
@@ -99,7 +91,7 @@ public:
     // A move whose outcome the caller tells the user: the completion gets the
     // source's error (none on success) when the move has ended; the manager
     // shows no alert for it and plays no sound for a batch of such moves
-    // alone. The completion notification is posted as for any move.
+    // alone. didComplete is emitted as for any move.
     using MoveCompletion = std::function<void(const QVError &error)>;
     bool move(const QString &source, const QString &target, MoveCompletion completion);
     // The sound of finished work (the completion sound, or the player set
@@ -130,6 +122,13 @@ public:
     // restores renameat(2).
     using RenameFunction = std::function<int(const QByteArray &from, const QByteArray &to)>;
     static void setRenameForTesting(RenameFunction rename);
+
+signals:
+    // An operation is done: the operation, the sources done and the resolved
+    // destination folder. Links and aliases emit it when
+    // performFileOperation() returns; moves and copies once every item sent
+    // to the same folder while earlier ones still ran has ended.
+    void didComplete(qint64 operation, const QStringList &sourcePaths, const QString &destinationFolder);
 
 private:
     QVFileOperationManager();

@@ -1,7 +1,6 @@
 #include "QVZRSystemStatusBar.h"
 
 #include "QVDelayedCall.h"
-#include "QVNotificationCenter.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -113,5 +112,4 @@ void QVZRSystemStatusBar::updateScreensWithVisibleSystemStatusBar()
     for (QScreen *screen : layout.screens)
         m_screens.append(screen);
     emit screensWithVisibleSystemStatusBarChanged();
-    QVNotificationCenter::defaultCenter().post(QVZRSystemStatusBarScreensDidChangeNotification, this);
 }

@@ -14,8 +14,7 @@
 // once when the window manager's lists, the active window, the work area or
 // the current desktop change, and 0.5 s after the screens change (attached,
 // removed, moved, resized). Observers hear of real changes only, through
-// screensWithVisibleSystemStatusBarChanged() and the notification
-// QVZRSystemStatusBarScreensDidChangeNotification (object: the instance).
+// screensWithVisibleSystemStatusBarChanged().
 // Without an X11 display no screen shows the bar.
 //
 // Main thread only: make the shared instance there.
@@ -31,9 +30,6 @@
 
 class QScreen;
 class QVDelayedCall;
-
-inline const QString QVZRSystemStatusBarScreensDidChangeNotification
-    = QStringLiteral("QVZRSystemStatusBarScreensDidChangeNotification");
 
 class QVZRSystemStatusBar : public QObject, public QVShared<QVZRSystemStatusBar>
 {

@@ -5,13 +5,12 @@
 #include "QVDesktopApplications.h"
 #include "QVDesktopEntry.h"
 #include "QVDispatchQueue.h"
-#include "QVFileWell.h"
 #include "QVFileManagerExtensions.h"
+#include "QVFileWell.h"
 #include "QVInterApplicationServices.h"
 #include "QVKeySynthesizer.h"
 #include "QVLocalization.h"
 #include "QVModalAlert.h"
-#include "QVNotificationCenter.h"
 #include "QVPasteboard.h"
 #include "QVPathExtensions.h"
 #include "QVProcess.h"
@@ -289,8 +288,7 @@ QStringList QVFileBrowserServices::moveToTrash(const QStringList &paths)
         }
     }
     if (!moved.isEmpty())
-        QVNotificationCenter::defaultCenter().post(QVFileBrowserServicesDidMoveToTrashNotification, this,
-                                                   {{QStringLiteral("paths"), moved}});
+        emit didMoveToTrash(moved);
     return moved;
 }
 
@@ -310,8 +308,7 @@ QStringList QVFileBrowserServices::undoMoveToTrash(const QMap<QString, QString> 
         restored.append(former);
     }
     if (!restored.isEmpty())
-        QVNotificationCenter::defaultCenter().post(QVFileBrowserServicesDidUndoMoveToTrashNotification, this,
-                                                   {{QStringLiteral("paths"), restored}});
+        emit didUndoMoveToTrash(restored);
     return restored;
 }
 

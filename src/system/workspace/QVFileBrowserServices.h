@@ -29,14 +29,6 @@
 #include <functional>
 #include <optional>
 
-// Posted after items were moved to the trash (userInfo "paths": the items
-// that were moved) and after an undo brought items back ("paths": the
-// restored items); object: the shared instance.
-inline const QString QVFileBrowserServicesDidMoveToTrashNotification
-    = QStringLiteral("QVFileBrowserServicesDidMoveToTrashNotification");
-inline const QString QVFileBrowserServicesDidUndoMoveToTrashNotification
-    = QStringLiteral("QVFileBrowserServicesDidUndoMoveToTrashNotification");
-
 class QVFileBrowserServices : public QObject
 {
     Q_OBJECT
@@ -110,6 +102,12 @@ public:
 
     // The bus that the file manager is asked on (tests use a private one).
     static void setBusForTesting(std::optional<QDBusConnection> bus);
+
+signals:
+    // After items were moved to the trash (the items that were moved), and
+    // after an undo brought items back (the restored items).
+    void didMoveToTrash(const QStringList &paths);
+    void didUndoMoveToTrash(const QStringList &paths);
 
 private:
     QVFileBrowserServices();

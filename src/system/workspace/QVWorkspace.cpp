@@ -8,7 +8,6 @@
 #include "QVFileSystemNames.h"
 #include "QVLocalization.h"
 #include "QVModalAlert.h"
-#include "QVNotificationCenter.h"
 #include "QVPathExtensions.h"
 #include "QVProcess.h"
 #include "QVRecentDocumentsManager.h"
@@ -406,12 +405,7 @@ bool QVWorkspace::openURLs(const QList<QUrl> &urls, const QString &application, 
         *launchedApplicationURL = launchedURL;
 
     if (status == StatusOK) {
-        QVariantList opened;
-        for (const QUrl &url : urls)
-            opened.append(url);
-        QVNotificationCenter::defaultCenter().post(
-            QVWorkspaceDidOpenURLsNotification, this,
-            {{QStringLiteral("URLs"), opened}, {QStringLiteral("application"), launchedURL}});
+        emit didOpenURLs(urls, launchedURL);
         return true;
     }
     const QUrl &last = urls.last();

@@ -27,11 +27,6 @@
 #include <QStringList>
 #include <QUrl>
 
-// Posted after URLs were opened; object: the shared workspace; userInfo
-// "URLs" (QList<QUrl> as a QVariantList of QUrl) and "application" (the file
-// URL of the application that opened them).
-inline const QString QVWorkspaceDidOpenURLsNotification = QStringLiteral("QVWorkspaceDidOpenURLsNotification");
-
 class QVWorkspace : public QObject
 {
     Q_OBJECT
@@ -89,6 +84,11 @@ public:
     // Bundle identifiers of archive tools that unpack next to the archive:
     // their archive is revealed in the file manager after opening.
     static QStringList archiveUtilityIdentifiers();
+
+signals:
+    // After URLs were opened, with the file URL of the application that
+    // opened them.
+    void didOpenURLs(const QList<QUrl> &urls, const QUrl &application);
 
 private:
     QVWorkspace();

@@ -7,7 +7,6 @@
 #include "QVHotKey.h"
 #include "QVKeyCodes.h"
 #include "QVKeyboardShortcut.h"
-#include "QVNotificationCenter.h"
 #include "QVZRAbbreviationSearch.h"
 #include "QVZRBrowsingCommands.h"
 #include "QVZRClipboardHistory.h"
@@ -374,7 +373,7 @@ TEST_F(Browsing, ClipboardHistoryStartsAtTheLastChosenEntryAndFollowsChanges)
 
     // A new entry arrives while the history is listed.
     m_history->entries.prepend(makeItem(QStringLiteral("E0")));
-    QVNotificationCenter::defaultCenter().post(QVZRClipboardHistory::itemsDidChangeNotification(), m_history.get());
+    emit QVZRClipboardHistory::announcements().itemsDidChange(m_history.get());
     EXPECT_EQ(namesOf(list().items()).first(), QStringLiteral("E0"));
 
     // From its hot key: no subsearch, and releasing the modifiers pastes.

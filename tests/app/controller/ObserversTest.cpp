@@ -18,6 +18,7 @@
 #include "QVZRLargeType.h"
 #include "QVZRLargeTypeDisplay.h"
 #include "QVZRLargeTypeViewerWindow.h"
+#include "QVZRMainWindowManager.h"
 #include "QVZRRecentItems.h"
 #include "QVZRTextInputHandler.h"
 #include "TestSupport.h"
@@ -40,12 +41,11 @@ protected:
                         const QString &context = QStringLiteral("Calculator"),
                         const QString &reason = QStringLiteral("keyDown"))
     {
-        QVNotificationCenter::defaultCenter().post(QVZRLargeType::didCloseNotification(), QVZRLargeType::classObject(),
-                                                   {{QStringLiteral("string"), QStringLiteral("42")},
-                                                    {QStringLiteral("characters"), characters},
-                                                    {QStringLiteral("modifierFlags"), modifierFlags},
-                                                    {QStringLiteral("context"), context},
-                                                    {QStringLiteral("reason"), reason}});
+        emit QVZRLargeType::announcements().didClose({{QStringLiteral("string"), QStringLiteral("42")},
+                                                      {QStringLiteral("characters"), characters},
+                                                      {QStringLiteral("modifierFlags"), modifierFlags},
+                                                      {QStringLiteral("context"), context},
+                                                      {QStringLiteral("reason"), reason}});
     }
     QStringList mountPaths(const QVZRItemList &items) const
     {
@@ -66,6 +66,17 @@ public:
 };
 
 } // namespace
+
+// The controller is made while its window manager is, before any manager is
+// installed; it hears the hiding of the application all the same.
+TEST_F(Observers, HidingTheApplicationClosesTheListAndLeavesItsMode)
+{
+    show(makeItems(QStringLiteral("I"), 2), 0, QVZRMainItemListManager::ClipboardHistoryMode);
+    ASSERT_TRUE(controller().isItemListOpen());
+    emit QVZRMainWindowManager::announcements().applicationWillHide();
+    EXPECT_FALSE(controller().isItemListOpen());
+    EXPECT_EQ(list().itemListMode(), QVZRMainItemListManager::DefaultMode);
+}
 
 TEST_F(Observers, FocusLostToAnotherApplicationResetsTheListAndRecordsStagedItems)
 {
@@ -248,8 +259,7 @@ TEST_F(Observers, UndoneTrashingShowsTheFilesStaged)
         ASSERT_TRUE(QVTest::writeFile(paths.last()));
     }
     show({makeItem(QStringLiteral("Other"))});
-    QVNotificationCenter::defaultCenter().post(QVFileBrowserServicesDidUndoMoveToTrashNotification, nullptr,
-                                               {{QStringLiteral("paths"), paths.mid(0, 3)}});
+    emit QVFileBrowserServices::sharedInstance().didUndoMoveToTrash(paths.mid(0, 3));
     QStringList staged;
     for (const std::shared_ptr<QVZRItem> &item : list().stagedItems())
         staged.append(item->path());
@@ -268,8 +278,7 @@ TEST_F(Observers, TrashedFilesLeaveTheList)
     const QVZRItemList items = QVZRItemFactories::itemsWithPaths({a, b});
     show(items);
     list().stageItem(items.at(1));
-    QVNotificationCenter::defaultCenter().post(QVFileBrowserServicesDidMoveToTrashNotification, nullptr,
-                                               {{QStringLiteral("paths"), QStringList{b}}});
+    emit QVFileBrowserServices::sharedInstance().didMoveToTrash({b});
     EXPECT_EQ(mountPaths(list().items()), QStringList{a});
     EXPECT_EQ(list().numberOfStagedItems(), 0);
 }

@@ -67,6 +67,18 @@ TEST_F(WindowManager, ShowsTheWindowKeyAndInFront)
     EXPECT_EQ(m_activationTimes.size(), 1);
 }
 
+TEST_F(WindowManager, HidingTheApplicationTellsOfItWhileTheWindowIsStillShown)
+{
+    m_manager->showZinnorWindow();
+    ASSERT_TRUE(windowVisible());
+    QList<bool> visibleWhenTold;
+    QObject observer;
+    QObject::connect(&QVZRMainWindowManager::announcements(), &QVZRApplicationHidingAnnouncements::applicationWillHide,
+                     &observer, [&] { visibleWhenTold.append(windowVisible()); });
+    m_manager->hideZinnorApplication();
+    EXPECT_EQ(visibleWhenTold, QList<bool>{true});
+}
+
 TEST_F(WindowManager, ModalDialogKeepsTheWindowHidden)
 {
     QWidget dialog;

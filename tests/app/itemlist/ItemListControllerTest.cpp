@@ -1,4 +1,3 @@
-#include "QVNotificationCenter.h"
 #include "QVZRItemListController.h"
 
 #include <QObject>
@@ -14,18 +13,13 @@ QVZRItemList makeItems(int count)
     return items;
 }
 
-// Counts the controller's notifications while it lives.
+// Counts the controller's signals while it lives.
 struct NotificationCounter
 {
     explicit NotificationCounter(const QVZRItemListController *controller)
     {
-        auto &center = QVNotificationCenter::defaultCenter();
-        center.addObserver(
-            QVZRItemListController::selectionDidChangeNotification(), &context,
-            [this](const QVNotification &) { ++selection; }, controller);
-        center.addObserver(
-            QVZRItemListController::contentDidChangeNotification(), &context,
-            [this](const QVNotification &) { ++content; }, controller);
+        QObject::connect(controller, &QVZRItemListController::selectionDidChange, &context, [this] { ++selection; });
+        QObject::connect(controller, &QVZRItemListController::contentDidChange, &context, [this] { ++content; });
     }
     QObject context;
     int selection = 0;

@@ -1,6 +1,8 @@
 #include "ItemListTestSupport.h"
 
+#include "QVDelayedCall.h"
 #include "QVZRMultipleSelectionItem.h"
+#include "QVZRTowerRepositoryItem.h"
 #include "QVZRWindowManager.h"
 
 #include <QMimeData>
@@ -12,6 +14,29 @@ class DragHideCountingWindowManager : public QVZRWindowManager
 public:
     int hides = 0;
     void hideZinnorWindowForDraggingSession() override { ++hides; }
+};
+
+// A source of repository statuses made after the list, as a rule is.
+class LaterStatusSource : public QVZRRepositoryStatusSource
+{
+public:
+    std::optional<QVZRTowerRepositoryInfo> infoForRepositoryAtPath(const QString &) override { return std::nullopt; }
+};
+
+// Counts the paints of a widget.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
 };
 
 } // namespace
@@ -225,4 +250,20 @@ TEST_F(ItemListTable, AShorterListKeepsTheSelectedRowInView)
     QCoreApplication::processEvents();
     EXPECT_TRUE(visible(9));
     EXPECT_TRUE(table()->viewport()->rect().contains(table()->rectOfRow(9).toAlignedRect()));
+}
+
+// Statuses that a rule reads in the background show as soon as they are
+// there, from rules made (or made again) after the list.
+TEST_F(ItemListTable, RedrawsWhenALaterSourceReadsItsStatuses)
+{
+    fill(3);
+    PaintCounter counter(table()->viewport());
+    // The redisplay that follows the reload is drawn before the status comes.
+    for (const QVDelayedCall *call : table()->findChildren<QVDelayedCall *>())
+        ASSERT_TRUE(QVTest::waitUntil([call] { return !call->isPending(); }));
+    QCoreApplication::processEvents();
+    counter.paints = 0;
+    LaterStatusSource source;
+    emit QVZRRepositoryStatusSource::announcements().statusDidChange(&source);
+    EXPECT_TRUE(QVTest::waitUntil([&] { return counter.paints > 0; }));
 }

@@ -2,7 +2,6 @@
 // the panel's place on the screen, and how it closes and what it tells.
 #include "QVEventModifierFlags.h"
 #include "QVKeySynthesizer.h"
-#include "QVNotificationCenter.h"
 #include "QVUserDefaults.h"
 #include "QVZRLargeTypeDisplay.h"
 #include "QVZRLargeTypeView.h"
@@ -215,16 +214,11 @@ protected:
             return QVZRLargeTypeViewerWindow::Screen{.frame = m_screen.value_or(*m_frame), .visibleFrame = *m_frame};
         });
         m_previousBeep = QVSetBeepHandler([this] { ++m_beeps; });
-        QVNotificationCenter::defaultCenter().addObserver(
-            QVZRLargeType::didCloseNotification(), &m_context,
-            [this](const QVNotification &notification) {
-                EXPECT_EQ(notification.object, QVZRLargeType::classObject());
-                m_notifications.append(notification.userInfo);
-            });
+        QObject::connect(&QVZRLargeType::announcements(), &QVZRLargeTypeAnnouncements::didClose, &m_context,
+                         [this](const QVariantMap &userInfo) { m_notifications.append(userInfo); });
     }
     void TearDown() override
     {
-        QVNotificationCenter::defaultCenter().removeObserver(&m_context);
         QVSetBeepHandler(m_previousBeep);
         QVZRLargeTypeViewerWindow::setMainScreenSource(nullptr);
     }

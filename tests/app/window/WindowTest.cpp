@@ -18,18 +18,24 @@ namespace {
 
 using Edge = QVZRWindowGeometry::Edge;
 
-// Counts the window's notifications by name.
+// Records the window's signals by name, and the program's notifications.
 class NotificationLog
 {
 public:
-    NotificationLog()
+    explicit NotificationLog(QVZRWindow &window)
     {
         QVNotificationCenter::defaultCenter().addObserver(QString(), &m_context, [this](const QVNotification &n) {
             if (n.name.startsWith(QLatin1String("QVZR")))
                 names.append(n.name);
         });
+        const auto record = [this](const char *name) { return [this, name] { names.append(QLatin1String(name)); }; };
+        QObject::connect(&window, &QVZRWindow::itemListWillOpen, &m_context, record("itemListWillOpen"));
+        QObject::connect(&window, &QVZRWindow::itemListDidOpen, &m_context, record("itemListDidOpen"));
+        QObject::connect(&window, &QVZRWindow::itemListDidClose, &m_context, record("itemListDidClose"));
+        QObject::connect(&window, &QVZRWindow::willHide, &m_context, record("willHide"));
+        QObject::connect(&window, &QVZRWindow::didHide, &m_context, record("didHide"));
     }
-    int count(const QString &name) const { return int(names.count(name)); }
+    int count(const char *name) const { return int(names.count(QLatin1String(name))); }
     QStringList names;
 
 private:
@@ -128,19 +134,18 @@ TEST_F(WindowTest, TheListShowsAsManyRowsAsFitButAtLeastOne)
 
 TEST_F(WindowTest, ListOpeningPostsAndWaitsForTheNextKeyUpWhenAsked)
 {
-    NotificationLog log;
-    window();
+    NotificationLog log(window());
     m_delegate->manager.list = {makeWindowItem(QStringLiteral("One"))};
     window().itemListViewController()->reloadItemsInDisplayContext(nullptr, -1);
     window().openItemListAfterDelay(-1);
-    EXPECT_EQ(log.count(QVZRWindow::itemListWillOpenNotification()), 1);
+    EXPECT_EQ(log.count("itemListWillOpen"), 1);
     EXPECT_FALSE(window().isItemListOpen());
     EXPECT_TRUE(window().inputAreaView()->isItemListOpen());
     QVZRApplicationKeyUp::sharedInstance().applicationDidReceiveKeyUp();
     EXPECT_TRUE(window().isItemListOpen());
-    EXPECT_EQ(log.count(QVZRWindow::itemListDidOpenNotification()), 1);
+    EXPECT_EQ(log.count("itemListDidOpen"), 1);
     window().closeItemList();
-    EXPECT_EQ(log.count(QVZRWindow::itemListDidCloseNotification()), 1);
+    EXPECT_EQ(log.count("itemListDidClose"), 1);
     EXPECT_FALSE(window().inputAreaView()->isItemListOpen());
 }
 
@@ -187,14 +192,13 @@ TEST_F(WindowTest, TheThemesShadowStyleZeroTakesTheShadowAway)
 TEST_F(WindowTest, FadesInOverThreeTicksAndOutOverSevenThenOrdersOut)
 {
     defaults().setInteger(2, QStringLiteral("_AutohideAnimation"));
-    window();
-    NotificationLog log;
+    NotificationLog log(window());
     window().showAndActivate();
     tickUntilStill();
     window().hideWindow();
-    EXPECT_EQ(log.count(QVZRWindow::willHideNotification()), 1);
+    EXPECT_EQ(log.count("willHide"), 1);
     EXPECT_EQ(tickUntilStill(), 7);
-    EXPECT_EQ(log.count(QVZRWindow::didHideNotification()), 1);
+    EXPECT_EQ(log.count("didHide"), 1);
     EXPECT_FALSE(window().isVisible());
 
     window().showAndActivate();
@@ -236,11 +240,11 @@ TEST_F(WindowTest, SlidesInFromAboveWhenDockedAtTheTopAndAppearsAtOnceInTheMiddl
     EXPECT_FALSE(window().inputAreaView()->isActionMenuTrackingAreaDisabled());
 
     // Sliding out goes up, then the window is hidden.
-    NotificationLog log;
+    NotificationLog log(window());
     window().hideWindow();
     tickUntilStill();
     EXPECT_EQ(window().frameRect().bottom(), standardFrame.top());
-    EXPECT_EQ(log.count(QVZRWindow::didHideNotification()), 1);
+    EXPECT_EQ(log.count("didHide"), 1);
 
     // In the middle of the screen there is nothing to slide from.
     defaults().setDouble(0.5, QStringLiteral("ZinnorVerticalPosition"));
@@ -256,9 +260,9 @@ TEST_F(WindowTest, WithAutohideOffOrderingOutOnlyAnnouncesIt)
     defaults().setInteger(0, QStringLiteral("_AutohideAnimation"));
     window().showAndActivate();
     ASSERT_TRUE(window().attachTextInputHandler(makeHandler()));
-    NotificationLog log;
+    NotificationLog log(window());
     window().hideWindow();
-    EXPECT_EQ(log.names, QStringList{QVZRWindow::willHideNotification()});
+    EXPECT_EQ(log.names, QStringList{QStringLiteral("willHide")});
     EXPECT_TRUE(window().isVisible());
     // Losing the focus ends text input but keeps the window.
     window().resignActiveWindow(nullptr);

@@ -1,4 +1,3 @@
-#include "QVNotificationCenter.h"
 #include "QVQuickLookPreviewPanel.h"
 #include "QVWindowExtensions.h"
 
@@ -43,14 +42,8 @@ protected:
         ASSERT_TRUE(QVTest::writeFile(path("notes.txt"), "first line\nsecond line\n"));
         ASSERT_TRUE(QVTest::writeFile(path("data.bin"), QByteArray(300, '\0')));
         panel.setDelegate(&delegate);
-        QVNotificationCenter &center = QVNotificationCenter::defaultCenter();
-        center.addObserver(QString::fromLatin1(QVQuickLookPreviewPanelWillOpenNotification), &observer,
-                           [this](const QVNotification &n) {
-                               EXPECT_EQ(n.object, &panel);
-                               ++opened;
-                           });
-        center.addObserver(QString::fromLatin1(QVQuickLookPreviewPanelWillCloseNotification), &observer,
-                           [this](const QVNotification &) { ++closed; });
+        QObject::connect(&panel, &QVQuickLookPreviewPanel::willOpen, &observer, [this] { ++opened; });
+        QObject::connect(&panel, &QVQuickLookPreviewPanel::willClose, &observer, [this] { ++closed; });
     }
     void TearDown() override
     {

@@ -3,7 +3,6 @@
 // clicked progress indicator, the click-to-act label, Space in a read-only
 // text view, and toolbar items validated along the responder chain.
 #include "QVControlLookups.h"
-#include "QVNotificationCenter.h"
 #include "QVResponderChain.h"
 #include "QVSmallControls.h"
 #include "QVSplitView.h"
@@ -193,19 +192,13 @@ TEST(ControlLookups, ToolbarItemsByIdentifierAndTabsChosenByThem)
     EXPECT_TRUE(QVIsLastTabSelected(tabs));
 }
 
-TEST(SmallControls, AClickedIndicatorPostsItsNotificationAndALabelSendsItsAction)
+TEST(SmallControls, AClickedIndicatorSignalsAndALabelSendsItsAction)
 {
     QWidget window;
     auto *indicator = new QVProgressIndicator(&window);
-    int posted = 0;
-    QObject context;
-    QVNotificationCenter::defaultCenter().addObserver(QVProgressIndicatorClickedNotification, &context,
-                                                      [&](const QVNotification &notification) {
-                                                          EXPECT_EQ(notification.object, indicator);
-                                                          ++posted;
-                                                      });
+    QSignalSpy clicked(indicator, &QVProgressIndicator::clicked);
     QTest::mouseClick(indicator, Qt::LeftButton);
-    EXPECT_EQ(posted, 1);
+    EXPECT_EQ(clicked.size(), 1);
 
     Controller controller;
     QVResponderChain::setWindowController(&window, &controller);

@@ -4,7 +4,6 @@
 #include "QVAppearanceForwardingTextBrowser.h"
 #include "QVFont.h"
 #include "QVLabeledValues.h"
-#include "QVNotificationCenter.h"
 #include "QVSpeechSynthesizer.h"
 #include "QVTextTruncation.h"
 #include "QVZRTagIconDrawing.h"
@@ -135,25 +134,23 @@ TEST(TextServicesX11, TagDotHasAGreyRingUnlessHighlighted)
 
 TEST(TextServicesX11, SharedSynthesizerAnnouncesItsCreationOnceAndEveryFinish)
 {
-    // No other test of this program asks for the synthesizer first.
+    // No other test of this program asks for the synthesizer first: this
+    // observer exists before it, as a window made before anything spoke.
     int created = 0;
     int finished = 0;
+    QVSpeechSynthesizer *announced = nullptr;
     QObject context;
-    QVNotificationCenter::defaultCenter().addObserver(
-        QVSpeechSynthesizer::didCreateSharedSpeechSynthesizerNotification, &context,
-        [&](const QVNotification &note) {
-            ++created;
-            EXPECT_EQ(note.object, &QVSpeechSynthesizer::staticMetaObject);
-        });
-    QVNotificationCenter::defaultCenter().addObserver(QVSpeechSynthesizer::didFinishSpeakingNotification, &context,
-                                                      [&](const QVNotification &note) {
-                                                          ++finished;
-                                                          EXPECT_EQ(note.object,
-                                                                    &QVSpeechSynthesizer::sharedSpeechSynthesizer());
-                                                      });
+    QObject::connect(&QVSpeechSynthesizer::announcements(), &QVSpeechSynthesizerAnnouncements::sharedSynthesizerCreated,
+                     &context, [&](QVSpeechSynthesizer *synthesizer) {
+                         ++created;
+                         announced = synthesizer;
+                         QObject::connect(synthesizer, &QVSpeechSynthesizer::didFinishSpeaking, &context,
+                                          [&] { ++finished; });
+                     });
     QVSpeechSynthesizer &synthesizer = QVSpeechSynthesizer::sharedSpeechSynthesizer();
     EXPECT_EQ(&QVSpeechSynthesizer::sharedSpeechSynthesizer(), &synthesizer);
     EXPECT_EQ(created, 1);
+    EXPECT_EQ(announced, &synthesizer);
     emit synthesizer.didFinishSpeaking();
     emit synthesizer.didFinishSpeaking();
     EXPECT_EQ(finished, 2);

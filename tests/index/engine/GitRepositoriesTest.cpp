@@ -174,14 +174,12 @@ protected:
     static bool waitForStatus(const std::shared_ptr<QVZRTowerRule> &rule)
     {
         bool arrived = false;
-        QVNotificationCenter::defaultCenter().addObserver(QVZRRepositoryStatusDidChangeNotification,
-                                                          QCoreApplication::instance(),
-                                                          [&](const QVNotification &) { arrived = true; });
+        QObject context;
+        QObject::connect(&QVZRRepositoryStatusSource::announcements(),
+                         &QVZRRepositoryStatusAnnouncements::statusDidChange, &context,
+                         [&](QVZRRepositoryStatusSource *source) { arrived = arrived || source == rule.get(); });
         rule->infoForRepositoryAtPath(QString());
-        const bool done = QVTest::waitUntil([&] { return arrived; });
-        QVNotificationCenter::defaultCenter().removeObserver(QCoreApplication::instance(),
-                                                             QVZRRepositoryStatusDidChangeNotification);
-        return done;
+        return QVTest::waitUntil([&] { return arrived; });
     }
 
     static QString changes(const QVZRTowerRepositoryItem &item)

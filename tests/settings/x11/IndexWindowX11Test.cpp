@@ -545,7 +545,7 @@ TEST_F(IndexWindowX11, ProgressIndicatorShowsScansAndOpensTheProgressWindow)
     const auto restore = qScopeGuard([this] { QVZRIndexingCenter::setDefaultCenter(engine); });
     QVZRIndexWindowController &controller = openWindow();
     controller.setSelectedRules({rule});
-    QProgressBar *indicator = controller.indexingProgressIndicator();
+    auto *indicator = qobject_cast<QVProgressIndicator *>(controller.indexingProgressIndicator());
     ASSERT_NE(indicator, nullptr);
     EXPECT_FALSE(indicator->isVisible());
 
@@ -566,7 +566,7 @@ TEST_F(IndexWindowX11, ProgressIndicatorShowsScansAndOpensTheProgressWindow)
     QVNotificationCenter::defaultCenter().post(QVZRIndexingCenterProgressNotification, center.get());
     EXPECT_FALSE(controller.indexingIsInProgress());
     EXPECT_FALSE(indicator->isVisible());
-    QVNotificationCenter::defaultCenter().post(QVProgressIndicatorClickedNotification, indicator);
+    emit indicator->clicked();
     EXPECT_EQ(center->shown.size(), 1);
 }
 

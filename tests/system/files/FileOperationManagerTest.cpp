@@ -1,7 +1,6 @@
 #include "QVEventModifierFlags.h"
 #include "QVFileOperationManager.h"
 #include "QVModalAlert.h"
-#include "QVNotificationCenter.h"
 
 #include "TestSupport.h"
 
@@ -48,16 +47,16 @@ protected:
             alerts.append(request);
             return answers.isEmpty() ? QVAlertNotShown : answers.takeFirst();
         });
-        observer = QVNotificationCenter::defaultCenter().addObserver(QVFileOperation_DidCompleteNotification, nullptr,
-                                                                     [this](const QVNotification &notification) {
-                                                                         EXPECT_EQ(notification.object, &manager());
-                                                                         notifications.append(notification.userInfo);
-                                                                     });
+        QObject::connect(&QVFileOperationManager::defaultManager(), &QVFileOperationManager::didComplete, &observer,
+                         [this](qint64 operation, const QStringList &sources, const QString &folder) {
+                             notifications.append({{QStringLiteral("operation"), operation},
+                                                   {QStringLiteral("sourcePaths"), sources},
+                                                   {QStringLiteral("destinationFolder"), folder}});
+                         });
     }
 
     void TearDown() override
     {
-        QVNotificationCenter::defaultCenter().removeObserver(observer);
         QVSetAlertPresenter(nullptr);
         manager().setSoundPlayer(previousSound);
         QVFileOperationManager::setVolumeLookupForTesting(nullptr);
@@ -81,7 +80,7 @@ protected:
     QList<QVariantMap> notifications;
     int sounds = 0;
     QVFileOperationManager::SoundPlayer previousSound;
-    QVNotificationCenter::Token observer = 0;
+    QObject observer;
 };
 
 // ---------------------------------------------------------------------------

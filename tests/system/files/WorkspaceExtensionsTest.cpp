@@ -1,5 +1,4 @@
 #include "QVFileOperationManager.h"
-#include "QVNotificationCenter.h"
 #include "QVWorkspaceExtensions.h"
 
 #include "TestSupport.h"
@@ -24,22 +23,21 @@ protected:
         ASSERT_TRUE(folder.isValid());
         root = QFileInfo(folder.path()).canonicalFilePath();
         previousSound = QVFileOperationManager::defaultManager().setSoundPlayer([] {});
-        observer = QVNotificationCenter::defaultCenter().addObserver(
-            QVFileOperation_DidCompleteNotification, nullptr,
-            [this](const QVNotification &notification) { notifications.append(notification.userInfo); });
+        QObject::connect(&QVFileOperationManager::defaultManager(), &QVFileOperationManager::didComplete, &observer,
+                         [this](qint64 operation, const QStringList &sources, const QString &folder) {
+                             notifications.append({{QStringLiteral("operation"), operation},
+                                                   {QStringLiteral("sourcePaths"), sources},
+                                                   {QStringLiteral("destinationFolder"), folder}});
+                         });
     }
-    void TearDown() override
-    {
-        QVNotificationCenter::defaultCenter().removeObserver(observer);
-        QVFileOperationManager::defaultManager().setSoundPlayer(previousSound);
-    }
+    void TearDown() override { QVFileOperationManager::defaultManager().setSoundPlayer(previousSound); }
     QString path(const QString &relative) const { return root + u'/' + relative; }
 
     QTemporaryDir folder{QVTest::homePath() + QStringLiteral("/workspace-XXXXXX")};
     QString root;
     QList<QVariantMap> notifications;
     QVFileOperationManager::SoundPlayer previousSound;
-    QVNotificationCenter::Token observer = 0;
+    QObject observer;
 };
 
 TEST_F(WorkspaceExtensionsTest, PackagesAreFoundAtThePathOrAboveIt)

@@ -1,4 +1,3 @@
-#include "QVNotificationCenter.h"
 #include "QVX11DesktopPanels.h"
 #include "QVZRScreenUtilities.h"
 #include "QVZRSystemStatusBar.h"
@@ -187,10 +186,6 @@ TEST(SystemStatusBar, FollowsThePanelsAndTellsOnlyOfChanges)
     EXPECT_FALSE(bar.isVisibleOnScreen(screen));
 
     QSignalSpy changes(&bar, &QVZRSystemStatusBar::screensWithVisibleSystemStatusBarChanged);
-    int notifications = 0;
-    QObject context;
-    QVNotificationCenter::defaultCenter().addObserver(QVZRSystemStatusBarScreensDidChangeNotification, &context,
-                                                      [&](const QVNotification &) { ++notifications; });
     {
         Desktop desktop;
         ASSERT_TRUE(desktop.isConnected());
@@ -227,7 +222,7 @@ TEST(SystemStatusBar, FollowsThePanelsAndTellsOnlyOfChanges)
     Desktop after;
     after.publishClientList();
     ASSERT_TRUE(QVTest::waitUntil([&] { return !bar.isVisibleOnScreen(screen) && bar.thickness() == 0; }));
-    EXPECT_EQ(notifications, changes.count());
+    EXPECT_EQ(changes.count(), 4);
 }
 
 TEST(ScreenUtilities, FramesAtPointsAndTheUpperHalf)

@@ -1,6 +1,5 @@
 #include "QVFileBrowserServices.h"
 #include "QVModalAlert.h"
-#include "QVNotificationCenter.h"
 #include "QVVolumeEjector.h"
 
 #include "DesktopFixtures.h"
@@ -179,10 +178,9 @@ TEST(FileBrowserServices, ReportsOnlyTheItemsThatWentToTheTrashAndBringsThemBack
     const QString missing = dir.filePath(QStringLiteral("items/missing"));
     QStringList announced;
     QObject context;
-    QVNotificationCenter::defaultCenter().addObserver(
-        QVFileBrowserServicesDidMoveToTrashNotification, &context,
-        [&](const QVNotification &n) { announced = n.userInfo.value(QStringLiteral("paths")).toStringList(); });
     QVFileBrowserServices &services = QVFileBrowserServices::sharedInstance();
+    QObject::connect(&services, &QVFileBrowserServices::didMoveToTrash, &context,
+                     [&](const QStringList &paths) { announced = paths; });
     const QStringList moved = services.moveToTrash(items + QStringList{missing});
     EXPECT_EQ(moved, items);
     EXPECT_EQ(announced, items);

@@ -2,7 +2,6 @@
 #include "QVContactsReveal.h"
 #include "QVDesktopApplications.h"
 #include "QVModalAlert.h"
-#include "QVNotificationCenter.h"
 #include "QVProcess.h"
 #include "QVPropertyList.h"
 #include "QVRecentDocumentsManager.h"
@@ -115,16 +114,19 @@ TEST(Workspace, AnnouncesOpenedURLs)
     const QString entry = DesktopFixtures::writeEntry(QStringLiteral("org.test.Browser"),
                                                       DesktopFixtures::execOf(browser.path, QStringLiteral("%U")));
     DesktopFixtures::setDefault(QStringLiteral("x-scheme-handler/https"), QStringLiteral("org.test.Browser"));
-    QVariantMap info;
+    QList<QUrl> opened;
+    QUrl application;
     QObject context;
-    QVNotificationCenter::defaultCenter().addObserver(
-        QVWorkspaceDidOpenURLsNotification, &context, [&](const QVNotification &n) { info = n.userInfo; },
-        &QVWorkspace::sharedWorkspace());
+    QObject::connect(&QVWorkspace::sharedWorkspace(), &QVWorkspace::didOpenURLs, &context,
+                     [&](const QList<QUrl> &urls, const QUrl &by) {
+                         opened = urls;
+                         application = by;
+                     });
     ASSERT_TRUE(QVWorkspace::sharedWorkspace().openURLString(QStringLiteral("https://example.com/a b?q=100%")));
     EXPECT_EQ(browser.waitForRuns().value(0).arguments,
               QStringList{QStringLiteral("https://example.com/a%20b?q=100%25")});
-    EXPECT_EQ(info.value(QStringLiteral("application")).toUrl(), QUrl::fromLocalFile(entry));
-    EXPECT_EQ(info.value(QStringLiteral("URLs")).toList().size(), 1);
+    EXPECT_EQ(application, QUrl::fromLocalFile(entry));
+    EXPECT_EQ(opened.size(), 1);
 }
 
 TEST(Workspace, OpensWithTheGivenApplicationByNameIdentifierOrPath)

@@ -1,7 +1,6 @@
 #include "QVZRTowerRule.h"
 
 #include "QVDesktopApplications.h"
-#include "QVNotificationCenter.h"
 #include "QVRegularFile.h"
 #include "QVSystemFacts.h"
 #include "QVZRGitRepositoryStatus.h"
@@ -192,7 +191,7 @@ void QVZRTowerRule::beginReadingStatus()
                         rule->m_hasRepositoryInfo = false;
                     }
                 });
-                QVNotificationCenter::defaultCenter().post(QVZRRepositoryStatusDidChangeNotification, rule.get());
+                emit QVZRRepositoryStatusSource::announcements().statusDidChange(rule.get());
             },
             Qt::QueuedConnection);
     });

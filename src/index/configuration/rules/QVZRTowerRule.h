@@ -40,8 +40,8 @@ public:
 
     // The status of the repository; the first request reads all of the
     // rule's repositories on a pool thread and answers nothing until they
-    // are read (QVZRRepositoryStatusDidChangeNotification, object the rule,
-    // says when). Main thread.
+    // are read (QVZRRepositoryStatusSource::announcements() says when).
+    // Main thread.
     std::optional<QVZRTowerRepositoryInfo> infoForRepositoryAtPath(const QString &path) override;
     // How long a status read is kept.
     static constexpr int StatusLifetimeMs = 10000;
