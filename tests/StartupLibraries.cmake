@@ -17,7 +17,9 @@ set(denied
   "libgit2=src/index/configuration/CMakeLists.txt (plugin git)"
   "libsodium=src/update/CMakeLists.txt (plugin signature)"
   "libpsl=src/update/CMakeLists.txt (plugin public-suffixes)"
-  "libarchive=src/platform/CMakeLists.txt (plugin archive)")
+  "libarchive=src/platform/CMakeLists.txt (plugin archive)"
+  "libgio-2.0=src/system/CMakeLists.txt (plugins gio and tracker)"
+  "libgobject-2.0=src/system/CMakeLists.txt (plugins gio and tracker)")
 
 execute_process(COMMAND ${READELF} --dynamic ${PROGRAM} RESULT_VARIABLE status OUTPUT_VARIABLE dynamic
   ERROR_VARIABLE errors)
