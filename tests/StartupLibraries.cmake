@@ -1,9 +1,12 @@
 # The test that the program starts without the large libraries of other
 # projects that it loads on first use, through its plugins (lib/zinnor):
-#   cmake -DPROGRAM=<bin/zinnor> -DREADELF=<readelf> -P StartupLibraries.cmake
+#   cmake -DPROGRAM=<bin/zinnor> -DREADELF=<readelf> [-DFIRST=<library;...>] -P StartupLibraries.cmake
 # Each library a program needs is loaded, with all it needs in turn, before
 # main() runs; these cost several milliseconds each. Fails naming every one
 # that the program needs again and the file whose link brought it back.
+# FIRST: the libraries (starts of their file names) the program must name
+# before any other, in that order: the dynamic loader looks every symbol up
+# in that order (src/app/CMakeLists.txt).
 cmake_minimum_required(VERSION 3.25)
 
 # A library (the start of its file name) and where its plugin is made.
@@ -17,7 +20,9 @@ set(denied
   "libgit2=src/index/configuration/CMakeLists.txt (plugin git)"
   "libsodium=src/update/CMakeLists.txt (plugin signature)"
   "libpsl=src/update/CMakeLists.txt (plugin public-suffixes)"
-  "libarchive=src/platform/CMakeLists.txt (plugin archive)")
+  "libarchive=src/platform/CMakeLists.txt (plugin archive)"
+  "libgio-2.0=src/system/CMakeLists.txt (plugins gio and tracker)"
+  "libgobject-2.0=src/system/CMakeLists.txt (plugins gio and tracker)")
 
 execute_process(COMMAND ${READELF} --dynamic ${PROGRAM} RESULT_VARIABLE status OUTPUT_VARIABLE dynamic
   ERROR_VARIABLE errors)
@@ -49,5 +54,20 @@ if(found)
   list(JOIN found "\n  " names)
   message(FATAL_ERROR "${PROGRAM} loads at its start libraries it needs only on first use:\n  ${names}")
 endif()
+set(position 0)
+foreach(prefix IN LISTS FIRST)
+  list(GET needed ${position} library)
+  # Compared as text: a name such as libstdc++ is no regular expression.
+  string(LENGTH "${prefix}" length)
+  string(SUBSTRING "${library}" 0 ${length} start)
+  string(SUBSTRING "${library}" ${length} 1 next)
+  if(NOT start STREQUAL prefix OR NOT next MATCHES "^[.-]$")
+    list(JOIN FIRST ", " order)
+    list(JOIN needed ", " names)
+    message(FATAL_ERROR "${PROGRAM} names ${library} where it should name ${prefix}: the first libraries it names "
+      "must be ${order}, in that order, before every other (src/app/CMakeLists.txt); it names ${names}")
+  endif()
+  math(EXPR position "${position} + 1")
+endforeach()
 list(LENGTH needed count)
 message(STATUS "${PROGRAM} needs ${count} libraries, none of those it loads on first use")

@@ -2,11 +2,11 @@
 
 #include "QVBinaryPropertyListWriter.h"
 #include "QVPropertyList.h"
+#include "QVUnixSocket.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLocalSocket>
 #include <QProcess>
 #include <QThread>
 #include <QtEndian>
@@ -201,19 +201,19 @@ void QVServiceConnection::start()
     });
     m_process->start();
     ::close(childEnd);
-    m_socket = new QLocalSocket(this);
+    m_socket = new QVUnixSocket(this);
     if (!m_socket->setSocketDescriptor(fds[0])) {
         ::close(fds[0]);
         QMetaObject::invokeMethod(this, [this] { fail(false, QStringLiteral("its socket could not be used")); },
                                   Qt::QueuedConnection);
         return;
     }
-    QLocalSocket *socket = m_socket;
-    connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+    QVUnixSocket *socket = m_socket;
+    connect(socket, &QVUnixSocket::readyRead, this, [this, socket] {
         if (socket == m_socket)
             readFrames();
     });
-    connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
+    connect(socket, &QVUnixSocket::disconnected, this, [this, socket] {
         if (socket == m_socket)
             fail(m_ready, QStringLiteral("it closed its connection"));
     });
@@ -293,11 +293,11 @@ bool QVServiceListener::listen()
     if (fstat(3, &status) != 0 || !S_ISSOCK(status.st_mode))
         return false;
     fcntl(3, F_SETFD, FD_CLOEXEC);
-    m_socket = new QLocalSocket(this);
+    m_socket = new QVUnixSocket(this);
     if (!m_socket->setSocketDescriptor(3))
         return false;
-    connect(m_socket, &QLocalSocket::readyRead, this, &QVServiceListener::readFrames);
-    connect(m_socket, &QLocalSocket::disconnected, this, &QVServiceListener::disconnected);
+    connect(m_socket, &QVUnixSocket::readyRead, this, &QVServiceListener::readFrames);
+    connect(m_socket, &QVUnixSocket::disconnected, this, &QVServiceListener::disconnected);
     send({{ConnectionKey, qint64(0)}, {KindKey, QStringLiteral("hello")}});
     return true;
 }

@@ -24,8 +24,8 @@
 #include <memory>
 #include <optional>
 
-class QLocalSocket;
 class QProcess;
+class QVUnixSocket;
 
 namespace QVServiceFrame {
 
@@ -93,7 +93,7 @@ private:
     QString m_programPath;
     QStringList m_arguments;
     QProcess *m_process = nullptr;
-    QLocalSocket *m_socket = nullptr;
+    QVUnixSocket *m_socket = nullptr;
     QByteArray m_buffer;
     bool m_ready = false;
     QList<QVariantMap> m_queued;
@@ -124,6 +124,6 @@ signals:
 
 private:
     void readFrames();
-    QLocalSocket *m_socket = nullptr;
+    QVUnixSocket *m_socket = nullptr;
     QByteArray m_buffer;
 };

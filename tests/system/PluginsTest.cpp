@@ -2,10 +2,13 @@
 // plugins loaded on first use: each loads from the build tree and works;
 // without one, its feature gives nothing, the log names the missing file
 // once, and nothing crashes.
+#include "EnvironmentGuard.h"
 #include "MusicTestFiles.h"
+#include "QVCalendarDefaults.h"
 #include "QVCompletionSound.h"
 #include "QVICalendarReader.h"
 #include "QVMusicTrackTags.h"
+#include "QVOnlineAccountDrives.h"
 #include "QVPhotoMetadata.h"
 #include "QVPlugin.h"
 #include "TestSupport.h"
@@ -13,6 +16,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -26,11 +30,12 @@ struct Plugin
 };
 
 const Plugin systemPlugins[] = {
+    {"gio", "QVGioLibrary1Instance"},
     {"icalendar", "QVICalendarLibrary1Instance"},
     {"music-tags", "QVMusicTagsLibrary1Instance"},
     {"photo-metadata", "QVPhotoMetadataLibrary1Instance"},
     {"sound", "QVSoundLibrary1Instance"},
-    {"tracker", "QVTrackerLibrary1Instance"},
+    {"tracker", "QVTrackerLibrary2Instance"},
 };
 
 const QByteArray calendar = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:dentist\r\nSUMMARY:Dentist\r\n"
@@ -111,4 +116,35 @@ TEST(Plugins, OneOfAnotherInterfaceIsNotCalled)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(without.mentions(log.messages(), "icalendar"), 1);
     EXPECT_EQ(QVPlugins::symbol("icalendar", "QVICalendarLibrary1Instance"), nullptr);
+}
+
+TEST(Plugins, OtherProgramsSettingsAreReadThroughTheirPluginAndNothingWithoutIt)
+{
+    // The calendar program's settings schema, with a default reminder of
+    // 15 hours, in a folder of its own; its values come from the schema's
+    // defaults (the memory back end keeps the user's settings out).
+    QTemporaryDir schemas;
+    QFile schema(schemas.filePath(QStringLiteral("org.gnome.evolution.calendar.gschema.xml")));
+    ASSERT_TRUE(schema.open(QIODevice::WriteOnly));
+    schema.write(R"(<schemalist>
+  <schema id="org.gnome.evolution.calendar" path="/org/gnome/evolution/calendar/">
+    <key name="use-default-reminder" type="b"><default>true</default></key>
+    <key name="default-reminder-interval" type="i"><default>15</default></key>
+    <key name="default-reminder-units" type="s"><default>'hours'</default></key>
+  </schema>
+</schemalist>
+)");
+    schema.close();
+    ASSERT_EQ(QProcess::execute(QStringLiteral("glib-compile-schemas"), {schemas.path()}), 0);
+    const QVTest::EnvironmentGuard folder("GSETTINGS_SCHEMA_DIR", QFile::encodeName(schemas.path()));
+    const QVTest::EnvironmentGuard backend("GSETTINGS_BACKEND", "memory");
+    QVCalendarResetDefaultReminderForTesting();
+    {
+        QVTest::LogCapture log;
+        const QVTest::WithoutPlugins without;
+        EXPECT_FALSE(QVCalendarDefaultReminderSeconds());
+        EXPECT_TRUE(QVOnlineAccountDrives::mountedDrives().isEmpty());
+        EXPECT_EQ(without.mentions(log.messages(), "gio"), 1);
+    }
+    EXPECT_EQ(QVCalendarDefaultReminderSeconds(), std::optional<qint64>(15 * 3600));
 }

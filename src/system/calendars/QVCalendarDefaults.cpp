@@ -1,13 +1,10 @@
 #include "QVCalendarDefaults.h"
 
+#include "QVGioLibrary.h"
+#include "QVPlugin.h"
+
 #include <QByteArray>
 #include <QMutex>
-
-// GLib's headers use a name that Qt defines as a keyword.
-#pragma push_macro("signals")
-#undef signals
-#include <gio/gio.h>
-#pragma pop_macro("signals")
 
 namespace {
 
@@ -40,32 +37,19 @@ std::optional<qint64> QVCalendarDefaultReminderSeconds()
         if (testingAnswer().set)
             return testingAnswer().seconds;
     }
-    // Looked up first: opening a schema that is not installed aborts.
-    GSettingsSchemaSource *source = g_settings_schema_source_get_default();
-    if (!source)
+    const QVGioLibrary1 *library = QVPlugins::instance<QVGioLibrary1>("gio", "QVGioLibrary1Instance");
+    if (!library)
         return std::nullopt;
-    GSettingsSchema *schema = g_settings_schema_source_lookup(source, kSchema, TRUE);
-    if (!schema)
+    const std::optional<QVariantMap> settings
+        = library->settings(kSchema, {"use-default-reminder", "default-reminder-interval", "default-reminder-units"});
+    if (!settings || !settings->value(QStringLiteral("use-default-reminder")).toBool())
         return std::nullopt;
-    const bool complete = g_settings_schema_has_key(schema, "use-default-reminder")
-                          && g_settings_schema_has_key(schema, "default-reminder-interval")
-                          && g_settings_schema_has_key(schema, "default-reminder-units");
-    g_settings_schema_unref(schema);
-    if (!complete)
+    const qint64 interval = settings->value(QStringLiteral("default-reminder-interval")).toLongLong();
+    const QString unit = settings->value(QStringLiteral("default-reminder-units"), QStringLiteral("minutes")).toString();
+    const qint64 factor = unit == u"days" ? 86400 : unit == u"hours" ? 3600 : 60;
+    if (interval < 0)
         return std::nullopt;
-    GSettings *settings = g_settings_new(kSchema);
-    std::optional<qint64> seconds;
-    if (g_settings_get_boolean(settings, "use-default-reminder")) {
-        const qint64 interval = g_settings_get_int(settings, "default-reminder-interval");
-        gchar *units = g_settings_get_string(settings, "default-reminder-units");
-        const QByteArray unit(units ? units : "minutes");
-        g_free(units);
-        const qint64 factor = unit == "days" ? 86400 : unit == "hours" ? 3600 : 60;
-        if (interval >= 0)
-            seconds = interval * factor;
-    }
-    g_object_unref(settings);
-    return seconds;
+    return interval * factor;
 }
 
 void QVCalendarSetDefaultReminderSecondsForTesting(std::optional<qint64> seconds)

@@ -1,6 +1,7 @@
 #include "QVDesktopSearch.h"
 
 #include "QVDesktopEntry.h"
+#include "QVIndexerCancellation.h"
 #include "QVSystemLogging.h"
 
 #include <QCoreApplication>
@@ -11,12 +12,6 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThreadPool>
-
-// GLib's headers use a name that Qt defines as a keyword.
-#pragma push_macro("signals")
-#undef signals
-#include <gio/gio.h>
-#pragma pop_macro("signals")
 
 namespace {
 
@@ -198,17 +193,15 @@ void QVDesktopSearch::start(const QString &text, int limit)
     stop();
     const quint64 generation = ++m_generation;
     m_pendingGeneration = generation;
-    m_cancellable = g_cancellable_new();
+    m_cancellation = std::make_shared<QVIndexerCancellation>();
     // The indexer is asked on a worker: finding it, and its answer, are
     // calls over the bus that may take long.
-    GCancellable *cancellable = G_CANCELLABLE(g_object_ref(m_cancellable));
     const QString address = sessionBusAddress();
     const QPointer<QVDesktopSearch> self(this);
-    indexerThreads().start([self, generation, address, text, limit, cancellable] {
+    indexerThreads().start([self, generation, address, text, limit, cancellation = m_cancellation] {
         std::optional<QList<QVariantMap>> results;
-        if (!address.isEmpty())
-            results = trackerResults(address, text, limit, cancellable);
-        g_object_unref(cancellable);
+        if (!address.isEmpty() && !cancellation->isCancelled())
+            results = trackerResults(address, text, limit, cancellation.get());
         QCoreApplication *application = QCoreApplication::instance();
         if (!application)
             return;
@@ -309,10 +302,9 @@ void QVDesktopSearch::stop()
 {
     ++m_generation;
     m_pendingGeneration = quint64(-1);
-    if (m_cancellable) {
-        g_cancellable_cancel(m_cancellable);
-        g_object_unref(m_cancellable);
-        m_cancellable = nullptr;
+    if (m_cancellation) {
+        m_cancellation->cancel();
+        m_cancellation.reset();
     }
     if (m_process) {
         m_process->disconnect(this);

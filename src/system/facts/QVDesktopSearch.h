@@ -23,7 +23,7 @@
 #include <memory>
 #include <optional>
 
-typedef struct _GCancellable GCancellable;
+class QVIndexerCancellation;
 struct QVMetadataQueryExpression;
 
 inline const QString QVMetadataItemDisplayNameAttribute = QStringLiteral("kMDItemDisplayName");
@@ -62,9 +62,9 @@ public:
     // The indexer's user files matching the text, at most limit, newest
     // first; nothing (no value) when the indexer is not on the bus or fails
     // to answer, so that the next index is asked. Blocks: worker threads
-    // only. The cancellable (may be null) ends the wait early.
+    // only. The cancellation (may be null) ends the wait early.
     static std::optional<QList<QVariantMap>> trackerResults(const QString &busAddress, const QString &text, int limit,
-                                                            GCancellable *cancellable = nullptr);
+                                                            QVIndexerCancellation *cancellation = nullptr);
     // The indexer's files that the metadata query's expression matches, in
     // the folders given (all files without any), by path; nothing when the
     // indexer is not on the bus or fails to answer. Blocks: worker threads
@@ -72,7 +72,7 @@ public:
     static std::optional<QList<QVariantMap>> trackerQueryResults(const QString &busAddress,
                                                                  const QVMetadataQueryExpression &expression,
                                                                  const QStringList &folders,
-                                                                 GCancellable *cancellable = nullptr);
+                                                                 QVIndexerCancellation *cancellation = nullptr);
     // The folders whose files are the system's and the applications' own,
     // not the user's: the XDG data, configuration, cache and state homes,
     // /usr, /etc and /var. Applications (.desktop entries) are the user's
@@ -118,7 +118,7 @@ private:
 
     QProcess *m_process = nullptr;
     // Ends the wait for the indexer of the running search.
-    GCancellable *m_cancellable = nullptr;
+    std::shared_ptr<QVIndexerCancellation> m_cancellation;
     Index m_index = Index::none;
     QString m_text;
     QByteArray m_output;

@@ -10,6 +10,7 @@
 // what the statement does.
 #include "QVDesktopSearch.h"
 
+#include "QVIndexerCancellation.h"
 #include "QVMetadataQueryExpression.h"
 
 #include "QVPlugin.h"
@@ -19,67 +20,11 @@
 #include <QFile>
 #include <QFileInfo>
 
-// GLib's headers use a name that Qt defines as a keyword.
-#pragma push_macro("signals")
-#undef signals
-#include <gio/gio.h>
-#pragma pop_macro("signals")
-
-#include "QVGObjectPointer.h"
-
 namespace {
 
 const QString mailContentType = QStringLiteral("message/rfc822");
 // Between the values of a grouped column: no name or address holds it.
 constexpr char valueSeparator = '\x1f';
-
-// Calls to the bus itself (who owns a name); the indexer's answer has the
-// bus's own, longer, wait.
-constexpr int busCallTimeoutMs = 10'000;
-
-GObjectPointer<GDBusConnection> connectToBus(const QString &address, GCancellable *cancellable)
-{
-    GErrorHolder failure;
-    GDBusConnection *bus
-        = g_dbus_connection_new_for_address_sync(address.toUtf8().constData(),
-                                                 GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT
-                                                                      | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-                                                 nullptr, cancellable, &failure.error);
-    return GObjectPointer<GDBusConnection>(bus);
-}
-
-GVariant *callBus(GDBusConnection *bus, const char *method, GVariant *arguments, const char *replyType,
-                  GCancellable *cancellable)
-{
-    GErrorHolder failure;
-    return g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                                       method, arguments, G_VARIANT_TYPE(replyType), G_DBUS_CALL_FLAGS_NONE,
-                                       busCallTimeoutMs, cancellable, &failure.error);
-}
-
-bool isServed(GDBusConnection *bus, GCancellable *cancellable)
-{
-    const QByteArray name = QVDesktopSearch::trackerServiceName().toUtf8();
-    if (GVariant *reply = callBus(bus, "NameHasOwner", g_variant_new("(s)", name.constData()), "(b)", cancellable)) {
-        gboolean owned = false;
-        g_variant_get(reply, "(b)", &owned);
-        g_variant_unref(reply);
-        if (owned)
-            return true;
-    }
-    GVariant *reply = callBus(bus, "ListActivatableNames", nullptr, "(as)", cancellable);
-    if (!reply)
-        return false;
-    bool activatable = false;
-    GVariantIter *names = nullptr;
-    g_variant_get(reply, "(as)", &names);
-    const gchar *each = nullptr;
-    while (!activatable && g_variant_iter_next(names, "&s", &each))
-        activatable = name == each;
-    g_variant_iter_free(names);
-    g_variant_unref(reply);
-    return activatable;
-}
 
 // The statement, with the parameters ~text (the match), ~limit and ~folder0…
 // (the URIs of the folders left out, each ending in "/"). An application's
@@ -119,56 +64,64 @@ QByteArray searchStatement(qsizetype folderCount)
           "LIMIT ~limit\n";
 }
 
-QString columnString(const QVTrackerLibrary1::Row &row, int column)
+QString columnString(const QVTrackerLibrary2::Row &row, int column)
 {
     return column < row.size() ? row.at(column).value_or(QString()) : QString();
 }
 
-bool isBound(const QVTrackerLibrary1::Row &row, int column)
+bool isBound(const QVTrackerLibrary2::Row &row, int column)
 {
     return column < row.size() && row.at(column).has_value();
 }
 
 // A grouped column's values, each once, in order.
-QStringList columnValues(const QVTrackerLibrary1::Row &row, int column)
+QStringList columnValues(const QVTrackerLibrary2::Row &row, int column)
 {
     QStringList values = columnString(row, column).split(QChar::fromLatin1(valueSeparator), Qt::SkipEmptyParts);
     values.removeDuplicates();
     return values;
 }
 
-const QVTrackerLibrary1 *trackerLibrary()
+const QVTrackerLibrary2 *trackerLibrary()
 {
-    return QVPlugins::instance<QVTrackerLibrary1>("tracker", "QVTrackerLibrary1Instance");
+    return QVPlugins::instance<QVTrackerLibrary2>("tracker", "QVTrackerLibrary2Instance");
 }
 
-QString pathOfURI(const QString &uri)
+QString pathOfURI(const QVTrackerLibrary2 &library, const QString &uri)
 {
-    gchar *name = g_filename_from_uri(uri.toUtf8().constData(), nullptr, nullptr);
-    if (!name)
-        return QString();
-    const QString path = QFile::decodeName(name);
-    g_free(name);
-    return path;
+    const QByteArray name = library.pathOfURI(uri.toUtf8());
+    return name.isEmpty() ? QString() : QFile::decodeName(name);
 }
 
-QByteArray uriOfFolder(const QString &folder)
+QByteArray uriOfFolder(const QVTrackerLibrary2 &library, const QString &folder)
 {
-    gchar *uri = g_filename_to_uri(QFile::encodeName(folder).constData(), nullptr, nullptr);
-    if (!uri)
-        return QByteArray();
-    QByteArray result(uri);
-    g_free(uri);
-    if (!result.endsWith('/'))
-        result += '/';
-    return result;
+    QByteArray uri = library.uriOfPath(QFile::encodeName(folder));
+    if (!uri.isEmpty() && !uri.endsWith('/'))
+        uri += '/';
+    return uri;
+}
+
+// A call to the indexer that the cancellation (if any) ends early: its
+// answer, or nothing when it was cancelled before it began.
+template<typename Call>
+auto withCancellation(const QVTrackerLibrary2 &library, QVIndexerCancellation *cancellation, Call call)
+    -> std::optional<decltype(call(nullptr))>
+{
+    if (!cancellation)
+        return call(nullptr);
+    const std::unique_ptr<QVTrackerLibrary2::Cancellable> cancellable = library.newCancellable();
+    if (!cancellation->attach(cancellable.get()))
+        return std::nullopt;
+    auto answer = call(cancellable.get());
+    cancellation->detach();
+    return answer;
 }
 
 // A row's attributes: the file's own, with the indexer's content type, date
 // and, for mail, subject and senders.
-std::optional<QVariantMap> attributesOfRow(const QVTrackerLibrary1::Row &row)
+std::optional<QVariantMap> attributesOfRow(const QVTrackerLibrary2 &library, const QVTrackerLibrary2::Row &row)
 {
-    const QString path = pathOfURI(columnString(row, 0));
+    const QString path = pathOfURI(library, columnString(row, 0));
     // The index can be behind: a file gone since is no result.
     if (path.isEmpty() || !QFileInfo::exists(path))
         return std::nullopt;
@@ -212,8 +165,8 @@ QString QVDesktopSearch::sessionBusAddress()
 
 bool QVDesktopSearch::trackerAvailable(const QString &busAddress)
 {
-    const GObjectPointer<GDBusConnection> bus = connectToBus(busAddress, nullptr);
-    return bus && isServed(bus.get(), nullptr);
+    const QVTrackerLibrary2 *library = trackerLibrary();
+    return library && library->isServed(busAddress.toUtf8(), trackerServiceName().toUtf8(), nullptr);
 }
 
 QString QVDesktopSearch::trackerMatchText(const QString &text)
@@ -224,32 +177,40 @@ QString QVDesktopSearch::trackerMatchText(const QString &text)
 }
 
 std::optional<QList<QVariantMap>> QVDesktopSearch::trackerResults(const QString &busAddress, const QString &text,
-                                                                  int limit, GCancellable *cancellable)
+                                                                  int limit, QVIndexerCancellation *cancellation)
 {
-    const GObjectPointer<GDBusConnection> bus = connectToBus(busAddress, cancellable);
-    if (!bus || !isServed(bus.get(), cancellable))
-        return std::nullopt;
-    QList<QVariantMap> results;
-    if (text.trimmed().isEmpty())
-        return results;
-
-    const QVTrackerLibrary1 *library = trackerLibrary();
+    const QVTrackerLibrary2 *library = trackerLibrary();
     if (!library)
         return std::nullopt;
+    const QByteArray address = busAddress.toUtf8();
+    const QByteArray service = trackerServiceName().toUtf8();
+    if (text.trimmed().isEmpty()) {
+        const std::optional<bool> served = withCancellation(*library, cancellation, [&](QVTrackerLibrary2::Cancellable *cancellable) {
+            return library->isServed(address, service, cancellable);
+        });
+        return served.value_or(false) ? std::optional(QList<QVariantMap>()) : std::nullopt;
+    }
+
     const QStringList folders = nonUserFolders();
     QList<std::pair<QByteArray, QByteArray>> strings{{"text", trackerMatchText(text).toUtf8()}};
     for (qsizetype i = 0; i < folders.size(); ++i)
-        strings.append({"folder" + QByteArray::number(i), uriOfFolder(folders.at(i))});
+        strings.append({"folder" + QByteArray::number(i), uriOfFolder(*library, folders.at(i))});
+    QList<QVariantMap> results;
     QString error;
-    const bool answered = library->query(
-        bus.get(), trackerServiceName().toUtf8(), searchStatement(folders.size()), strings,
-        {{"limit", std::max(limit, 1)}}, cancellable,
-        [&](const QVTrackerLibrary1::Row &row) {
-            if (std::optional<QVariantMap> attributes = attributesOfRow(row))
-                results.append(*attributes);
-        },
-        &error);
-    if (!answered) {
+    const std::optional<std::optional<bool>> answered
+        = withCancellation(*library, cancellation, [&](QVTrackerLibrary2::Cancellable *cancellable) {
+              return library->query(
+                  address, service, searchStatement(folders.size()), strings, {{"limit", std::max(limit, 1)}},
+                  cancellable,
+                  [&](const QVTrackerLibrary2::Row &row) {
+                      if (std::optional<QVariantMap> attributes = attributesOfRow(*library, row))
+                          results.append(*attributes);
+                  },
+                  &error);
+          });
+    if (!answered || !*answered)
+        return std::nullopt; // cancelled first, or not on the bus
+    if (!**answered) {
         if (!error.isEmpty())
             qCWarning(lcSystem, "The file indexer did not answer the search: %s", qPrintable(error));
         return std::nullopt;
@@ -261,34 +222,37 @@ std::optional<QList<QVariantMap>> QVDesktopSearch::trackerResults(const QString 
 std::optional<QList<QVariantMap>> QVDesktopSearch::trackerQueryResults(const QString &busAddress,
                                                                        const QVMetadataQueryExpression &expression,
                                                                        const QStringList &folders,
-                                                                       GCancellable *cancellable)
+                                                                       QVIndexerCancellation *cancellation)
 {
-    const GObjectPointer<GDBusConnection> bus = connectToBus(busAddress, cancellable);
-    if (!bus || !isServed(bus.get(), cancellable))
+    const QVTrackerLibrary2 *library = trackerLibrary();
+    if (!library)
         return std::nullopt;
     QStringList scopes;
     for (const QString &folder : folders)
-        scopes.append(QString::fromUtf8(uriOfFolder(folder)));
+        scopes.append(QString::fromUtf8(uriOfFolder(*library, folder)));
     scopes.removeAll(QString());
 
-    const QVTrackerLibrary1 *library = trackerLibrary();
-    if (!library)
-        return std::nullopt;
     QList<std::pair<QByteArray, QByteArray>> strings;
     for (const auto &[name, value] : expression.parameters(scopes))
         strings.append({name, value.toUtf8()});
     QList<QVariantMap> results;
     QString error;
-    const bool answered = library->query(
-        bus.get(), trackerServiceName().toUtf8(), expression.statement(scopes.size()), strings, {}, cancellable,
-        [&](const QVTrackerLibrary1::Row &row) {
-            const QString path = pathOfURI(columnString(row, 0));
-            // The index can be behind: a file gone since is no result.
-            if (!path.isEmpty() && QFileInfo::exists(path))
-                results.append(attributesOfPath(path));
-        },
-        &error);
-    if (!answered) {
+    const std::optional<std::optional<bool>> answered
+        = withCancellation(*library, cancellation, [&](QVTrackerLibrary2::Cancellable *cancellable) {
+              return library->query(
+                  busAddress.toUtf8(), trackerServiceName().toUtf8(), expression.statement(scopes.size()), strings, {},
+                  cancellable,
+                  [&](const QVTrackerLibrary2::Row &row) {
+                      const QString path = pathOfURI(*library, columnString(row, 0));
+                      // The index can be behind: a file gone since is no result.
+                      if (!path.isEmpty() && QFileInfo::exists(path))
+                          results.append(attributesOfPath(path));
+                  },
+                  &error);
+          });
+    if (!answered || !*answered)
+        return std::nullopt;
+    if (!**answered) {
         if (!error.isEmpty())
             qCWarning(lcSystem, "The file indexer did not answer the metadata query: %s", qPrintable(error));
         return std::nullopt;

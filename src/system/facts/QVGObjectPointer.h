@@ -1,6 +1,7 @@
-// Ownership of GLib objects and errors for the code that calls GLib-based
-// libraries (the desktop search's bus connection and its SPARQL plugin):
-// a unique_ptr that unrefs, and an error that is cleared when it goes.
+// Ownership of GLib objects and errors for the plugins that call GLib-based
+// libraries (the file indexer's bus connection and SPARQL client): a
+// unique_ptr that unrefs, and an error that is cleared when it goes. Only
+// plugins include it: the programs start without GLib's object system.
 #pragma once
 
 #include <QString>

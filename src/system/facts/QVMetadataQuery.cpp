@@ -2,6 +2,7 @@
 
 #include "QVCollectionExtensions.h"
 #include "QVDesktopSearch.h"
+#include "QVIndexerCancellation.h"
 #include "QVNotificationCenter.h"
 #include "QVPropertyList.h"
 #include "QVRegularFile.h"
@@ -14,12 +15,6 @@
 #include <QTimer>
 #include <condition_variable>
 #include <mutex>
-
-// GLib's headers use a name that Qt defines as a keyword.
-#pragma push_macro("signals")
-#undef signals
-#include <gio/gio.h>
-#pragma pop_macro("signals")
 
 namespace {
 
@@ -132,13 +127,11 @@ std::optional<QStringList> QVMetadataQuery::resultPathsOfSavedSearchFile(const Q
         std::optional<std::optional<QList<QVariantMap>>> results;
     };
     auto answer = std::make_shared<Answer>();
-    GCancellable *cancellable = g_cancellable_new();
-    g_object_ref(cancellable);
+    const auto cancellation = std::make_shared<QVIndexerCancellation>();
     QThreadPool::globalInstance()->start(
-        [answer, cancellable, address, expression = *expression, folders = folderScopes(contents->scopes)] {
+        [answer, cancellation, address, expression = *expression, folders = folderScopes(contents->scopes)] {
             std::optional<QList<QVariantMap>> results
-                = QVDesktopSearch::trackerQueryResults(address, expression, folders, cancellable);
-            g_object_unref(cancellable);
+                = QVDesktopSearch::trackerQueryResults(address, expression, folders, cancellation.get());
             std::lock_guard lock(answer->mutex);
             answer->results = std::move(results);
             answer->done.notify_all();
@@ -147,8 +140,7 @@ std::optional<QStringList> QVMetadataQuery::resultPathsOfSavedSearchFile(const Q
     const bool answered = answer->done.wait_for(lock, std::chrono::milliseconds(std::max(timeoutMs, 1)),
                                                 [&answer] { return answer->results.has_value(); });
     if (!answered)
-        g_cancellable_cancel(cancellable);
-    g_object_unref(cancellable);
+        cancellation->cancel();
     if (!answered || !*answer->results)
         return std::nullopt;
     QStringList paths;

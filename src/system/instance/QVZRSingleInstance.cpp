@@ -3,41 +3,23 @@
 #include "QVBundle.h"
 #include "QVFileSystemNames.h"
 #include "QVSystemLogging.h"
+#include "QVUnixSocket.h"
+#include "QVUnixSocketServer.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QLockFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QtEndian>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-// The user id of the peer of a connected local socket; -1 when unknown.
-qint64 peerUserId(qintptr descriptor)
-{
-    struct ucred credentials
-    {
-    };
-    socklen_t length = sizeof(credentials);
-    if (descriptor < 0 || getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
-        return -1;
-    return credentials.uid;
-}
-
-bool isOwnPeer(const QLocalSocket &socket)
-{
-    return peerUserId(socket.socketDescriptor()) == qint64(getuid());
-}
 
 QByteArray answerByte(bool answer)
 {
@@ -128,64 +110,60 @@ QVZRSingleInstance::Role QVZRSingleInstance::start(const QVZRHandOffMessage &mes
         return Role::NoAnswer;
     }
 
-    QLocalSocket socket;
-    socket.connectToServer(socketPath());
-    if (socket.waitForConnected(connectTimeoutMs)) {
-        const QByteArray data = message.encode();
-        if (data.isEmpty()) {
-            qCWarning(lcSystem) << "The files and URLs of this start are too many to hand to the running instance";
-            return Role::TooLarge;
-        }
-        // One deadline for sending and for the answer together.
-        const QDeadlineTimer deadline(handOffTimeoutMs);
-        socket.write(data);
-        while (socket.bytesToWrite() > 0) {
-            if (deadline.hasExpired() || !socket.waitForBytesWritten(int(deadline.remainingTime())))
-                return Role::NoAnswer;
-        }
-        if (socket.bytesAvailable() == 0
-            && (deadline.hasExpired() || !socket.waitForReadyRead(int(deadline.remainingTime()))))
-            return Role::NoAnswer;
-        const QByteArray reply = socket.read(1);
-        if (answer)
-            *answer = reply == answerByte(true);
-        return Role::HandedOver;
-    }
-    switch (socket.error()) {
-    case QLocalSocket::ConnectionRefusedError:
-    case QLocalSocket::ServerNotFoundError:
+    QVUnixSocket socket;
+    const QVUnixSocket::ConnectResult connection
+        = socket.connectToPath(socketPath(), QDeadlineTimer(connectTimeoutMs));
+    switch (connection) {
+    case QVUnixSocket::ConnectResult::connected:
+        break;
+    case QVUnixSocket::ConnectResult::refused:
+    case QVUnixSocket::ConnectResult::notFound:
         // Nobody listens: what is there is left from an instance that ended.
-        QLocalServer::removeServer(socketPath());
+        QFile::remove(socketPath());
         return listen() ? Role::Primary : Role::Failed;
-    default:
-        // Still connecting when the time ran out: an instance is there but
-        // busy; its socket stays.
-        if (socket.state() == QLocalSocket::ConnectingState) {
-            qCWarning(lcSystem) << "The running instance did not accept the connection in time";
-            return Role::NoAnswer;
-        }
+    case QVUnixSocket::ConnectResult::timedOut:
+        // Still waiting to be accepted when the time ran out: an instance is
+        // there but busy; its socket stays.
+        qCWarning(lcSystem) << "The running instance did not accept the connection in time";
+        return Role::NoAnswer;
+    case QVUnixSocket::ConnectResult::failed:
         qCWarning(lcSystem).noquote() << "Cannot reach the running instance:" << socket.errorString();
         return Role::Failed;
     }
+    const QByteArray data = message.encode();
+    if (data.isEmpty()) {
+        qCWarning(lcSystem) << "The files and URLs of this start are too many to hand to the running instance";
+        return Role::TooLarge;
+    }
+    // One deadline for sending and for the answer together.
+    const QDeadlineTimer deadline(handOffTimeoutMs);
+    socket.write(data);
+    if (!socket.waitForBytesWritten(deadline))
+        return Role::NoAnswer;
+    if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(deadline))
+        return Role::NoAnswer;
+    const QByteArray reply = socket.read(1);
+    if (answer)
+        *answer = reply == answerByte(true);
+    return Role::HandedOver;
 }
 
 bool QVZRSingleInstance::listen()
 {
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    m_server = new QVUnixSocketServer(this);
     if (!m_server->listen(socketPath())) {
         qCWarning(lcSystem).noquote() << "Cannot listen for further starts:" << m_server->errorString();
         return false;
     }
     chmod(QVEncodeFileName(socketPath()).constData(), 0600);
-    connect(m_server, &QLocalServer::newConnection, this, &QVZRSingleInstance::acceptConnections);
+    connect(m_server, &QVUnixSocketServer::newConnection, this, &QVZRSingleInstance::acceptConnections);
     return true;
 }
 
 void QVZRSingleInstance::acceptConnections()
 {
-    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-        if (!isOwnPeer(*socket)) {
+    while (QVUnixSocket *socket = m_server->nextPendingConnection()) {
+        if (socket->peerUserId() != qint64(getuid())) {
             qCWarning(lcSystem) << "A start of another user was refused";
             socket->abort();
             socket->deleteLater();
@@ -199,13 +177,13 @@ void QVZRSingleInstance::acceptConnections()
             socket->deleteLater();
         });
         timeout->start(messageTimeoutMs);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readMessage(socket); });
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QVUnixSocket::readyRead, this, [this, socket] { readMessage(socket); });
+        connect(socket, &QVUnixSocket::disconnected, socket, &QObject::deleteLater);
         readMessage(socket);
     }
 }
 
-void QVZRSingleInstance::readMessage(QLocalSocket *socket)
+void QVZRSingleInstance::readMessage(QVUnixSocket *socket)
 {
     if (socket->property("answered").toBool() || socket->bytesAvailable() < 4)
         return;
@@ -215,8 +193,7 @@ void QVZRSingleInstance::readMessage(QLocalSocket *socket)
         qCWarning(lcSystem).noquote() << "A start's message was refused:" << why;
         socket->setProperty("answered", true);
         socket->write(answerByte(false));
-        socket->flush();
-        socket->disconnectFromServer();
+        socket->disconnectFromPeer();
     };
     if (length == 0 || length > quint32(QVZRHandOffMessage::maximumSize)) {
         refuse(QStringLiteral("message of a wrong size"));
@@ -234,6 +211,5 @@ void QVZRSingleInstance::readMessage(QLocalSocket *socket)
     socket->setProperty("answered", true);
     const bool answer = m_handler ? m_handler(*message) : false;
     socket->write(answerByte(answer));
-    socket->flush();
-    socket->disconnectFromServer();
+    socket->disconnectFromPeer();
 }

@@ -18,8 +18,8 @@
 #include <QString>
 #include <functional>
 
-class QLocalServer;
-class QLocalSocket;
+class QVUnixSocket;
+class QVUnixSocketServer;
 
 class QVZRSingleInstance : public QObject
 {
@@ -67,10 +67,10 @@ private:
     bool prepareFolder() const;
     bool listen();
     void acceptConnections();
-    void readMessage(QLocalSocket *socket);
+    void readMessage(QVUnixSocket *socket);
 
     QString m_folder;
     QString m_name;
-    QLocalServer *m_server = nullptr;
+    QVUnixSocketServer *m_server = nullptr;
     std::function<bool(const QVZRHandOffMessage &)> m_handler;
 };

@@ -338,6 +338,46 @@ TEST_F(SingleInstance, MalformedOrOversizedMessagesAreRefusedUnread)
     EXPECT_EQ(handled, 0);
 }
 
+TEST_F(SingleInstance, PeersThatSendGarbageOrLeaveEarlyLeaveTheInstanceAnswering)
+{
+    QVZRSingleInstance server(folder(), QStringLiteral("instance-test"));
+    int handled = 0;
+    server.setHandler([&](const QVZRHandOffMessage &) { return ++handled, true; });
+    ASSERT_EQ(server.start(QVZRHandOffMessage{}, nullptr), QVZRSingleInstance::Role::Primary);
+    struct Peer
+    {
+        const char *name;
+        QByteArray bytes;
+        int handledAfter;
+    };
+    const QByteArray message = QVZRHandOffMessage{}.encode();
+    const Peer peers[] = {
+        {"says nothing", QByteArray(), 0},
+        {"half a header", QByteArray("\0\0", 2), 0},
+        {"a header and less than it announces", message.left(message.size() - 1), 0},
+        {"bytes of no message", QByteArray("GET / HTTP/1.0\r\n\r\n"), 0},
+        // Its answer is written to a socket already closed: the instance must
+        // not end with it.
+        {"a message, gone before the answer", message, 1},
+    };
+    for (const Peer &peer : peers) {
+        SCOPED_TRACE(peer.name);
+        handled = 0;
+        {
+            QLocalSocket socket;
+            socket.connectToServer(server.socketPath());
+            ASSERT_TRUE(socket.waitForConnected(1000));
+            socket.write(peer.bytes);
+            socket.waitForBytesWritten(1000);
+        }
+        EXPECT_TRUE(QVTest::waitUntil([&] { return handled == peer.handledAfter; }));
+        // The next start is still answered.
+        EXPECT_EQ(send(server, message), QByteArray("1"));
+        EXPECT_EQ(handled, peer.handledAfter + 1);
+        EXPECT_TRUE(server.isListening());
+    }
+}
+
 TEST_F(SingleInstance, SocketOfAKilledInstanceIsReplaced)
 {
     // A socket file that nobody listens on, as a killed instance leaves it.
