@@ -46,15 +46,22 @@ protected:
         ASSERT_TRUE(QDir().mkpath(runtime()));
         ASSERT_TRUE(
             QFile::setPermissions(runtime(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-        // Windows come and go without animation.
-        ASSERT_TRUE(QVPropertyList::writeFile(home() + QStringLiteral("/.config/org.zinnor.Zinnor.plist"),
-                                              QVariantMap{
-                                                  {QStringLiteral("UserDefaultsVersion"), QVZRUserDefaults::currentVersion},
-                                                  {QStringLiteral("_AutohideAnimation"), 0},
-                                                  {QStringLiteral("EmojiHotKeyEnabled"), true},
-                                                  // Each indexed rule is logged.
-                                                  {QStringLiteral("DebugOptions"), 1},
-                                              },
+        ASSERT_NO_FATAL_FAILURE(writeDefaults({}));
+    }
+
+    // The user's defaults: those every test needs, and more.
+    void writeDefaults(const QVariantMap &more)
+    {
+        QVariantMap defaults{
+            {QStringLiteral("UserDefaultsVersion"), QVZRUserDefaults::currentVersion},
+            // Windows come and go without animation.
+            {QStringLiteral("_AutohideAnimation"), 0},
+            {QStringLiteral("EmojiHotKeyEnabled"), true},
+            // Each indexed rule is logged.
+            {QStringLiteral("DebugOptions"), 1},
+        };
+        defaults.insert(more);
+        ASSERT_TRUE(QVPropertyList::writeFile(home() + QStringLiteral("/.config/org.zinnor.Zinnor.plist"), defaults,
                                               QVPropertyList::Format::XML));
     }
 
@@ -173,6 +180,29 @@ protected:
         ASSERT_TRUE(WaylandTestSession::pressKeys({QStringLiteral("escape")}));
         ASSERT_TRUE(QVTest::waitUntil([&] { return zinnorWindows().isEmpty(); }, kStepTimeoutMs))
             << "Escape left zinnor's window up: " << qPrintable(describe(zinnorWindows()));
+    }
+
+    // Starts a text field of another Wayland client, which comes to the
+    // front with the keyboard focus, as a window the user works in.
+    void startTextField(QProcess &field, QByteArray &typed)
+    {
+        field.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        field.setProcessEnvironment(environment());
+        field.start(QVTest::pasteTargetProgram(), {});
+        ASSERT_TRUE(QVTest::waitUntil(
+            [&] {
+                typed += field.readAllStandardOutput();
+                return typed.contains("ready");
+            },
+            kStepTimeoutMs))
+            << "the text field did not get the focus";
+    }
+    static void stopTextField(QProcess &field)
+    {
+        field.closeWriteChannel();
+        if (!field.waitForFinished(3000))
+            field.kill();
+        field.waitForFinished();
     }
 
     QTemporaryDir m_root;
@@ -307,4 +337,69 @@ TEST_F(WaylandEndToEnd, StartingZinnorAgainShowsTheWindowOfTheRunningOne)
         << "the running zinnor showed no focused window; the windows: "
         << qPrintable(describe(WaylandTestSession::windows()));
     ASSERT_NO_FATAL_FAILURE(escapeHidesTheWindow());
+}
+
+// The compositor's virtual screen (tests/support/wayland-test-session), with
+// no panel: the valid frame is the whole screen.
+constexpr QSize kScreen{1024, 768};
+
+TEST_F(WaylandEndToEnd, TheWindowComesUpWhereTheUserPutItAboveOtherWindows)
+{
+    // Relative positions as dragging the window stores them: 0 to 1 across
+    // the free room, the vertical one counted from the bottom.
+    struct Place
+    {
+        double horizontal;
+        double vertical;
+    };
+    for (const Place place : {Place{0, 1}, Place{0.75, 0.25}, Place{1, 0}}) {
+        SCOPED_TRACE(testing::Message() << "at " << place.horizontal << ", " << place.vertical);
+        ASSERT_NO_FATAL_FAILURE(writeDefaults({
+            {QStringLiteral("ZinnorWindowWidth"), 600},
+            {QStringLiteral("ZinnorHorizontalPosition"), place.horizontal},
+            {QStringLiteral("ZinnorVerticalPosition"), place.vertical},
+        }));
+        ASSERT_NO_FATAL_FAILURE(startZinnor());
+        ASSERT_NO_FATAL_FAILURE(waitUntilBound(QStringLiteral("ZinnorHotKey")));
+        ASSERT_NO_FATAL_FAILURE(startWithoutWindow());
+        QProcess field;
+        QByteArray typed;
+        const auto stopField = qScopeGuard([&] { stopTextField(field); });
+        ASSERT_NO_FATAL_FAILURE(startTextField(field, typed));
+
+        ASSERT_NO_FATAL_FAILURE(bringUpTheWindow(QStringLiteral("super+space")));
+        const QList<WaylandTestSession::Window> shown = zinnorWindows();
+        ASSERT_EQ(shown.size(), 1) << qPrintable(describe(shown));
+        const QRect frame = shown.first().geometry;
+        EXPECT_EQ(frame.width(), 600);
+        EXPECT_NEAR(frame.x(), place.horizontal * (kScreen.width() - 600), 1);
+        // The input area is the window while no result list is open.
+        const double bottom = kScreen.height() - place.vertical * (kScreen.height() - frame.height());
+        EXPECT_NEAR(frame.y(), bottom - frame.height(), 1);
+        // Above the window the user works in.
+        const QList<WaylandTestSession::Window> others = WaylandTestSession::windowsOf(field.processId());
+        ASSERT_EQ(others.size(), 1) << qPrintable(describe(WaylandTestSession::windows()));
+        EXPECT_GT(shown.first().layer, others.first().layer);
+        ASSERT_NO_FATAL_FAILURE(escapeHidesTheWindow());
+
+        // The next place is read at the next start.
+        QVTest::stopProgram(m_zinnor);
+        m_output.clear();
+        m_errors.clear();
+    }
+}
+
+TEST_F(WaylandEndToEnd, AnotherWindowTakingTheFocusHidesTheWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(startZinnor());
+    ASSERT_NO_FATAL_FAILURE(waitUntilBound(QStringLiteral("ZinnorHotKey")));
+    ASSERT_NO_FATAL_FAILURE(startWithoutWindow());
+    ASSERT_NO_FATAL_FAILURE(bringUpTheWindow(QStringLiteral("super+space")));
+
+    QProcess field;
+    QByteArray typed;
+    const auto stopField = qScopeGuard([&] { stopTextField(field); });
+    ASSERT_NO_FATAL_FAILURE(startTextField(field, typed));
+    EXPECT_TRUE(QVTest::waitUntil([&] { return zinnorWindows().isEmpty(); }, kStepTimeoutMs))
+        << "the window stayed up without the focus: " << qPrintable(describe(zinnorWindows()));
 }
