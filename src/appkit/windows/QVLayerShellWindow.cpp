@@ -4,6 +4,7 @@
 
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
@@ -95,10 +96,14 @@ class LayerSurface : public QObject
 {
     Q_OBJECT
 public:
-    LayerSurface(QWidget *widget, LayerShell &shell)
+    // A popup (menu, tooltip) of the placed window popupOwner leaves the
+    // keyboard to that window, which passes the keys on to it as it does on
+    // every desktop.
+    LayerSurface(QWidget *widget, LayerShell &shell, QWidget *popupOwner)
         : QObject(widget)
         , m_widget(widget)
         , m_shell(shell)
+        , m_popupOwner(popupOwner)
     {
         setObjectName(QStringLiteral("QVLayerShellWindow"));
         widget->installEventFilter(this);
@@ -128,10 +133,7 @@ public:
             return QObject::eventFilter(object, event);
         switch (event->type()) {
         case QEvent::Show:
-            // Sent before Qt shows the native window: the surface, if Qt
-            // has it already, gets its role before Qt's first frame.
-            m_shown = true;
-            createLayerSurface();
+            willShow();
             break;
         case QEvent::Hide:
             m_shown = false;
@@ -150,6 +152,14 @@ public:
             break;
         }
         return QObject::eventFilter(object, event);
+    }
+
+    // Sent before Qt shows the native window: the surface, if Qt has it
+    // already, gets its role before Qt's first frame.
+    void willShow()
+    {
+        m_shown = true;
+        createLayerSurface();
     }
 
 private Q_SLOTS:
@@ -177,7 +187,7 @@ private:
     // top-left corner of its output.
     void updatePlacement(bool commit)
     {
-        const QRect frame = m_widget->geometry();
+        const QRect frame = placedFrame();
         const QPoint offset = frame.topLeft() - m_outputOrigin;
         zwlr_layer_surface_v1_set_size(m_layerSurface, uint32_t(std::max(frame.width(), 1)),
                                        uint32_t(std::max(frame.height(), 1)));
@@ -187,6 +197,26 @@ private:
             wl_surface_commit(m_surface);
             wl_display_flush(m_shell.display);
         }
+    }
+
+    // Where the window goes. Qt's Wayland windows know no position of their
+    // own (an ordinary Wayland window has none): Qt maps a window's points
+    // to the screen as though the window were at the screen's corner, so a
+    // popup's place is off by that of the window it pops up from; moved by
+    // it, the popup is kept on the screen.
+    QRect placedFrame() const
+    {
+        QRect frame = m_widget->geometry();
+        if (!m_popupOwner)
+            return frame;
+        if (QWindow *owner = m_popupOwner->windowHandle())
+            frame.translate(m_popupOwner->geometry().topLeft() - owner->geometry().topLeft());
+        if (const QScreen *screen = QGuiApplication::screenAt(m_popupOwner->geometry().center())) {
+            const QRect bounds = screen->geometry();
+            frame.moveLeft(std::max(bounds.left(), std::min(frame.left(), bounds.right() + 1 - frame.width())));
+            frame.moveTop(std::max(bounds.top(), std::min(frame.top(), bounds.bottom() + 1 - frame.height())));
+        }
+        return frame;
     }
 
     static void configure(void *data, zwlr_layer_surface_v1 *layerSurface, uint32_t serial, uint32_t, uint32_t)
@@ -210,6 +240,7 @@ private:
 
     QWidget *m_widget;
     LayerShell &m_shell;
+    QPointer<QWidget> m_popupOwner;
     wl_surface *m_surface = nullptr;
     wl_output *m_output = nullptr;
     QPoint m_outputOrigin;
@@ -230,7 +261,7 @@ void LayerSurface::createLayerSurface()
     m_surface = surface;
     if (!m_surface)
         return;
-    QScreen *screen = QGuiApplication::screenAt(m_widget->geometry().center());
+    QScreen *screen = QGuiApplication::screenAt(placedFrame().center());
     if (!screen)
         screen = window->screen();
     m_output = screen ? static_cast<wl_output *>(native->nativeResourceForScreen("output", screen)) : nullptr;
@@ -246,8 +277,9 @@ void LayerSurface::createLayerSurface()
     // Placed against the whole output, whatever panels reserve.
     zwlr_layer_surface_v1_set_exclusive_zone(m_layerSurface, -1);
     zwlr_layer_surface_v1_set_keyboard_interactivity(
-        m_layerSurface, m_shell.version >= 4 ? ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_ON_DEMAND
-                                             : ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE);
+        m_layerSurface, m_popupOwner            ? ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE
+                        : m_shell.version >= 4 ? ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_ON_DEMAND
+                                               : ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE);
     updatePlacement(false);
     // The first commit, without a buffer (the surface may still hold the
     // last frame of its previous show), asks for the first configure, which
@@ -264,6 +296,62 @@ void LayerSurface::createLayerSurface()
     // Later configures and the close come with Qt's own events.
     wl_proxy_set_queue(reinterpret_cast<wl_proxy *>(m_layerSurface), nullptr);
 }
+
+// Qt makes the popups of a window (its menus, its tooltips) Wayland popups
+// of that window's role, which a layer surface does not have: they would
+// come up as ordinary windows where the compositor places them, under the
+// window. Each popup shown while a placed window has the focus, or one of
+// whose descendants it is, goes into the overlay layer too, at the place Qt
+// computed for it.
+class PopupPlacement : public QObject
+{
+public:
+    explicit PopupPlacement(LayerShell &shell)
+        : QObject(QCoreApplication::instance())
+        , m_shell(shell)
+    {
+        qApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() != QEvent::Show || !object->isWidgetType())
+            return QObject::eventFilter(object, event);
+        auto *widget = static_cast<QWidget *>(object);
+        const Qt::WindowType type = widget->windowType();
+        if (!widget->isWindow() || (type != Qt::Popup && type != Qt::ToolTip) || QVLayerShellWindow::isPlaced(widget))
+            return QObject::eventFilter(object, event);
+        QWidget *owner = placedOwner(widget);
+        QWindow *window = widget->windowHandle();
+        if (!owner || !window)
+            return QObject::eventFilter(object, event);
+        // Not through the widget, whose new flags would hide it again.
+        window->setFlags(window->flags() | Qt::BypassWindowManagerHint);
+        auto *surface = new LayerSurface(widget, m_shell, owner);
+        if (!surface->attach()) {
+            delete surface;
+            window->setFlags(window->flags() & ~Qt::BypassWindowManagerHint);
+            return QObject::eventFilter(object, event);
+        }
+        surface->willShow();
+        return QObject::eventFilter(object, event);
+    }
+
+private:
+    // The placed window the popup comes from: the one it lies in, or the
+    // one with the focus.
+    static QWidget *placedOwner(const QWidget *popup)
+    {
+        for (QWidget *parent = popup->parentWidget(); parent; parent = parent->parentWidget()) {
+            if (parent->isWindow() && parent->windowType() != Qt::Popup && parent->windowType() != Qt::ToolTip)
+                return QVLayerShellWindow::isPlaced(parent) ? parent : nullptr;
+        }
+        QWidget *active = QApplication::activeWindow();
+        return active && QVLayerShellWindow::isPlaced(active) ? active : nullptr;
+    }
+
+    LayerShell &m_shell;
+};
 
 } // namespace
 
@@ -282,13 +370,15 @@ bool QVLayerShellWindow::place(QWidget *window)
     qputenv(kBypassVariable, "1");
     window->setWindowFlag(Qt::BypassWindowManagerHint, true);
     window->winId();
-    auto *surface = new LayerSurface(window, *shell);
+    auto *surface = new LayerSurface(window, *shell, nullptr);
     if (!surface->attach()) {
         qCWarning(lcAppKit) << "The window's native window is not a Wayland window: it stays an ordinary one";
         delete surface;
         window->setWindowFlag(Qt::BypassWindowManagerHint, false);
         return false;
     }
+    static PopupPlacement *const popups = new PopupPlacement(*shell);
+    Q_UNUSED(popups)
     return true;
 }
 
