@@ -7,6 +7,8 @@
 //
 //   zinnor_wayland_probe key super+space escape   presses each combination
 //   zinnor_wayland_probe type abc                  types lower-case letters and digits
+//   zinnor_wayland_probe click 430 564             clicks the left button there (global
+//                                                  coordinates)
 //   zinnor_wayland_probe windows                   one line per window:
 //                                                  <pid> <active 0|1> <app id> <title>
 //
@@ -19,6 +21,7 @@
 #include <wayland-client.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -178,8 +181,20 @@ int listWindows(wl_display *display, org_kde_plasma_window_management *managemen
 
 int usage()
 {
-    std::fprintf(stderr, "usage: zinnor_wayland_probe key COMBINATION... | type TEXT | windows\n");
+    std::fprintf(stderr, "usage: zinnor_wayland_probe key COMBINATION... | type TEXT | click X Y | windows\n");
     return 2;
+}
+
+// Moves the pointer to the point and clicks the left button there.
+bool click(wl_display *display, org_kde_kwin_fake_input *input, int x, int y)
+{
+    org_kde_kwin_fake_input_pointer_motion_absolute(input, wl_fixed_from_int(x), wl_fixed_from_int(y));
+    // The press goes where the pointer is once the motion arrived.
+    if (wl_display_roundtrip(display) < 0)
+        return false;
+    org_kde_kwin_fake_input_button(input, BTN_LEFT, WL_POINTER_BUTTON_STATE_PRESSED);
+    org_kde_kwin_fake_input_button(input, BTN_LEFT, WL_POINTER_BUTTON_STATE_RELEASED);
+    return wl_display_roundtrip(display) >= 0;
 }
 
 } // namespace
@@ -189,7 +204,9 @@ int main(int argc, char **argv)
     if (argc < 2)
         return usage();
     const std::string command = argv[1];
-    if (command != "key" && command != "type" && command != "windows")
+    if (command != "key" && command != "type" && command != "click" && command != "windows")
+        return usage();
+    if (command == "click" && argc != 4)
         return usage();
     wl_display *display = wl_display_connect(nullptr);
     if (!display) {
@@ -214,6 +231,11 @@ int main(int argc, char **argv)
         return 1;
     }
     org_kde_kwin_fake_input_authenticate(globals.fakeInput, "zinnor tests", "pressing keys in the tests");
+    if (command == "click") {
+        const bool clicked = click(display, globals.fakeInput, std::atoi(argv[2]), std::atoi(argv[3]));
+        wl_display_disconnect(display);
+        return clicked ? 0 : 1;
+    }
     for (int i = 2; i < argc; ++i) {
         if (command == "key") {
             if (!pressCombination(display, globals.fakeInput, argv[i]))

@@ -295,4 +295,9 @@ bool typeText(const QString &text)
     return runProbe({QStringLiteral("type"), text}, nullptr) == 0;
 }
 
+bool click(const QPoint &point)
+{
+    return runProbe({QStringLiteral("click"), QString::number(point.x()), QString::number(point.y())}, nullptr) == 0;
+}
+
 } // namespace WaylandTestSession

@@ -58,6 +58,8 @@ QList<Window> windowsOf(qint64 processId);
 bool pressKeys(const QStringList &combinations);
 // Types lower-case letters and digits, one key each.
 bool typeText(const QString &text);
+// Clicks the pointer's left button at the point (global coordinates).
+bool click(const QPoint &point);
 
 } // namespace WaylandTestSession
 

@@ -403,3 +403,58 @@ TEST_F(WaylandEndToEnd, AnotherWindowTakingTheFocusHidesTheWindow)
     EXPECT_TRUE(QVTest::waitUntil([&] { return zinnorWindows().isEmpty(); }, kStepTimeoutMs))
         << "the window stayed up without the focus: " << qPrintable(describe(zinnorWindows()));
 }
+
+TEST_F(WaylandEndToEnd, TheActionMenuOpensAtTheItemAboveOtherWindowsLeavingItTheKeyboard)
+{
+    ASSERT_TRUE(QVTest::writeFile(
+        home() + QStringLiteral("/.local/share/applications/zebrafinch.desktop"),
+        QByteArrayLiteral("[Desktop Entry]\nType=Application\nName=Zebrafinch\nExec=true\n")));
+    ASSERT_NO_FATAL_FAILURE(writeDefaults({
+        {QStringLiteral("ZinnorWindowWidth"), 600},
+        {QStringLiteral("ZinnorHorizontalPosition"), 0.5},
+        {QStringLiteral("ZinnorVerticalPosition"), 0.75},
+    }));
+    ASSERT_NO_FATAL_FAILURE(startZinnor());
+    ASSERT_TRUE(QVTest::waitUntil(
+        [&] {
+            m_errors += m_zinnor.readAllStandardError();
+            return m_errors.contains("indexing Applications completed");
+        },
+        kStartUpTimeoutMs))
+        << "the applications were not indexed";
+    ASSERT_NO_FATAL_FAILURE(waitUntilBound(QStringLiteral("ZinnorHotKey")));
+    ASSERT_NO_FATAL_FAILURE(startWithoutWindow());
+    ASSERT_NO_FATAL_FAILURE(bringUpTheWindow(QStringLiteral("super+space")));
+    ASSERT_TRUE(WaylandTestSession::typeText(QStringLiteral("zebr")));
+    const QList<WaylandTestSession::Window> shown = zinnorWindows();
+    ASSERT_EQ(shown.size(), 1) << qPrintable(describe(shown));
+    const WaylandTestSession::Window launcher = shown.first();
+
+    // A click on the item's name in the window that has the focus.
+    ASSERT_TRUE(WaylandTestSession::click(launcher.geometry.topLeft() + QPoint(120, launcher.geometry.height() / 2)));
+    QList<WaylandTestSession::Window> windows;
+    ASSERT_TRUE(QVTest::waitUntil(
+        [&] {
+            windows = zinnorWindows();
+            return windows.size() == 2;
+        },
+        kStepTimeoutMs))
+        << "no action menu came up: " << qPrintable(describe(windows));
+    const auto menu = std::ranges::find_if(windows, [&](const WaylandTestSession::Window &window) {
+        return window.geometry != launcher.geometry;
+    });
+    ASSERT_NE(menu, windows.end()) << qPrintable(describe(windows));
+    // In the launcher's layer, over the launcher's span, on the screen.
+    EXPECT_EQ(menu->layer, launcher.layer);
+    EXPECT_GE(menu->geometry.left(), launcher.geometry.left());
+    EXPECT_LE(menu->geometry.left(), launcher.geometry.right());
+    EXPECT_TRUE(QRect(QPoint(), kScreen).contains(menu->geometry)) << menu->geometry.x() << "," << menu->geometry.y();
+    EXPECT_TRUE(zinnorWindowHasFocus()) << qPrintable(describe(windows));
+
+    // Escape closes the menu, whose keys the launcher passes on, and leaves
+    // the launcher up.
+    ASSERT_TRUE(WaylandTestSession::pressKeys({QStringLiteral("escape")}));
+    ASSERT_TRUE(QVTest::waitUntil([&] { return zinnorWindows().size() == 1; }, kStepTimeoutMs))
+        << qPrintable(describe(zinnorWindows()));
+    EXPECT_TRUE(zinnorWindowHasFocus()) << qPrintable(describe(zinnorWindows()));
+}
