@@ -20,6 +20,9 @@ namespace {
 
 // Qt gives windows with Qt::BypassWindowManagerHint no role while it is set.
 constexpr char kBypassVariable[] = "QT_WAYLAND_USE_BYPASSWINDOWMANAGERHINT";
+// Qt keeps the positions of top-level windows while it is set (read when
+// Qt's Wayland platform loads).
+constexpr char kUnpinnedPositionsVariable[] = "QT_WAYLAND_DISABLE_FIXED_POSITIONS";
 // The layer surfaces' namespace, which compositors' rules may name.
 constexpr char kLayerNamespace[] = "zinnor";
 // Version 4 brought the keyboard focus on demand, which the user can take
@@ -96,14 +99,13 @@ class LayerSurface : public QObject
 {
     Q_OBJECT
 public:
-    // A popup (menu, tooltip) of the placed window popupOwner leaves the
-    // keyboard to that window, which passes the keys on to it as it does on
-    // every desktop.
-    LayerSurface(QWidget *widget, LayerShell &shell, QWidget *popupOwner)
+    // A popup (menu, tooltip) leaves the keyboard to the window it comes
+    // from, which passes the keys on to it as it does on every desktop.
+    LayerSurface(QWidget *widget, LayerShell &shell, bool popup)
         : QObject(widget)
         , m_widget(widget)
         , m_shell(shell)
-        , m_popupOwner(popupOwner)
+        , m_popup(popup)
     {
         setObjectName(QStringLiteral("QVLayerShellWindow"));
         widget->installEventFilter(this);
@@ -187,7 +189,7 @@ private:
     // top-left corner of its output.
     void updatePlacement(bool commit)
     {
-        const QRect frame = placedFrame();
+        const QRect frame = m_widget->geometry();
         const QPoint offset = frame.topLeft() - m_outputOrigin;
         zwlr_layer_surface_v1_set_size(m_layerSurface, uint32_t(std::max(frame.width(), 1)),
                                        uint32_t(std::max(frame.height(), 1)));
@@ -197,26 +199,6 @@ private:
             wl_surface_commit(m_surface);
             wl_display_flush(m_shell.display);
         }
-    }
-
-    // Where the window goes. Qt's Wayland windows know no position of their
-    // own (an ordinary Wayland window has none): Qt maps a window's points
-    // to the screen as though the window were at the screen's corner, so a
-    // popup's place is off by that of the window it pops up from; moved by
-    // it, the popup is kept on the screen.
-    QRect placedFrame() const
-    {
-        QRect frame = m_widget->geometry();
-        if (!m_popupOwner)
-            return frame;
-        if (QWindow *owner = m_popupOwner->windowHandle())
-            frame.translate(m_popupOwner->geometry().topLeft() - owner->geometry().topLeft());
-        if (const QScreen *screen = QGuiApplication::screenAt(m_popupOwner->geometry().center())) {
-            const QRect bounds = screen->geometry();
-            frame.moveLeft(std::max(bounds.left(), std::min(frame.left(), bounds.right() + 1 - frame.width())));
-            frame.moveTop(std::max(bounds.top(), std::min(frame.top(), bounds.bottom() + 1 - frame.height())));
-        }
-        return frame;
     }
 
     static void configure(void *data, zwlr_layer_surface_v1 *layerSurface, uint32_t serial, uint32_t, uint32_t)
@@ -240,7 +222,7 @@ private:
 
     QWidget *m_widget;
     LayerShell &m_shell;
-    QPointer<QWidget> m_popupOwner;
+    bool m_popup;
     wl_surface *m_surface = nullptr;
     wl_output *m_output = nullptr;
     QPoint m_outputOrigin;
@@ -261,7 +243,7 @@ void LayerSurface::createLayerSurface()
     m_surface = surface;
     if (!m_surface)
         return;
-    QScreen *screen = QGuiApplication::screenAt(placedFrame().center());
+    QScreen *screen = QGuiApplication::screenAt(m_widget->geometry().center());
     if (!screen)
         screen = window->screen();
     m_output = screen ? static_cast<wl_output *>(native->nativeResourceForScreen("output", screen)) : nullptr;
@@ -277,7 +259,7 @@ void LayerSurface::createLayerSurface()
     // Placed against the whole output, whatever panels reserve.
     zwlr_layer_surface_v1_set_exclusive_zone(m_layerSurface, -1);
     zwlr_layer_surface_v1_set_keyboard_interactivity(
-        m_layerSurface, m_popupOwner            ? ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE
+        m_layerSurface, m_popup                 ? ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE
                         : m_shell.version >= 4 ? ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_ON_DEMAND
                                                : ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE);
     updatePlacement(false);
@@ -321,13 +303,12 @@ public:
         const Qt::WindowType type = widget->windowType();
         if (!widget->isWindow() || (type != Qt::Popup && type != Qt::ToolTip) || QVLayerShellWindow::isPlaced(widget))
             return QObject::eventFilter(object, event);
-        QWidget *owner = placedOwner(widget);
         QWindow *window = widget->windowHandle();
-        if (!owner || !window)
+        if (!comesFromPlacedWindow(widget) || !window)
             return QObject::eventFilter(object, event);
         // Not through the widget, whose new flags would hide it again.
         window->setFlags(window->flags() | Qt::BypassWindowManagerHint);
-        auto *surface = new LayerSurface(widget, m_shell, owner);
+        auto *surface = new LayerSurface(widget, m_shell, true);
         if (!surface->attach()) {
             delete surface;
             window->setFlags(window->flags() & ~Qt::BypassWindowManagerHint);
@@ -338,22 +319,28 @@ public:
     }
 
 private:
-    // The placed window the popup comes from: the one it lies in, or the
-    // one with the focus.
-    static QWidget *placedOwner(const QWidget *popup)
+    // Whether the popup lies in a placed window or, having none of its
+    // own, comes up while a placed window has the focus.
+    static bool comesFromPlacedWindow(const QWidget *popup)
     {
-        for (QWidget *parent = popup->parentWidget(); parent; parent = parent->parentWidget()) {
+        for (const QWidget *parent = popup->parentWidget(); parent; parent = parent->parentWidget()) {
             if (parent->isWindow() && parent->windowType() != Qt::Popup && parent->windowType() != Qt::ToolTip)
-                return QVLayerShellWindow::isPlaced(parent) ? parent : nullptr;
+                return QVLayerShellWindow::isPlaced(parent);
         }
-        QWidget *active = QApplication::activeWindow();
-        return active && QVLayerShellWindow::isPlaced(active) ? active : nullptr;
+        const QWidget *active = QApplication::activeWindow();
+        return active && QVLayerShellWindow::isPlaced(active);
     }
 
     LayerShell &m_shell;
 };
 
 } // namespace
+
+void QVLayerShellWindow::prepareApplication()
+{
+    if (!qEnvironmentVariableIsSet(kUnpinnedPositionsVariable))
+        qputenv(kUnpinnedPositionsVariable, "1");
+}
 
 bool QVLayerShellWindow::isAvailable()
 {
@@ -370,7 +357,7 @@ bool QVLayerShellWindow::place(QWidget *window)
     qputenv(kBypassVariable, "1");
     window->setWindowFlag(Qt::BypassWindowManagerHint, true);
     window->winId();
-    auto *surface = new LayerSurface(window, *shell, nullptr);
+    auto *surface = new LayerSurface(window, *shell, false);
     if (!surface->attach()) {
         qCWarning(lcAppKit) << "The window's native window is not a Wayland window: it stays an ordinary one";
         delete surface;

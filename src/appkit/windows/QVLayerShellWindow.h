@@ -21,12 +21,23 @@
 // The layer surface is anchored to the top-left corner of the output of the
 // screen that holds the window when it is shown, its margins being the
 // window's offset from that corner; moving the window while shown moves the
-// layer surface within that output. Main thread only.
+// layer surface within that output. The window's popups (menus, tooltips),
+// which Qt cannot make popups of a layer surface, go into the same layer at
+// the places Qt computes for them, leaving the keyboard to the window. Main
+// thread only.
 #pragma once
 
 class QWidget;
 
 namespace QVLayerShellWindow {
+
+// Called before the application object is made: Qt pins the positions of
+// its Wayland top-level windows to their screen's corner, an ordinary
+// Wayland window having no position it knows of, and would map the placed
+// window's points to the screen (the pointer's global positions, which
+// dragging the window follows, and its menus' places) as though it were
+// there. Unpinned, a window keeps the position the application gave it.
+void prepareApplication();
 
 // Whether this application runs on a Wayland compositor that offers the
 // layer shell (asks the compositor on the first call).
