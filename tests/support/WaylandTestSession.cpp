@@ -300,4 +300,12 @@ bool click(const QPoint &point)
     return runProbe({QStringLiteral("click"), QString::number(point.x()), QString::number(point.y())}, nullptr) == 0;
 }
 
+bool drag(const QPoint &from, const QPoint &to)
+{
+    return runProbe({QStringLiteral("drag"), QString::number(from.x()), QString::number(from.y()),
+                     QString::number(to.x()), QString::number(to.y())},
+                    nullptr)
+        == 0;
+}
+
 } // namespace WaylandTestSession

@@ -60,6 +60,8 @@ bool pressKeys(const QStringList &combinations);
 bool typeText(const QString &text);
 // Clicks the pointer's left button at the point (global coordinates).
 bool click(const QPoint &point);
+// Drags with the left button held from one point to the other.
+bool drag(const QPoint &from, const QPoint &to);
 
 } // namespace WaylandTestSession
 

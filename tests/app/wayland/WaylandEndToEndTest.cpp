@@ -458,3 +458,39 @@ TEST_F(WaylandEndToEnd, TheActionMenuOpensAtTheItemAboveOtherWindowsLeavingItThe
         << qPrintable(describe(zinnorWindows()));
     EXPECT_TRUE(zinnorWindowHasFocus()) << qPrintable(describe(zinnorWindows()));
 }
+
+TEST_F(WaylandEndToEnd, TheWindowDraggedElsewhereComesBackThere)
+{
+    ASSERT_NO_FATAL_FAILURE(writeDefaults({
+        {QStringLiteral("ZinnorWindowWidth"), 600},
+        {QStringLiteral("ZinnorHorizontalPosition"), 0.75},
+        {QStringLiteral("ZinnorVerticalPosition"), 0.25},
+    }));
+    ASSERT_NO_FATAL_FAILURE(startZinnor());
+    ASSERT_NO_FATAL_FAILURE(waitUntilBound(QStringLiteral("ZinnorHotKey")));
+    ASSERT_NO_FATAL_FAILURE(startWithoutWindow());
+    ASSERT_NO_FATAL_FAILURE(bringUpTheWindow(QStringLiteral("super+space")));
+    const QRect before = zinnorWindows().value(0).geometry;
+
+    // Up and left, by the empty right part of the input area (away from
+    // the item's name, whose press opens its menu, and from the resize
+    // handle at the edge).
+    const QPoint grab = before.topLeft() + QPoint(before.width() * 4 / 5, before.height() / 2);
+    const QPoint by(-40, -300);
+    ASSERT_TRUE(WaylandTestSession::drag(grab, grab + by));
+    QRect dragged;
+    EXPECT_TRUE(QVTest::waitUntil(
+        [&] {
+            dragged = zinnorWindows().value(0).geometry;
+            return dragged.topLeft() == before.topLeft() + by;
+        },
+        kStepTimeoutMs))
+        << "from " << before.x() << "," << before.y() << " the window went to " << dragged.x() << "," << dragged.y()
+        << "; the windows: " << qPrintable(describe(zinnorWindows()));
+    EXPECT_TRUE(zinnorWindowHasFocus()) << qPrintable(describe(zinnorWindows()));
+
+    ASSERT_NO_FATAL_FAILURE(escapeHidesTheWindow());
+    ASSERT_NO_FATAL_FAILURE(bringUpTheWindow(QStringLiteral("super+space")));
+    EXPECT_EQ(zinnorWindows().value(0).geometry.topLeft(), before.topLeft() + by)
+        << qPrintable(describe(zinnorWindows()));
+}
