@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <cstring>
+#include <utility>
 #include <qpa/qplatformnativeinterface.h>
 #include <qpa/qplatformwindow.h>
 #include <wayland-client.h>
@@ -23,6 +24,9 @@ constexpr char kBypassVariable[] = "QT_WAYLAND_USE_BYPASSWINDOWMANAGERHINT";
 // Qt keeps the positions of top-level windows while it is set (read when
 // Qt's Wayland platform loads).
 constexpr char kUnpinnedPositionsVariable[] = "QT_WAYLAND_DISABLE_FIXED_POSITIONS";
+// Whether this process set it, for the programs it starts to inherit; Qt
+// has read it once the application object exists.
+bool unpinnedPositionsSetHere = false;
 // The layer surfaces' namespace, which compositors' rules may name.
 constexpr char kLayerNamespace[] = "zinnor";
 // Version 4 brought the keyboard focus on demand, which the user can take
@@ -58,6 +62,8 @@ const wl_registry_listener kRegistryListener{registryGlobal, registryGlobalRemov
 
 LayerShell *connectLayerShell()
 {
+    if (std::exchange(unpinnedPositionsSetHere, false))
+        qunsetenv(kUnpinnedPositionsVariable);
     if (QGuiApplication::platformName() != QLatin1String("wayland"))
         return nullptr;
     QPlatformNativeInterface *native = QGuiApplication::platformNativeInterface();
@@ -338,8 +344,10 @@ private:
 
 void QVLayerShellWindow::prepareApplication()
 {
-    if (!qEnvironmentVariableIsSet(kUnpinnedPositionsVariable))
-        qputenv(kUnpinnedPositionsVariable, "1");
+    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qEnvironmentVariableIsSet(kUnpinnedPositionsVariable))
+        return;
+    qputenv(kUnpinnedPositionsVariable, "1");
+    unpinnedPositionsSetHere = true;
 }
 
 bool QVLayerShellWindow::isAvailable()

@@ -37,6 +37,9 @@ namespace QVLayerShellWindow {
 // window's points to the screen (the pointer's global positions, which
 // dragging the window follows, and its menus' places) as though it were
 // there. Unpinned, a window keeps the position the application gave it.
+// What this sets for Qt is removed again when the first window asks for its
+// place (Qt has read it by then), so that programs started later do not
+// inherit it.
 void prepareApplication();
 
 // Whether this application runs on a Wayland compositor that offers the
