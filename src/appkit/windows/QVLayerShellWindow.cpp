@@ -60,6 +60,33 @@ void registryGlobalRemove(void *, wl_registry *, uint32_t) { }
 
 const wl_registry_listener kRegistryListener{registryGlobal, registryGlobalRemove};
 
+void announceLayerShell(void *data, wl_registry *, uint32_t, const char *interface, uint32_t)
+{
+    if (std::strcmp(interface, zwlr_layer_shell_v1_interface.name) == 0)
+        *static_cast<bool *>(data) = true;
+}
+
+const wl_registry_listener kAnnouncementListener{announceLayerShell, registryGlobalRemove};
+
+// Whether the compositor named by WAYLAND_DISPLAY offers the layer shell,
+// asked over a short connection of its own before Qt connects.
+bool compositorOffersLayerShell()
+{
+    // A socket handed over by the compositor serves one connection: Qt's.
+    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_SOCKET"))
+        return false;
+    wl_display *display = wl_display_connect(nullptr);
+    if (!display)
+        return false;
+    bool offered = false;
+    wl_registry *registry = wl_display_get_registry(display);
+    wl_registry_add_listener(registry, &kAnnouncementListener, &offered);
+    wl_display_roundtrip(display);
+    wl_registry_destroy(registry);
+    wl_display_disconnect(display);
+    return offered;
+}
+
 LayerShell *connectLayerShell()
 {
     if (std::exchange(unpinnedPositionsSetHere, false))
@@ -344,7 +371,10 @@ private:
 
 void QVLayerShellWindow::prepareApplication()
 {
-    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qEnvironmentVariableIsSet(kUnpinnedPositionsVariable))
+    // Elsewhere a window stays where the compositor put it, whatever Qt
+    // believes, and the pinned positions keep the pointer's global
+    // positions to the window's own.
+    if (qEnvironmentVariableIsSet(kUnpinnedPositionsVariable) || !compositorOffersLayerShell())
         return;
     qputenv(kUnpinnedPositionsVariable, "1");
     unpinnedPositionsSetHere = true;

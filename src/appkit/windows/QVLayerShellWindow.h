@@ -36,8 +36,10 @@ namespace QVLayerShellWindow {
 // Wayland window having no position it knows of, and would map the placed
 // window's points to the screen (the pointer's global positions, which
 // dragging the window follows, and its menus' places) as though it were
-// there. Unpinned, a window keeps the position the application gave it.
-// What this sets for Qt is removed again when the first window asks for its
+// there. Unpinned, a window keeps the position the application gave it;
+// only where the compositor offers the layer shell (asked here over a
+// connection of its own) are windows unpinned. What this sets for Qt is
+// removed again when the first window asks for its
 // place (Qt has read it by then), so that programs started later do not
 // inherit it.
 void prepareApplication();
