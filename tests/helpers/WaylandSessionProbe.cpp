@@ -7,6 +7,10 @@
 //
 //   zinnor_wayland_probe key super+space escape   presses each combination
 //   zinnor_wayland_probe type abc                  types lower-case letters and digits
+//   zinnor_wayland_probe click 430 564             clicks the left button there (global
+//                                                  coordinates)
+//   zinnor_wayland_probe drag 800 564 700 300      drags with the left button held from the
+//                                                  first point to the second, in steps
 //   zinnor_wayland_probe windows                   one line per window:
 //                                                  <pid> <active 0|1> <app id> <title>
 //
@@ -19,6 +23,7 @@
 #include <wayland-client.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -178,8 +183,43 @@ int listWindows(wl_display *display, org_kde_plasma_window_management *managemen
 
 int usage()
 {
-    std::fprintf(stderr, "usage: zinnor_wayland_probe key COMBINATION... | type TEXT | windows\n");
+    std::fprintf(stderr, "usage: zinnor_wayland_probe key COMBINATION... | type TEXT | click X Y | drag X Y X Y | windows\n");
     return 2;
+}
+
+// Moves the pointer to the point and, with the left button held from the
+// start (when a drag ends there) or pressed there (a click), releases it
+// there.
+bool pressAt(wl_display *display, org_kde_kwin_fake_input *input, int x, int y, uint32_t state)
+{
+    org_kde_kwin_fake_input_pointer_motion_absolute(input, wl_fixed_from_int(x), wl_fixed_from_int(y));
+    // The button goes where the pointer is once the motion arrived.
+    if (wl_display_roundtrip(display) < 0)
+        return false;
+    org_kde_kwin_fake_input_button(input, BTN_LEFT, state);
+    return wl_display_roundtrip(display) >= 0;
+}
+
+bool click(wl_display *display, org_kde_kwin_fake_input *input, int x, int y)
+{
+    return pressAt(display, input, x, y, WL_POINTER_BUTTON_STATE_PRESSED)
+        && pressAt(display, input, x, y, WL_POINTER_BUTTON_STATE_RELEASED);
+}
+
+// Steps of a drag: a window that follows the pointer sees it move.
+constexpr int kDragSteps = 20;
+
+bool drag(wl_display *display, org_kde_kwin_fake_input *input, int x0, int y0, int x1, int y1)
+{
+    if (!pressAt(display, input, x0, y0, WL_POINTER_BUTTON_STATE_PRESSED))
+        return false;
+    for (int step = 1; step <= kDragSteps; ++step) {
+        org_kde_kwin_fake_input_pointer_motion_absolute(input, wl_fixed_from_int(x0 + (x1 - x0) * step / kDragSteps),
+                                                        wl_fixed_from_int(y0 + (y1 - y0) * step / kDragSteps));
+        if (wl_display_roundtrip(display) < 0)
+            return false;
+    }
+    return pressAt(display, input, x1, y1, WL_POINTER_BUTTON_STATE_RELEASED);
 }
 
 } // namespace
@@ -189,7 +229,9 @@ int main(int argc, char **argv)
     if (argc < 2)
         return usage();
     const std::string command = argv[1];
-    if (command != "key" && command != "type" && command != "windows")
+    if (command != "key" && command != "type" && command != "click" && command != "drag" && command != "windows")
+        return usage();
+    if ((command == "click" && argc != 4) || (command == "drag" && argc != 6))
         return usage();
     wl_display *display = wl_display_connect(nullptr);
     if (!display) {
@@ -214,6 +256,14 @@ int main(int argc, char **argv)
         return 1;
     }
     org_kde_kwin_fake_input_authenticate(globals.fakeInput, "zinnor tests", "pressing keys in the tests");
+    if (command == "click" || command == "drag") {
+        const bool done = command == "click"
+            ? click(display, globals.fakeInput, std::atoi(argv[2]), std::atoi(argv[3]))
+            : drag(display, globals.fakeInput, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
+                   std::atoi(argv[5]));
+        wl_display_disconnect(display);
+        return done ? 0 : 1;
+    }
     for (int i = 2; i < argc; ++i) {
         if (command == "key") {
             if (!pressCombination(display, globals.fakeInput, argv[i]))

@@ -1,9 +1,15 @@
 #include "WaylandTestSession.h"
 
 #include "TestPaths.h"
+#include "TestSupport.h"
 
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -12,12 +18,125 @@
 
 namespace {
 
+using WaylandTestSession::Window;
+
+// The compositor's own list of the windows it shows: KWin runs a short
+// script that reports each window (its process, whether it has the keyboard
+// focus, its frame, class and caption) back to this process over the
+// session's bus. The window-management protocol that desktop panels use
+// leaves out the windows in the desktop's layers, which this list holds.
+class WindowList final : public QDBusVirtualObject
+{
+public:
+    // Lives as long as the application (it uses the application's bus
+    // machinery), which owns it.
+    explicit WindowList(const QString &busAddress)
+        : QDBusVirtualObject(QCoreApplication::instance())
+        , m_bus(QDBusConnection::connectToBus(busAddress, QStringLiteral("wayland-session-window-list")))
+    {
+        m_bus.registerVirtualObject(QStringLiteral("/WindowList"), this);
+    }
+    ~WindowList() override
+    {
+        m_bus.unregisterObject(QStringLiteral("/WindowList"));
+        QDBusConnection::disconnectFromBus(m_bus.name());
+    }
+
+    QList<Window> windows()
+    {
+        if (!m_bus.isConnected() || !m_folder.isValid())
+            return {};
+        // Each list has a script of its own, told apart by its number.
+        const QString token = QString::number(++m_requests);
+        const QString path = m_folder.filePath(QStringLiteral("list-%1.js").arg(token));
+        QFile script(path);
+        if (!script.open(QIODevice::WriteOnly) || script.write(scriptText(token).toUtf8()) < 0)
+            return {};
+        script.close();
+        const QString plugin = QStringLiteral("zinnor-tests-window-list-%1").arg(token);
+        m_report.clear();
+        m_reported = false;
+        const QDBusMessage load = m_bus.call(QDBusMessage::createMethodCall(
+            kKWin, QStringLiteral("/Scripting"), QStringLiteral("org.kde.kwin.Scripting"), QStringLiteral("loadScript"))
+                                                 << path << plugin);
+        if (load.type() != QDBusMessage::ReplyMessage)
+            return {};
+        m_bus.call(QDBusMessage::createMethodCall(kKWin, QStringLiteral("/Scripting"),
+                                                  QStringLiteral("org.kde.kwin.Scripting"), QStringLiteral("start")));
+        QVTest::waitUntil([this] { return m_reported; }, 30000);
+        m_bus.call(QDBusMessage::createMethodCall(kKWin, QStringLiteral("/Scripting"),
+                                                  QStringLiteral("org.kde.kwin.Scripting"), QStringLiteral("unloadScript"))
+                   << plugin);
+        QFile::remove(path);
+        return parse(token);
+    }
+
+    bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
+    {
+        if (message.member() != QLatin1String("report") || message.arguments().size() != 1)
+            return false;
+        m_report = message.arguments().constFirst().toString();
+        m_reported = true;
+        connection.send(message.createReply());
+        return true;
+    }
+    QString introspect(const QString &) const override { return {}; }
+
+private:
+    static inline const QString kKWin = QStringLiteral("org.kde.KWin");
+
+    // One line a window: pid, 1 when active, x, y, width, height, stacking
+    // layer, class, caption.
+    QString scriptText(const QString &token) const
+    {
+        return QStringLiteral(
+                   "var lines = [\"%1\"];\n"
+                   "var windows = workspace.clientList();\n"
+                   "for (var i = 0; i < windows.length; ++i) {\n"
+                   "    var w = windows[i];\n"
+                   "    var g = w.frameGeometry;\n"
+                   "    lines.push([w.pid, w.active ? 1 : 0, Math.round(g.x), Math.round(g.y), Math.round(g.width),\n"
+                   "                Math.round(g.height), w.layer, w.resourceClass || \"-\",\n"
+                   "                String(w.caption).replace(/\\n/g, \" \")].join(\" \"));\n"
+                   "}\n"
+                   "callDBus(\"%2\", \"/WindowList\", \"org.zinnor.Tests.WindowList\", \"report\", lines.join(\"\\n\"));\n")
+            .arg(token, m_bus.baseService());
+    }
+
+    QList<Window> parse(const QString &token) const
+    {
+        QStringList lines = m_report.split(u'\n');
+        if (lines.isEmpty() || lines.takeFirst() != token)
+            return {};
+        QList<Window> listed;
+        for (const QString &line : std::as_const(lines)) {
+            const QStringList fields = line.split(u' ');
+            if (fields.size() < 8)
+                continue;
+            listed.append({.processId = fields[0].toLongLong(),
+                           .active = fields[1] == QLatin1String("1"),
+                           .appId = fields[7],
+                           .title = fields.mid(8).join(u' '),
+                           .geometry = QRect(fields[2].toInt(), fields[3].toInt(), fields[4].toInt(), fields[5].toInt()),
+                           .layer = fields[6].toInt()});
+        }
+        return listed;
+    }
+
+    QDBusConnection m_bus;
+    QTemporaryDir m_folder;
+    int m_requests = 0;
+    QString m_report;
+    bool m_reported = false;
+};
+
 struct Session
 {
     bool known = false;
     QString reason;
     QString busAddress;
     QString waylandDisplay;
+    QPointer<WindowList> windowList;
     // The session this process started itself, when run by hand.
     std::unique_ptr<QTemporaryDir> ownFolder;
 
@@ -151,20 +270,12 @@ QProcessEnvironment environment(QProcessEnvironment base)
 
 QList<Window> windows()
 {
-    QByteArray output;
-    if (runProbe({QStringLiteral("windows")}, &output) != 0)
+    Session &state = knownSession();
+    if (!state.reason.isEmpty())
         return {};
-    QList<Window> listed;
-    for (const QByteArray &line : output.split('\n')) {
-        const QList<QByteArray> fields = line.split(' ');
-        if (fields.size() < 3)
-            continue;
-        listed.append({.processId = fields[0].toLongLong(),
-                       .active = fields[1] == "1",
-                       .appId = QString::fromUtf8(fields[2]),
-                       .title = QString::fromUtf8(line.mid(fields[0].size() + fields[1].size() + fields[2].size() + 3))});
-    }
-    return listed;
+    if (!state.windowList)
+        state.windowList = new WindowList(state.busAddress);
+    return state.windowList->windows();
 }
 
 QList<Window> windowsOf(qint64 processId)
@@ -182,6 +293,19 @@ bool pressKeys(const QStringList &combinations)
 bool typeText(const QString &text)
 {
     return runProbe({QStringLiteral("type"), text}, nullptr) == 0;
+}
+
+bool click(const QPoint &point)
+{
+    return runProbe({QStringLiteral("click"), QString::number(point.x()), QString::number(point.y())}, nullptr) == 0;
+}
+
+bool drag(const QPoint &from, const QPoint &to)
+{
+    return runProbe({QStringLiteral("drag"), QString::number(from.x()), QString::number(from.y()),
+                     QString::number(to.x()), QString::number(to.y())},
+                    nullptr)
+        == 0;
 }
 
 } // namespace WaylandTestSession

@@ -4,8 +4,8 @@
 // Under CTest a fixture starts it for the program's tests, which share it;
 // run by hand, the program starts its own on first use. The tests' own
 // process stays off it: it starts programs in it (environment()), presses
-// keys there and reads the compositor's list of windows through
-// zinnor_wayland_probe, as a user of that desktop would.
+// keys there through zinnor_wayland_probe, as a user of that desktop would,
+// and reads the compositor's list of windows through its scripting.
 //
 // Tests that need the session call REQUIRE_WAYLAND_SESSION(); they are
 // skipped, with the reason, only when the session cannot start, and they fail
@@ -14,6 +14,7 @@
 
 #include <QList>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -42,8 +43,12 @@ struct Window
     bool active = false; // it holds the keyboard focus
     QString appId;
     QString title;
+    QRect geometry; // in the compositor's global coordinates
+    int layer = 0;  // the compositor's stacking layer: a higher one is above
 };
-// The windows the compositor shows (hidden ones are not listed).
+// The windows the compositor shows (hidden ones are not listed), ordinary
+// ones and those in the desktop's layers (panels, launchers) alike, as the
+// compositor's own scripting lists them.
 QList<Window> windows();
 // The windows of one process.
 QList<Window> windowsOf(qint64 processId);
@@ -53,6 +58,10 @@ QList<Window> windowsOf(qint64 processId);
 bool pressKeys(const QStringList &combinations);
 // Types lower-case letters and digits, one key each.
 bool typeText(const QString &text);
+// Clicks the pointer's left button at the point (global coordinates).
+bool click(const QPoint &point);
+// Drags with the left button held from one point to the other.
+bool drag(const QPoint &from, const QPoint &to);
 
 } // namespace WaylandTestSession
 

@@ -7,6 +7,7 @@
 #include "QVFileBrowserServices.h"
 #include "QVHotKeyCenter.h"
 #include "QVIconTheme.h"
+#include "QVLayerShellWindow.h"
 #include "QVLoginItem.h"
 #include "QVMainLoopStepBudget.h"
 #include "QVRelaunch.h"
@@ -174,6 +175,7 @@ int QVZRStartApplication(int argc, char **argv, const std::function<void()> &sta
     // The stored settings are checked (while the application starts) against the installed themes, so a
     // deleted theme falls back to the default one and a present one is kept.
     QVZRThemeLookup::setSharedLookup(std::make_shared<QVZRInstalledThemeLookup>());
+    QVLayerShellWindow::prepareApplication();
     QVZRApplication app(argc, argv);
     QVZRStartUpTimeline::mark(QStringLiteral("application object made"));
     // A crash of this run is recorded for the next one's checks; what the

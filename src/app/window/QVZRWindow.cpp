@@ -4,6 +4,7 @@
 #include "QVZRWindow.h"
 
 #include "QVKeyboardInputSourceManager.h"
+#include "QVLayerShellWindow.h"
 #include "QVMouseUpEventMonitor.h"
 #include "QVNotificationCenter.h"
 #include "QVPasteboardType.h"
@@ -104,6 +105,9 @@ QVZRWindow::QVZRWindow(QWidget *parent)
     setObjectName(QStringLiteral("ZinnorWindow"));
     setWindowTitle(QStringLiteral("Zinnor"));
     setFocusPolicy(Qt::NoFocus);
+    // Where the theme and the user put it, above other windows, on Wayland
+    // desktops that allow it.
+    QVLayerShellWindow::place(this);
     winId();
     setProperty(QVNonActivatingPanelProperty, nonactivatingFlag);
     if (windowHandle())

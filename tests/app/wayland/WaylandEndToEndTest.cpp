@@ -46,15 +46,22 @@ protected:
         ASSERT_TRUE(QDir().mkpath(runtime()));
         ASSERT_TRUE(
             QFile::setPermissions(runtime(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-        // Windows come and go without animation.
-        ASSERT_TRUE(QVPropertyList::writeFile(home() + QStringLiteral("/.config/org.zinnor.Zinnor.plist"),
-                                              QVariantMap{
-                                                  {QStringLiteral("UserDefaultsVersion"), QVZRUserDefaults::currentVersion},
-                                                  {QStringLiteral("_AutohideAnimation"), 0},
-                                                  {QStringLiteral("EmojiHotKeyEnabled"), true},
-                                                  // Each indexed rule is logged.
-                                                  {QStringLiteral("DebugOptions"), 1},
-                                              },
+        ASSERT_NO_FATAL_FAILURE(writeDefaults({}));
+    }
+
+    // The user's defaults: those every test needs, and more.
+    void writeDefaults(const QVariantMap &more)
+    {
+        QVariantMap defaults{
+            {QStringLiteral("UserDefaultsVersion"), QVZRUserDefaults::currentVersion},
+            // Windows come and go without animation.
+            {QStringLiteral("_AutohideAnimation"), 0},
+            {QStringLiteral("EmojiHotKeyEnabled"), true},
+            // Each indexed rule is logged.
+            {QStringLiteral("DebugOptions"), 1},
+        };
+        defaults.insert(more);
+        ASSERT_TRUE(QVPropertyList::writeFile(home() + QStringLiteral("/.config/org.zinnor.Zinnor.plist"), defaults,
                                               QVPropertyList::Format::XML));
     }
 
@@ -173,6 +180,29 @@ protected:
         ASSERT_TRUE(WaylandTestSession::pressKeys({QStringLiteral("escape")}));
         ASSERT_TRUE(QVTest::waitUntil([&] { return zinnorWindows().isEmpty(); }, kStepTimeoutMs))
             << "Escape left zinnor's window up: " << qPrintable(describe(zinnorWindows()));
+    }
+
+    // Starts a text field of another Wayland client, which comes to the
+    // front with the keyboard focus, as a window the user works in.
+    void startTextField(QProcess &field, QByteArray &typed)
+    {
+        field.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        field.setProcessEnvironment(environment());
+        field.start(QVTest::pasteTargetProgram(), {});
+        ASSERT_TRUE(QVTest::waitUntil(
+            [&] {
+                typed += field.readAllStandardOutput();
+                return typed.contains("ready");
+            },
+            kStepTimeoutMs))
+            << "the text field did not get the focus";
+    }
+    static void stopTextField(QProcess &field)
+    {
+        field.closeWriteChannel();
+        if (!field.waitForFinished(3000))
+            field.kill();
+        field.waitForFinished();
     }
 
     QTemporaryDir m_root;
@@ -307,4 +337,160 @@ TEST_F(WaylandEndToEnd, StartingZinnorAgainShowsTheWindowOfTheRunningOne)
         << "the running zinnor showed no focused window; the windows: "
         << qPrintable(describe(WaylandTestSession::windows()));
     ASSERT_NO_FATAL_FAILURE(escapeHidesTheWindow());
+}
+
+// The compositor's virtual screen (tests/support/wayland-test-session), with
+// no panel: the valid frame is the whole screen.
+constexpr QSize kScreen{1024, 768};
+
+TEST_F(WaylandEndToEnd, TheWindowComesUpWhereTheUserPutItAboveOtherWindows)
+{
+    // Relative positions as dragging the window stores them: 0 to 1 across
+    // the free room, the vertical one counted from the bottom.
+    struct Place
+    {
+        double horizontal;
+        double vertical;
+    };
+    for (const Place place : {Place{0, 1}, Place{0.75, 0.25}, Place{1, 0}}) {
+        SCOPED_TRACE(testing::Message() << "at " << place.horizontal << ", " << place.vertical);
+        ASSERT_NO_FATAL_FAILURE(writeDefaults({
+            {QStringLiteral("ZinnorWindowWidth"), 600},
+            {QStringLiteral("ZinnorHorizontalPosition"), place.horizontal},
+            {QStringLiteral("ZinnorVerticalPosition"), place.vertical},
+        }));
+        ASSERT_NO_FATAL_FAILURE(startZinnor());
+        ASSERT_NO_FATAL_FAILURE(waitUntilBound(QStringLiteral("ZinnorHotKey")));
+        ASSERT_NO_FATAL_FAILURE(startWithoutWindow());
+        QProcess field;
+        QByteArray typed;
+        const auto stopField = qScopeGuard([&] { stopTextField(field); });
+        ASSERT_NO_FATAL_FAILURE(startTextField(field, typed));
+
+        ASSERT_NO_FATAL_FAILURE(bringUpTheWindow(QStringLiteral("super+space")));
+        const QList<WaylandTestSession::Window> shown = zinnorWindows();
+        ASSERT_EQ(shown.size(), 1) << qPrintable(describe(shown));
+        const QRect frame = shown.first().geometry;
+        EXPECT_EQ(frame.width(), 600);
+        EXPECT_NEAR(frame.x(), place.horizontal * (kScreen.width() - 600), 1);
+        // The input area is the window while no result list is open.
+        const double bottom = kScreen.height() - place.vertical * (kScreen.height() - frame.height());
+        EXPECT_NEAR(frame.y(), bottom - frame.height(), 1);
+        // Above the window the user works in.
+        const QList<WaylandTestSession::Window> others = WaylandTestSession::windowsOf(field.processId());
+        ASSERT_EQ(others.size(), 1) << qPrintable(describe(WaylandTestSession::windows()));
+        EXPECT_GT(shown.first().layer, others.first().layer);
+        ASSERT_NO_FATAL_FAILURE(escapeHidesTheWindow());
+
+        // The next place is read at the next start.
+        QVTest::stopProgram(m_zinnor);
+        m_output.clear();
+        m_errors.clear();
+    }
+}
+
+TEST_F(WaylandEndToEnd, AnotherWindowTakingTheFocusHidesTheWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(startZinnor());
+    ASSERT_NO_FATAL_FAILURE(waitUntilBound(QStringLiteral("ZinnorHotKey")));
+    ASSERT_NO_FATAL_FAILURE(startWithoutWindow());
+    ASSERT_NO_FATAL_FAILURE(bringUpTheWindow(QStringLiteral("super+space")));
+
+    QProcess field;
+    QByteArray typed;
+    const auto stopField = qScopeGuard([&] { stopTextField(field); });
+    ASSERT_NO_FATAL_FAILURE(startTextField(field, typed));
+    EXPECT_TRUE(QVTest::waitUntil([&] { return zinnorWindows().isEmpty(); }, kStepTimeoutMs))
+        << "the window stayed up without the focus: " << qPrintable(describe(zinnorWindows()));
+}
+
+TEST_F(WaylandEndToEnd, TheActionMenuOpensAtTheItemAboveOtherWindowsLeavingItTheKeyboard)
+{
+    ASSERT_TRUE(QVTest::writeFile(
+        home() + QStringLiteral("/.local/share/applications/zebrafinch.desktop"),
+        QByteArrayLiteral("[Desktop Entry]\nType=Application\nName=Zebrafinch\nExec=true\n")));
+    ASSERT_NO_FATAL_FAILURE(writeDefaults({
+        {QStringLiteral("ZinnorWindowWidth"), 600},
+        {QStringLiteral("ZinnorHorizontalPosition"), 0.5},
+        {QStringLiteral("ZinnorVerticalPosition"), 0.75},
+    }));
+    ASSERT_NO_FATAL_FAILURE(startZinnor());
+    ASSERT_TRUE(QVTest::waitUntil(
+        [&] {
+            m_errors += m_zinnor.readAllStandardError();
+            return m_errors.contains("indexing Applications completed");
+        },
+        kStartUpTimeoutMs))
+        << "the applications were not indexed";
+    ASSERT_NO_FATAL_FAILURE(waitUntilBound(QStringLiteral("ZinnorHotKey")));
+    ASSERT_NO_FATAL_FAILURE(startWithoutWindow());
+    ASSERT_NO_FATAL_FAILURE(bringUpTheWindow(QStringLiteral("super+space")));
+    ASSERT_TRUE(WaylandTestSession::typeText(QStringLiteral("zebr")));
+    const QList<WaylandTestSession::Window> shown = zinnorWindows();
+    ASSERT_EQ(shown.size(), 1) << qPrintable(describe(shown));
+    const WaylandTestSession::Window launcher = shown.first();
+
+    // A click on the item's name in the window that has the focus.
+    ASSERT_TRUE(WaylandTestSession::click(launcher.geometry.topLeft() + QPoint(120, launcher.geometry.height() / 2)));
+    QList<WaylandTestSession::Window> windows;
+    ASSERT_TRUE(QVTest::waitUntil(
+        [&] {
+            windows = zinnorWindows();
+            return windows.size() == 2;
+        },
+        kStepTimeoutMs))
+        << "no action menu came up: " << qPrintable(describe(windows));
+    const auto menu = std::ranges::find_if(windows, [&](const WaylandTestSession::Window &window) {
+        return window.geometry != launcher.geometry;
+    });
+    ASSERT_NE(menu, windows.end()) << qPrintable(describe(windows));
+    // In the launcher's layer, over the launcher's span, on the screen.
+    EXPECT_EQ(menu->layer, launcher.layer);
+    EXPECT_GE(menu->geometry.left(), launcher.geometry.left());
+    EXPECT_LE(menu->geometry.left(), launcher.geometry.right());
+    EXPECT_TRUE(QRect(QPoint(), kScreen).contains(menu->geometry)) << menu->geometry.x() << "," << menu->geometry.y();
+    EXPECT_TRUE(zinnorWindowHasFocus()) << qPrintable(describe(windows));
+
+    // Escape closes the menu, whose keys the launcher passes on, and leaves
+    // the launcher up.
+    ASSERT_TRUE(WaylandTestSession::pressKeys({QStringLiteral("escape")}));
+    ASSERT_TRUE(QVTest::waitUntil([&] { return zinnorWindows().size() == 1; }, kStepTimeoutMs))
+        << qPrintable(describe(zinnorWindows()));
+    EXPECT_TRUE(zinnorWindowHasFocus()) << qPrintable(describe(zinnorWindows()));
+}
+
+TEST_F(WaylandEndToEnd, TheWindowDraggedElsewhereComesBackThere)
+{
+    ASSERT_NO_FATAL_FAILURE(writeDefaults({
+        {QStringLiteral("ZinnorWindowWidth"), 600},
+        {QStringLiteral("ZinnorHorizontalPosition"), 0.75},
+        {QStringLiteral("ZinnorVerticalPosition"), 0.25},
+    }));
+    ASSERT_NO_FATAL_FAILURE(startZinnor());
+    ASSERT_NO_FATAL_FAILURE(waitUntilBound(QStringLiteral("ZinnorHotKey")));
+    ASSERT_NO_FATAL_FAILURE(startWithoutWindow());
+    ASSERT_NO_FATAL_FAILURE(bringUpTheWindow(QStringLiteral("super+space")));
+    const QRect before = zinnorWindows().value(0).geometry;
+
+    // Up and left, by the empty right part of the input area (away from
+    // the item's name, whose press opens its menu, and from the resize
+    // handle at the edge).
+    const QPoint grab = before.topLeft() + QPoint(before.width() * 4 / 5, before.height() / 2);
+    const QPoint by(-40, -300);
+    ASSERT_TRUE(WaylandTestSession::drag(grab, grab + by));
+    QRect dragged;
+    EXPECT_TRUE(QVTest::waitUntil(
+        [&] {
+            dragged = zinnorWindows().value(0).geometry;
+            return dragged.topLeft() == before.topLeft() + by;
+        },
+        kStepTimeoutMs))
+        << "from " << before.x() << "," << before.y() << " the window went to " << dragged.x() << "," << dragged.y()
+        << "; the windows: " << qPrintable(describe(zinnorWindows()));
+    EXPECT_TRUE(zinnorWindowHasFocus()) << qPrintable(describe(zinnorWindows()));
+
+    ASSERT_NO_FATAL_FAILURE(escapeHidesTheWindow());
+    ASSERT_NO_FATAL_FAILURE(bringUpTheWindow(QStringLiteral("super+space")));
+    EXPECT_EQ(zinnorWindows().value(0).geometry.topLeft(), before.topLeft() + by)
+        << qPrintable(describe(zinnorWindows()));
 }
