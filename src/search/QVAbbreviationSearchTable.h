@@ -159,6 +159,23 @@ public:
     // table's old candidates, for the caller to let go of when it suits it.
     std::vector<T> adopt(QVAbbreviationSearchTable &&filled);
 
+    // Parts. While filling, the candidates added after beginPart() form a
+    // part of that key, up to the next part: a key that stays the same while
+    // the part's candidates, their order and all that the table reads of
+    // them do (0: a part never taken over). A later fill takes such a part
+    // from a table filled before (the one that searches) instead of reading
+    // its candidates again: fillWithPart() adds them with what that table
+    // read of them, as a fill that reads them again would. A table without
+    // parts (filled by assign()) has none to give.
+    void beginPart(quint64 key);
+    // The candidates of the part of the key, or -1 when the table has none
+    // (or the key is 0).
+    qsizetype partSize(quint64 key) const;
+    // Adds `count` candidates of `from`'s part of the key, from its
+    // `offset`-th on (while filling; `from` is filled, with the same
+    // readers).
+    void fillWithPart(const QVAbbreviationSearchTable &from, quint64 key, qsizetype offset, qsizetype count);
+
     // Empties the table.
     void clear();
     // Forgets the candidates kept from the last search: the next one walks
@@ -228,6 +245,10 @@ private:
     static constexpr quint8 ShortLastNoWordStart = 0x10;
     static_assert(ShortLastNoWordStart >= 1 << LengthClasses
                   && (ShortLastNoWordStart << (ShortClasses - 1)) < WideCounts);
+    // The candidate's duplicate key is not its key: the hash of that one is
+    // in m_ownDuplicateHashes (for the fills that take its part over).
+    static constexpr quint8 OwnDuplicateKey = 0x80;
+    static_assert(OwnDuplicateKey > WideCounts);
 
     // 24 bytes: a table holds one per indexed item. The candidate's own
     // characters, for the full score, are read from its object (see
@@ -402,6 +423,25 @@ private:
     std::vector<quint32> m_sharersBefore;
     std::vector<qint32> m_groups;
     std::vector<quint32> m_groupStamps;
+    // The hashes of the duplicate keys that are not the key, by candidate,
+    // in order (few: most candidates are one by their key).
+    std::vector<std::pair<Index, quint32>> m_ownDuplicateHashes;
+    quint32 duplicateHashOf(Index i) const
+    {
+        if (!(m_entries[i].flags & OwnDuplicateKey))
+            return m_entries[i].keyHash;
+        const auto found = std::lower_bound(m_ownDuplicateHashes.begin(), m_ownDuplicateHashes.end(),
+                                            std::pair<Index, quint32>(i, 0));
+        return found != m_ownDuplicateHashes.end() && found->first == i ? found->second : m_entries[i].keyHash;
+    }
+    // The parts, in order: each one's key and first candidate (the next
+    // one's first ends it).
+    struct Part
+    {
+        quint64 key = 0;
+        Index first = 0;
+    };
+    std::vector<Part> m_parts;
     // The group of a candidate whose bit in m_sharesKey is set.
     qint32 groupOf(Index i) const
     {
@@ -847,6 +887,16 @@ template<typename T> void QVAbbreviationSearchTable<T>::fillWith(std::span<T> ca
 template<typename T> void QVAbbreviationSearchTable<T>::endFilling()
 {
     const qint32 groups = m_filling->groups;
+    m_ownDuplicateHashes.clear();
+    if (m_key) {
+        const std::vector<quint32> &hashes = m_filling->duplicateHashes;
+        for (size_t i = 0; i < m_entries.size(); ++i) {
+            if (hashes[i] != m_entries[i].keyHash) {
+                m_entries[i].flags |= OwnDuplicateKey;
+                m_ownDuplicateHashes.emplace_back(Index(i), hashes[i]);
+            }
+        }
+    }
     m_filling.reset();
     m_folded.resize(m_folded.size() + QVShortItemFormLength, 0);
     m_groupStamps.assign(size_t(groups), 0);
@@ -888,6 +938,8 @@ template<typename T> std::vector<T> QVAbbreviationSearchTable<T>::adopt(QVAbbrev
     m_sharersBefore = std::move(filled.m_sharersBefore);
     m_groups = std::move(filled.m_groups);
     m_groupStamps = std::move(filled.m_groupStamps);
+    m_ownDuplicateHashes = std::move(filled.m_ownDuplicateHashes);
+    m_parts = std::move(filled.m_parts);
     filled.clear();
     return old;
 }
@@ -906,8 +958,111 @@ template<typename T> void QVAbbreviationSearchTable<T>::clear()
     m_sharesKey.clear();
     m_sharersBefore.clear();
     m_groups.clear();
+    m_ownDuplicateHashes.clear();
+    m_parts.clear();
     m_kept.clear();
     m_filling.reset();
+}
+
+template<typename T> void QVAbbreviationSearchTable<T>::beginPart(quint64 key)
+{
+    m_parts.push_back(Part{key, Index(m_entries.size())});
+}
+
+template<typename T> qsizetype QVAbbreviationSearchTable<T>::partSize(quint64 key) const
+{
+    if (key == 0 || m_filling)
+        return -1;
+    for (size_t p = 0; p < m_parts.size(); ++p) {
+        if (m_parts[p].key == key) {
+            const size_t end = p + 1 < m_parts.size() ? m_parts[p + 1].first : m_entries.size();
+            return qsizetype(end - m_parts[p].first);
+        }
+    }
+    return -1;
+}
+
+template<typename T>
+void QVAbbreviationSearchTable<T>::fillWithPart(const QVAbbreviationSearchTable &from, quint64 key, qsizetype offset,
+                                                qsizetype count)
+{
+    const auto part = std::find_if(from.m_parts.begin(), from.m_parts.end(),
+                                   [key](const Part &p) { return p.key == key; });
+    if (key == 0 || part == from.m_parts.end() || offset < 0 || offset + count > from.partSize(key))
+        throw std::out_of_range("no such part of the search table");
+    const Index begin = part->first + Index(offset);
+    const Index end = begin + Index(count);
+    if (begin == end)
+        return;
+    // The entries, masks and objects as they are; the folded characters of
+    // the run lie side by side in `from` (each candidate's after the last
+    // one's, as every fill appends them), so they move as one block and the
+    // entries point that much further.
+    const size_t first = m_entries.size();
+    m_entries.insert(m_entries.end(), from.m_entries.begin() + begin, from.m_entries.begin() + end);
+    m_masks.insert(m_masks.end(), from.m_masks.begin() + begin, from.m_masks.begin() + end);
+    // Each candidate is held once more, and its count lies beside it on the
+    // heap: ask for it a little ahead.
+    constexpr Index CountAhead = 16;
+    for (Index k = begin; k < end; ++k) {
+        if (k + CountAhead < end)
+            QVAbbreviationSearchDetail::prefetchReferenceCount(from.m_objects[k + CountAhead]);
+        m_objects.push_back(from.m_objects[k]);
+    }
+    Entry *entries = m_entries.data() + first;
+    quint32 foldedFrom = NoForm, foldedTo = 0;
+    for (size_t e = 0; e < size_t(count); ++e) {
+        const Entry &entry = entries[e];
+        if (entry.folded == NoForm)
+            continue;
+        if (foldedFrom == NoForm)
+            foldedFrom = entry.folded;
+        // The longest short form's characters (see readCandidate()).
+        foldedTo = entry.folded + quint32(std::max(from.count(entry, 0), from.count(entry, 1)));
+    }
+    const quint32 foldedShift = quint32(m_folded.size()) - foldedFrom;
+    if (foldedFrom != NoForm)
+        m_folded.insert(m_folded.end(), from.m_folded.begin() + foldedFrom, from.m_folded.begin() + foldedTo);
+    for (size_t e = 0; e < size_t(count); ++e) {
+        Entry &entry = entries[e];
+        if (entry.folded != NoForm)
+            entry.folded += foldedShift;
+        if (Q_UNLIKELY(entry.flags & WideCounts)) {
+            const size_t wide = m_wideCounts.size();
+            if (wide >= MaxWideCounts) {
+                m_entries.resize(first);
+                m_masks.resize(first);
+                m_objects.resize(first);
+                throw std::length_error("too many long names for a search table");
+            }
+            m_wideCounts.push_back(from.m_wideCounts[wideIndex(entry)]);
+            for (int c = 0; c < LengthClasses; ++c)
+                entry.counts[c] = quint8(wide >> (8 * c));
+        }
+        entry.flags &= quint8(~OwnDuplicateKey);
+    }
+    if (!m_key)
+        return;
+    // Then the duplicate keys, in order, as placeEntry() places them; each
+    // key's slot lies anywhere in the key table, so it is asked for a few
+    // candidates ahead.
+    Filling &filling = *m_filling;
+    filling.buildKeySlots();
+    const size_t placed = m_entries.size();
+    size_t slotCount = filling.firstWithKey.size();
+    while (placed * 2 >= slotCount)
+        slotCount *= 2;
+    if (slotCount != filling.firstWithKey.size())
+        growKeySlots(slotCount, Index(first));
+    for (Index k = begin; k < end; ++k)
+        filling.duplicateHashes.push_back(from.duplicateHashOf(k));
+    m_groups.resize(placed, NoGroup);
+    constexpr size_t SlotAhead = 8;
+    for (size_t i = first; i < placed; ++i) {
+        if (i + SlotAhead < placed)
+            filling.prefetchSlot(filling.duplicateHashes[i + SlotAhead]);
+        groupWithFirstOfKey(Index(i));
+    }
 }
 
 template<typename T>

@@ -9,7 +9,9 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <map>
 #include <span>
 #include <gtest/gtest.h>
 
@@ -418,5 +420,115 @@ TEST(ItemSearchTable, SearchesNeverBuildAnItemsCharacters)
         EXPECT_GE(found->size(), items.size() / 2);
         for (qsizetype n = 0; n < items.size(); n += 2)
             EXPECT_EQ(items.at(n)->builtSearchCharacters().characters, nullptr) << n;
+    }
+}
+
+// A table filled again part by part, each part (a rule's items) taken over
+// from the table filled before while its key stays the same, lists what a
+// table filled from scratch lists, through a sequence of changes: a part
+// changed, added, removed, moved, left alone. Only the candidates of parts
+// whose key is new are read. The parts share items with each other (equal
+// identifiers and stand-ins, listed once: which one depends on the order),
+// and one holds names of several hundred characters and gaps.
+TEST(ItemSearchTable, PartsTakenOverListWhatAFillFromScratchLists)
+{
+    const SharedStore store;
+    QVZRItemList longNames;
+    for (int n = 0; n < 30; ++n) {
+        const QString name = QStringLiteral("report %1 ").arg(n).repeated(30) + QStringLiteral("budget");
+        longNames.append(
+            QVZRPathItem::pathItem(nullptr, QStringLiteral("/long/%1.txt").arg(name), QStringLiteral("txt"), nullptr));
+    }
+    // Parts by name, each made once; a changed part is another name.
+    const std::map<std::string, QVZRItemList> made{
+        {"A", generatedIndex(QStringLiteral("a"), 60, 7, 400, 0, 0)},
+        {"B", generatedIndex(QStringLiteral("b"), 61, 5, 300, 0, 41)},
+        // B changed: the same folder read again, some names more and others gone.
+        {"B2", generatedIndex(QStringLiteral("b"), 61, 5, 350, 0, 41).mid(60)},
+        // The same identifiers as the first names of A, other objects.
+        {"C", generatedIndex(QStringLiteral("a"), 60, 7, 120, 0, 0)},
+        {"D", longNames + generatedIndex(QStringLiteral("d"), 62, 3, 200, 0, 13)},
+        {"E", generatedIndex(QStringLiteral("e"), 63, 23, 0, QVParallelFillMinimumCandidates + 500, 0)},
+        {"empty", {}},
+    };
+    std::map<std::string, quint64> keys;
+    quint64 nextKey = 1;
+    for (const auto &[name, items] : made)
+        keys[name] = nextKey++;
+    for (const auto &[name, items] : made) {
+        for (const std::shared_ptr<QVZRItem> &item : items) {
+            if (item)
+                item->getSearchCharacters();
+        }
+    }
+    const struct Step
+    {
+        const char *what;
+        std::vector<std::string> parts;
+        // The candidates the step reads.
+        qsizetype read;
+    } steps[] = {
+        {"first fill", {"A", "B", "C"}, -1},
+        {"B changed", {"A", "B2", "C"}, -1},
+        {"D added in front, A removed", {"D", "B2", "C"}, -1},
+        {"nothing changed", {"D", "B2", "C"}, 0},
+        {"A back, a large part and an empty one", {"A", "D", "E", "empty", "C", "B2"}, -1},
+        {"C moved before A: C's twins listed, not A's", {"C", "A", "D", "E", "empty", "B2"}, 0},
+        {"the large part alone", {"E"}, 0},
+    };
+    const auto candidatesOf = [&](const std::vector<std::string> &parts) {
+        QVZRItemList all;
+        for (const std::string &part : parts)
+            all += made.at(part);
+        return all;
+    };
+    std::atomic<qsizetype> read{0};
+    QVZRItemSearchTable::Readers counting = QVZRItemSearchTableReaders();
+    counting.rating = [&read](const std::shared_ptr<QVZRItem> &item) {
+        ++read;
+        return item->baseRatingAdjustment();
+    };
+    QVSearchThreads threads(4);
+    const auto options = searchOptions();
+    QVZRItemSearchTable table;
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        read = 0;
+        QVZRItemSearchTable filling;
+        filling.beginFilling(counting, size_t(table.size()));
+        qsizetype expectedRead = 0;
+        for (const std::string &part : step.parts) {
+            const quint64 key = keys.at(part);
+            filling.beginPart(key);
+            const qsizetype size = table.partSize(key);
+            if (size >= 0) {
+                // In two runs, as a fill in steps takes it.
+                filling.fillWithPart(table, key, 0, size / 2);
+                filling.fillWithPart(table, key, size / 2, size - size / 2);
+                continue;
+            }
+            std::vector<std::shared_ptr<QVZRItem>> items(made.at(part).cbegin(), made.at(part).cend());
+            expectedRead += std::count_if(items.begin(), items.end(), [](const auto &item) { return item != nullptr; });
+            filling.fillWith(std::span(items), &threads);
+        }
+        filling.endFilling();
+        table.adopt(std::move(filling));
+        EXPECT_EQ(read, step.read < 0 ? expectedRead : step.read);
+        if (step.read < 0)
+            EXPECT_GT(expectedRead, 0);
+
+        QVZRItemSearchTable scratch;
+        scratch.assign(candidatesOf(step.parts), QVZRItemSearchTableReaders());
+        ASSERT_EQ(table.objects(), scratch.objects());
+        int listed = 0;
+        for (const char *abbreviation : {"r", "re", "rep", "b", "bud", "nd", "res", "p", "pl1", "t", "x", "report1"}) {
+            table.forgetKeptCandidates();
+            const auto expected = scratch.search(QString::fromLatin1(abbreviation), options);
+            const auto found = table.search(QString::fromLatin1(abbreviation), options);
+            ASSERT_TRUE(expected && found);
+            EXPECT_EQ(*found, *expected) << abbreviation;
+            listed += int(found->size());
+        }
+        EXPECT_GT(listed, 200);
     }
 }

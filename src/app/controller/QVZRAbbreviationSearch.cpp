@@ -79,6 +79,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <iterator>
+#include <limits>
 #include <span>
 #include <ranges>
 
@@ -124,6 +125,10 @@ constexpr qsizetype waitedFillSlice = 16384;
 // later, so that a large index never holds the loop while it is read.
 constexpr int keystrokeFillBudget = 4;
 constexpr qsizetype keystrokeFillSlice = 8192;
+// A part of the index taken from the table that searches goes in runs of
+// this many candidates between looks at the clock (some tenths of a
+// millisecond).
+constexpr qsizetype takenOverClockInterval = 4096;
 // How long typed text waits for fills in steps before one is done at once
 // (milliseconds).
 constexpr qint64 keystrokeFillPatience = 150;
@@ -165,33 +170,39 @@ struct QVZRAbbreviationSearch::SearchState
     qint64 indexOptions = -1;
     quint64 indexGeneration = 0;
     quint64 indexContent = 0;
+    quint64 indexSharedContent = 0;
     bool indexFilled = false;
     // Fills the table again a moment after the index last changed, so that
     // the next keystroke does not wait for it.
     QTimer refill;
     // That fill, a step per pass of the event loop so that no pass is long:
-    // the index's items as they were when it began (with the enumeration
+    // the index's parts as they were when it began (with the enumeration
     // options, the index's generation and content then), the table they go
-    // into and the next item to read. The searches read `index` until the
+    // into and the next part to fill. The searches read `index` until the
     // new table is complete and still current, and then it takes its place.
+    // A part the index's table holds already (the same stamp, nothing
+    // changed across parts since it was filled) is taken from it; another
+    // part's items are read and then added.
     QVZRItemSearchTable filling;
-    // The index's enumerator while the fill still reads the items (in steps
-    // too: a large index takes longer than a frame to walk); null once read.
+    std::vector<QVZRItemStore::IndexPart> fillingParts;
+    size_t fillingPart = 0;
+    bool fillingPartBegun = false;
+    // The part under way taken from the index's table: its size and the
+    // next of its candidates to take; -1: the part is read.
+    qsizetype fillingTakenSize = -1;
+    qsizetype fillingTakenNext = 0;
+    // The part's enumerator while the fill still reads its items (in steps
+    // too: a large part takes longer than a frame to walk); null once read.
     std::unique_ptr<QVZRItemEnumerator> fillingEnumerator;
     std::vector<ItemPointer> fillingItems;
     size_t fillingNext = 0;
-    // Fills the table with up to `count` more of the items read, on the
-    // search's threads side by side; whether all are in.
-    bool fillOnSearchThreads(size_t count)
-    {
-        const size_t slice = std::min(count, fillingItems.size() - fillingNext);
-        filling.fillWith(std::span(fillingItems).subspan(fillingNext, slice), &QVSearchThreads::shared());
-        fillingNext += slice;
-        return fillingNext == fillingItems.size();
-    }
+    // Parts read and taken over, for the log.
+    int fillingPartsRead = 0;
+    int fillingPartsTaken = 0;
     qint64 fillingOptions = -1;
     quint64 fillingGeneration = 0;
     quint64 fillingContent = 0;
+    quint64 fillingSharedContent = 0;
     bool fillingActive = false;
     qsizetype fillStepLimit = 0;
     std::function<void()> fillStepObserver;
@@ -575,34 +586,94 @@ void QVZRAbbreviationSearch::beginBackgroundFill(qint64 enumerationOptions)
     state.fillingOptions = enumerationOptions;
     state.fillingGeneration = state.generation;
     state.fillingContent = QVZRItemStore::indexContentGeneration();
-    // The items are read in the steps, before the table is filled with them.
-    state.fillingEnumerator = QVZRItemStore::sharedStore()->indexEnumeratorWithOptions(enumerationOptions);
-    state.fillingNext = 0;
+    state.fillingSharedContent = QVZRItemStore::indexSharedContentGeneration();
+    // Each part's items are read in the steps, before the table is filled
+    // with them.
+    state.fillingParts = QVZRItemStore::sharedStore()->indexPartsWithOptions(enumerationOptions);
+    state.fillingPart = 0;
+    state.fillingPartBegun = false;
+    state.fillingPartsRead = 0;
+    state.fillingPartsTaken = 0;
+    state.filling.beginFilling(QVZRItemSearchTableReaders(), size_t(state.index.size()));
     state.fillingActive = true;
     state.fillStep.start();
 }
 
-bool QVZRAbbreviationSearch::readIndexForBackgroundFill(const QDeadlineTimer *deadline)
+bool QVZRAbbreviationSearch::advanceFill(const QDeadlineTimer *deadline, size_t budget, bool onThreads, size_t slice)
 {
     SearchState &state = *m_search;
-    if (!state.fillingEnumerator)
-        return true;
-    // About as many items as the table holds now: the list of those read
-    // grows once rather than by doubling, each time copying what it holds.
-    if (state.fillingItems.empty())
-        state.fillingItems.reserve(size_t(state.index.size() + state.index.size() / 16));
-    qsizetype read = 0;
-    for (const ItemPointer &item : QVZRItemsOfEnumerator(*state.fillingEnumerator)) {
-        // Characters not built yet are built here, on this thread: the
-        // table's fill may read the items on the search's threads.
-        if (item)
-            item->getSearchCharacters();
-        state.fillingItems.push_back(item);
-        if (deadline && ++read % backgroundFillClockInterval == 0 && deadline->hasExpired())
-            return false;
+    size_t added = 0;
+    const auto stops = [&] { return added >= budget || (deadline && deadline->hasExpired()); };
+    while (state.fillingPart < state.fillingParts.size()) {
+        QVZRItemStore::IndexPart &part = state.fillingParts[state.fillingPart];
+        if (!state.fillingPartBegun) {
+            state.fillingPartBegun = true;
+            state.filling.beginPart(part.stamp);
+            // The index's table holds the part as it is now when nothing that
+            // changes several parts at once changed since it was filled.
+            const bool sameIndex = state.indexFilled && state.indexOptions == state.fillingOptions
+                && state.indexSharedContent == state.fillingSharedContent;
+            state.fillingTakenSize = sameIndex ? state.index.partSize(part.stamp) : -1;
+            state.fillingTakenNext = 0;
+            if (state.fillingTakenSize >= 0) {
+                part.items.reset();
+                ++state.fillingPartsTaken;
+            } else {
+                state.fillingEnumerator = std::move(part.items);
+                ++state.fillingPartsRead;
+                // About as many items as the table holds now: the list of those
+                // read grows once rather than by doubling, each time copying
+                // what it holds.
+                if (state.fillingItems.capacity() == 0)
+                    state.fillingItems.reserve(size_t(state.index.size() + state.index.size() / 16));
+            }
+        }
+        if (state.fillingTakenSize >= 0) {
+            while (state.fillingTakenNext < state.fillingTakenSize) {
+                const qsizetype count = qsizetype(std::min({size_t(state.fillingTakenSize - state.fillingTakenNext),
+                                                            size_t(takenOverClockInterval), budget - added}));
+                state.filling.fillWithPart(state.index, part.stamp, state.fillingTakenNext, count);
+                state.fillingTakenNext += count;
+                added += size_t(count);
+                if (stops())
+                    return false;
+            }
+        } else {
+            if (state.fillingEnumerator) {
+                qsizetype read = 0;
+                for (const ItemPointer &item : QVZRItemsOfEnumerator(*state.fillingEnumerator)) {
+                    // Characters not built yet are built here, on this thread:
+                    // the table's fill may read the items on the search's threads.
+                    if (item)
+                        item->getSearchCharacters();
+                    state.fillingItems.push_back(item);
+                    if (deadline && ++read % backgroundFillClockInterval == 0 && deadline->hasExpired())
+                        return false;
+                }
+                state.fillingEnumerator.reset();
+            }
+            while (state.fillingNext < state.fillingItems.size()) {
+                const size_t count = std::min({state.fillingItems.size() - state.fillingNext,
+                                               onThreads ? slice : size_t(backgroundFillClockInterval),
+                                               budget - added});
+                if (onThreads) {
+                    state.filling.fillWith(std::span(state.fillingItems).subspan(state.fillingNext, count),
+                                           &QVSearchThreads::shared());
+                } else {
+                    for (size_t i = state.fillingNext; i < state.fillingNext + count; ++i)
+                        state.filling.fillWith(std::move(state.fillingItems[i]));
+                }
+                state.fillingNext += count;
+                added += count;
+                if (stops())
+                    return false;
+            }
+            state.fillingItems.clear();
+            state.fillingNext = 0;
+        }
+        state.fillingPartBegun = false;
+        ++state.fillingPart;
     }
-    state.fillingEnumerator.reset();
-    state.filling.beginFilling(QVZRItemSearchTableReaders(), state.fillingItems.size());
     return true;
 }
 
@@ -625,37 +696,24 @@ void QVZRAbbreviationSearch::continueBackgroundFill()
         state.fillStep.start();
         return;
     }
-    // The index is read first; what is left of the step fills the table.
-    if (!readIndexForBackgroundFill(&deadline)) {
-        state.fillStep.start();
+    // The handing over (and the old table's release) is a step of its own.
+    if (state.fillingPart == state.fillingParts.size()) {
+        finishBackgroundFill();
         return;
     }
-    const size_t count = state.fillingItems.size();
-    // The handing over (and the old table's release) is a step of its own.
-    if (state.fillingNext < count && state.searchWhenFilled && state.fillStepLimit == 0) {
+    if (state.searchWhenFilled && state.fillStepLimit == 0) {
         // A waiting text is searched when the table is complete: a slice of
         // it is read on the search's threads side by side, a few
         // milliseconds a step.
-        state.fillOnSearchThreads(size_t(waitedFillSlice));
+        advanceFill(&deadline, size_t(waitedFillSlice), true, size_t(waitedFillSlice));
         state.fillStep.start();
         return;
     }
-    if (state.fillingNext < count) {
-        const size_t limit
-            = state.fillStepLimit > 0 ? std::min(count, state.fillingNext + size_t(state.fillStepLimit)) : count;
-        while (state.fillingNext < limit) {
-            const size_t to = std::min(limit, state.fillingNext + size_t(backgroundFillClockInterval));
-            for (; state.fillingNext < to; ++state.fillingNext)
-                state.filling.fillWith(std::move(state.fillingItems[state.fillingNext]));
-            if (deadline.hasExpired())
-                break;
-        }
-        state.fillStep.start();
-        if (const std::function<void()> observer = state.fillStepObserver)
-            observer();
-        return;
-    }
-    finishBackgroundFill();
+    const size_t limit = state.fillStepLimit > 0 ? size_t(state.fillStepLimit) : std::numeric_limits<size_t>::max();
+    advanceFill(&deadline, limit, false, 0);
+    state.fillStep.start();
+    if (const std::function<void()> observer = state.fillStepObserver)
+        observer();
 }
 
 void QVZRAbbreviationSearch::finishBackgroundFill()
@@ -671,10 +729,14 @@ void QVZRAbbreviationSearch::finishBackgroundFill()
     state.indexOptions = state.fillingOptions;
     state.indexGeneration = state.fillingGeneration;
     state.indexContent = state.fillingContent;
+    state.indexSharedContent = state.fillingSharedContent;
     state.indexFilled = true;
+    const int read = state.fillingPartsRead;
+    const int taken = state.fillingPartsTaken;
     dropBackgroundFill();
     // For the benches that divide the launcher's memory by its items.
     qCDebug(lcAppResults, "search table: %lld items", qlonglong(state.index.size()));
+    qCDebug(lcAppResults, "index parts: %d read, %d taken over", read, taken);
     // The old table is gone, and reading the index made a key of every item.
     QVReleaseFreeMemory();
     if (std::exchange(state.searchWhenFilled, false) && !state.waitingText.isNull())
@@ -688,6 +750,10 @@ void QVZRAbbreviationSearch::dropBackgroundFill()
     state.fillingActive = false;
     // Its room too, not only its items: handed to a table that goes at once.
     QVZRItemSearchTable().adopt(std::move(state.filling));
+    state.fillingParts.clear();
+    state.fillingPart = 0;
+    state.fillingPartBegun = false;
+    state.fillingTakenSize = -1;
     state.fillingEnumerator.reset();
     std::vector<ItemPointer>().swap(state.fillingItems);
     state.fillingNext = 0;
@@ -706,6 +772,7 @@ bool QVZRAbbreviationSearch::fillIndexTable(qint64 enumerationOptions, bool inSt
         state.indexOptions = enumerationOptions;
         state.indexGeneration = state.generation;
         state.indexContent = QVZRItemStore::indexContentGeneration();
+        state.indexSharedContent = QVZRItemStore::indexSharedContentGeneration();
         state.indexFilled = true;
         return true;
     }
@@ -727,21 +794,17 @@ bool QVZRAbbreviationSearch::fillIndexTable(qint64 enumerationOptions, bool inSt
             state.fillStep.start();
             return false;
         };
-        if (!readIndexForBackgroundFill(&deadline))
+        const size_t budget
+            = state.fillStepLimit > 0 ? size_t(state.fillStepLimit) : std::numeric_limits<size_t>::max();
+        if (!advanceFill(&deadline, budget, true, size_t(keystrokeFillSlice)))
             return goOnLater();
-        const size_t slice = size_t(state.fillStepLimit > 0 ? state.fillStepLimit : keystrokeFillSlice);
-        while (!state.fillOnSearchThreads(slice)) {
-            if (state.fillStepLimit > 0 || deadline.hasExpired())
-                return goOnLater();
-        }
         finishBackgroundFill();
         return true;
     }
-    readIndexForBackgroundFill(nullptr);
     // The keystroke waits for the rest of the table: its items are read on
     // the search's threads side by side, and the old table's items are let
     // go of in a step of their own afterwards.
-    state.fillOnSearchThreads(state.fillingItems.size());
+    advanceFill(nullptr, std::numeric_limits<size_t>::max(), true, std::numeric_limits<size_t>::max());
     finishBackgroundFill();
     return true;
 }

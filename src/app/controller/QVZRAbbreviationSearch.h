@@ -124,9 +124,13 @@ private:
     // dropped when the index changes meanwhile.
     void beginBackgroundFill(qint64 enumerationOptions);
     void continueBackgroundFill();
-    // Reads the index's items for the fill, within the step's time when a
-    // deadline is given (whether all are read), else all of them.
-    bool readIndexForBackgroundFill(const QDeadlineTimer *deadline);
+    // Goes on with the fill, a part of the index after the other: a part
+    // the table that searches holds as it is now is taken from it, any
+    // other's items are read (their characters built on this thread) and
+    // added, on this thread or (`onThreads`) on the search's threads in
+    // slices of `slice`. Until all parts are in (true), or the deadline has
+    // passed, or `budget` candidates went in during this call (false).
+    bool advanceFill(const QDeadlineTimer *deadline, size_t budget, bool onThreads, size_t slice);
     bool backgroundFillIsCurrent(qint64 enumerationOptions) const;
     void finishBackgroundFill();
     void dropBackgroundFill();

@@ -453,6 +453,16 @@ std::unique_ptr<QVZRItemEnumerator> QVZRConfiguration::indexEnumeratorWithOption
     return std::make_unique<QVZRIndexingRulesEnumerator>(indexingRules(), options);
 }
 
+std::vector<QVZRItemStore::IndexPart> QVZRConfiguration::indexPartsWithOptions(qint64 options) const
+{
+    std::vector<IndexPart> parts;
+    for (const std::shared_ptr<QVZRIndexingRule> &rule : indexingRules()) {
+        if (QVZRIndexingRulesEnumerator::passes(*rule, options))
+            parts.push_back(IndexPart{rule->indexEnumeratorWithOptions(options), rule->indexPartStamp()});
+    }
+    return parts;
+}
+
 // ---------------------------------------------------------------------------
 // Maintenance.
 

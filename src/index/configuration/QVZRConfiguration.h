@@ -165,6 +165,8 @@ public:
     }
     // The lazy walk over every indexed item (QVZRIndexingRulesEnumerator).
     std::unique_ptr<QVZRItemEnumerator> indexEnumeratorWithOptions(qint64 options) const override;
+    // The same a rule at a time, each stamped by its rule.
+    std::vector<IndexPart> indexPartsWithOptions(qint64 options) const override;
 
     // ---------------------------------------------------------------------------
     // Maintenance, change count and the configuration file.

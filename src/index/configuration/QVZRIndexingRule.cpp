@@ -82,7 +82,7 @@ public:
             }
         }
         if (!added.isEmpty())
-            QVZRItemStore::noteIndexContentChanged();
+            m_rule->noteIndexPartChanged();
         return added;
     }
 
@@ -95,7 +95,7 @@ public:
         for (qsizetype index = 0; index < items.size(); ++index) {
             if (items.at(index)->isEqual(*item)) {
                 items.removeAt(index);
-                QVZRItemStore::noteIndexContentChanged();
+                m_rule->noteIndexPartChanged();
                 return true;
             }
         }
@@ -258,7 +258,7 @@ private:
                 twins.clear();
             });
         rule.m_sortOrdering = 0;
-        QVZRItemStore::noteIndexContentChanged();
+        rule.noteIndexPartChanged();
         QVNotificationCenter::defaultCenter().post(QVZRIndexingRuleItemsDidChangeNotification, &rule);
     }
 
@@ -526,8 +526,14 @@ void QVZRIndexingRule::showAlertItemsOfFailedScan(const QVZRItemList &alerts)
     }
     m_visibleItems = std::move(items);
     m_sortOrdering = 0;
-    QVZRItemStore::noteIndexContentChanged();
+    noteIndexPartChanged();
     QVNotificationCenter::defaultCenter().post(QVZRIndexingRuleItemsDidChangeNotification, this);
+}
+
+void QVZRIndexingRule::noteIndexPartChanged()
+{
+    m_indexPartStamp = QVZRItemStore::newIndexPartStamp();
+    QVZRItemStore::noteIndexPartChanged();
 }
 
 bool QVZRIndexingRule::canContainUnownedItems() const
@@ -557,7 +563,7 @@ void QVZRIndexingRule::dropRuleItem()
     if (m_ruleItem) {
         m_ruleItem->invalidateParentObject();
         m_ruleItem.reset();
-        QVZRItemStore::noteIndexContentChanged();
+        noteIndexPartChanged();
     }
 }
 
@@ -649,7 +655,7 @@ QVariantList QVZRIndexingRule::inspectorUIConfiguration() const
 void QVZRIndexingRule::setEnabled(bool enabled)
 {
     changeValue(m_enabled, enabled, EnabledKey);
-    QVZRItemStore::noteIndexContentChanged();
+    noteIndexPartChanged();
 }
 
 bool QVZRIndexingRule::hasDescendants() const
@@ -810,7 +816,7 @@ const QVZRItemList &QVZRIndexingRule::itemsSortedBy(qint64 sortOrdering)
                          });
         m_visibleItems = std::move(sorted);
         m_sortOrdering = sortOrdering;
-        QVZRItemStore::noteIndexContentChanged();
+        noteIndexPartChanged();
     }
     return m_visibleItems;
 }
@@ -824,7 +830,7 @@ void QVZRIndexingRule::replaceVisibleItems(const QVZRItemList &items)
 {
     m_visibleItems = items;
     m_sortOrdering = 0;
-    QVZRItemStore::noteIndexContentChanged();
+    noteIndexPartChanged();
 }
 
 void QVZRIndexingRule::addItems(const QVZRItemList &items)
@@ -836,7 +842,7 @@ void QVZRIndexingRule::addItems(const QVZRItemList &items)
     }
     m_visibleItems += items;
     m_sortOrdering = 0;
-    QVZRItemStore::noteIndexContentChanged();
+    noteIndexPartChanged();
     if (const std::shared_ptr<QVZRCategoriesRule> categories = requireConfiguration()->categoriesRule())
         categories->updateIndexForReason(QStringLiteral("items added"));
 }
@@ -859,7 +865,7 @@ void QVZRIndexingRule::deleteItems(const QVZRItemList &items)
     if (kept.size() == m_visibleItems.size())
         return;
     m_visibleItems = std::move(kept);
-    QVZRItemStore::noteIndexContentChanged();
+    noteIndexPartChanged();
     if (const std::shared_ptr<QVZRCategoriesRule> categories = requireConfiguration()->categoriesRule())
         categories->updateIndexForReason(QStringLiteral("items deleted"));
 }
@@ -891,7 +897,7 @@ bool QVZRIndexingRule::checkIndexUpdatePrecondition()
 void QVZRIndexingRule::setSubsearchOnly(bool subsearchOnly)
 {
     changeValue(m_subsearchOnly, subsearchOnly, SubsearchOnlyKey);
-    QVZRItemStore::noteIndexContentChanged();
+    noteIndexPartChanged();
 }
 
 void QVZRIndexingRule::setUpdateIndexPeriodically(bool updateIndexPeriodically)

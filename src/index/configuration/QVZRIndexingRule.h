@@ -25,6 +25,7 @@
 #include "QVRange.h"
 #include "QVZRItem.h"
 #include "QVZRItemRule.h"
+#include "QVZRItemStore.h"
 #include "QVZRModelObject.h"
 
 #include <QDateTime>
@@ -216,6 +217,10 @@ public:
 
     const QVZRItemList &items() const { return m_visibleItems; }
     const QVZRItemList &invisibleItems() const { return m_invisibleItems; }
+    // The stamp of the rule's part of the index (QVZRItemStore::IndexPart):
+    // new whenever its items, their order, its rule item or what decides
+    // which of them it enumerates change.
+    quint64 indexPartStamp() const { return m_indexPartStamp; }
     qsizetype numberOfItems() const override { return m_visibleItems.size(); }
     qsizetype numberOfDisabledItems() const override;
     // The visible items, sorted for the ordering (QVZRSortOrdering) unless
@@ -230,6 +235,7 @@ public:
     {
         m_visibleItems += items;
         m_sortOrdering = 0;
+        m_indexPartStamp = QVZRItemStore::newIndexPartStamp();
     }
     void deleteItems(const QVZRItemList &items);
     // A rule that is neither enabled nor hand-edited drops its items.
@@ -322,6 +328,9 @@ private:
     friend class QVZRIndexingRuleMerge;
 
     void mergeItems(const QVZRItemList &items);
+    // The rule's part of the index changed: a new stamp, and the index's
+    // content is another.
+    void noteIndexPartChanged();
     std::shared_ptr<QVZRIndexingRule> sharedRule();
     std::shared_ptr<QVZRConfiguration> requireConfiguration() const;
 
@@ -329,6 +338,7 @@ private:
     QList<std::shared_ptr<QVZRIndexObserver>> m_indexObservers;
     std::shared_ptr<const QVFolderListings> m_folderListings;
     std::shared_ptr<QVZRItem> m_ruleItem;
+    quint64 m_indexPartStamp = QVZRItemStore::newIndexPartStamp();
     QVZRItemList m_visibleItems;
     QVZRItemList m_invisibleItems;
     bool m_didShowPreconditionAlert = false;

@@ -100,13 +100,17 @@ std::unique_ptr<QVZRItemEnumerator> QVZRIndexingRulesEnumerator::nextItemEnumera
 {
     while (m_nextRule < m_rules.size()) {
         const std::shared_ptr<QVZRIndexingRule> &rule = m_rules.at(m_nextRule++);
-        if (!(m_options & QVZRIndexEnumerationDisabledRules) && !rule->isEnabled())
-            continue;
-        if (!(m_options & QVZRIndexEnumerationCategoriesRule) && dynamic_cast<QVZRCategoriesRule *>(rule.get()))
-            continue;
-        return rule->indexEnumeratorWithOptions(m_options);
+        if (passes(*rule, m_options))
+            return rule->indexEnumeratorWithOptions(m_options);
     }
     return nullptr;
+}
+
+bool QVZRIndexingRulesEnumerator::passes(const QVZRIndexingRule &rule, qint64 options)
+{
+    if (!(options & QVZRIndexEnumerationDisabledRules) && !rule.isEnabled())
+        return false;
+    return (options & QVZRIndexEnumerationCategoriesRule) || !dynamic_cast<const QVZRCategoriesRule *>(&rule);
 }
 
 std::optional<std::shared_ptr<QVZRItem>> QVZRIndexingRulesEnumerator::nextObject()

@@ -74,6 +74,8 @@ public:
 
     // The enumerator of the next rule that passes, or null.
     std::unique_ptr<QVZRItemEnumerator> nextItemEnumerator();
+    // Whether the options let the rule's items through.
+    static bool passes(const QVZRIndexingRule &rule, qint64 options);
     std::optional<std::shared_ptr<QVZRItem>> nextObject() override;
     const std::shared_ptr<QVZRItem> *nextObjectPointer() override;
 

@@ -9,6 +9,8 @@ namespace {
 QMutex sharedStoreMutex;
 std::shared_ptr<QVZRItemStore> sharedStoreInstance;
 std::atomic<quint64> indexContent{0};
+std::atomic<quint64> indexSharedContent{0};
+std::atomic<quint64> indexPartStamps{0};
 
 } // namespace
 
@@ -42,7 +44,24 @@ quint64 QVZRItemStore::indexContentGeneration()
 
 void QVZRItemStore::noteIndexContentChanged()
 {
+    // The shared number first: whoever sees the new content number sees it.
+    indexSharedContent.fetch_add(1, std::memory_order_acq_rel);
     indexContent.fetch_add(1, std::memory_order_acq_rel);
+}
+
+void QVZRItemStore::noteIndexPartChanged()
+{
+    indexContent.fetch_add(1, std::memory_order_acq_rel);
+}
+
+quint64 QVZRItemStore::indexSharedContentGeneration()
+{
+    return indexSharedContent.load(std::memory_order_acquire);
+}
+
+quint64 QVZRItemStore::newIndexPartStamp()
+{
+    return indexPartStamps.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 std::shared_ptr<QVZRItemStore> QVZRItemStore::configuration() const

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QVariantMap>
 #include <memory>
+#include <vector>
 
 class QVZRItem;
 
@@ -33,7 +34,19 @@ public:
     // What the search keeps of the index is good while it stays the same.
     // Safe on any thread.
     static quint64 indexContentGeneration();
+    // A change that any part of the index may show (an item's characters,
+    // an item switched on or off, another store): bumps both numbers.
     static void noteIndexContentChanged();
+    // A change that one part of the index answers for alone (a rule's items
+    // merged): bumps indexContentGeneration() only; the part takes a new
+    // stamp (newIndexPartStamp()).
+    static void noteIndexPartChanged();
+    // A number that changes with every noteIndexContentChanged(): what the
+    // search kept of a part whose stamp is the same is good while this
+    // stays the same too.
+    static quint64 indexSharedContentGeneration();
+    // A number never handed out before (never 0): a part's stamp.
+    static quint64 newIndexPartStamp();
 
     // NO exactly when the item's identifier is among the disabled items.
     virtual bool isItemEnabled(const QVZRItem &item) const = 0;
@@ -88,6 +101,24 @@ public:
     {
         Q_UNUSED(options)
         return QVZREmptyItemEnumerator();
+    }
+
+    // The enumeration of indexEnumeratorWithOptions() in parts, in its
+    // order: each part's items with a stamp that stays the same while the
+    // part gives the same items in the same order and nothing the search
+    // reads of them changes on the part's own (see
+    // indexSharedContentGeneration() for what changes across parts); 0: a
+    // part to read again each time. Here one part, stamped 0.
+    struct IndexPart
+    {
+        std::unique_ptr<QVZRItemEnumerator> items;
+        quint64 stamp = 0;
+    };
+    virtual std::vector<IndexPart> indexPartsWithOptions(qint64 options) const
+    {
+        std::vector<IndexPart> parts;
+        parts.push_back(IndexPart{indexEnumeratorWithOptions(options), 0});
+        return parts;
     }
 
     // A new top of browsing (QVZRZinnorRootItem): what browsing upwards from

@@ -96,6 +96,24 @@ public:
         askedOptions.append(options);
         return std::make_unique<CountingEnumerator>(items, &handedOut);
     }
+    // With parts: the index is these parts' items, in this order, each
+    // stamped as a rule stamps its part.
+    struct Part
+    {
+        quint64 stamp = 0;
+        ItemList items;
+    };
+    std::vector<Part> parts;
+    std::vector<IndexPart> indexPartsWithOptions(qint64 options) const override
+    {
+        if (parts.empty())
+            return QVZRPlainItemStore::indexPartsWithOptions(options);
+        askedOptions.append(options);
+        std::vector<IndexPart> given;
+        for (const Part &part : parts)
+            given.push_back(IndexPart{std::make_unique<CountingEnumerator>(part.items, &handedOut), part.stamp});
+        return given;
+    }
 };
 
 // What the search gave the list.
@@ -1048,6 +1066,86 @@ TEST_F(AbbreviationSearch, ItemChangedDuringTheBackgroundFillIsReadByTheNextFill
     EXPECT_EQ(namesOf(*renamed), QStringList{QStringLiteral("Zebra")});
     EXPECT_EQ(m_store->handedOut, before + 6);
     search.setIndexFillStepObserver({});
+}
+
+// An index in parts (a rule's items each): a change of one part reads
+// that part again and takes the others from the table as they were, and
+// the search lists what a search over the whole index read anew lists;
+// a change across parts (an item's characters) reads every part again.
+TEST_F(AbbreviationSearch, AChangedPartOfTheIndexIsReadAgainAndTheOthersAreTakenOver)
+{
+    QVZRAbbreviationSearch &search = m_controller->abbreviationSearch();
+    const auto part = [](const QString &name, int count) {
+        ItemList items;
+        for (int i = 0; i < count; ++i)
+            items.append(makeItem(QStringLiteral("%1 %2").arg(name).arg(i)));
+        return items;
+    };
+    m_store->parts = {{QVZRItemStore::newIndexPartStamp(), part(QStringLiteral("Alpine"), 40)},
+                      {QVZRItemStore::newIndexPartStamp(), part(QStringLiteral("Binder"), 30)},
+                      {QVZRItemStore::newIndexPartStamp(), part(QStringLiteral("Alder"), 20)}};
+    const auto wholeIndex = [&] {
+        m_store->items.clear();
+        for (const IndexStore::Part &p : m_store->parts)
+            m_store->items += p.items;
+    };
+    // What a controller that reads the whole index lists.
+    const auto listedAnew = [&](const QString &abbreviation) {
+        auto otherList = std::make_shared<RecordingList>();
+        QVZRWindowDelegate::setFactory([otherList](QVZRWindow &window) -> std::unique_ptr<QVZRWindowDelegate> {
+            return std::make_unique<SearchController>(window, otherList);
+        });
+        QVZRWindow otherWindow;
+        auto *fresh = dynamic_cast<SearchController *>(otherWindow.delegate());
+        fresh->abbreviationSearch().setBreakConditionFactory({});
+        const std::vector<IndexStore::Part> parts = std::exchange(m_store->parts, {});
+        const auto listed = fresh->abbreviationSearch().performAbbreviationSearch(abbreviation);
+        m_store->parts = parts;
+        return listed ? namesOf(*listed) : QStringList{QStringLiteral("(gave way)")};
+    };
+    wholeIndex();
+    qint64 before = m_store->handedOut;
+    ASSERT_TRUE(search.performAbbreviationSearch(QStringLiteral("a")));
+    EXPECT_EQ(m_store->handedOut - before, 90);
+
+    const struct
+    {
+        const char *change;
+        std::function<void()> make;
+        const char *abbreviation;
+        qint64 read;
+    } changes[] = {
+        {"the middle part merged again",
+         [&] {
+             m_store->parts[1] = {QVZRItemStore::newIndexPartStamp(),
+                                  part(QStringLiteral("Binder"), 10) + part(QStringLiteral("Alps"), 5)};
+             QVZRItemStore::noteIndexPartChanged();
+         },
+         "al", 15},
+        {"a part added in front, the last one gone",
+         [&] {
+             m_store->parts.pop_back();
+             m_store->parts.insert(m_store->parts.begin(),
+                                   {QVZRItemStore::newIndexPartStamp(), part(QStringLiteral("Aster"), 7)});
+             QVZRItemStore::noteIndexPartChanged();
+         },
+         "a", 7},
+        {"only the order of the parts", [&] { std::swap(m_store->parts[0], m_store->parts[2]); }, "as", 0},
+        {"an item's characters", [&] { m_store->parts[0].items.at(3)->invalidateSearchCharacters(); }, "a", 62},
+    };
+    for (const auto &change : changes) {
+        SCOPED_TRACE(change.change);
+        change.make();
+        wholeIndex();
+        QVNotificationCenter::defaultCenter().post(QVZRIndexingRuleItemsDidChangeNotification);
+        before = m_store->handedOut;
+        const auto found = search.performAbbreviationSearch(QLatin1String(change.abbreviation));
+        ASSERT_TRUE(found);
+        EXPECT_EQ(m_store->handedOut - before, change.read);
+        const QStringList expected = listedAnew(QLatin1String(change.abbreviation));
+        EXPECT_EQ(namesOf(*found), expected);
+        EXPECT_FALSE(expected.isEmpty());
+    }
 }
 
 TEST_F(AbbreviationSearch, ShorterOrOtherAbbreviationIsNotNarrowed)

@@ -2,6 +2,7 @@
 #include "QVAbbreviationMatcher.h"
 #include "QVZRCategoriesRule.h"
 #include "QVZRIndexingRuleEnumerator.h"
+#include "QVZRItemSorting.h"
 
 using IndexEnumeration = ConfigurationTest;
 
@@ -96,6 +97,64 @@ TEST_F(IndexEnumerationOptions, OptionBitsChooseTheItems)
             EXPECT_EQ(names, c.names) << "options " << c.options
                                       << (alternate ? ", copies and references" : ", copies");
         }
+        // The same walk a rule at a time, each part stamped by its rule.
+        QStringList names;
+        for (const QVZRItemStore::IndexPart &part : configuration->indexPartsWithOptions(c.options)) {
+            EXPECT_NE(part.stamp, 0u);
+            names += enumeratedNames(*part.items);
+        }
+        EXPECT_EQ(names, c.names) << "options " << c.options << ", in parts";
+    }
+}
+
+// A rule's part of the index takes a new stamp when what it gives changes
+// on the rule's own (its items merged, sorted, added or deleted, the rule
+// switched on or off or made sub-search only), and the other rules keep
+// theirs. A change that any part may show (an item switched off, an item's
+// characters dropped) changes the index's shared number instead.
+TEST_F(IndexEnumerationOptions, APartsStampChangesWithWhatItsRuleGives)
+{
+    const struct
+    {
+        const char *change;
+        std::function<void()> make;
+        std::vector<std::shared_ptr<TestRule>> stamped;
+        bool shared;
+    } cases[] = {
+        {"scan of the main rule",
+         [&] { scan(main, {makeItem(main, QStringLiteral("Plain")), makeItem(main, QStringLiteral("New"))}); },
+         {main},
+         false},
+        {"the same scan again", [&] { scan(subsearch, {makeItem(subsearch, QStringLiteral("Inside"))}); }, {subsearch}, false},
+        {"items added", [&] { main->addItems({makeItem(main, QStringLiteral("Added"))}); }, {main}, false},
+        {"items deleted", [&] { main->deleteItems({main->items().first()}); }, {main}, false},
+        {"sorted", [&] { main->itemsSortedBy(QVZRSortOrderingNameDescending); }, {main}, false},
+        {"rule switched on", [&] { disabled->setEnabled(true); }, {disabled}, false},
+        {"sub-search only", [&] { subsearch->setSubsearchOnly(false); }, {subsearch}, false},
+        {"an item switched off", [&] { main->items().last()->setEnabled(false); }, {}, true},
+        {"an item's characters dropped",
+         [&] {
+             main->items().first()->getSearchCharacters();
+             main->items().first()->invalidateSearchCharacters();
+         },
+         {},
+         true},
+    };
+    const std::vector<std::shared_ptr<TestRule>> rules{main, disabled, subsearch};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.change);
+        std::vector<quint64> stamps;
+        for (const auto &rule : rules)
+            stamps.push_back(rule->indexPartStamp());
+        const quint64 shared = QVZRItemStore::indexSharedContentGeneration();
+        const quint64 content = QVZRItemStore::indexContentGeneration();
+        c.make();
+        for (size_t r = 0; r < rules.size(); ++r) {
+            const bool expected = std::find(c.stamped.begin(), c.stamped.end(), rules[r]) != c.stamped.end();
+            EXPECT_EQ(rules[r]->indexPartStamp() != stamps[r], expected) << rules[r]->name().toStdString();
+        }
+        EXPECT_EQ(QVZRItemStore::indexSharedContentGeneration() != shared, c.shared);
+        EXPECT_NE(QVZRItemStore::indexContentGeneration(), content);
     }
 }
 
