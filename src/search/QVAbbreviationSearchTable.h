@@ -1073,8 +1073,10 @@ std::optional<QList<T>> QVAbbreviationSearchTable<T>::search(const QString &abbr
     // candidates in the walk's order, as a walk on this thread alone would.
     // The walk's candidates are in the Walk (its `candidates`, or every
     // candidate).
-    auto parallel = [&](size_t count) { return options.threads && options.threads->pays(qsizetype(count)); };
     const size_t tableSize = m_masks.size();
+    // A chunk notes its matches' places in 31 bits.
+    const bool mayUseThreads = options.threads && tableSize <= QVAbbreviationSearchDetail::ChunkMatch::MaxPosition + 1;
+    auto parallel = [&](size_t count) { return mayUseThreads && options.threads->pays(qsizetype(count)); };
     const size_t words = wordCount(tableSize);
     // Kept out of line, so that the walk on this thread compiles as it would
     // alone. The kept candidates go to `kept`, made a set over the table,
@@ -1189,7 +1191,7 @@ std::optional<QList<T>> QVAbbreviationSearchTable<T>::search(const QString &abbr
             return std::nullopt;
     } else {
         const Index candidates = Index(tableSize);
-        if (options.threads && options.threads->pays(qsizetype(candidates) / EveryCandidateInChunksFraction)) {
+        if (mayUseThreads && options.threads->pays(qsizetype(candidates) / EveryCandidateInChunksFraction)) {
             // So many candidates that even a rare first letter passes
             // enough of them: the chunks test the masks too.
             const std::shared_ptr<Walk> held = takeWalk(options.threads);
