@@ -180,17 +180,15 @@ public:
     void clear();
     // Forgets the candidates kept from the last search: the next one walks
     // the whole table.
-    void forgetKeptCandidates() { m_kept.clear(); }
+    void forgetKeptCandidates() { m_kept.forget(); }
     // Lets go of the room the searches keep between keystrokes (the walks'
-    // vectors, the list of candidates whose masks passed), several bytes an
-    // item that a launcher waiting for its hot key does not need; the
-    // candidates kept for the next keystroke stay. The next search makes
-    // the room again.
+    // sets and lists), which a launcher waiting for its hot key does not
+    // need; the candidates kept for the next keystroke stay. The next search
+    // makes the room again.
     void releaseSearchRoom()
     {
         settleWalk();
         m_walks.clear();
-        std::vector<Index>().swap(m_passing);
     }
 
     qsizetype size() const { return qsizetype(m_objects.size()); }
@@ -480,15 +478,80 @@ private:
         void prefetchSlot(quint32 hash) const { __builtin_prefetch(&firstWithKey[hash & keySlotMask]); }
     };
     std::unique_ptr<Filling> m_filling;
-    // Room for the candidates of a whole walk whose masks pass.
-    std::vector<Index> m_passing;
+
+    // A set of the table's candidates, a bit for each in table order: the
+    // candidates a walk goes through and those it keeps are sets, an eighth
+    // of a byte per item where a list of their indices takes four, walked
+    // in the table's order as such a list was.
+    using CandidateBits = std::vector<quint64>;
+    static size_t wordCount(size_t candidates) { return (candidates + 63) / 64; }
+    // Calls visit(at, end) for each candidate of the set in words [from, to),
+    // in order, where `at` points to the candidate's index and `end` past the
+    // indices decoded so far: at least WalkAhead more unless the walk is
+    // ending, for the walk to ask for their entries early. Each word is read
+    // before any of its candidates is visited, and with Consume cleared
+    // then: visit() may set the bits of the candidates to keep in the same
+    // set. Stops when visit() answers false, and then answers false.
+    static constexpr std::ptrdiff_t WalkAhead = 16;
+    template<bool Consume, typename Word, typename Visit>
+    static bool walkBits(Word *words, size_t from, size_t to, Visit &&visit)
+    {
+        constexpr size_t Batch = 256;
+        Index decoded[Batch + 64];
+        size_t size = 0;
+        size_t w = from;
+        for (;;) {
+            for (; size < Batch && w < to; ++w) {
+                for (quint64 bits = words[w]; bits; bits &= bits - 1)
+                    decoded[size++] = Index(w * 64 + size_t(std::countr_zero(bits)));
+                if constexpr (Consume)
+                    words[w] = 0;
+            }
+            const bool last = w == to;
+            const size_t ready = last ? size : size - std::min(size, size_t(WalkAhead));
+            for (size_t d = 0; d < ready; ++d) {
+                if (!visit(decoded + d, decoded + size))
+                    return false;
+            }
+            if (last)
+                return true;
+            std::copy(decoded + ready, decoded + size, decoded);
+            size -= ready;
+        }
+    }
+
+    // The candidates kept from the last search, for the next one.
+    struct KeptCandidates
+    {
+        // The abbreviation (precomposed) and the folding they were kept for.
+        QString abbreviation;
+        unsigned scoreOptions = 0;
+        bool valid = false;
+        CandidateBits bits;
+        size_t count = 0;
+        // Whether the abbreviation extends the kept one at its end and
+        // compares with the same folding (an empty one matched nothing and
+        // so says nothing of the rest).
+        bool extend(const QVPreparedAbbreviation &prepared) const
+        {
+            return valid && !abbreviation.isEmpty() && prepared.scoreOptions == scoreOptions
+                && prepared.characters.startsWith(abbreviation);
+        }
+        void forget()
+        {
+            valid = false;
+            abbreviation.clear();
+            count = 0;
+        }
+    };
     // What each chunk of a walk in parallel found, on cache lines of its own,
     // which only its thread writes.
     struct alignas(64) Chunk
     {
         std::vector<QVAbbreviationSearchDetail::ChunkMatch> matches;
         QVAbbreviationSearchDetail::RefusalBound bound;
-        std::vector<Index> kept;
+        // The words of the kept set over the chunk's part of the table.
+        CandidateBits kept;
     };
     // A walk in parallel: what its chunks read besides the table's arrays,
     // and what they find. The pool's threads hold it while they work on it:
@@ -500,13 +563,16 @@ private:
     // holds it any more, else starts a new one.
     struct Walk
     {
-        // The indices of the candidates walked; none: every candidate in
-        // order, whose masks the chunks test.
-        std::vector<Index> candidates;
+        // The candidates walked; none: every candidate in order, whose masks
+        // the chunks test.
+        CandidateBits candidates;
         bool everyCandidate = false;
         bool masksPass = false;
+        // The candidates of the table.
         size_t count = 0;
-        size_t chunkCandidates = 0;
+        // Chunk c goes through the words [chunkWords[c], chunkWords[c + 1])
+        // of the sets.
+        std::vector<size_t> chunkWords;
         QString characters;
         qsizetype m = 0;
         quint64 mask = 0;
@@ -543,7 +609,7 @@ private:
     static constexpr size_t KeptWalks = 3;
     std::vector<std::shared_ptr<Walk>> m_walks;
     QVSearchThreads *m_walkThreads = nullptr;
-    QVAbbreviationCandidates<Index> m_kept;
+    KeptCandidates m_kept;
 };
 
 template<typename T>
@@ -960,7 +1026,8 @@ template<typename T> void QVAbbreviationSearchTable<T>::clear()
     m_groups.clear();
     m_ownDuplicateHashes.clear();
     m_parts.clear();
-    m_kept.clear();
+    m_kept.forget();
+    CandidateBits().swap(m_kept.bits);
     m_filling.reset();
 }
 
@@ -1120,7 +1187,6 @@ std::optional<QList<T>> QVAbbreviationSearchTable<T>::search(const QString &abbr
     // The candidates walked lie apart in the table: ask for the mask and
     // entry of the one WalkAhead places on, and for the folded characters of
     // the one half as far, whose entry has arrived by then.
-    constexpr std::ptrdiff_t WalkAhead = 16;
     const quint8 *folded = m_folded.data();
     auto prefetchAhead = [masks, entries, folded](const Index *at, const Index *end) {
         if (end - at > WalkAhead) {
@@ -1161,12 +1227,18 @@ std::optional<QList<T>> QVAbbreviationSearchTable<T>::search(const QString &abbr
     // this thread then ranks the matches chunk by chunk and gathers the kept
     // candidates in the walk's order, as a walk on this thread alone would.
     // The walk's candidates are in the Walk (its `candidates`, or every
-    // candidate); the kept ones go to the end of `kept`.
-    auto parallel = [&](size_t count) { return options.threads && options.threads->pays(qsizetype(count)); };
-    // Kept out of line, so that the walk on this thread compiles as it would alone.
-    auto walkInParallel = [&](const std::shared_ptr<Walk> &held, std::vector<Index> &kept) __attribute__((noinline)) {
+    // candidate).
+    const size_t tableSize = m_masks.size();
+    // A chunk notes its matches' places in 31 bits.
+    const bool mayUseThreads = options.threads && tableSize <= QVAbbreviationSearchDetail::ChunkMatch::MaxPosition + 1;
+    auto parallel = [&](size_t count) { return mayUseThreads && options.threads->pays(qsizetype(count)); };
+    const size_t words = wordCount(tableSize);
+    // Kept out of line, so that the walk on this thread compiles as it would
+    // alone. The kept candidates go to `kept`, made a set over the table,
+    // and their number to `keptCount`.
+    auto walkInParallel = [&](const std::shared_ptr<Walk> &held, CandidateBits &kept,
+                              size_t &keptCount) __attribute__((noinline)) {
         Walk &walk = *held;
-        walk.chunkCandidates = size_t(options.threads->chunkCandidates());
         walk.characters = prepared.characters;
         walk.m = m;
         walk.mask = prepared.mask;
@@ -1179,7 +1251,28 @@ std::optional<QList<T>> QVAbbreviationSearchTable<T>::search(const QString &abbr
         walk.readsHabits = habitKeys != nullptr;
         if (habitKeys)
             walk.habitKeys = *habitKeys;
-        const size_t chunkCount = (walk.count + walk.chunkCandidates - 1) / walk.chunkCandidates;
+        walk.count = tableSize;
+        // Chunks of about the pool's chunk of candidates each: of the table's
+        // words in step, or of the set's words up to that many candidates.
+        const size_t chunkCandidates = size_t(options.threads->chunkCandidates());
+        walk.chunkWords.clear();
+        walk.chunkWords.push_back(0);
+        if (walk.everyCandidate) {
+            const size_t step = std::max<size_t>(1, chunkCandidates / 64);
+            for (size_t w = step; w < words; w += step)
+                walk.chunkWords.push_back(w);
+        } else {
+            size_t inChunk = 0;
+            for (size_t w = 0; w + 1 < words; ++w) {
+                inChunk += size_t(std::popcount(walk.candidates[w]));
+                if (inChunk >= chunkCandidates) {
+                    walk.chunkWords.push_back(w + 1);
+                    inChunk = 0;
+                }
+            }
+        }
+        walk.chunkWords.push_back(words);
+        const size_t chunkCount = walk.chunkWords.size() - 1;
         for (std::vector<Chunk> &chunks : walk.chunks) {
             if (chunks.size() < chunkCount)
                 chunks.resize(chunkCount);
@@ -1190,6 +1283,8 @@ std::optional<QList<T>> QVAbbreviationSearchTable<T>::search(const QString &abbr
         if (!options.threads->runRedoable(
                 chunkCount, [this, held](size_t c, int go) { scoreChunk(*held, c, go); }, walk.counted, stop))
             return false;
+        kept.resize(words);
+        keptCount = 0;
         for (size_t c = 0; c < chunkCount; ++c) {
             const Chunk &chunk = walk.chunks[walk.counted[c]][c];
             for (const ChunkMatch &match : chunk.matches) {
@@ -1200,98 +1295,100 @@ std::optional<QList<T>> QVAbbreviationSearchTable<T>::search(const QString &abbr
                 else
                     ranking.add(i, match.value);
             }
-            kept.insert(kept.end(), chunk.kept.begin(), chunk.kept.end());
+            quint64 *to = kept.data() + walk.chunkWords[c];
+            for (size_t w = 0; w < chunk.kept.size(); ++w) {
+                to[w] = chunk.kept[w];
+                keptCount += size_t(std::popcount(chunk.kept[w]));
+            }
         }
         return true;
+    };
+    // Walks the set of candidates on this thread, keeping in it those that
+    // examine() keeps; the kept ones are counted in `keptCount`.
+    auto walkHere = [&](CandidateBits &set, size_t &keptCount, bool masksPass) {
+        quint64 *bits = set.data();
+        keptCount = 0;
+        return walkBits<true>(bits, 0, words, [&](const Index *at, const Index *end) {
+            prefetchAhead(at, end);
+            const Index i = *at;
+            if ((masksPass || (masks[i] & prepared.mask) == prepared.mask) && examine(i)) {
+                bits[i / 64] |= quint64(1) << (i % 64);
+                ++keptCount;
+            }
+            return !breaks();
+        });
     };
 
     // An abbreviation that extends the last one at its end, compared with
     // the same folding, can only match candidates that contain that one in
     // order within the most characters they compare for any length: those
-    // the last search kept, whatever lengths the two have.
-    const bool narrowed = m_kept.extend(prepared);
-    if (narrowed && parallel(m_kept.objects().size())) {
+    // the last search kept, whatever lengths the two have. Until this search
+    // has walked them all, none are kept.
+    const bool narrowed = m_kept.extend(prepared) && m_kept.bits.size() == words;
+    CandidateBits set = std::move(m_kept.bits);
+    const size_t setCount = narrowed ? m_kept.count : 0;
+    m_kept.forget();
+    size_t keptCount = 0;
+    if (narrowed && parallel(setCount)) {
         // The kept candidates are walked from the Walk, and those this walk
-        // keeps gathered in the room of the last walk's.
+        // keeps gathered in the room of the last walk's set.
         const std::shared_ptr<Walk> held = takeWalk(options.threads);
         Walk &walk = *held;
-        std::vector<Index> kept = std::move(walk.candidates);
-        kept.clear();
-        walk.candidates = m_kept.take();
+        walk.candidates.swap(set);
         walk.everyCandidate = false;
         walk.masksPass = false;
-        walk.count = walk.candidates.size();
-        if (!walkInParallel(held, kept))
+        if (!walkInParallel(held, set, keptCount))
             return std::nullopt;
-        const size_t count = kept.size();
-        m_kept.begin(prepared);
-        m_kept.adopt(std::move(kept), count);
     } else if (narrowed) {
-        // The matches move to the front of the kept candidates, which keep
-        // their room for the searches that follow.
-        std::vector<Index> walked = m_kept.take();
-        size_t gathered = 0;
-        for (size_t w = 0; w < walked.size(); ++w) {
-            prefetchAhead(walked.data() + w, walked.data() + walked.size());
-            const Index i = walked[w];
-            if ((masks[i] & prepared.mask) == prepared.mask && examine(i))
-                walked[gathered++] = i;
-            if (breaks())
-                return std::nullopt;
-        }
-        m_kept.begin(prepared);
-        m_kept.adopt(std::move(walked), gathered);
+        // The matches stay in the set, which keeps its room for the searches
+        // that follow.
+        if (!walkHere(set, keptCount, false))
+            return std::nullopt;
     } else {
-        std::vector<Index> matched = m_kept.take();
-        matched.clear();
-        const Index candidates = Index(m_masks.size());
-        if (options.threads && options.threads->pays(qsizetype(candidates) / EveryCandidateInChunksFraction)) {
+        const Index candidates = Index(tableSize);
+        if (mayUseThreads && options.threads->pays(qsizetype(candidates) / EveryCandidateInChunksFraction)) {
             // So many candidates that even a rare first letter passes
             // enough of them: the chunks test the masks too.
             const std::shared_ptr<Walk> held = takeWalk(options.threads);
             Walk &walk = *held;
             walk.everyCandidate = true;
             walk.masksPass = false;
-            walk.count = candidates;
-            if (!walkInParallel(held, matched))
+            if (!walkInParallel(held, set, keptCount))
                 return std::nullopt;
         } else {
             // First the candidates whose masks hold the abbreviation's, about
             // half of them for a first letter, gathered without a branch that
             // would guess wrong half the time; then those are scored.
-            m_passing.resize(candidates);
-            Index *passing = m_passing.data();
+            set.assign(words, 0);
             size_t passed = 0;
-            for (Index i = 0; i < candidates; ++i) {
-                passing[passed] = i;
-                passed += (masks[i] & prepared.mask) == prepared.mask;
+            for (size_t w = 0; w < words; ++w) {
+                const Index first = Index(w * 64);
+                const Index last = Index(std::min(tableSize, size_t(first) + 64));
+                quint64 bits = 0;
+                for (Index i = first; i < last; ++i)
+                    bits |= quint64((masks[i] & prepared.mask) == prepared.mask) << (i - first);
+                set[w] = bits;
+                passed += size_t(std::popcount(bits));
             }
             if (parallel(passed)) {
                 const std::shared_ptr<Walk> held = takeWalk(options.threads);
                 Walk &walk = *held;
-                // The list moves to the Walk, which the threads may hold.
-                walk.candidates.swap(m_passing);
+                // The set moves to the Walk, which the threads may hold.
+                walk.candidates.swap(set);
                 walk.everyCandidate = false;
                 walk.masksPass = true;
-                walk.count = passed;
-                if (!walkInParallel(held, matched))
+                if (!walkInParallel(held, set, keptCount))
                     return std::nullopt;
-            } else {
-                for (size_t p = 0; p < passed; ++p) {
-                    prefetchAhead(passing + p, passing + passed);
-                    const Index i = passing[p];
-                    if (examine(i))
-                        matched.push_back(i);
-                    if (breaks())
-                        return std::nullopt;
-                }
+            } else if (!walkHere(set, keptCount, true)) {
+                return std::nullopt;
             }
         }
-        const size_t count = matched.size();
-        m_kept.begin(prepared);
-        m_kept.adopt(std::move(matched), count);
     }
-    m_kept.complete();
+    m_kept.abbreviation = prepared.characters;
+    m_kept.scoreOptions = prepared.scoreOptions;
+    m_kept.bits = std::move(set);
+    m_kept.count = keptCount;
+    m_kept.valid = true;
     QList<Index> ranked = ranking.results();
     if (++m_stamp == 0) {
         std::fill(m_groupStamps.begin(), m_groupStamps.end(), 0);
@@ -1362,8 +1459,10 @@ template<typename T> void QVAbbreviationSearchTable<T>::scoreChunk(Walk &walk, s
 {
     using namespace QVAbbreviationSearchDetail;
     Chunk &chunk = walk.chunks[go][c];
+    const size_t fromWord = walk.chunkWords[c];
+    const size_t toWord = walk.chunkWords[c + 1];
     chunk.matches.clear();
-    chunk.kept.clear();
+    chunk.kept.assign(toWord - fromWord, 0);
     chunk.bound.reset(walk.maxCount, walk.lowestOverflowBand);
     const quint64 *masks = m_masks.data();
     const Entry *entries = m_entries.data();
@@ -1371,8 +1470,7 @@ template<typename T> void QVAbbreviationSearchTable<T>::scoreChunk(Walk &walk, s
     const auto *characters = reinterpret_cast<const char16_t *>(walk.characters.utf16());
     const qsizetype m = walk.m;
     const int lengthClass = walk.lengthClass;
-    const size_t from = c * walk.chunkCandidates;
-    const size_t to = std::min(walk.count, from + walk.chunkCandidates);
+    quint64 *kept = chunk.kept.data();
     // Whether candidate i, whose mask holds the abbreviation's, is kept, and
     // its match noted.
     auto examine = [&](Index i) __attribute__((always_inline)) {
@@ -1390,13 +1488,15 @@ template<typename T> void QVAbbreviationSearchTable<T>::scoreChunk(Walk &walk, s
             if (!chunk.bound.drops(weight))
                 chunk.matches.push_back(ChunkMatch{i, weight, false});
         }
-        chunk.kept.push_back(i);
+        kept[i / 64 - fromWord] |= quint64(1) << (i % 64);
     };
     if (walk.everyCandidate) {
         // In order: the processor fetches the masks and entries ahead by
         // itself; the folded characters of a passing one are asked for.
         constexpr Index FoldedAhead = 8;
-        for (Index i = Index(from); i < Index(to); ++i) {
+        const Index from = Index(fromWord * 64);
+        const Index to = Index(std::min(walk.count, toWord * 64));
+        for (Index i = from; i < to; ++i) {
             if (i + FoldedAhead < to)
                 __builtin_prefetch(folded + entries[i + FoldedAhead].folded);
             if ((masks[i] & walk.mask) == walk.mask)
@@ -1407,22 +1507,20 @@ template<typename T> void QVAbbreviationSearchTable<T>::scoreChunk(Walk &walk, s
     // The candidates walked lie apart in the table: ask for the mask and
     // entry of the one WalkAhead places on, and for the folded characters of
     // the one half as far, whose entry has arrived by then.
-    constexpr std::ptrdiff_t WalkAhead = 16;
-    const Index *candidates = walk.candidates.data() + from;
-    const std::ptrdiff_t passed = std::ptrdiff_t(to - from);
-    for (std::ptrdiff_t w = 0; w < passed; ++w) {
-        if (passed - w > WalkAhead) {
-            const Index far = candidates[w + WalkAhead];
+    walkBits<false>(walk.candidates.data(), fromWord, toWord, [&](const Index *at, const Index *end) {
+        if (end - at > WalkAhead) {
+            const Index far = at[WalkAhead];
             __builtin_prefetch(masks + far);
             __builtin_prefetch(entries + far);
             __builtin_prefetch(reinterpret_cast<const char *>(entries + far + 1) - 1);
         }
-        if (passed - w > WalkAhead / 2)
-            __builtin_prefetch(folded + entries[candidates[w + WalkAhead / 2]].folded);
-        const Index i = candidates[w];
+        if (end - at > WalkAhead / 2)
+            __builtin_prefetch(folded + entries[at[WalkAhead / 2]].folded);
+        const Index i = *at;
         if (walk.masksPass || (masks[i] & walk.mask) == walk.mask)
             examine(i);
-    }
+        return true;
+    });
 }
 
 template<typename T>

@@ -241,6 +241,42 @@ TEST(ParallelSearch, SearchTableGivesTheResultOfOneThreadWithAnyNumberOfThreads)
     EXPECT_GT(longLists, compared / 10);
 }
 
+// The table walks its candidates as sets of bits, a word for every 64:
+// tables that end just before, at and just after the end of a word, walked
+// on the calling thread, in chunks of a word and in chunks cut after every
+// candidate (each done again by the calling thread), list letter by letter
+// what the matcher over the same names lists.
+TEST(ParallelSearch, SearchTablesEndingAroundAWordOfCandidatesListWhatTheMatcherLists)
+{
+    const QStringList typed = typedAbbreviations();
+    const Corpus none(0);
+    const Habits habits(none);
+    int nonEmpty = 0;
+    for (const int size : {1, 63, 64, 65, 127, 128, 129, 191, 640}) {
+        const Corpus corpus(size, quint32(size));
+        QVSearchThreads wordChunks(2, 0, 64);
+        QVSearchThreads candidateChunks(4, 0, 1, std::chrono::nanoseconds(0));
+        for (QVSearchThreads *threads : {static_cast<QVSearchThreads *>(nullptr), &wordChunks, &candidateChunks}) {
+            for (const quint64 maxCount : {quint64(0), quint64(10)}) {
+                QVAbbreviationSearchTable<NameRef> table;
+                table.assign(corpus.refs, {});
+                for (const QString &abbreviation : typed) {
+                    auto options = weighingOptions(Weighing::Plain, maxCount, habits);
+                    const auto expected = objectsForAbbreviation(corpus.refs, abbreviation, options);
+                    options.threads = threads;
+                    const auto found = table.search(abbreviation, options);
+                    ASSERT_TRUE(expected && found);
+                    ASSERT_EQ(*found, *expected)
+                        << size << " names, " << (threads ? threads->threadCount() : 1) << " threads, limit "
+                        << maxCount << ", " << abbreviation.toStdString();
+                    nonEmpty += !expected->isEmpty();
+                }
+            }
+        }
+    }
+    EXPECT_GT(nonEmpty, 300);
+}
+
 // A table whose candidates the pool's threads read side by side lists what a
 // table filled one by one lists: the same candidates in the same order, the
 // same ranks, each duplicate once, the same habits found. The fill may begin

@@ -461,13 +461,23 @@ private:
 
 // A match found by one chunk of a parallel walk: where it is in the walk,
 // and its weight or, when the calling thread finishes the weight (base
-// ratings or habits read through the caller's filters), its score.
+// ratings or habits read through the caller's filters), its score. Eight
+// bytes: a search of three or more characters passes on every match, and
+// a short abbreviation matches most of a large index.
 struct ChunkMatch
 {
-    size_t position;
+    // Walks in parallel go through at most MaxPosition + 1 candidates.
+    static constexpr quint64 MaxPosition = (quint64(1) << 31) - 1;
+    ChunkMatch(quint64 at, float matchValue, bool finishes)
+        : position(quint32(at))
+        , finishesOnCaller(finishes)
+        , value(matchValue)
+    { }
+    quint32 position : 31;
+    quint32 finishesOnCaller : 1;
     float value;
-    bool finishesOnCaller;
 };
+static_assert(sizeof(ChunkMatch) == 8);
 
 // The matches of one search by weight: the maxCount best in a weighted array,
 // the lesser ones of the admitted bands in the order they were met.
@@ -652,7 +662,8 @@ QVAbbreviationSearchDetail::search(Iterator &position, const Sentinel &end, cons
         // What pays is the number of candidates to score: those whose masks
         // pass, counted first where a mask is cheap to read again.
         auto worthThreads = [&] {
-            if (!options.threads || !options.threads->pays(count) || kept || walked || options.breakCount != 0)
+            if (!options.threads || !options.threads->pays(count) || kept || walked || options.breakCount != 0
+                || quint64(count) > ChunkMatch::MaxPosition + 1)
                 return false;
             if (!readsProviders)
                 return true;

@@ -130,6 +130,79 @@ TEST(SmallBlockPool, BlocksMoveBetweenThreads)
     EXPECT_LE(QVSmallBlockPool::pageCountForTesting(), before);
 }
 
+// Threads that share size classes (the sizes of an index's items and names,
+// and one the general heap serves) make blocks, then free the blocks another
+// thread made while making new ones in their place: every block keeps its
+// bytes, no two live blocks overlap, and the freed slots serve the new
+// blocks, so no page is added.
+TEST(SmallBlockPool, ThreadsFreeEachOthersBlocksAndReuseTheirSlots)
+{
+    constexpr int Threads = 4;
+    constexpr int PerSize = 1500;
+    const std::vector<std::size_t> sizes = {8, 24, 40, 80, 88, 112, QVSmallBlockPool::MaxBlockSize,
+                                            QVSmallBlockPool::MaxBlockSize + 44};
+    struct Made
+    {
+        unsigned char *bytes;
+        std::size_t size;
+        unsigned char stamp;
+    };
+    const auto make = [](std::size_t size, unsigned char stamp) {
+        auto *bytes = static_cast<unsigned char *>(QVSmallBlockPool::allocate(size));
+        std::memset(bytes, stamp, size);
+        return Made{bytes, size, stamp};
+    };
+    const auto intact = [](const Made &made) {
+        return std::count(made.bytes, made.bytes + made.size, made.stamp) == std::ptrdiff_t(made.size);
+    };
+    const auto runThreads = [](auto &&work) {
+        std::vector<std::thread> threads;
+        for (int t = 0; t < Threads; ++t)
+            threads.emplace_back(work, t);
+        for (std::thread &thread : threads)
+            thread.join();
+    };
+
+    QVSmallBlockPool::releaseEmptyPages();
+    const std::size_t before = QVSmallBlockPool::pageCountForTesting();
+    std::vector<std::vector<Made>> first(Threads), second(Threads);
+    runThreads([&](int t) {
+        for (int n = 0; n < PerSize; ++n)
+            for (std::size_t size : sizes)
+                first[std::size_t(t)].push_back(make(size, static_cast<unsigned char>((t * 31 + n) % 251)));
+    });
+    const std::size_t grown = QVSmallBlockPool::pageCountForTesting();
+    EXPECT_GT(grown, before);
+
+    std::vector<int> damaged(Threads, 0);
+    runThreads([&](int t) {
+        // The next thread's blocks, freed one by one while the others do the same.
+        for (const Made &made : first[std::size_t((t + 1) % Threads)]) {
+            damaged[std::size_t(t)] += !intact(made);
+            QVSmallBlockPool::deallocate(made.bytes, made.size);
+            second[std::size_t(t)].push_back(make(made.size, static_cast<unsigned char>(~made.stamp)));
+        }
+    });
+    EXPECT_EQ(damaged, std::vector<int>(Threads, 0));
+    EXPECT_EQ(QVSmallBlockPool::pageCountForTesting(), grown);
+
+    std::map<std::uintptr_t, std::size_t> starts;
+    for (const std::vector<Made> &made : second) {
+        for (const Made &block : made) {
+            EXPECT_TRUE(intact(block)) << block.size << " bytes";
+            starts[reinterpret_cast<std::uintptr_t>(block.bytes)] = block.size;
+        }
+    }
+    ASSERT_EQ(starts.size(), std::size_t(Threads * PerSize) * sizes.size());
+    for (auto it = starts.begin(); std::next(it) != starts.end(); ++it)
+        EXPECT_LE(it->first + it->second, std::next(it)->first);
+    for (const std::vector<Made> &made : second)
+        for (const Made &block : made)
+            QVSmallBlockPool::deallocate(block.bytes, block.size);
+    QVSmallBlockPool::releaseEmptyPages();
+    EXPECT_LE(QVSmallBlockPool::pageCountForTesting(), before);
+}
+
 // Objects and their reference counts in one block, destroyed when the last
 // reference goes; objects too big for the pool come from the general heap.
 TEST(SmallBlockPool, AllocatorServesSharedObjects)
