@@ -4,12 +4,17 @@
 #include "QVPortalKeys.h"
 #include "QVSystemLogging.h"
 
+#include <QCoreApplication>
 #include <QSet>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <thread>
+
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 namespace {
@@ -30,32 +35,80 @@ bool isUtf8PlainText(const QString &type)
     return parameter == u"charset=utf-8" || parameter == u"charset=\"utf-8\"";
 }
 
+// The read of one pipe, on a thread of its own: the program that writes may
+// be this one (QtWayland writes its own clipboard into the pipe on the main
+// thread, blocking until all is taken), so the main thread never reads.
+// Ends at the end of the data, at the byte limit, or when cancelled.
+struct PipeRead
+{
+    int fd = -1;
+    int cancel = -1; // an eventfd: readable once the read is to end
+    qint64 budget = 0;
+    QByteArray data;
+    bool overLimit = false;
+
+    ~PipeRead()
+    {
+        if (fd >= 0)
+            ::close(fd);
+        if (cancel >= 0)
+            ::close(cancel);
+    }
+
+    // Reads, then closes the pipe at once: a writer on the main thread that
+    // is stopped short must not wait for the answer to reach that thread.
+    void run()
+    {
+        readUntilDone();
+        ::close(fd);
+        fd = -1;
+    }
+
+    void readUntilDone()
+    {
+        char buffer[kOfferReadChunk];
+        for (;;) {
+            pollfd polled[2]{{fd, POLLIN, 0}, {cancel, POLLIN, 0}};
+            if (::poll(polled, 2, -1) < 0) {
+                if (errno == EINTR)
+                    continue;
+                return;
+            }
+            if (polled[1].revents)
+                return;
+            const ssize_t count = ::read(fd, buffer, sizeof buffer);
+            if (count < 0 && (errno == EINTR || errno == EAGAIN))
+                continue;
+            if (count <= 0)
+                return; // the end, or an error: what came is what there is
+            if (data.size() + count > budget) {
+                overLimit = true;
+                return;
+            }
+            data.append(buffer, count);
+        }
+    }
+};
+
 } // namespace
 
-// One selection being read: the types left, the pipe of the current one.
+// One selection being read: the types left, the pipe read under way.
 struct QVBackgroundClipboard::Read
 {
     QList<ChosenType> types;
     Request request;
     qsizetype next = 0;
-    int fd = -1;
-    std::unique_ptr<QSocketNotifier> notifier;
-    QByteArray current;
     qint64 total = 0;
     QVPasteboardSnapshot snapshot;
+    int cancel = -1; // the eventfd of the pipe read under way
 
-    ~Read() { closePipe(); }
-
-    // The notifier may be the one whose signal runs: it goes once that ends.
-    void closePipe()
+    ~Read()
     {
-        if (notifier) {
-            notifier->setEnabled(false);
-            notifier.release()->deleteLater();
+        if (cancel >= 0) {
+            const uint64_t one = 1;
+            (void)!::write(cancel, &one, sizeof one);
+            ::close(cancel);
         }
-        if (fd >= 0)
-            ::close(fd);
-        fd = -1;
     }
 };
 
@@ -140,52 +193,50 @@ void QVBackgroundClipboard::readNextType()
         return;
     }
     int fds[2];
-    if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
+    if (::pipe2(fds, O_CLOEXEC) != 0) {
         qCWarning(lcSystem, "The clipboard could not be read: no pipe (%s)", std::strerror(errno));
         endRead();
         return;
     }
+    auto pipeRead = std::make_shared<PipeRead>();
+    pipeRead->fd = fds[0];
+    pipeRead->cancel = ::eventfd(0, EFD_CLOEXEC);
+    pipeRead->budget = m_limits.selectionBytes - read.total;
     const ChosenType &type = read.types.at(read.next);
-    const bool sent = read.request(type.offered, fds[1]);
+    const bool sent = pipeRead->cancel >= 0 && read.request(type.offered, fds[1]);
     ::close(fds[1]);
     if (!sent) {
-        ::close(fds[0]);
         endRead();
         return;
     }
-    read.fd = fds[0];
-    read.current.clear();
-    read.notifier = std::make_unique<QSocketNotifier>(read.fd, QSocketNotifier::Read);
-    connect(read.notifier.get(), &QSocketNotifier::activated, this, [this] { readAvailable(); });
+    read.cancel = ::dup(pipeRead->cancel);
+    const quint64 serial = ++m_readSerial;
+    std::thread([pipeRead, application = QCoreApplication::instance(), alive = std::weak_ptr<bool>(m_alive), this,
+                 serial] {
+        pipeRead->run();
+        // Back on the main thread, for the read that asked, if it still runs.
+        QMetaObject::invokeMethod(
+            application,
+            [pipeRead, alive, this, serial] {
+                if (!alive.expired() && m_read && m_readSerial == serial)
+                    pipeReadEnded(pipeRead->overLimit, pipeRead->data);
+            },
+            Qt::QueuedConnection);
+    }).detach();
 }
 
-void QVBackgroundClipboard::readAvailable()
+void QVBackgroundClipboard::pipeReadEnded(bool overLimit, const QByteArray &data)
 {
     Read &read = *m_read;
-    char buffer[kOfferReadChunk];
-    for (;;) {
-        const ssize_t count = ::read(read.fd, buffer, sizeof buffer);
-        if (count > 0) {
-            read.total += count;
-            if (read.total > m_limits.selectionBytes) {
-                qCInfo(lcSystem, "A clipboard content of more than %lld bytes was not read",
-                       qint64(m_limits.selectionBytes));
-                endRead();
-                return;
-            }
-            read.current.append(buffer, count);
-            continue;
-        }
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-            return; // more to come
-        break; // the end, or an error: what came is what there is
+    ::close(read.cancel);
+    read.cancel = -1;
+    if (overLimit) {
+        qCInfo(lcSystem, "A clipboard content of more than %lld bytes was not read", qint64(m_limits.selectionBytes));
+        endRead();
+        return;
     }
-    read.closePipe();
-    const ChosenType &type = read.types.at(read.next);
-    read.snapshot.append({type.kept, read.current.isNull() ? QByteArray("") : read.current});
-    read.current = QByteArray();
+    read.total += data.size();
+    read.snapshot.append({read.types.at(read.next).kept, data.isNull() ? QByteArray("") : data});
     ++read.next;
     readNextType();
 }

@@ -8,7 +8,8 @@
 // A selection lists the MIME types it offers; chosenTypes() picks the ones
 // worth keeping (what the history keeps, and the markers that keep secrets
 // out of it), and each is read through a pipe that the offering program
-// writes into, watched by the main loop, one type after the other. The
+// writes into, one type after the other, on a thread of its own: the main
+// thread goes on, and may itself be the writer (a copy made in Zinnor). The
 // offering program is outside input: a selection larger than the limit in
 // all is dropped as soon as its reads pass it (a program that writes without
 // end gives nothing), and a new selection ends the reads of the one it
@@ -20,7 +21,6 @@
 #include "QVPasteboard.h"
 
 #include <QObject>
-#include <QSocketNotifier>
 #include <QString>
 #include <QStringList>
 
@@ -83,12 +83,16 @@ signals:
 private:
     struct Read;
     void readNextType();
-    void readAvailable();
+    void pipeReadEnded(bool overLimit, const QByteArray &data);
     void endRead();
     void finishRead();
 
     Limits m_limits;
     std::shared_ptr<QVPasteboard> m_pasteboard;
     std::unique_ptr<Read> m_read;
+    // Tells the pipe reads' threads whether this object is still there, and
+    // which read step their answer belongs to.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    quint64 m_readSerial = 0;
     bool m_started = false;
 };

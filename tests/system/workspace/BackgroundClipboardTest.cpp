@@ -1,7 +1,7 @@
 // The clipboard read from the background: which of the offered types are
 // read, and how a selection's pipes are read when the offering program
 // writes little, too much, without end, or is overtaken by a newer
-// selection. The offering program is played by the test: the request it
+// selection, or writes from the main thread itself (a copy made in Zinnor). The offering program is played by the test: the request it
 // gets writes into the pipe (or keeps its write end to write later).
 #include "QVBackgroundClipboard.h"
 
@@ -193,7 +193,7 @@ TEST_F(BackgroundClipboard, APipeThatNeverClosesEndsAtTheLimit)
         return true;
     });
     ASSERT_TRUE(waitUntilReadEnds());
-    EXPECT_TRUE(writer.readerGone());
+    EXPECT_TRUE(QVTest::waitUntil([&] { return writer.readerGone(); }));
     EXPECT_EQ(m_changes.size(), 0);
 }
 
@@ -209,9 +209,10 @@ TEST_F(BackgroundClipboard, ASelectionReplacedBeforeItsReadEndsIsDropped)
     Offer newer;
     newer.data = {{"text/plain", "newer"}};
     m_clipboard.takeSelection({"text/plain"}, newer.request());
-    EXPECT_TRUE(unfinished.readerGone()) << "the replaced selection's pipe is still read";
+    EXPECT_TRUE(QVTest::waitUntil([&] { return unfinished.readerGone(); }))
+        << "the replaced selection's pipe is still read";
 
-    ASSERT_TRUE(m_changes.wait());
+    ASSERT_TRUE(QVTest::waitUntil([&] { return !m_changes.isEmpty(); }));
     EXPECT_EQ(m_clipboard.pasteboard().snapshot(), (QVPasteboardSnapshot{{"text/plain", "newer"}}));
     EXPECT_EQ(m_changes.size(), 1);
 }
@@ -221,4 +222,41 @@ TEST_F(BackgroundClipboard, ARequestThatCannotBeSentEndsTheRead)
     m_clipboard.takeSelection({"text/plain"}, [](const QString &, int) { return false; });
     EXPECT_FALSE(m_clipboard.isReading());
     EXPECT_EQ(m_changes.size(), 0);
+}
+
+TEST_F(BackgroundClipboard, ContentThisProcessWritesOnItsMainThreadIsReadWhole)
+{
+    // More than a pipe holds, written in one blocking write on the main
+    // thread once the request is out, as this process's clipboard writes
+    // its own content when the compositor passes the request on.
+    const QByteArray large(90 * 1024, 'z');
+    m_clipboard.takeSelection({"text/plain"}, [&](const QString &, int fd) {
+        QMetaObject::invokeMethod(
+            &m_clipboard,
+            [&large, kept = ::dup(fd)] {
+                (void)!::write(kept, large.constData(), size_t(large.size()));
+                ::close(kept);
+            },
+            Qt::QueuedConnection);
+        return true;
+    });
+    ASSERT_TRUE(QVTest::waitUntil([&] { return !m_changes.isEmpty(); }));
+    EXPECT_EQ(m_clipboard.pasteboard().dataForType(QStringLiteral("text/plain")), large);
+
+    // Beyond the limit, the writer is stopped short and goes on.
+    const QByteArray larger(300 * 1024, 'z');
+    bool written = false;
+    m_clipboard.takeSelection({"text/plain"}, [&](const QString &, int fd) {
+        QMetaObject::invokeMethod(
+            &m_clipboard,
+            [&, kept = ::dup(fd)] {
+                (void)!::write(kept, larger.constData(), size_t(larger.size()));
+                ::close(kept);
+                written = true;
+            },
+            Qt::QueuedConnection);
+        return true;
+    });
+    ASSERT_TRUE(QVTest::waitUntil([&] { return written && !m_clipboard.isReading(); }));
+    EXPECT_EQ(m_changes.size(), 1);
 }
