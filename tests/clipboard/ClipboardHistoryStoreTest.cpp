@@ -338,6 +338,7 @@ TEST_F(ClipboardHistoryStore, OnWaylandCopiesSeenFromTheBackgroundAreRecorded)
     };
     // What the clipboard holds when watching begins.
     select({QStringLiteral("text/plain")}, {{QStringLiteral("text/plain"), "before"}});
+    background.beginWatching();
     m_store.reset();
     QVZRClipboardHistoryStore::Environment environment;
     environment.canSample = false;
@@ -375,7 +376,9 @@ TEST_F(ClipboardHistoryStore, OnWaylandCopiesSeenFromTheBackgroundAreRecorded)
     m_store.reset();
     environment.backgroundClipboard = nullptr;
     m_store = std::make_unique<QVZRClipboardHistoryStore>(environment);
-    EXPECT_FALSE(m_store->limitations().isEmpty());
+    EXPECT_TRUE(m_store->limitations().startsWith(
+        QStringLiteral("On this desktop only copies made while Zinnor is in front are recorded")))
+        << qPrintable(m_store->limitations());
 }
 
 TEST_F(ClipboardHistoryStore, SavedAfterAChangeReadUserAloneAndSurvivesAKill)

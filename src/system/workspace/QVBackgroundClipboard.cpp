@@ -169,15 +169,18 @@ QVBackgroundClipboard::QVBackgroundClipboard(Limits limits, QObject *parent)
 
 QVBackgroundClipboard::~QVBackgroundClipboard() = default;
 
+void QVBackgroundClipboard::beginWatching()
+{
+    endRead();
+    m_watching = true;
+}
+
 void QVBackgroundClipboard::takeSelection(const QStringList &offeredTypes, Request request)
 {
     // What the new selection replaces is of no interest any more.
     endRead();
-    if (!m_started) {
-        // The content present when watching began is no change.
-        m_started = true;
-        return;
-    }
+    if (!m_watching)
+        return; // the content present when watching begins is no change
     m_read = std::make_unique<Read>();
     if (request)
         m_read->types = chosenTypes(offeredTypes, m_limits.types);

@@ -14,7 +14,7 @@
 // all is dropped as soon as its reads pass it (a program that writes without
 // end gives nothing), and a new selection ends the reads of the one it
 // replaces. The content of the latest selection read whole is pasteboard();
-// its change count counts the selections read since watching began (the one
+// its change count counts the selections read since watching began (what was
 // there at the start is not a change). Main thread only.
 #pragma once
 
@@ -66,9 +66,11 @@ public:
     explicit QVBackgroundClipboard(Limits limits, QObject *parent = nullptr);
     ~QVBackgroundClipboard() override;
 
-    // A new selection offering these types (read through the request), or,
-    // with no request, an empty clipboard. The first one is the content
+    // From now on a selection is a change; what came before is the content
     // present when watching began.
+    void beginWatching();
+    // A new selection offering these types (read through the request), or,
+    // with no request, an empty clipboard.
     void takeSelection(const QStringList &offeredTypes, Request request);
     // Whether a selection is being read.
     bool isReading() const { return m_read != nullptr; }
@@ -94,5 +96,5 @@ private:
     // which read step their answer belongs to.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     quint64 m_readSerial = 0;
-    bool m_started = false;
+    bool m_watching = false;
 };

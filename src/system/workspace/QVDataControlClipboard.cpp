@@ -135,6 +135,7 @@ QVDataControlClipboard *QVDataControlClipboard::connect()
         qCWarning(lcSystem, "The compositor closed the connection that watches the clipboard");
         return nullptr;
     }
+    self.m_clipboard->beginWatching();
     self.m_notifier = std::make_unique<QSocketNotifier>(wl_display_get_fd(self.m_display), QSocketNotifier::Read);
     QObject::connect(self.m_notifier.get(), &QSocketNotifier::activated, &self, [&self] { self.dispatch(); });
     qCInfo(lcSystem, "The clipboard is watched through the compositor's data control (%s)",

@@ -78,11 +78,12 @@ protected:
     {
         // A program writing into a pipe whose reader has gone gets an error.
         ::signal(SIGPIPE, SIG_IGN);
-        // The selection present when watching begins is not read.
+        // A selection before watching begins is not read.
         bool asked = false;
         m_clipboard.takeSelection({QStringLiteral("text/plain")}, [&](const QString &, int) { return asked = true; });
         EXPECT_FALSE(asked);
         EXPECT_FALSE(m_clipboard.isReading());
+        m_clipboard.beginWatching();
     }
 
     bool waitUntilReadEnds()
