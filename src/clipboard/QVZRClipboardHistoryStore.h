@@ -39,6 +39,7 @@
 #include <memory>
 
 class QVBackgroundClipboard;
+class QVPasteboard;
 class QVZRClipboardHistoryItem;
 class QVZRReriZazerRequirementsController;
 
