@@ -16,6 +16,8 @@ namespace {
 const QString kUriList = QStringLiteral("text/uri-list");
 const QString kIndexSetClass = QStringLiteral("NSIndexSet");
 
+std::optional<bool> wholeWritesForTesting;
+
 QClipboard *systemClipboard()
 {
     return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
@@ -130,10 +132,24 @@ void QVPasteboard::clipboardChanged()
     emit changed();
 }
 
+bool QVPasteboard::takesWholeWritesOnly()
+{
+    if (wholeWritesForTesting)
+        return *wholeWritesForTesting;
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+void QVPasteboard::setTakesWholeWritesOnlyForTesting(std::optional<bool> whole)
+{
+    wholeWritesForTesting = whole;
+}
+
 const QMimeData *QVPasteboard::currentData() const
 {
     if (!m_general)
         return m_privateData.get();
+    if (m_pendingData)
+        return m_pendingData.get();
     QClipboard *clipboard = systemClipboard();
     return clipboard ? clipboard->mimeData(QClipboard::Clipboard) : nullptr;
 }
@@ -162,6 +178,11 @@ qint64 QVPasteboard::clearContents()
     if (!m_general) {
         m_privateData = std::make_unique<QMimeData>();
         return ++m_changeCount;
+    }
+    if (m_writingDepth > 0 && takesWholeWritesOnly()) {
+        // Counted when the writes are handed.
+        m_pendingData = std::make_unique<QMimeData>();
+        return m_changeCount + 1;
     }
     if (QClipboard *clipboard = systemClipboard()) {
         auto *data = new QMimeData;
@@ -222,8 +243,61 @@ QString QVPasteboard::stringForType(const QString &type) const
 
 void QVPasteboard::setData(const QByteArray &data, const QString &type)
 {
+    const QString format = QVMimeTypeForPasteboardType(type);
+    if (m_general && takesWholeWritesOnly()) {
+        if (m_writingDepth == 0) {
+            // A writer outside QVPasteboardWriting: the clipboard is set anew
+            // with every type so far, so that none is lost.
+            handWithType(format, data);
+            return;
+        }
+        if (!m_pendingData) {
+            m_pendingData = std::make_unique<QMimeData>();
+            copyFormats(currentData(), m_pendingData.get());
+        }
+        m_pendingData->setData(format, data);
+        return;
+    }
     if (QMimeData *target = writableData())
-        target->setData(QVMimeTypeForPasteboardType(type), data);
+        target->setData(format, data);
+}
+
+void QVPasteboard::handWithType(const QString &format, const QByteArray &data)
+{
+    QClipboard *clipboard = systemClipboard();
+    if (!clipboard)
+        return;
+    auto *whole = new QMimeData;
+    copyFormats(clipboard->mimeData(QClipboard::Clipboard), whole);
+    whole->setData(format, data);
+    m_ownedClipboardData = whole;
+    clipboard->setMimeData(whole, QClipboard::Clipboard);
+}
+
+void QVPasteboard::endWriting()
+{
+    if (--m_writingDepth > 0 || !m_pendingData)
+        return;
+    QClipboard *clipboard = systemClipboard();
+    QMimeData *data = m_pendingData.release();
+    if (!clipboard) {
+        delete data;
+        return;
+    }
+    m_ownedClipboardData = data;
+    // The clipboard announces the change, which counts it.
+    clipboard->setMimeData(data, QClipboard::Clipboard);
+}
+
+QVPasteboardWriting::QVPasteboardWriting(QVPasteboard &pasteboard)
+    : m_pasteboard(pasteboard)
+{
+    ++m_pasteboard.m_writingDepth;
+}
+
+QVPasteboardWriting::~QVPasteboardWriting()
+{
+    m_pasteboard.endWriting();
 }
 
 void QVPasteboard::setString(const QString &string, const QString &type)
@@ -248,15 +322,19 @@ void QVPasteboard::restoreFromSnapshot(const QVPasteboardSnapshot &snapshot)
         // Every type in one object, handed to the clipboard at once: a
         // Wayland compositor is told the types when the clipboard is set and
         // learns of none added afterwards.
+        auto data = std::make_unique<QMimeData>();
+        for (const auto &[format, bytes] : snapshot)
+            data->setData(format, bytes);
+        if (m_writingDepth > 0 && takesWholeWritesOnly()) {
+            m_pendingData = std::move(data);
+            return;
+        }
         QClipboard *clipboard = systemClipboard();
         if (!clipboard)
             return;
-        auto *data = new QMimeData;
-        for (const auto &[format, bytes] : snapshot)
-            data->setData(format, bytes);
-        m_ownedClipboardData = data;
+        m_ownedClipboardData = data.get();
         // The clipboard announces the change, which counts it.
-        clipboard->setMimeData(data, QClipboard::Clipboard);
+        clipboard->setMimeData(data.release(), QClipboard::Clipboard);
         return;
     }
     clearContents();

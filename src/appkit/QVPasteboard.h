@@ -9,7 +9,8 @@
 // pasteboard. The change count rises when the contents are cleared, and for
 // the general pasteboard also whenever another application takes the
 // clipboard. None of the writers clears the pasteboard first: a caller that
-// replaces the contents calls clearContents() before.
+// replaces the contents calls clearContents() before, inside a
+// QVPasteboardWriting (below) so that the clipboard gets all its types at once.
 //
 // Main thread only (the clipboard is the GUI thread's).
 #pragma once
@@ -83,11 +84,24 @@ public:
     // A new QMimeData holding the contents (to start a drag with).
     std::unique_ptr<QMimeData> mimeData() const;
 
+    // Whether the general pasteboard takes writes as a whole only: on
+    // Wayland, other programs learn the types when the clipboard is set and
+    // none added afterwards. Tests may say so on any platform (nothing
+    // resets to the platform's answer).
+    static bool takesWholeWritesOnly();
+    static void setTakesWholeWritesOnlyForTesting(std::optional<bool> whole);
+
 signals:
     // The general pasteboard changed (here or in another application).
     void changed();
 
 private:
+    friend class QVPasteboardWriting;
+    // Hands the writes gathered by the outermost QVPasteboardWriting.
+    void endWriting();
+    // The clipboard's contents with one type added or replaced, handed anew.
+    void handWithType(const QString &format, const QByteArray &data);
+
     QVPasteboard(QString name, bool general);
     // The data being read: the clipboard's or the private copy.
     const QMimeData *currentData() const;
@@ -103,6 +117,29 @@ private:
     qint64 m_changeCount = 0;
     std::unique_ptr<QMimeData> m_privateData;
     QPointer<QMimeData> m_ownedClipboardData;
+    // Writes gathered for the general pasteboard, handed when the outermost
+    // QVPasteboardWriting ends (only where it takes whole writes).
+    int m_writingDepth = 0;
+    std::unique_ptr<QMimeData> m_pendingData;
+};
+
+// Gathers the writes to a pasteboard made while it lives (clearing it
+// included) and hands them to the desktop's clipboard together when it ends,
+// so that other programs learn every type the writer wrote; until then this
+// process reads what was written. Only the general pasteboard where it takes
+// whole writes waits: elsewhere the writes go through at once, as X11's
+// clipboard names its types when another program asks. Nests; the outermost
+// one hands the writes. Main thread only.
+class QVPasteboardWriting
+{
+public:
+    explicit QVPasteboardWriting(QVPasteboard &pasteboard);
+    ~QVPasteboardWriting();
+    QVPasteboardWriting(const QVPasteboardWriting &) = delete;
+    QVPasteboardWriting &operator=(const QVPasteboardWriting &) = delete;
+
+private:
+    QVPasteboard &m_pasteboard;
 };
 
 // ---------------------------------------------------------------------------

@@ -764,6 +764,7 @@ QVZRActionResponse QVZRClipboardHistoryItem::openInDisplayContext(const QVZRDisp
     restoreGeneralPasteboardWithTypes({}, QStringLiteral("ignore"));
     if (plain && containsString(general)) {
         const QString text = string(general);
+        const QVPasteboardWriting writing(general);
         general.clearContents();
         ::setString(general, text);
         general.setData(QByteArrayLiteral("ignore"), markerMimeType());

@@ -1,6 +1,7 @@
 #include "QVZRClipboardHistoryStore.h"
 
 #include "QVApplicationUtilities.h"
+#include "QVBackgroundClipboard.h"
 #include "QVCacheManager.h"
 #include "QVCompletionSound.h"
 #include "QVHotKey.h"
@@ -129,6 +130,8 @@ QVZRClipboardHistoryStore::Environment QVZRClipboardHistoryStore::Environment::s
                           "complete");
     };
     environment.canSample = !isWayland();
+    if (!environment.canSample)
+        environment.backgroundClipboard = QVBackgroundClipboard::shared();
     return environment;
 }
 
@@ -242,7 +245,7 @@ bool QVZRClipboardHistoryStore::isAccessibilityEnabled() const
 
 QString QVZRClipboardHistoryStore::limitations() const
 {
-    if (m_environment.canSample)
+    if (m_environment.canSample || m_environment.backgroundClipboard)
         return QString();
     return QVLocalizedString(QStringLiteral("_clipboardHistory.waylandLimitations"));
 }
@@ -597,14 +600,14 @@ void QVZRClipboardHistoryStore::setEnabled(bool enabled)
     if (enabled == m_enabled)
         return;
     if (enabled) {
-        m_changeCount = QVPasteboard::generalPasteboard().changeCount();
+        m_changeCount = sampledPasteboard().changeCount();
         m_items.clear();
         if (defaults().boolForKey(QStringLiteral("PersistentClipboardHistory"))) {
             readCache();
             // Once the history works: the question blocks nothing.
             QTimer::singleShot(0, this, [this] { offerSetAsideHistory(); });
         }
-        if (m_environment.canSample) {
+        if (m_environment.canSample || m_environment.backgroundClipboard) {
             // The change count moves only when the clipboard tells of a
             // change (on X11 the XFixes event of a new owner): the history
             // looks at it once per change, a sample interval after the first
@@ -620,10 +623,14 @@ void QVZRClipboardHistoryStore::setEnabled(bool enabled)
                     qCWarning(lcClipboard, "Exception raised while reading pasteboard contents: %s", exception.what());
                 }
             });
-            connect(&QVPasteboard::generalPasteboard(), &QVPasteboard::changed, m_timer, [timer = m_timer] {
+            const auto sampleSoon = [timer = m_timer] {
                 if (!timer->isActive())
                     timer->start();
-            });
+            };
+            if (m_environment.backgroundClipboard)
+                connect(m_environment.backgroundClipboard, &QVBackgroundClipboard::changed, m_timer, sampleSoon);
+            else
+                connect(&QVPasteboard::generalPasteboard(), &QVPasteboard::changed, m_timer, sampleSoon);
         }
         if (m_environment.canSample && m_environment.installsHooks) {
             QVNotificationCenter::defaultCenter().addObserver(
@@ -638,7 +645,7 @@ void QVZRClipboardHistoryStore::setEnabled(bool enabled)
             for (const QString &key : {ShowKey, SelectKey, PasteKey})
                 QVHotKeyCenter::defaultCenter().registerManagedHotKeyWithUserDefaultsKey(key, this);
         }
-        if (!m_environment.canSample) {
+        if (!m_environment.canSample && !m_environment.backgroundClipboard) {
             // Wayland: the clipboard is ours to read only while we have the focus.
             if (!m_loggedWayland) {
                 qCInfo(lcClipboard, "Clipboard History: this desktop gives the clipboard to Zinnor only while it has "
@@ -705,9 +712,16 @@ QVZRClipboardOriginator QVZRClipboardHistoryStore::currentOriginator(const QVPro
     return QVZROriginatorOfProcess(source);
 }
 
+const QVPasteboard &QVZRClipboardHistoryStore::sampledPasteboard() const
+{
+    if (m_environment.backgroundClipboard)
+        return m_environment.backgroundClipboard->pasteboard();
+    return QVPasteboard::generalPasteboard();
+}
+
 void QVZRClipboardHistoryStore::checkPasteboard(const QVProcessPtr &process)
 {
-    QVPasteboard &general = QVPasteboard::generalPasteboard();
+    const QVPasteboard &general = sampledPasteboard();
     const qint64 changeCount = general.changeCount();
     const bool pending = m_reriZazerPending;
     m_reriZazerPending = false;

@@ -10,8 +10,11 @@
 //
 // On X11 the sampling compares the clipboard's change count with the one it
 // last saw. Wayland hands the clipboard to an application only while it has
-// the keyboard focus: there the history looks when Zinnor's window gains the
-// focus, records the latest copy without an originator, and has no ReriZazer.
+// the keyboard focus; where the compositor lets Zinnor watch the clipboard
+// from the background (QVBackgroundClipboard), the history samples that as
+// it does the X11 clipboard, else it looks when Zinnor's window gains the
+// focus. On Wayland it records copies without an originator and has no
+// ReriZazer.
 //
 // The cache is written five seconds after every change and at quit,
 // atomically and readable by the user alone; clearing the history, switching
@@ -35,6 +38,8 @@
 #include <functional>
 #include <memory>
 
+class QVBackgroundClipboard;
+class QVPasteboard;
 class QVZRClipboardHistoryItem;
 class QVZRReriZazerRequirementsController;
 
@@ -60,6 +65,10 @@ public:
         // Whether the desktop lets the history watch the clipboard and the
         // keys (X11), or only look while it has the focus (Wayland).
         bool canSample = true;
+        // On Wayland, the clipboard as watched from the background, where the
+        // compositor allows it (null elsewhere): sampled in place of the
+        // general pasteboard.
+        QVBackgroundClipboard *backgroundClipboard = nullptr;
         // Whether the store hooks itself to the desktop: hot keys, the key
         // and mouse monitors, key-window changes and the trust alert. Tests
         // drive those by hand.
@@ -141,6 +150,9 @@ private:
     void offerSetAsideHistory();
     void restoreSetAsideHistory(const QString &path);
     QVZRClipboardOriginator currentOriginator(const QVProcessPtr &process) const;
+    // The pasteboard sampled: the background clipboard where there is one,
+    // else the general pasteboard.
+    const QVPasteboard &sampledPasteboard() const;
 
     Environment m_environment;
     std::unique_ptr<QVZRReriZazerRequirementsController> m_requirements;

@@ -71,10 +71,14 @@ QVZRSnippetItem::PasteServices QVZRSnippetItem::PasteServices::system()
         QVPasteboard &general = QVPasteboard::generalPasteboard();
         const QVPasteboardSnapshot saved = general.snapshot();
         QVZRClipboardHistory::clipboardHistory().ignoreNextChange();
-        general.clearContents();
-        if (!richText.isNull())
-            general.setData(richText, QVPasteboardTypeRTF);
-        ::setString(general, string);
+        {
+            // Handed before the paste reads it.
+            const QVPasteboardWriting writing(general);
+            general.clearContents();
+            if (!richText.isNull())
+                general.setData(richText, QVPasteboardTypeRTF);
+            ::setString(general, string);
+        }
         const bool pasted = QMetaObject::invokeMethod(focus, "paste");
         QTimer::singleShot(200, QCoreApplication::instance(), [saved] {
             QVPasteboard::generalPasteboard().restoreFromSnapshot(saved);
@@ -183,6 +187,7 @@ bool QVZRSnippetItem::writeItems(const QList<std::shared_ptr<QVZRSnippetItem>> &
     const std::optional<QVZRSnippetExpansion> joined = expandItems(items, sentText);
     if (!joined)
         return false;
+    const QVPasteboardWriting writing(pasteboard);
     pasteboard.clearContents();
     if (!joined->richText.isNull())
         pasteboard.setData(joined->richText, QVPasteboardTypeRTF);

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -274,4 +275,72 @@ TEST(Pasteboard, SnapshotRestoresEveryType)
     const std::unique_ptr<QMimeData> data = copy->mimeData();
     EXPECT_EQ(data->text(), QStringLiteral("original"));
     EXPECT_EQ(string(*QVPasteboard::pasteboardWithMimeData(data.get())), QStringLiteral("original"));
+}
+
+namespace {
+
+// The types the clipboard holds each time it is set, as a Wayland
+// compositor learns them: when the clipboard is set, and never later.
+struct Announcements
+{
+    QList<QStringList> types;
+    QMetaObject::Connection connection;
+
+    Announcements()
+    {
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        connection = QObject::connect(clipboard, &QClipboard::changed, [this, clipboard](QClipboard::Mode mode) {
+            if (mode == QClipboard::Clipboard)
+                types.append(clipboard->mimeData(QClipboard::Clipboard)->formats());
+        });
+    }
+    ~Announcements() { QObject::disconnect(connection); }
+};
+
+} // namespace
+
+TEST(Pasteboard, WhereTheClipboardTakesWholeWritesEveryWriterHandsAllItsTypes)
+{
+    QVPasteboard::setTakesWholeWritesOnlyForTesting(true);
+    const auto platform = qScopeGuard([] { QVPasteboard::setTakesWholeWritesOnlyForTesting(std::nullopt); });
+    QVPasteboard &general = QVPasteboard::generalPasteboard();
+    const QStringList both{QStringLiteral("text/plain"), QStringLiteral("text/html")};
+
+    {
+        SCOPED_TRACE("a writer that gathers its writes");
+        Announcements announced;
+        const qint64 before = general.changeCount();
+        {
+            const QVPasteboardWriting writing(general);
+            general.clearContents();
+            setString(general, QStringLiteral("gathered"));
+            // This process reads what was written before it is handed.
+            EXPECT_EQ(string(general), QStringLiteral("gathered"));
+            general.setString(QStringLiteral("<b>gathered</b>"), QVPasteboardTypeHTML);
+            EXPECT_TRUE(announced.types.isEmpty());
+        }
+        EXPECT_EQ(announced.types, QList<QStringList>{both});
+        EXPECT_EQ(general.changeCount(), before + 1);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("gathered"));
+    }
+    {
+        SCOPED_TRACE("a writer that adds its types one by one");
+        Announcements announced;
+        general.clearContents();
+        setString(general, QStringLiteral("one by one"));
+        general.setString(QStringLiteral("<b>one by one</b>"), QVPasteboardTypeHTML);
+        ASSERT_FALSE(announced.types.isEmpty());
+        EXPECT_EQ(announced.types.last(), both) << "a type added later was never announced";
+        EXPECT_EQ(string(general), QStringLiteral("one by one"));
+    }
+    {
+        SCOPED_TRACE("a snapshot restored inside a gathering writer");
+        Announcements announced;
+        {
+            const QVPasteboardWriting writing(general);
+            general.restoreFromSnapshot({{QStringLiteral("text/plain"), "restored"}});
+            general.setString(QStringLiteral("<b>restored</b>"), QVPasteboardTypeHTML);
+        }
+        EXPECT_EQ(announced.types, QList<QStringList>{both});
+    }
 }

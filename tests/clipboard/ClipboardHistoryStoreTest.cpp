@@ -1,3 +1,4 @@
+#include "QVBackgroundClipboard.h"
 #include "QVCacheManager.h"
 #include "QVKeySynthesizer.h"
 #include "QVModalAlert.h"
@@ -15,12 +16,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QScopeGuard>
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <future>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <unistd.h>
 
 namespace {
 
@@ -317,6 +320,65 @@ TEST_F(ClipboardHistoryStore, TheHistorySkipsWhatItWasToldTo)
     copyAndCheck(QStringLiteral("own"));
     copyAndCheck(QStringLiteral("user"));
     EXPECT_EQ(texts(), QStringList{QStringLiteral("user")});
+}
+
+// On a Wayland desktop whose compositor lets Zinnor watch the clipboard from
+// the background, the copies of other programs are sampled from there as on
+// X11; without it, only what Zinnor sees while in front, and the settings say so.
+TEST_F(ClipboardHistoryStore, OnWaylandCopiesSeenFromTheBackgroundAreRecorded)
+{
+    defaults().setBool(true, QStringLiteral("DebugLogClipboardHistory"));
+    const auto debugOff = qScopeGuard([] { defaults().removeObjectForKey(QStringLiteral("DebugLogClipboardHistory")); });
+    QVBackgroundClipboard background;
+    const auto select = [&background](const QStringList &types, const QHash<QString, QByteArray> &data) {
+        background.takeSelection(types, [data](const QString &type, int fd) {
+            const QByteArray bytes = data.value(type);
+            return ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+        });
+    };
+    // What the clipboard holds when watching begins.
+    select({QStringLiteral("text/plain")}, {{QStringLiteral("text/plain"), "before"}});
+    background.beginWatching();
+    m_store.reset();
+    QVZRClipboardHistoryStore::Environment environment;
+    environment.canSample = false;
+    environment.installsHooks = false;
+    environment.backgroundClipboard = &background;
+    m_store = std::make_unique<QVZRClipboardHistoryStore>(environment);
+    EXPECT_TRUE(m_store->limitations().isEmpty());
+
+    QVTest::LogCapture log;
+    select({QStringLiteral("text/plain;charset=utf-8"), QStringLiteral("UTF8_STRING")},
+           {{QStringLiteral("text/plain;charset=utf-8"), "probe-4711"}});
+    ASSERT_TRUE(QVTest::waitUntil([this] { return texts() == QStringList{QStringLiteral("probe-4711")}; }))
+        << qPrintable(texts().join(u", "));
+    EXPECT_EQ(log.count(QStringLiteral("Clipboard History: Adding data from (null)")), 1)
+        << qPrintable(log.messages().join(u'\n'));
+
+    // What the history was told to skip, and a password manager's secret.
+    m_store->ignoreNextChange();
+    select({QStringLiteral("text/plain")}, {{QStringLiteral("text/plain"), "own"}});
+    ASSERT_TRUE(QVTest::waitUntil([&] { return log.count(QStringLiteral("Clipboard History: Ignoring clipboard change")) == 1; }));
+    select({QStringLiteral("text/plain"), QStringLiteral("x-kde-passwordManagerHint")},
+           {{QStringLiteral("text/plain"), "hunter2"}, {QStringLiteral("x-kde-passwordManagerHint"), "secret"}});
+    const auto looks = [&log] {
+        const QStringList messages = log.messages();
+        return std::count_if(messages.cbegin(), messages.cend(), [](const QString &message) {
+            return message.startsWith(QStringLiteral("Clipboard History: Clipboard changeCount did change"));
+        });
+    };
+    ASSERT_TRUE(QVTest::waitUntil([&] { return looks() == 3; })) << qPrintable(log.messages().join(u'\n'));
+    select({QStringLiteral("text/plain")}, {{QStringLiteral("text/plain"), "later"}});
+    ASSERT_TRUE(QVTest::waitUntil([this] { return texts().size() == 2; })) << qPrintable(texts().join(u", "));
+    EXPECT_EQ(texts(), (QStringList{QStringLiteral("later"), QStringLiteral("probe-4711")}));
+
+    // Without a background clipboard the settings tell what is recorded.
+    m_store.reset();
+    environment.backgroundClipboard = nullptr;
+    m_store = std::make_unique<QVZRClipboardHistoryStore>(environment);
+    EXPECT_TRUE(m_store->limitations().startsWith(
+        QStringLiteral("On this desktop only copies made while Zinnor is in front are recorded")))
+        << qPrintable(m_store->limitations());
 }
 
 TEST_F(ClipboardHistoryStore, SavedAfterAChangeReadUserAloneAndSurvivesAKill)

@@ -42,7 +42,9 @@ QString QVZRCopyAction::defaultTextInputHandlerClass() const
 
 void QVZRCopyAction::copyItem(const std::shared_ptr<QVZRItem> &item)
 {
-    item->writeToPasteboard(QVPasteboard::generalPasteboard(), {});
+    QVPasteboard &general = QVPasteboard::generalPasteboard();
+    const QVPasteboardWriting writing(general);
+    item->writeToPasteboard(general, {});
 }
 
 void QVZRCopyAction::copyAndPasteItem(const std::shared_ptr<QVZRItem> &item)
@@ -79,7 +81,9 @@ quint64 QVZRCopyAction::commitTextInputWithString(const QString &string, QVZRLau
 
 void QVZRCopyAsPlainTextAction::copyItem(const std::shared_ptr<QVZRItem> &item)
 {
-    item->writeToPasteboard(QVPasteboard::generalPasteboard(), {QVPasteboardTypeString});
+    QVPasteboard &general = QVPasteboard::generalPasteboard();
+    const QVPasteboardWriting writing(general);
+    item->writeToPasteboard(general, {QVPasteboardTypeString});
 }
 
 QVZRActionResponse QVZRCopyAsPlainTextAction::openInDisplayContext(const QVZRDisplayContext *,
@@ -108,6 +112,7 @@ void QVZRCopyNameAction::copyItem(const std::shared_ptr<QVZRItem> &item)
         text = item->displayName();
     }
     QVPasteboard &pasteboard = QVPasteboard::generalPasteboard();
+    const QVPasteboardWriting writing(pasteboard);
     pasteboard.clearContents();
     pasteboard.setString(text, QVPasteboardTypeString);
 }

@@ -424,6 +424,7 @@ bool QVZRSharingServiceAction::perform(const Share &share) const
         for (const QUrl &url : share.urls)
             links.append(url.toString());
         QVPasteboard &pasteboard = QVPasteboard::generalPasteboard();
+        const QVPasteboardWriting writing(pasteboard);
         pasteboard.clearContents();
         pasteboard.setString(links.join(QStringLiteral("\r\n")), QVPasteboardTypeURL);
         pasteboard.setString(links.join(u'\n'), QVPasteboardTypeString);

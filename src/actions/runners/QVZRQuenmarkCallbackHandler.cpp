@@ -109,6 +109,7 @@ void QVZRQuenmarkCallbackHandler::perform(const QString &callback, const QVarian
         QVInterApplicationServices::pasteInFrontmostApplication(text(0));
     } else if (callback == QLatin1String("setClipboardString:")) {
         QVPasteboard &pasteboard = QVPasteboard::generalPasteboard();
+        const QVPasteboardWriting writing(pasteboard);
         pasteboard.clearContents();
         pasteboard.setString(text(0), QVPasteboardTypeString);
     } else if (callback == QLatin1String("clearClipboard")) {

@@ -199,9 +199,13 @@ void QVZRLargeTypeViewerWindow::closeWithReason(const QString &reason, const QKe
 
 void QVZRLargeTypeViewerWindow::copy()
 {
-    QVPasteboard &pasteboard = QVPasteboard::generalPasteboard();
-    pasteboard.clearContents();
-    pasteboard.setString(m_largeTypeView->string(), QVPasteboardTypeString);
+    {
+        // Handed before the window closes, while it still has the focus.
+        QVPasteboard &pasteboard = QVPasteboard::generalPasteboard();
+        const QVPasteboardWriting writing(pasteboard);
+        pasteboard.clearContents();
+        pasteboard.setString(m_largeTypeView->string(), QVPasteboardTypeString);
+    }
     closeWithReason(QStringLiteral("copy"), nullptr);
 }
 

@@ -124,6 +124,7 @@ void QVFileWell::copyPath()
         return;
     }
     QVPasteboard &pasteboard = QVPasteboard::generalPasteboard();
+    const QVPasteboardWriting writing(pasteboard);
     pasteboard.clearContents();
     setString(pasteboard, m_path);
     setPaths(pasteboard, {m_path});

@@ -2172,6 +2172,7 @@ bool QVZRItem::writeToPasteboard(QVPasteboard &pasteboard, const QStringList &ty
         = availableTypesForPasteboard(&pasteboard, types.isEmpty() ? std::nullopt : std::optional(types));
     if (available.isEmpty())
         return false;
+    const QVPasteboardWriting writing(pasteboard);
     pasteboard.clearContents();
     for (const QString &type : available)
         providePasteboardDataForType(pasteboard, type);

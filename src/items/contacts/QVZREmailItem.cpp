@@ -268,6 +268,7 @@ QString QVZREmailItem::alternativeCopyActionSubject() const
 
 bool QVZREmailItem::writeAlternateContentToPasteboard(QVPasteboard &pasteboard) const
 {
+    const QVPasteboardWriting writing(pasteboard);
     pasteboard.clearContents();
     setString(pasteboard, labeledEmailAddress(true));
     const QUrl url = URL();

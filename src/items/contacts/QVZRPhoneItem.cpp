@@ -197,6 +197,7 @@ QString QVZRPhoneItem::alternativeCopyActionSubject() const
 
 bool QVZRPhoneItem::writeAlternateContentToPasteboard(QVPasteboard &pasteboard) const
 {
+    const QVPasteboardWriting writing(pasteboard);
     pasteboard.clearContents();
     setString(pasteboard, QStringLiteral("%1: %2").arg(realName(), formattedPhoneNumber()));
     return true;

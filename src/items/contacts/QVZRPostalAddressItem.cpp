@@ -239,6 +239,7 @@ bool QVZRPostalAddressItem::writeAlternateContentToPasteboard(QVPasteboard &past
     const QString url = mapURLString();
     if (url.isNull())
         return false;
+    const QVPasteboardWriting writing(pasteboard);
     pasteboard.clearContents();
     setString(pasteboard, url);
     const QUrl parsed(url);

@@ -110,6 +110,7 @@ QString QVZRAbstractCharacterItem::alternativeCopyActionSubject() const
 
 bool QVZRAbstractCharacterItem::writeAlternateContentToPasteboard(QVPasteboard &pasteboard) const
 {
+    const QVPasteboardWriting writing(pasteboard);
     pasteboard.clearContents();
     setString(pasteboard, displayName());
     return true;

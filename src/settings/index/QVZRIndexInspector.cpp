@@ -567,6 +567,7 @@ void QVZRIndexInspector::writeItemsToPasteboard(const QVZRItemList &items, QVPas
         items.first()->writeToPasteboard(pasteboard, {});
         return;
     }
+    const QVPasteboardWriting writing(pasteboard);
     pasteboard.clearContents();
     const bool allURLs = std::all_of(items.cbegin(), items.cend(), [](const auto &item) {
         return std::dynamic_pointer_cast<QVZRURLItem>(item) != nullptr;

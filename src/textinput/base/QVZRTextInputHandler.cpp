@@ -218,7 +218,9 @@ bool QVZRTextInputHandler::performCopy()
     const auto &list = m_itemListManager;
     if (list && (list->isShowingTextInputResult() || list->isShowingTextInputSuggestions())) {
         if (const std::shared_ptr<QVZRItem> selected = list->selectedItem()) {
-            selected->writeToPasteboard(QVPasteboard::generalPasteboard(), {});
+            QVPasteboard &general = QVPasteboard::generalPasteboard();
+            const QVPasteboardWriting writing(general);
+            selected->writeToPasteboard(general, {});
             return true;
         }
     }

@@ -467,6 +467,7 @@ bool QVZRCalculatorTextInputHandler::copyEmptySelection()
     if (!row || row->result().isNull())
         return false;
     QVPasteboard &pasteboard = QVPasteboard::generalPasteboard();
+    const QVPasteboardWriting writing(pasteboard);
     pasteboard.clearContents();
     ::setString(pasteboard, row->result());
     list->selectItemAtIndex(0);

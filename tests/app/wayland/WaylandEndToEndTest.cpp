@@ -6,7 +6,8 @@
 // on Escape; the letters typed then reach it, and Return launches the
 // application they name. Starting zinnor again, as a desktop shortcut would,
 // shows the window of the running one. An emoji chosen with Return goes into
-// the application that was in front.
+// the application that was in front. A copy made in another program while
+// zinnor's window is hidden goes into its clipboard history.
 #include "PastTheWelcome.h"
 #include "QVPropertyList.h"
 #include "QVZRUserDefaults.h"
@@ -19,6 +20,7 @@
 #include <QDBusObjectPath>
 #include <QDBusReply>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -59,6 +61,8 @@ protected:
             {QStringLiteral("EmojiHotKeyEnabled"), true},
             // Each indexed rule is logged.
             {QStringLiteral("DebugOptions"), 1},
+            // So is each change of the clipboard history.
+            {QStringLiteral("DebugLogClipboardHistory"), true},
         };
         defaults.insert(more);
         ASSERT_TRUE(QVPropertyList::writeFile(home() + QStringLiteral("/.config/org.zinnor.Zinnor.plist"), defaults,
@@ -493,4 +497,45 @@ TEST_F(WaylandEndToEnd, TheWindowDraggedElsewhereComesBackThere)
     ASSERT_NO_FATAL_FAILURE(bringUpTheWindow(QStringLiteral("super+space")));
     EXPECT_EQ(zinnorWindows().value(0).geometry.topLeft(), before.topLeft() + by)
         << qPrintable(describe(zinnorWindows()));
+}
+
+TEST_F(WaylandEndToEnd, ACopyInAnotherProgramWhileHiddenGoesIntoTheClipboardHistory)
+{
+    ASSERT_NO_FATAL_FAILURE(startZinnor());
+    ASSERT_NO_FATAL_FAILURE(startWithoutWindow());
+    m_errors += m_zinnor.readAllStandardError();
+    ASSERT_TRUE(m_errors.contains("watched through the compositor's data control"))
+        << "the compositor offered no background clipboard";
+
+    // A command-line copy, its program serving the clipboard until the test ends.
+    QProcess copier;
+    copier.setProcessChannelMode(QProcess::ForwardedChannels);
+    copier.setProcessEnvironment(environment());
+    copier.start(QStringLiteral("wl-copy"), {QStringLiteral("--foreground"), QStringLiteral("probe-4711")});
+    const auto stopCopier = qScopeGuard([&] {
+        copier.kill();
+        copier.waitForFinished();
+    });
+    ASSERT_TRUE(copier.waitForStarted(10000)) << "wl-copy (wl-clipboard) is not installed";
+
+    ASSERT_TRUE(QVTest::waitUntil(
+        [&] {
+            m_errors += m_zinnor.readAllStandardError();
+            return m_errors.contains("Clipboard History: Adding data from");
+        },
+        kStepTimeoutMs))
+        << "the copy was not recorded";
+    EXPECT_TRUE(zinnorWindows().isEmpty()) << "zinnor came to the front: " << qPrintable(describe(zinnorWindows()));
+    // The history holds it: its cache, written shortly after each change.
+    const auto cached = [&] {
+        QDirIterator files(home() + QStringLiteral("/.cache"), {QStringLiteral("ClipboardHistory*")}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            if (file.open(QIODevice::ReadOnly) && file.readAll().contains("probe-4711"))
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(QVTest::waitUntil(cached, kStepTimeoutMs)) << "the clipboard history does not list the copy";
 }
