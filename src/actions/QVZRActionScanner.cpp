@@ -6,14 +6,25 @@
 #include "QVRegularFile.h"
 #include "QVVersionNumber.h"
 #include "QVZRAction.h"
+#include "QVZRActionStoredClassNames.h"
 #include "QVZRActionsLogging.h"
 #include "QVZRActionsRule.h"
+#include "QVZRCalculatorAction.h"
+#include "QVZRCopyActions.h"
 #include "QVZRDebugOptions.h"
+#include "QVZREjectActions.h"
 #include "QVZREngineIndexingCenter.h"
+#include "QVZRFileActions.h"
+#include "QVZRIndexStoredClassNames.h"
+#include "QVZRListActions.h"
+#include "QVZRProcessActions.h"
 #include "QVZRScriptAction.h"
 #include "QVZRScriptInterpreter.h"
 #include "QVZRScriptPathItem.h"
-#include "QVZRStoredClassNames.h"
+#include "QVZRStringTransformationAction.h"
+#include "QVZRTextEntryActions.h"
+#include "QVZRTextInputActions.h"
+#include "QVZRWebSearchActions.h"
 
 #include <QCollator>
 #include <QFile>
@@ -95,41 +106,41 @@ const QStringList &QVZRActionScanner::builtInActionClassNames()
     static const QStringList names{
         QVZRStoredClassNames::CurrentSafariPageAction,
         QVZRStoredClassNames::AddSnippetAction,
-        QVZRStoredClassNames::CalculatorAction,
+        QVZRCalculatorAction::staticClassName(),
         QVZRStoredClassNames::ClearClipboardHistoryAction,
-        QVZRStoredClassNames::ClearRecentItemsAction,
-        QVZRStoredClassNames::ClearTextInputHistoryAction,
-        QVZRStoredClassNames::CopyAction,
-        QVZRStoredClassNames::CopyAndPasteAction,
-        QVZRStoredClassNames::CopyAndPasteAsPlainTextAction,
-        QVZRStoredClassNames::CopyAndPasteNameAction,
-        QVZRStoredClassNames::CopyAsPlainTextAction,
-        QVZRStoredClassNames::CopyNameAction,
-        QVZRStoredClassNames::EnterColorAction,
-        QVZRStoredClassNames::EnterTextAction,
-        QVZRStoredClassNames::ForceQuitAction,
-        QVZRStoredClassNames::HideAction,
-        QVZRStoredClassNames::HideOthersAction,
-        QVZRStoredClassNames::NewFolderWithSelectionAction,
-        QVZRStoredClassNames::NewTextDocumentHereAction,
-        QVZRStoredClassNames::OpenLocationAction,
-        QVZRStoredClassNames::QuitAction,
-        QVZRStoredClassNames::RunningApplicationsAction,
-        QVZRStoredClassNames::SearchDictCCAction,
-        QVZRStoredClassNames::SearchGoogleAction,
-        QVZRStoredClassNames::SearchInSpotlightAction,
-        QVZRStoredClassNames::ShowKindAction,
-        QVZRStoredClassNames::SpeakTextAction,
-        QVZRStoredClassNames::StopSpeakingAction,
-        QVZRStoredClassNames::EjectAllAction,
+        QVZRClearRecentItemsAction::staticClassName(),
+        QVZRClearTextInputHistoryAction::staticClassName(),
+        QVZRCopyAction::staticClassName(),
+        QVZRCopyAndPasteAction::staticClassName(),
+        QVZRCopyAndPasteAsPlainTextAction::staticClassName(),
+        QVZRCopyAndPasteNameAction::staticClassName(),
+        QVZRCopyAsPlainTextAction::staticClassName(),
+        QVZRCopyNameAction::staticClassName(),
+        QVZREnterColorAction::staticClassName(),
+        QVZREnterTextAction::staticClassName(),
+        QVZRForceQuitAction::staticClassName(),
+        QVZRHideAction::staticClassName(),
+        QVZRHideOthersAction::staticClassName(),
+        QVZRNewFolderWithSelectionAction::staticClassName(),
+        QVZRNewTextDocumentHereAction::staticClassName(),
+        QVZROpenLocationAction::staticClassName(),
+        QVZRQuitAction::staticClassName(),
+        QVZRRunningApplicationsAction::staticClassName(),
+        QVZRSearchDictCCAction::staticClassName(),
+        QVZRSearchGoogleAction::staticClassName(),
+        QVZRSearchInSpotlightAction::staticClassName(),
+        QVZRShowKindAction::staticClassName(),
+        QVZRSpeakTextAction::staticClassName(),
+        QVZRStopSpeakingAction::staticClassName(),
+        QVZREjectAllAction::staticClassName(),
         QVZRStoredClassNames::EjectAction,
         // Each makes its own list of parameterised actions when registered.
-        QVZRStoredClassNames::SearchWikimediaAction,
-        QVZRStoredClassNames::StringTransformationAction,
+        QVZRSearchWikimediaAction::staticClassName(),
+        QVZRStringTransformationAction::staticClassName(),
         QVZRStoredClassNames::ThingsListAction,
         QVZRStoredClassNames::AddToThingsAction,
         QVZRStoredClassNames::TagAction,
-        QVZRStoredClassNames::RecentItemsAction,
+        QVZRRecentItemsAction::staticClassName(),
         QVZRStoredClassNames::ClipboardHistoryAction,
     };
     return names;

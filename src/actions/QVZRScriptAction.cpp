@@ -11,8 +11,8 @@
 #include "QVZRItemFactories.h"
 #include "QVZRPathInfoItem.h"
 #include "QVZRScriptActionResultItem.h"
+#include "QVZRScriptActionTextInputHandler.h"
 #include "QVZRScriptRunner.h"
-#include "QVZRStoredClassNames.h"
 #include "QVZRWindowManager.h"
 
 #include <QAction>
@@ -231,7 +231,7 @@ QString QVZRScriptAction::defaultTextInputHandlerClass() const
     const auto entry = m_scriptActionInfo->defaultScriptInfo();
     if ((entry && entry->stringArgumentAcceptance() == QVZRArgumentAcceptanceAccepted)
         || m_scriptActionInfo->canProvideTextInputLiveFeedback())
-        return QVZRStoredClassNames::ScriptActionTextInputHandler;
+        return QVZRScriptActionTextInputHandler::staticClassName();
     return QString();
 }
 

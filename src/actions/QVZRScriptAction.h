@@ -17,6 +17,7 @@
 // are used on the main thread.
 #pragma once
 
+#include "QVError.h"
 #include "QVZRAction.h"
 #include "QVZRScriptActionInfo.h"
 

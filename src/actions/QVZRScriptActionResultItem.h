@@ -10,6 +10,7 @@
 // from a script: its command URLs are never run as local commands.
 #pragma once
 
+#include "QVImage.h"
 #include "QVZRItem.h"
 #include "QVZRItemProperties.h"
 #include "QVZRScriptInfo.h"

@@ -12,7 +12,6 @@
 // registerClass() ran (the actions' installation does). Main thread.
 #pragma once
 
-#include "QVZRStoredClassNames.h"
 #include "QVZRTextInputHandler.h"
 
 class QVZRScriptAction;
@@ -24,7 +23,7 @@ public:
     // QVZRScriptAction" otherwise.
     explicit QVZRScriptActionTextInputHandler(std::shared_ptr<QVZRItem> item);
 
-    static QString staticClassName() { return QVZRStoredClassNames::ScriptActionTextInputHandler; }
+    static QString staticClassName() { return QStringLiteral("QVZRScriptActionTextInputHandler"); }
     QString className() const override { return staticClassName(); }
     // Lets the text input factory make it by its class name.
     static void registerClass();

@@ -9,9 +9,9 @@
 #include "PrivateBus.h"
 #include "QVPasteboard.h"
 #include "QVPasteboardType.h"
+#include "QVZRActionStoredClassNames.h"
 #include "QVZRBrowserDataLocations.h"
 #include "QVZRCurrentBrowserPageAction.h"
-#include "QVZRStoredClassNames.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>

@@ -4,10 +4,10 @@
 #include "ActionsTestSupport.h"
 #include "FakeSpeechDispatcher.h"
 #include "QVSpeechSynthesizer.h"
+#include "QVZRCharacterTextInputHandler.h"
 #include "QVZRItemFactories.h"
 #include "QVZRLargeType.h"
 #include "QVZRPathItem.h"
-#include "QVZRStoredClassNames.h"
 #include "QVZRTextEntryActions.h"
 #include "QVZRTextInputHandler.h"
 #include "WithoutPlugins.h"
@@ -133,7 +133,7 @@ TEST_F(TextEntryActions, EntryActionsTakeASentTextAsTheirLastEntry)
         std::shared_ptr<QVZRTextInputHandler> handlerWithClassName(const QString &className,
                                                                    const std::shared_ptr<QVZRItem> &item) override
         {
-            return className == QVZRStoredClassNames::CharacterTextInputHandler
+            return className == QVZRCharacterTextInputHandler::staticClassName()
                 ? std::make_shared<QVZRItemTextInputHandler>(item)
                 : nullptr;
         }

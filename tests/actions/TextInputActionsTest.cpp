@@ -8,6 +8,9 @@
 #include "QVZRCalculatorHistoryItem.h"
 #include "QVZRCalculatorTextInputHandler.h"
 #include "QVZRCalendarTextInputHandler.h"
+#include "QVZRCharacterTextInputHandler.h"
+#include "QVZRColorTextInputHandler.h"
+#include "QVZRGenericTextInputHandler.h"
 #include "QVZRItemFactories.h"
 #include "QVZRStoredClassNames.h"
 #include "QVZRTextEntryActions.h"
@@ -35,7 +38,7 @@ protected:
 TEST_F(TextInputActions, EqualsSignFindsTheCalculator)
 {
     const auto calculator = QVZRAction::actionWithParent<QVZRBuiltInCalculatorAction>(rule);
-    EXPECT_EQ(calculator->className(), QVZRStoredClassNames::CalculatorAction);
+    EXPECT_EQ(calculator->className(), QVZRCalculatorAction::staticClassName());
     EXPECT_TRUE(calculator->searchString().startsWith(u'='));
     EXPECT_EQ(calculator->displayName(), QStringLiteral("Calculator"));
 }
@@ -90,9 +93,9 @@ TEST_F(TextInputActions, TheValueAndFileSearchInputsStartWithTheInstalledHandler
 {
     QVZRInstallTextInputHandlers();
     const QList<std::pair<std::shared_ptr<QVZRAction>, QString>> actions{
-        {QVZRAction::actionWithParent<QVZREnterTextAction>(rule), QVZRStoredClassNames::GenericTextInputHandler},
-        {QVZRAction::actionWithParent<QVZREnterCharacterAction>(rule), QVZRStoredClassNames::CharacterTextInputHandler},
-        {QVZRAction::actionWithParent<QVZREnterColorAction>(rule), QVZRStoredClassNames::ColorTextInputHandler},
+        {QVZRAction::actionWithParent<QVZREnterTextAction>(rule), QVZRGenericTextInputHandler::staticClassName()},
+        {QVZRAction::actionWithParent<QVZREnterCharacterAction>(rule), QVZRCharacterTextInputHandler::staticClassName()},
+        {QVZRAction::actionWithParent<QVZREnterColorAction>(rule), QVZRColorTextInputHandler::staticClassName()},
         {QVZRAction::actionWithParent<QVZRSearchInSpotlightAction>(rule), QString()},
     };
     for (const auto &[action, handlerClass] : actions) {

@@ -1,8 +1,8 @@
 // The built-in actions of the other system that have no counterpart here:
 // what is made of them and how they answer.
 #include "ActionsTestSupport.h"
+#include "QVZRActionStoredClassNames.h"
 #include "QVZRAsynchronousSpotlightSearchAction.h"
-#include "QVZRStoredClassNames.h"
 #include "QVZRWorkflowItem.h"
 
 namespace {

@@ -6,7 +6,6 @@
 #include "QVZRItemFactories.h"
 #include "QVZRTextInputHandler.h"
 #include "QVZRTextInputHandlers.h"
-#include "QVZRStoredClassNames.h"
 #include "QVZRWebSearchActionHandlerForMultipleSelection.h"
 #include "QVZRWebSearchActions.h"
 #include "QVZRWebSearchTextInputHandlers.h"
@@ -46,8 +45,8 @@ public:
     std::shared_ptr<QVZRTextInputHandler> handlerWithClassName(const QString &className,
                                                                const std::shared_ptr<QVZRItem> &item) override
     {
-        if (className == QVZRStoredClassNames::SearchGoogleTextInputHandler
-            || className == QVZRStoredClassNames::SearchWikimediaTextInputHandler)
+        if (className == QVZRSearchGoogleTextInputHandler::staticClassName()
+            || className == QVZRSearchWikimediaTextInputHandler::staticClassName())
             return std::make_shared<RecordingHandler>(item, &searches);
         return QVZRTextInputHandlerFactory::handlerWithClassName(className, item);
     }

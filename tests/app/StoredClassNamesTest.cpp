@@ -2,25 +2,28 @@
 // a higher library must be the classes' own names, and those that no class
 // here carries must stay unknown to the registries (a stored rule of such a
 // kind is kept as it was, a scanner of such a name is not warned about).
+#include "QVZRActionStoredClassNames.h"
 #include "QVZRActionsRule.h"
 #include "QVZRAddressBookScanner.h"
 #include "QVZRApplicationScanner.h"
 #include "QVZRBookmarksRule.h"
-#include "QVZRContactsRule.h"
-#include "QVZRDockScanner.h"
-#include "QVZREventStoreRule.h"
-#include "QVZREventStoreScanner.h"
 #include "QVZRCalculatorAction.h"
 #include "QVZRCalculatorTextInputHandler.h"
 #include "QVZRCalendarTextInputHandler.h"
 #include "QVZRCharacterTextInputHandler.h"
-#include "QVZRColorTextInputHandler.h"
 #include "QVZRChromeBookmarkScanner.h"
 #include "QVZRChromeTopSitesScanner.h"
 #include "QVZRClipboardHistoryAction.h"
+#include "QVZRCloudDocumentsRule.h"
+#include "QVZRColorTextInputHandler.h"
+#include "QVZRContactsRule.h"
+#include "QVZRDevelopmentResourcesRule.h"
+#include "QVZRDockScanner.h"
 #include "QVZREjectAction.h"
 #include "QVZREmojiRule.h"
 #include "QVZREmojiScanner.h"
+#include "QVZREventStoreRule.h"
+#include "QVZREventStoreScanner.h"
 #include "QVZRFileScanner.h"
 #include "QVZRFirefoxBookmarkScanner.h"
 #include "QVZRGenericTextInputHandler.h"
@@ -28,6 +31,7 @@
 #include "QVZRHistoryPlistScanners.h"
 #include "QVZRHistoryRule.h"
 #include "QVZRHistorySQLiteScanner.h"
+#include "QVZRIndexStoredClassNames.h"
 #include "QVZRMetadataQueryScanner.h"
 #include "QVZRModelObject.h"
 #include "QVZRMountedVolumeScanner.h"
@@ -40,11 +44,13 @@
 #include "QVZRSearchTemplateTextInputHandler.h"
 #include "QVZRServicesScanner.h"
 #include "QVZRSnippetsScanner.h"
-#include "QVZRStoredClassNames.h"
 #include "QVZRSpotlightTextInputHandler.h"
+#include "QVZRStoredClassNames.h"
 #include "QVZRSystemSettingsScanner.h"
 #include "QVZRTagAction.h"
+#include "QVZRTagsRule.h"
 #include "QVZRTextInputActions.h"
+#include "QVZRTextInputStoredClassNames.h"
 #include "QVZRThemesScanner.h"
 #include "QVZRURLTextInputHandler.h"
 #include "QVZRUserAccountScanner.h"
@@ -54,24 +60,26 @@
 
 TEST(StoredClassNames, NamesOfClassesInHigherLibrariesAreTheClassesOwnNames)
 {
+    // A class that every caller sees is named through the class itself; its
+    // string is pinned here all the same, as stored files hold it.
     const QList<std::pair<QLatin1StringView, QString>> cases{
         {QVZRStoredClassNames::ActionsRule, QVZRActionsRule::staticClassName()},
         {QVZRStoredClassNames::AddressBookScanner, QVZRAddressBookScanner::staticClassName()},
         {QVZRStoredClassNames::ApplicationScanner, QVZRApplicationScanner::staticClassName()},
         {QVZRStoredClassNames::BookmarksRule, QVZRBookmarksRule::staticClassName()},
-        {QVZRStoredClassNames::CalculatorAction, QVZRCalculatorAction::staticClassName()},
-        {QVZRStoredClassNames::CalculatorTextInputHandler, QVZRCalculatorTextInputHandler::staticClassName()},
+        {QLatin1StringView("QVZRCalculatorAction"), QVZRCalculatorAction::staticClassName()},
+        {QLatin1StringView("QVZRCalculatorTextInputHandler"), QVZRCalculatorTextInputHandler::staticClassName()},
         {QVZRStoredClassNames::CalendarTextInputHandler, QVZRCalendarTextInputHandler::staticClassName()},
         {QVZRStoredClassNames::AddReminderAction, QVZRAddReminderAction::staticClassName()},
         {QVZRStoredClassNames::ChromeBookmarkScanner, QVZRChromeBookmarkScanner::staticClassName()},
         {QVZRStoredClassNames::ChromeHistoryScanner, QVZRChromeHistoryScanner::staticClassName()},
         {QVZRStoredClassNames::ChromeTopSitesScanner, QVZRChromeTopSitesScanner::staticClassName()},
         {QVZRStoredClassNames::ClipboardHistoryAction, QVZRClipboardHistoryAction::staticClassName()},
-        {QVZRStoredClassNames::ContactsRule, QVZRContactsRule::staticClassName()},
-        {QVZRStoredClassNames::CalendarsRule, QVZRCalendarsRule::staticClassName()},
-        {QVZRStoredClassNames::ReminderListsRule, QVZRReminderListsRule::staticClassName()},
+        {QLatin1StringView("QVZRContactsRule"), QVZRContactsRule::staticClassName()},
+        {QLatin1StringView("QVZRCalendarsRule"), QVZRCalendarsRule::staticClassName()},
+        {QLatin1StringView("QVZRReminderListsRule"), QVZRReminderListsRule::staticClassName()},
         {QVZRStoredClassNames::EjectAction, QVZREjectAction::staticClassName()},
-        {QVZRStoredClassNames::EmojiRule, QVZREmojiRule::staticClassName()},
+        {QLatin1StringView("QVZREmojiRule"), QVZREmojiRule::staticClassName()},
         {QVZRStoredClassNames::EmojiScanner, QVZREmojiScanner::staticClassName()},
         {QVZRStoredClassNames::EventStoreScanner, QVZREventStoreScanner::staticClassName()},
         {QVZRStoredClassNames::FileScanner, QVZRFileScanner::staticClassName()},
@@ -88,20 +96,23 @@ TEST(StoredClassNames, NamesOfClassesInHigherLibrariesAreTheClassesOwnNames)
         {QVZRStoredClassNames::SafariHistorySQLiteScanner, QVZRSafariHistorySQLiteScanner::staticClassName()},
         {QVZRStoredClassNames::SafariReadingListScanner, QVZRSafariReadingListScanner::staticClassName()},
         {QVZRStoredClassNames::SafariTopSitesScanner, QVZRSafariTopSitesScanner::staticClassName()},
-        {QVZRStoredClassNames::ScriptActionTextInputHandler, QVZRScriptActionTextInputHandler::staticClassName()},
-        {QVZRStoredClassNames::SearchDictCCTextInputHandler, QVZRSearchDictCCTextInputHandler::staticClassName()},
-        {QVZRStoredClassNames::SearchGoogleTextInputHandler, QVZRSearchGoogleTextInputHandler::staticClassName()},
+        {QLatin1StringView("QVZRScriptActionTextInputHandler"), QVZRScriptActionTextInputHandler::staticClassName()},
+        {QLatin1StringView("QVZRSearchDictCCTextInputHandler"), QVZRSearchDictCCTextInputHandler::staticClassName()},
+        {QLatin1StringView("QVZRSearchGoogleTextInputHandler"), QVZRSearchGoogleTextInputHandler::staticClassName()},
         {QVZRStoredClassNames::SearchTemplateTextInputHandler, QVZRSearchTemplateTextInputHandler::staticClassName()},
-        {QVZRStoredClassNames::SearchWikimediaTextInputHandler,
+        {QLatin1StringView("QVZRSearchWikimediaTextInputHandler"),
          QVZRSearchWikimediaTextInputHandler::staticClassName()},
         {QVZRStoredClassNames::SystemSettingsScanner, QVZRSystemSettingsScanner::staticClassName()},
-        {QVZRStoredClassNames::CharacterTextInputHandler, QVZRCharacterTextInputHandler::staticClassName()},
-        {QVZRStoredClassNames::ColorTextInputHandler, QVZRColorTextInputHandler::staticClassName()},
-        {QVZRStoredClassNames::GenericTextInputHandler, QVZRGenericTextInputHandler::staticClassName()},
-        {QVZRStoredClassNames::SpotlightTextInputHandler, QVZRSpotlightTextInputHandler::staticClassName()},
+        {QLatin1StringView("QVZRCharacterTextInputHandler"), QVZRCharacterTextInputHandler::staticClassName()},
+        {QLatin1StringView("QVZRColorTextInputHandler"), QVZRColorTextInputHandler::staticClassName()},
+        {QLatin1StringView("QVZRGenericTextInputHandler"), QVZRGenericTextInputHandler::staticClassName()},
+        {QLatin1StringView("QVZRSpotlightTextInputHandler"), QVZRSpotlightTextInputHandler::staticClassName()},
         {QVZRStoredClassNames::TagAction, QVZRTagAction::staticClassName()},
         {QVZRStoredClassNames::ThemesScanner, QVZRThemesScanner::staticClassName()},
         {QVZRStoredClassNames::URLTextInputHandler, QVZRURLTextInputHandler::staticClassName()},
+        {QLatin1StringView("QVZRTagsRule"), QVZRTagsRule::staticClassName()},
+        {QLatin1StringView("QVZRCloudDocumentsRule"), QVZRCloudDocumentsRule::staticClassName()},
+        {QLatin1StringView("QVZRDevelopmentResourcesRule"), QVZRDevelopmentResourcesRule::staticClassName()},
     };
     for (const auto &[stored, actual] : cases)
         EXPECT_EQ(QString(stored), actual);

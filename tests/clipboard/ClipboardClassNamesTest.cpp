@@ -2,12 +2,14 @@
 // libraries ask for by name, and the built-in action names that no class
 // carries.
 #include "QVZRActionScanner.h"
+#include "QVZRActionStoredClassNames.h"
 #include "QVZRAddSnippetAction.h"
 #include "QVZRClipboard.h"
+#include "QVZRClipboardHistoryActions.h"
 #include "QVZRClipboardHistoryItem.h"
+#include "QVZRIndexStoredClassNames.h"
 #include "QVZRScriptActionResultItem.h"
 #include "QVZRSnippetsRuleItem.h"
-#include "QVZRStoredClassNames.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +18,9 @@ TEST(ClipboardClassNames, NamesAskedForByLowerLibrariesAreTheClassesOwnNames)
     const QList<std::pair<QLatin1StringView, QString>> cases{
         {QVZRStoredClassNames::ActionScanner, QVZRActionScanner::staticClassName()},
         {QVZRStoredClassNames::AddSnippetAction, QVZRAddSnippetAction::staticClassName()},
-        {QVZRStoredClassNames::ClipboardHistoryItem, QVZRClipboardHistoryItem::staticClassName()},
-        {QVZRStoredClassNames::ScriptActionResultItem, QVZRScriptActionResultItem::staticClassName()},
+        {QVZRStoredClassNames::ClearClipboardHistoryAction, QVZRClearClipboardHistoryAction::staticClassName()},
+        {QLatin1StringView("QVZRClipboardHistoryItem"), QVZRClipboardHistoryItem::staticClassName()},
+        {QLatin1StringView("QVZRScriptActionResultItem"), QVZRScriptActionResultItem::staticClassName()},
     };
     for (const auto &[stored, actual] : cases)
         EXPECT_EQ(QString(stored), actual);

@@ -1,4 +1,5 @@
 #include "ItemTestSupport.h"
+#include "QVKeyedArchive.h"
 #include "QVUserDefaults.h"
 #include "QVZRItemIdentifier.h"
 #include "QVZRItemSet.h"

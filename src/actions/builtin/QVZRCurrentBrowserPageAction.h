@@ -25,8 +25,8 @@
 
 #include "QVAccessibleBrowserPages.h"
 #include "QVZRAction.h"
+#include "QVZRActionStoredClassNames.h"
 #include "QVZRFirefoxSessionStore.h"
-#include "QVZRStoredClassNames.h"
 
 #include <functional>
 #include <optional>

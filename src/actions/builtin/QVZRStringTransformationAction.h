@@ -8,6 +8,7 @@
 // The action scanner lists transformations() in their order, one action each.
 #pragma once
 
+#include "QVError.h"
 #include "QVZRAction.h"
 
 #include <QCryptographicHash>

@@ -11,9 +11,9 @@
 #include "QVZRHabits.h"
 #include "QVZRItem.h"
 #include "QVZRMultipleSelectionHandler.h"
-#include "QVZRStoredClassNames.h"
 #include "QVZRTagGroup.h"
 #include "QVZRTagIconDrawing.h"
+#include "QVZRTagsRule.h"
 
 #include <QFileInfo>
 #include <QPainter>
@@ -133,7 +133,7 @@ QList<std::shared_ptr<QVZRIndexingRule>> QVZRBuiltInTagAction::indexingRules(con
 QStringList QVZRBuiltInTagAction::knownTagNames(const std::shared_ptr<QVZRObject> &near)
 {
     for (const std::shared_ptr<QVZRIndexingRule> &rule : indexingRules(near)) {
-        if (!QVZRModelObject::isModelClassKindOf(rule->className(), QVZRStoredClassNames::TagsRule))
+        if (!QVZRModelObject::isModelClassKindOf(rule->className(), QVZRTagsRule::staticClassName()))
             continue;
         QStringList names;
         for (const std::shared_ptr<QVZRItem> &item : rule->items())
@@ -146,7 +146,7 @@ QStringList QVZRBuiltInTagAction::knownTagNames(const std::shared_ptr<QVZRObject
 bool QVZRBuiltInTagAction::isTagsRuleEnabled(const std::shared_ptr<QVZRObject> &near)
 {
     for (const std::shared_ptr<QVZRIndexingRule> &rule : indexingRules(near)) {
-        if (QVZRModelObject::isModelClassKindOf(rule->className(), QVZRStoredClassNames::TagsRule))
+        if (QVZRModelObject::isModelClassKindOf(rule->className(), QVZRTagsRule::staticClassName()))
             return rule->isEnabled();
     }
     return false;

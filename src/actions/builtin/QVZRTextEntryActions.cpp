@@ -4,8 +4,10 @@
 #include "QVLocalization.h"
 #include "QVSpeechSynthesizer.h"
 #include "QVStringFormat.h"
+#include "QVZRCharacterTextInputHandler.h"
+#include "QVZRColorTextInputHandler.h"
+#include "QVZRGenericTextInputHandler.h"
 #include "QVZRLargeType.h"
-#include "QVZRStoredClassNames.h"
 #include "QVZRStringItem.h"
 #include "QVZRTextInputHandler.h"
 
@@ -38,7 +40,7 @@ QString QVZREnterTextAction::iconName(bool) const
 
 QString QVZREnterTextAction::defaultTextInputHandlerClass() const
 {
-    return QVZRStoredClassNames::GenericTextInputHandler;
+    return QVZRGenericTextInputHandler::staticClassName();
 }
 
 QVZRActionResponse QVZRTextInputEntryAction::openInDisplayContext(const QVZRDisplayContext *,
@@ -62,7 +64,7 @@ QString QVZREnterCharacterAction::iconName(bool) const
 
 QString QVZREnterCharacterAction::defaultTextInputHandlerClass() const
 {
-    return QVZRStoredClassNames::CharacterTextInputHandler;
+    return QVZRCharacterTextInputHandler::staticClassName();
 }
 
 QVZRActionDescription QVZREnterColorAction::actionDescription() const
@@ -78,7 +80,7 @@ QString QVZREnterColorAction::iconName(bool) const
 
 QString QVZREnterColorAction::defaultTextInputHandlerClass() const
 {
-    return QVZRStoredClassNames::ColorTextInputHandler;
+    return QVZRColorTextInputHandler::staticClassName();
 }
 
 // ---------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "QVLocalization.h"
 #include "QVZRCalculatorTextInputHandler.h"
+#include "QVZRSpotlightTextInputHandler.h"
 #include "QVZRStoredClassNames.h"
 #include "QVZRStringItem.h"
 #include "QVZRURLTextInputHandler.h"
@@ -81,7 +82,7 @@ QString QVZRSearchInSpotlightAction::iconName(bool) const
 
 QString QVZRSearchInSpotlightAction::defaultTextInputHandlerClass() const
 {
-    return QVZRStoredClassNames::SpotlightTextInputHandler;
+    return QVZRSpotlightTextInputHandler::staticClassName();
 }
 
 // ---------------------------------------------------------------------------

@@ -2,9 +2,9 @@
 
 #include "QVLocalization.h"
 #include "QVStringFormat.h"
-#include "QVZRStoredClassNames.h"
 #include "QVZRURLItem.h"
 #include "QVZRWebSearchServices.h"
+#include "QVZRWebSearchTextInputHandlers.h"
 
 #include <QLocale>
 
@@ -75,7 +75,7 @@ QString QVZRSearchGoogleAction::revealActionName() const
 
 QString QVZRSearchGoogleAction::defaultTextInputHandlerClass() const
 {
-    return QVZRStoredClassNames::SearchGoogleTextInputHandler;
+    return QVZRSearchGoogleTextInputHandler::staticClassName();
 }
 
 QString QVZRSearchDictCCAction::iconName(bool) const
@@ -95,7 +95,7 @@ QString QVZRSearchDictCCAction::revealActionName() const
 
 QString QVZRSearchDictCCAction::defaultTextInputHandlerClass() const
 {
-    return QVZRStoredClassNames::SearchDictCCTextInputHandler;
+    return QVZRSearchDictCCTextInputHandler::staticClassName();
 }
 
 // ---------------------------------------------------------------------------
@@ -180,7 +180,7 @@ QString QVZRSearchWikimediaAction::revealActionName() const
 
 QString QVZRSearchWikimediaAction::defaultTextInputHandlerClass() const
 {
-    return QVZRStoredClassNames::SearchWikimediaTextInputHandler;
+    return QVZRSearchWikimediaTextInputHandler::staticClassName();
 }
 
 QString QVZRSearchWikimediaAction::localizedActionName(bool localized) const

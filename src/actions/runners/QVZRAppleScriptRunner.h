@@ -7,6 +7,7 @@
 // end with its "not available" error, which the action shows.
 #pragma once
 
+#include "QVError.h"
 #include "QVZRScriptRunner.h"
 
 class QVAppleEventDescriptor;

@@ -9,6 +9,7 @@
 // reports a script error.
 #pragma once
 
+#include "QVError.h"
 #include "QVZRScriptRunner.h"
 
 #include <QTimer>

@@ -32,6 +32,7 @@
 // QVShell.
 #pragma once
 
+#include "QVError.h"
 #include "QVZRScriptInterpreter.h"
 #include "QVZRScriptRunner.h"
 

@@ -6,6 +6,7 @@
 // drops the report of a run under way.
 #pragma once
 
+#include "QVError.h"
 #include "QVZRScriptRunner.h"
 
 #include <atomic>

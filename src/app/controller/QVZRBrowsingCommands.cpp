@@ -10,6 +10,7 @@
 #include "QVZRConfiguration.h"
 #include "QVZRControllerSettings.h"
 #include "QVZRDisplayContext.h"
+#include "QVZREmojiRule.h"
 #include "QVZRHotKeyGestures.h"
 #include "QVZRIndexingRule.h"
 #include "QVZRInfoItem.h"
@@ -26,8 +27,9 @@
 #include "QVZRPropertyListNodeItem.h"
 #include "QVZRRecentItemsRule.h"
 #include "QVZRResultListDelegate.h"
+#include "QVZRScriptActionResultItem.h"
 #include "QVZRSnippetsRule.h"
-#include "QVZRStoredClassNames.h"
+#include "QVZRSpotlightTextInputHandler.h"
 #include "QVZRTextInputHandler.h"
 #include "QVZRURLTextInputHandler.h"
 #include "QVZRWindow.h"
@@ -145,7 +147,7 @@ void QVZRBrowsingCommands::showChildrenOfSelectedItem(Qt::KeyboardModifiers modi
         if (boolDefault(QStringLiteral("ImplicitStagingOfSelectedItem"), true))
             list().stageSelectedItem();
         options |= browseStagedItemsOption;
-    } else if (!item->isScriptAction() && item->className() != QVZRStoredClassNames::ScriptActionResultItem) {
+    } else if (!item->isScriptAction() && item->className() != QVZRScriptActionResultItem::staticClassName()) {
         options |= browseInformationOption;
         reason = reasonBrowsingInformation;
     }
@@ -313,7 +315,7 @@ void QVZRBrowsingCommands::browseEmoji()
         list().selectNextItemWrapAround();
         return;
     }
-    const std::shared_ptr<QVZRIndexingRule> rule = firstRuleNamed(QVZRStoredClassNames::EmojiRule);
+    const std::shared_ptr<QVZRIndexingRule> rule = firstRuleNamed(QVZREmojiRule::staticClassName());
     const std::shared_ptr<QVZRItem> ruleItem = rule && rule->isEnabled() ? rule->ruleItem() : nullptr;
     if (!ruleItem) {
         m_controller.beep();
@@ -441,7 +443,7 @@ void QVZRBrowsingCommands::runCalculator()
 
 void QVZRBrowsingCommands::searchInSpotlight()
 {
-    if (!reattachTextInputHandlerOfClass(QVZRStoredClassNames::SpotlightTextInputHandler))
+    if (!reattachTextInputHandlerOfClass(QVZRSpotlightTextInputHandler::staticClassName()))
         m_controller.abbreviationSearch().attachTextInputHandler(
             QVZRTextInputHandlerFactory::sharedFactory().spotlightHandler());
 }

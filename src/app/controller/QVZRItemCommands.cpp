@@ -27,6 +27,7 @@
 #include "QVZRActionMenu.h"
 #include "QVZRBrowsingCommands.h"
 #include "QVZRClipboardHistory.h"
+#include "QVZRClipboardHistoryItem.h"
 #include "QVZRConfiguration.h"
 #include "QVZRConfigurationManager.h"
 #include "QVZRControllerSettings.h"
@@ -44,7 +45,6 @@
 #include "QVZRMainWindowKeys.h"
 #include "QVZRSnippetItemBase.h"
 #include "QVZRSnippetsRule.h"
-#include "QVZRStoredClassNames.h"
 #include "QVZRTagAction.h"
 #include "QVZRTextInputHandler.h"
 #include "QVZRWindow.h"
@@ -200,7 +200,7 @@ void QVZRItemCommands::deleteSelection()
             view->refreshAllItems();
         return;
     }
-    const QString historyClass = QVZRStoredClassNames::ClipboardHistoryItem;
+    const QString historyClass = QVZRClipboardHistoryItem::staticClassName();
     if (selected->className() != historyClass)
         return;
     const Qt::KeyboardModifiers held = m_controller.environment().heldModifiers

@@ -14,6 +14,7 @@
 #include "QVZRBrowsingCommands.h"
 #include "QVZRCalculatorTextInputHandler.h"
 #include "QVZRClipboardHistoryAction.h"
+#include "QVZRClipboardHistoryItem.h"
 #include "QVZRConfiguration.h"
 #include "QVZRControllerSettings.h"
 #include "QVZRHabits.h"
@@ -33,7 +34,7 @@
 #include "QVZRRecentItemsRule.h"
 #include "QVZRResultListDelegate.h"
 #include "QVZRSnippetItemBase.h"
-#include "QVZRStoredClassNames.h"
+#include "QVZRTextEntryActions.h"
 #include "QVZRTextInputHandler.h"
 #include "QVZRWindow.h"
 #include "QVZRWindowManager.h"
@@ -307,7 +308,7 @@ void QVZRMainWindowObservers::focusedItemListSelectionDidChange()
 
     const std::shared_ptr<QVZRItem> source = list.selectedSourceItem();
     if (source && list.itemListMode() == QVZRMainItemListManager::ClipboardHistoryMode
-        && source->className() == QVZRStoredClassNames::ClipboardHistoryItem)
+        && source->className() == QVZRClipboardHistoryItem::staticClassName())
         m_recentClipboardHistoryItem = source;
     else if (source && list.itemListMode() == QVZRMainItemListManager::SnippetsMode
              && source->className() == QVZRSnippetItemBase::staticClassName())
@@ -584,6 +585,6 @@ void QVZRMainWindowObservers::speakSelectedItemNow()
 void QVZRMainWindowObservers::sharedSpeechSynthesizerDidFinishSpeaking()
 {
     const std::shared_ptr<QVZRItem> item = list().selectedItem();
-    if (item && item->className() == QVZRStoredClassNames::StopSpeakingAction && !item->parentItem())
+    if (item && item->className() == QVZRStopSpeakingAction::staticClassName() && !item->parentItem())
         QVZRWindowManager::windowManager().hideZinnorApplication();
 }

@@ -11,6 +11,7 @@
 #include "QVZRItem.h"
 #include "QVZRStyledText.h"
 
+#include <QRectF>
 #include <QStyledItemDelegate>
 #include <memory>
 

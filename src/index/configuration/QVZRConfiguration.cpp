@@ -9,6 +9,9 @@
 #include "QVZRApplicationSupport.h"
 #include "QVZRCategoriesRule.h"
 #include "QVZRCategory.h"
+#include "QVZRCloudDocumentsRule.h"
+#include "QVZRContactsRule.h"
+#include "QVZREventStoreRule.h"
 #include "QVZRFolderContentsRule.h"
 #include "QVZRIndexCacheFolder.h"
 #include "QVZRIndexConfigurationLogging.h"
@@ -21,7 +24,7 @@
 #include "QVZRModelMigration.h"
 #include "QVZRPathItem.h"
 #include "QVZRRuleFactory.h"
-#include "QVZRStoredClassNames.h"
+#include "QVZRTagsRule.h"
 #include "QVZRTypeCollection.h"
 #include "QVZRUndoManager.h"
 #include "QVZRZinnorRootItem.h"
@@ -668,15 +671,15 @@ bool initialConfigurationKeepsRule(const QVZRInitialConfiguration &initial, cons
     const QString className = rule.className();
     const auto isKind
         = [&className](const QString &kind) { return QVZRModelObject::isModelClassKindOf(className, kind); };
-    if (isKind(QVZRStoredClassNames::ContactsRule))
+    if (isKind(QVZRContactsRule::staticClassName()))
         return initial.contactsRuleEnabled();
-    if (isKind(QVZRStoredClassNames::CalendarsRule))
+    if (isKind(QVZRCalendarsRule::staticClassName()))
         return initial.calendarRuleEnabled();
-    if (isKind(QVZRStoredClassNames::ReminderListsRule))
+    if (isKind(QVZRReminderListsRule::staticClassName()))
         return initial.remindersRuleEnabled();
-    if (isKind(QVZRStoredClassNames::CloudDocumentsRule))
+    if (isKind(QVZRCloudDocumentsRule::staticClassName()))
         return initial.cloudsDocumentsRuleEnabled();
-    if (isKind(QVZRStoredClassNames::TagsRule))
+    if (isKind(QVZRTagsRule::staticClassName()))
         return initial.tagsRuleEnabled();
     if (isKind(QVZRFolderContentsRule::staticClassName())) {
         QString path = rule.valueForKey(QStringLiteral("path")).toString();

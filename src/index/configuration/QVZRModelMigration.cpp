@@ -5,9 +5,14 @@
 #include "QVPropertyList.h"
 #include "QVZRActionsRule.h"
 #include "QVZRCategoriesRule.h"
+#include "QVZRCloudDocumentsRule.h"
 #include "QVZRConfiguration.h"
 #include "QVZRCustomSearchTemplatesRule.h"
 #include "QVZRCyberduckRule.h"
+#include "QVZRDevelopmentResourcesRule.h"
+#include "QVZREmojiRule.h"
+#include "QVZREventStoreRule.h"
+#include "QVZRIndexStoredClassNames.h"
 #include "QVZRIndexingRule.h"
 #include "QVZRItemFactories.h"
 #include "QVZRManagedSearchTemplatesRule.h"
@@ -21,7 +26,7 @@
 #include "QVZRServicesRule.h"
 #include "QVZRShortcutsRule.h"
 #include "QVZRSnippetsRule.h"
-#include "QVZRStoredClassNames.h"
+#include "QVZRTagsRule.h"
 #include "QVZRThemesRule.h"
 #include "QVZRURLItem.h"
 #include "QVZRUserAccountsRule.h"
@@ -63,13 +68,13 @@ const QList<AddedRules> &addedRulesTable()
     static const QList<AddedRules> table = {
         {3, {QVZRActionsRule::staticClassName()}},
         {4, {QVZRCyberduckRule::staticClassName(), QVZRUserAccountsRule::staticClassName()}},
-        {5, {QVZRStoredClassNames::CalendarsRule}},
+        {5, {QVZRCalendarsRule::staticClassName()}},
         {6, {QVZRServicesRule::staticClassName()}},
-        {7, {QVZRStoredClassNames::CloudDocumentsRule}},
+        {7, {QVZRCloudDocumentsRule::staticClassName()}},
         {8, {QVZRSnippetsRule::staticClassName()}},
         {9, {QVZRWorkflowsRule::staticClassName()}},
         {13,
-         {QVZRStoredClassNames::ReminderListsRule, QVZRStoredClassNames::EmojiRule, QVZRStoredClassNames::TagsRule,
+         {QVZRReminderListsRule::staticClassName(), QVZREmojiRule::staticClassName(), QVZRTagsRule::staticClassName(),
           QVZRThemesRule::staticClassName(), QVZRSafariCloudTabsRule::staticClassName(),
           QVZRSafariReadingListRule::staticClassName(), QVZRSafariTopSitesRule::staticClassName()}},
         {19, {QVZRManagedSearchTemplatesRule::staticClassName()}},
@@ -208,7 +213,7 @@ QHash<QString, QString> QVZRModelMigration::classNameMigrationDictionary()
     return {
         {QVZRStoredClassNames::KindRule, QVZRCategoriesRule::staticClassName()},
         {QVZRStoredClassNames::ScriptsRule, QVZRActionsRule::staticClassName()},
-        {QVZRStoredClassNames::FrameworksRule, QVZRStoredClassNames::DevelopmentResourcesRule},
+        {QVZRStoredClassNames::FrameworksRule, QVZRDevelopmentResourcesRule::staticClassName()},
         {QVZRSearchTemplatesRule::staticClassName(), QVZRCustomSearchTemplatesRule::staticClassName()},
     };
 }

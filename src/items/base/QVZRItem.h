@@ -19,7 +19,6 @@
 // its own: an index holds hundreds of thousands of them.
 #pragma once
 
-#include "QVImage.h"
 #include "QVOrderedDictionary.h"
 #include "QVRange.h"
 #include "QVSearchCharacterBuffer.h"
@@ -46,6 +45,8 @@
 
 class QAction;
 class QPainter;
+class QRectF;
+class QVImage;
 class QVPasteboard;
 class QVZRDisplayContext;
 class QVZRItem;

@@ -1,5 +1,6 @@
 #include "QVZRItemIdentifier.h"
 
+#include "QVKeyedArchive.h"
 #include "QVSmallBlockPool.h"
 
 #include <QMutex>

@@ -25,7 +25,6 @@
 // and hashes as its characters all the same.
 #pragma once
 
-#include "QVKeyedArchive.h"
 #include "QVRange.h"
 #include "QVSearchCharacterBuffer.h"
 
@@ -34,6 +33,8 @@
 #include <QStringView>
 #include <QVariantMap>
 #include <utility>
+
+class QVCoder;
 
 class QVZRItemIdentifier
 {

@@ -2,6 +2,7 @@
 
 #include "QVDesktopApplications.h"
 #include "QVEventStore.h"
+#include "QVImage.h"
 #include "QVLocalization.h"
 #include "QVPathExtensions.h"
 #include "QVStringFormat.h"

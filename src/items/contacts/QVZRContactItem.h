@@ -9,6 +9,7 @@
 // indexing thread; every operation below runs on the main thread.
 #pragma once
 
+#include "QVImage.h"
 #include "QVZRBaseRatings.h"
 #include "QVZRLazyItemGroup.h"
 

@@ -1,4 +1,5 @@
 #include "QVZRAttributedPathItem.h"
+#include "QVImage.h"
 
 std::shared_ptr<QVZRAttributedPathItem>
 QVZRAttributedPathItem::attributedPathItem(const std::shared_ptr<QVZRObject> &parent, const QString &path,

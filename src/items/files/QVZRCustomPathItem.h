@@ -3,6 +3,7 @@
 // output of script actions, which set its fields after making it.
 #pragma once
 
+#include "QVImage.h"
 #include "QVZRPathItem.h"
 
 class QVZRCustomPathItem : public QVZRPathItem

@@ -4,6 +4,7 @@
 // factories while an item's information is browsed.
 #pragma once
 
+#include "QVImage.h"
 #include "QVZRPathItem.h"
 
 class QVZRPathInfoItem : public QVZRPathItem

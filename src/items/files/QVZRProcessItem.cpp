@@ -1,5 +1,6 @@
 #include "QVZRProcessItem.h"
 
+#include "QVImage.h"
 #include "QVKeySynthesizer.h"
 #include "QVPathExtensions.h"
 #include "QVZRItem.h"

@@ -5,6 +5,7 @@
 // the categories; browsing the emoji rule lists them.
 #pragma once
 
+#include "QVImage.h"
 #include "QVZRLazyItemGroup.h"
 
 class QVZREmojiCategory : public QVZRLazyItemGroup

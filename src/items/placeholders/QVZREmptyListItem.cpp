@@ -1,4 +1,5 @@
 #include "QVZREmptyListItem.h"
+#include "QVImage.h"
 
 std::shared_ptr<QVZREmptyListItem>
 QVZREmptyListItem::emptyListItemWithParentItem(const std::shared_ptr<QVZRItem> &parentItem)

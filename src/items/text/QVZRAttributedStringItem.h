@@ -3,6 +3,7 @@
 // dictionaries and script results make it; typing suggestions derive from it.
 #pragma once
 
+#include "QVImage.h"
 #include "QVZRStringItem.h"
 
 #include <QUrl>

@@ -9,6 +9,7 @@
 // items too): encodings, search suffix, inserting, copying.
 #pragma once
 
+#include "QVImage.h"
 #include "QVUnicodeInfo.h"
 #include "QVZRInfoItem.h"
 #include "QVZRNamedItem.h"

@@ -6,6 +6,7 @@
 
 #include <QColorSpace>
 #include <QDir>
+#include <QImage>
 #include <QImageReader>
 #include <QLocale>
 

@@ -6,6 +6,8 @@
 
 #include "QVZRStringItem.h"
 
+class QImage;
+
 // What an information item shows.
 enum QVZRInfoItemType : qint64 {
     QVZRInfoItemTypeName = 0,

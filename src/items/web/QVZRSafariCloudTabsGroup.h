@@ -5,6 +5,7 @@
 // bookmark scanners.
 #pragma once
 
+#include "QVImage.h"
 #include "QVZRLazyItemGroup.h"
 
 class QVZRSafariCloudTabsGroup : public QVZRLazyItemGroup

@@ -16,7 +16,6 @@
 #include "QVZRModelObject.h"
 #include "QVZRReriZazerRequirementsController.h"
 #include "QVZRRuleFactory.h"
-#include "QVZRStoredClassNames.h"
 #include "QVZRTourView.h"
 #include "QVZRWelcomeText.h"
 #include "QVZRWelcomeWindow.h"

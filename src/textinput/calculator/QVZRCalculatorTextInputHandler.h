@@ -14,6 +14,7 @@
 // result has been shown and the history saved. Main thread only.
 #pragma once
 
+#include "QVError.h"
 #include "QVZRCalculatorEvaluation.h"
 #include "QVZRTextInputHandler.h"
 

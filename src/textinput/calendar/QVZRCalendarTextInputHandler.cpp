@@ -1,6 +1,5 @@
 #include "QVZRCalendarTextInputHandler.h"
 
-#include "QVModalAlert.h"
 #include "QVCalendarDefaults.h"
 #include "QVCharacterSet.h"
 #include "QVDateFormatter.h"
@@ -8,6 +7,7 @@
 #include "QVEventStore.h"
 #include "QVKeySynthesizer.h"
 #include "QVLocalization.h"
+#include "QVModalAlert.h"
 #include "QVSingleLineTextField.h"
 #include "QVStringFormat.h"
 #include "QVStringTransformations.h"
@@ -15,7 +15,7 @@
 #include "QVZRCalendarInputLogging.h"
 #include "QVZRCalendarItem.h"
 #include "QVZRReminderItem.h"
-#include "QVZRStoredClassNames.h"
+#include "QVZRTextInputStoredClassNames.h"
 #include "QVZRTextInputSuggestionItem.h"
 #include "QVZRUserNotificationCenter.h"
 

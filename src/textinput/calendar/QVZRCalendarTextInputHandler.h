@@ -15,6 +15,7 @@
 // first writable one. Main thread only.
 #pragma once
 
+#include "QVError.h"
 #include "QVZRCalendarInputParsing.h"
 #include "QVZRTextInputHandler.h"
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "QVBundle.h"
+#include "QVError.h"
 #include "QVNotificationCenter.h"
 #include "QVPropertyList.h"
 #include "QVUserDefaults.h"

@@ -8,7 +8,7 @@
 #include "QVZRApplicationSupport.h"
 #include "QVZRIndexObserver.h"
 #include "QVZRModelObject.h"
-#include "QVZRStoredClassNames.h"
+#include "QVZRTagsRule.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -106,7 +106,7 @@ QList<std::shared_ptr<QVZRIndexObserver>> QVZRActionsRule::indexObservers()
     QList<std::shared_ptr<QVZRIndexObserver>> observers;
     observers.append(factory.installedApplicationsObserver(rule));
     observers.append(factory.observationStateObserver(rule, [](const std::shared_ptr<QVZRIndexingRule> &changed) {
-        return changed && QVZRModelObject::isModelClassKindOf(changed->className(), QVZRStoredClassNames::TagsRule);
+        return changed && QVZRModelObject::isModelClassKindOf(changed->className(), QVZRTagsRule::staticClassName());
     }));
     observers.append(factory.notificationObserver(rule, QVZRCodeSignatureDidChangeNotification, nullptr, {}, 0));
     if (!m_observedPaths->isEmpty())

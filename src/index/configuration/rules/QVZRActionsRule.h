@@ -14,8 +14,8 @@
 // "includeSharingServices", "allowsActionURLs" and "isCodeSignatureRequired".
 #pragma once
 
+#include "QVZRIndexStoredClassNames.h"
 #include "QVZRIndexingRule.h"
-#include "QVZRStoredClassNames.h"
 
 #include <functional>
 #include <optional>

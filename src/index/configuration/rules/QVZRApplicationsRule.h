@@ -17,8 +17,8 @@
 // "abbreviatedSpecificPlaces".
 #pragma once
 
+#include "QVZRIndexStoredClassNames.h"
 #include "QVZRIndexingRule.h"
-#include "QVZRStoredClassNames.h"
 
 #include <optional>
 

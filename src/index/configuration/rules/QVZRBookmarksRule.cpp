@@ -8,7 +8,7 @@
 #include "QVZRBrowserDataLocations.h"
 #include "QVZRDisplayContext.h"
 #include "QVZRFullDiskAccessCheck.h"
-#include "QVZRStoredClassNames.h"
+#include "QVZRIndexStoredClassNames.h"
 
 #include <algorithm>
 

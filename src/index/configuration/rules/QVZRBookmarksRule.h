@@ -13,6 +13,7 @@
 // bar only).
 #pragma once
 
+#include "QVError.h"
 #include "QVZRBrowserDataRule.h"
 
 class QVZRDisplayContext;

@@ -4,9 +4,9 @@
 #include "QVIniFile.h"
 #include "QVPathExtensions.h"
 #include "QVRegularFile.h"
+#include "QVZRIndexStoredClassNames.h"
 #include "QVZRIndexingRule.h"
 #include "QVZRMutablePathRule.h"
-#include "QVZRStoredClassNames.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -11,8 +11,8 @@
 // Persisted properties: the fifteen "include…" flags and "vCardFolders".
 #pragma once
 
+#include "QVZRIndexStoredClassNames.h"
 #include "QVZRIndexingRule.h"
-#include "QVZRStoredClassNames.h"
 
 class QVZRContactsRule : public QVZRIndexingRule
 {

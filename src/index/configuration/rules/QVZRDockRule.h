@@ -8,8 +8,8 @@
 // Persisted property: "includeApplications".
 #pragma once
 
+#include "QVZRIndexStoredClassNames.h"
 #include "QVZRIndexingRule.h"
-#include "QVZRStoredClassNames.h"
 
 class QVZRDockRule : public QVZRIndexingRule
 {

@@ -12,8 +12,8 @@
 #pragma once
 
 #include "QVZREmojiItems.h"
+#include "QVZRIndexStoredClassNames.h"
 #include "QVZRIndexingRule.h"
-#include "QVZRStoredClassNames.h"
 
 #include <QHash>
 #include <QMutex>
@@ -24,7 +24,7 @@ class QVZREmojiRule : public QVZRIndexingRule, public QVZREmojiItems
 public:
     // The usage-statistics feature of the rule's items.
     QString featureKey() const override { return QStringLiteral("Emoji"); }
-    static QString staticClassName() { return QVZRStoredClassNames::EmojiRule; }
+    static QString staticClassName() { return QStringLiteral("QVZREmojiRule"); }
     QString className() const override { return staticClassName(); }
     QString nonLocalizedRuleName() const override { return QStringLiteral("Emoji"); }
     quint64 grouping() const override { return 1; }

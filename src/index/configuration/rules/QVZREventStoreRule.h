@@ -11,8 +11,8 @@
 #pragma once
 
 #include "QVSystemFacts.h"
+#include "QVZRIndexStoredClassNames.h"
 #include "QVZRIndexingRule.h"
-#include "QVZRStoredClassNames.h"
 
 class QVZREventStoreRule : public QVZRIndexingRule
 {

@@ -24,8 +24,8 @@
 // "excludeQualifierProperties").
 #pragma once
 
+#include "QVZRIndexStoredClassNames.h"
 #include "QVZRMutablePathRule.h"
-#include "QVZRStoredClassNames.h"
 
 class QVZRTypeCollection;
 

@@ -10,7 +10,6 @@
 #include "QVZRDisplayContext.h"
 #include "QVZRHistoryGroup.h"
 #include "QVZRHistoryItem.h"
-#include "QVZRStoredClassNames.h"
 
 #include <QLocale>
 #include <algorithm>

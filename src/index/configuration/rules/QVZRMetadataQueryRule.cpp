@@ -1,8 +1,8 @@
 #include "QVZRMetadataQueryRule.h"
 
 #include "QVZRIndexObserver.h"
+#include "QVZRIndexStoredClassNames.h"
 #include "QVZRMetadataQuery.h"
-#include "QVZRStoredClassNames.h"
 
 namespace {
 const QString MetadataQueryKey = QStringLiteral("metadataQuery");

@@ -4,8 +4,8 @@
 // precedence. One per configuration.
 #pragma once
 
+#include "QVZRIndexStoredClassNames.h"
 #include "QVZRIndexingRule.h"
-#include "QVZRStoredClassNames.h"
 
 class QVZRMountedVolumesRule : public QVZRIndexingRule
 {

@@ -6,8 +6,8 @@
 // user browses it, it lists its panels by name. One per configuration.
 #pragma once
 
+#include "QVZRIndexStoredClassNames.h"
 #include "QVZRIndexingRule.h"
-#include "QVZRStoredClassNames.h"
 
 class QVZRPrefPanesRule : public QVZRIndexingRule
 {

@@ -5,9 +5,9 @@
 #include "QVZRBrowserDataLocations.h"
 #include "QVZRDisplayContext.h"
 #include "QVZRFullDiskAccessCheck.h"
+#include "QVZRIndexStoredClassNames.h"
 #include "QVZRItemSorting.h"
 #include "QVZRSafariCloudTabsGroup.h"
-#include "QVZRStoredClassNames.h"
 #include "QVZRURLItem.h"
 
 #include <QDir>

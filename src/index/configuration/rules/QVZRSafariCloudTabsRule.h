@@ -6,6 +6,7 @@
 // database wherever one lies.
 #pragma once
 
+#include "QVError.h"
 #include "QVZRPathRule.h"
 
 class QVZRDisplayContext;

@@ -4,8 +4,8 @@
 #include "QVZRBrowserDataLocations.h"
 #include "QVZRDisplayContext.h"
 #include "QVZRFullDiskAccessCheck.h"
+#include "QVZRIndexStoredClassNames.h"
 #include "QVZROrderedBookmarkItem.h"
-#include "QVZRStoredClassNames.h"
 
 QVZRItemList QVZRSafariReadingListRule::sortedItems() const
 {

@@ -5,6 +5,7 @@
 // writes it unchanged, and its scanner reads such a file wherever one lies.
 #pragma once
 
+#include "QVError.h"
 #include "QVZRPathRule.h"
 
 class QVZRDisplayContext;

@@ -4,8 +4,9 @@
 // names it reads and writes it unchanged.
 #pragma once
 
+#include "QVError.h"
+#include "QVZRIndexStoredClassNames.h"
 #include "QVZRPathRule.h"
-#include "QVZRStoredClassNames.h"
 
 class QVZRDisplayContext;
 

@@ -3,8 +3,8 @@
 // available; a stored one is kept as it is.
 #pragma once
 
+#include "QVZRIndexStoredClassNames.h"
 #include "QVZRIndexingRule.h"
-#include "QVZRStoredClassNames.h"
 
 class QVZRShortcutsRule : public QVZRIndexingRule
 {

@@ -12,8 +12,8 @@
 // abbreviated with "~").
 #pragma once
 
+#include "QVZRIndexStoredClassNames.h"
 #include "QVZRIndexingRule.h"
-#include "QVZRStoredClassNames.h"
 
 class QVZRSnippetItemBase;
 

@@ -1,7 +1,7 @@
 #include "QVZRSnippetsRuleItem.h"
 
 #include "QVClassRegistry.h"
-#include "QVZRStoredClassNames.h"
+#include "QVZRIndexStoredClassNames.h"
 
 std::shared_ptr<QVZRItem> QVZRSnippetsRuleItem::createNewContentAction() const
 {

@@ -8,13 +8,13 @@
 // user's tag list changes (QVFinderTagsPreferences). One per configuration.
 #pragma once
 
+#include "QVZRIndexStoredClassNames.h"
 #include "QVZRIndexingRule.h"
-#include "QVZRStoredClassNames.h"
 
 class QVZRTagsRule : public QVZRIndexingRule
 {
 public:
-    static QString staticClassName() { return QVZRStoredClassNames::TagsRule; }
+    static QString staticClassName() { return QStringLiteral("QVZRTagsRule"); }
     QString className() const override { return staticClassName(); }
     QString nonLocalizedRuleName() const override { return QStringLiteral("Tags"); }
     quint64 grouping() const override { return 3; }

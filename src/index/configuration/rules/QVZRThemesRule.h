@@ -4,8 +4,8 @@
 // configuration.
 #pragma once
 
+#include "QVZRIndexStoredClassNames.h"
 #include "QVZRIndexingRule.h"
-#include "QVZRStoredClassNames.h"
 
 class QVZRThemesRule : public QVZRIndexingRule
 {

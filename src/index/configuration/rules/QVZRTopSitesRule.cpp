@@ -6,7 +6,6 @@
 #include "QVZRDisplayContext.h"
 #include "QVZRFullDiskAccessCheck.h"
 #include "QVZROrderedBookmarkItem.h"
-#include "QVZRStoredClassNames.h"
 
 
 

@@ -8,6 +8,7 @@
 // Persisted properties: "considerHostName" and "scope" (unused).
 #pragma once
 
+#include "QVError.h"
 #include "QVZRBrowserDataRule.h"
 
 class QVZRDisplayContext;

@@ -4,8 +4,8 @@
 // with the files sent to it. Its items can be exported as an extension.
 #pragma once
 
+#include "QVZRIndexStoredClassNames.h"
 #include "QVZRIndexingRule.h"
-#include "QVZRStoredClassNames.h"
 
 class QVZRWorkflowsRule : public QVZRIndexingRule
 {

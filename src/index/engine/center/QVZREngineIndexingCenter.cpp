@@ -14,10 +14,10 @@
 #include "QVZRDebugOptions.h"
 #include "QVZRIndexEngineLogging.h"
 #include "QVZRIndexScannerBase.h"
+#include "QVZRIndexStoredClassNames.h"
 #include "QVZRIndexingProgressLog.h"
 #include "QVZRIndexingProgressWindow.h"
 #include "QVZRIndexingRule.h"
-#include "QVZRStoredClassNames.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
