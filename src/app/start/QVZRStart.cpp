@@ -8,6 +8,7 @@
 #include "QVHotKeyCenter.h"
 #include "QVIconTheme.h"
 #include "QVLayerShellWindow.h"
+#include "QVWaylandDrawing.h"
 #include "QVLoginItem.h"
 #include "QVMainLoopStepBudget.h"
 #include "QVRelaunch.h"
@@ -176,7 +177,9 @@ int QVZRStartApplication(int argc, char **argv, const std::function<void()> &sta
     // deleted theme falls back to the default one and a present one is kept.
     QVZRThemeLookup::setSharedLookup(std::make_shared<QVZRInstalledThemeLookup>());
     QVLayerShellWindow::prepareApplication();
+    QVWaylandDrawing::prepareApplication();
     QVZRApplication app(argc, argv);
+    QVWaylandDrawing::settleAfterApplication();
     QVZRStartUpTimeline::mark(QStringLiteral("application object made"));
     // A crash of this run is recorded for the next one's checks; what the
     // last run left is taken now.

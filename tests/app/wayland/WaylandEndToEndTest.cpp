@@ -234,10 +234,13 @@ TEST_F(WaylandEndToEnd, TheHotKeyShowsTheFocusedWindowAndEscapeHidesItEachTime)
 
 TEST_F(WaylandEndToEnd, TypedLettersAndReturnLaunchTheApplicationTheyName)
 {
-    // An application whose command records that it ran.
+    // An application whose command records that it ran, and the buffer
+    // integration it was told to use, if any.
     const QString record = outside(QStringLiteral("record"));
     const QString launched = outside(QStringLiteral("launched"));
-    ASSERT_TRUE(QVTest::writeFile(record, "#!/bin/sh\necho launched > \"$1.part\" && mv \"$1.part\" \"$1\"\n"));
+    ASSERT_TRUE(QVTest::writeFile(record, "#!/bin/sh\necho \"launched${QT_WAYLAND_CLIENT_BUFFER_INTEGRATION+ with }"
+                                          "${QT_WAYLAND_CLIENT_BUFFER_INTEGRATION-}\" > \"$1.part\" && "
+                                          "mv \"$1.part\" \"$1\"\n"));
     ASSERT_TRUE(QFile::setPermissions(record, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
     ASSERT_TRUE(QVTest::writeFile(
         home() + QStringLiteral("/.local/share/applications/zebrafinch.desktop"),
@@ -255,10 +258,20 @@ TEST_F(WaylandEndToEnd, TypedLettersAndReturnLaunchTheApplicationTheyName)
     ASSERT_NO_FATAL_FAILURE(startWithoutWindow());
 
     ASSERT_NO_FATAL_FAILURE(bringUpTheWindow(QStringLiteral("super+space")));
+    // The window draws with the processor: its first show did not load the
+    // graphics stack (which made the first hot key wait for it).
+    const QByteArray maps
+        = QVTest::readFile(QStringLiteral("/proc/%1/maps").arg(m_zinnor.processId()));
+    ASSERT_FALSE(maps.isEmpty());
+    EXPECT_FALSE(maps.contains("libEGL_mesa") || maps.contains("_dri.so"))
+        << "the first show loaded the graphics stack";
     ASSERT_TRUE(WaylandTestSession::typeText(QStringLiteral("zebr")));
     ASSERT_TRUE(WaylandTestSession::pressKeys({QStringLiteral("return")}));
     EXPECT_TRUE(QVTest::waitUntil([&] { return QFile::exists(launched); }, kStepTimeoutMs))
         << "Return after \"zebr\" did not launch Zebrafinch";
+    // What the launcher tells Qt for its own windows does not reach the
+    // programs it starts.
+    EXPECT_EQ(QVTest::readFile(launched).trimmed(), QByteArrayLiteral("launched"));
     EXPECT_TRUE(QVTest::waitUntil([&] { return zinnorWindows().isEmpty(); }, kStepTimeoutMs))
         << "the window stayed up after the launch: " << qPrintable(describe(zinnorWindows()));
 }
