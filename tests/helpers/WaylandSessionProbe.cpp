@@ -107,6 +107,12 @@ bool pressCombination(wl_display *display, org_kde_kwin_fake_input *input, const
 
 struct Window
 {
+    ~Window()
+    {
+        if (window)
+            org_kde_plasma_window_destroy(window);
+    }
+
     org_kde_plasma_window *window = nullptr;
     uint32_t pid = 0;
     uint32_t state = 0;
@@ -224,6 +230,27 @@ bool drag(wl_display *display, org_kde_kwin_fake_input *input, int x0, int y0, i
 
 } // namespace
 
+// The connection and every proxy of it, released in order when the probe
+// ends, so that a leak checker finds nothing left behind.
+struct Connection
+{
+    ~Connection()
+    {
+        if (globals.fakeInput)
+            org_kde_kwin_fake_input_destroy(globals.fakeInput);
+        if (globals.windowManagement)
+            org_kde_plasma_window_management_destroy(globals.windowManagement);
+        if (registry)
+            wl_registry_destroy(registry);
+        if (display)
+            wl_display_disconnect(display);
+    }
+
+    wl_display *display = nullptr;
+    wl_registry *registry = nullptr;
+    Globals globals;
+};
+
 int main(int argc, char **argv)
 {
     if (argc < 2)
@@ -233,14 +260,16 @@ int main(int argc, char **argv)
         return usage();
     if ((command == "click" && argc != 4) || (command == "drag" && argc != 6))
         return usage();
-    wl_display *display = wl_display_connect(nullptr);
+    Connection connection;
+    connection.display = wl_display_connect(nullptr);
+    wl_display *display = connection.display;
     if (!display) {
         std::fprintf(stderr, "zinnor_wayland_probe: no Wayland display\n");
         return 1;
     }
-    Globals globals;
-    wl_registry *registry = wl_display_get_registry(display);
-    wl_registry_add_listener(registry, &registryListener, &globals);
+    Globals &globals = connection.globals;
+    connection.registry = wl_display_get_registry(display);
+    wl_registry_add_listener(connection.registry, &registryListener, &globals);
     if (wl_display_roundtrip(display) < 0)
         return 1;
 
@@ -261,7 +290,6 @@ int main(int argc, char **argv)
             ? click(display, globals.fakeInput, std::atoi(argv[2]), std::atoi(argv[3]))
             : drag(display, globals.fakeInput, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
                    std::atoi(argv[5]));
-        wl_display_disconnect(display);
         return done ? 0 : 1;
     }
     for (int i = 2; i < argc; ++i) {
@@ -275,6 +303,5 @@ int main(int argc, char **argv)
                 return 1;
         }
     }
-    wl_display_disconnect(display);
     return 0;
 }
