@@ -6,6 +6,7 @@
 #include "QVNotificationCenter.h"
 #include "QVSystemAlert.h"
 #include "QVZRApplicationWindowController.h"
+#include "QVZRCalculatorSession.h"
 #include "QVZRShellKeyEvent.h"
 #include "QVZRWelcomeWindow.h"
 #include "QVZRWindowManager.h"
@@ -170,6 +171,9 @@ bool QVZRApplicationEvents::handleEvent(QObject *receiver, QEvent *event, const 
         QVNotificationCenter::defaultCenter().post(QVZRUserInputNotification, this);
     return result;
 }
+
+// The net must not fire before the slowest answer a handler still waits for.
+static_assert(QVZRApplicationEvents::kLongestKeyWaitMs > QVZRCalculatorSession::timeLimit.count());
 
 bool QVZRApplicationEvents::holdKeyWhileWaiting(QObject *receiver, QEvent *event)
 {

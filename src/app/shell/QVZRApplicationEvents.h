@@ -26,8 +26,11 @@ inline const QString QVZRUserInputNotification = QStringLiteral("QVZRUserInputNo
 class QVZRApplicationEvents
 {
 public:
-    // Keys wait at most this long behind a Return that waits for its answer.
-    static constexpr int kLongestKeyWaitMs = 2000;
+    // Keys wait at most this long behind a Return that waits for its answer:
+    // a net for an answer that never comes, so longer than any handler's own
+    // limit (the calculator gives up after 2 s and then commits what it has;
+    // keys let go at the same moment could act before that commit).
+    static constexpr int kLongestKeyWaitMs = 5000;
 
     QVZRApplicationEvents();
     ~QVZRApplicationEvents();
