@@ -8,9 +8,10 @@
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QTimer>
+#include <chrono>
 #include <ctime>
+#include <future>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace {
 
@@ -87,7 +88,18 @@ TEST_F(MainLoopWatchdog, ReportsAStepThatWaitsWithLittleProcessorTime)
 {
     QVZRMainLoopWatchdog watchdog;
     QVTest::LogCapture log;
-    runStepInSession(watchdog, [] { usleep(60'000); });
+    // The step waits for another thread's work: 60 ms of that thread's
+    // processor time, so at least that long in wall time, while this thread
+    // only waits for its end.
+    runStepInSession(watchdog, [] {
+        auto work = std::async(std::launch::async, [] {
+            volatile quint64 sink = 0;
+            const qint64 until = threadCpuNanoseconds() + 60'000'000;
+            while (threadCpuNanoseconds() < until)
+                sink = sink + 1;
+        });
+        ASSERT_EQ(work.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    });
     EXPECT_GE(watchdog.longestStepMilliseconds(), 60.0);
     EXPECT_LT(watchdog.longestStepCpuMilliseconds(), watchdog.longestStepMilliseconds() / 4);
     double wall = 0;
