@@ -111,7 +111,7 @@ TEST(WithoutX11, PastingWithNoWayToTypeLeavesTheTextOnTheClipboard)
     EXPECT_FALSE(QVPasteboard::generalPasteboard().types().contains(QVPasteboardTypeTransient));
     EXPECT_EQ(alerts.messages, QStringList{kNotPasted});
     // No restoration takes it away later.
-    QVTest::spinEventLoop(600);
+    EXPECT_FALSE(QVInterApplicationServices::clipboardRestorationPending());
     EXPECT_EQ(clipboardText(), QStringLiteral("héllo"));
     EXPECT_EQ(alerts.messages.size(), 1);
 }
@@ -137,7 +137,8 @@ TEST(WithoutX11, PastingWithNoWayToTypeNotifiesTheKeysThatPasteIt)
     if (application && QGuiApplication::clipboard()->supportsSelection()) {
         EXPECT_EQ(QGuiApplication::clipboard()->text(QClipboard::Selection), QStringLiteral("snippet text"));
     }
-    QVTest::spinEventLoop(600);
+    // No restoration takes it away later.
+    EXPECT_FALSE(QVInterApplicationServices::clipboardRestorationPending());
     EXPECT_EQ(clipboardText(), QStringLiteral("snippet text"));
 }
 

@@ -429,6 +429,11 @@ bool QVInterApplicationServices::canTypeIntoOtherApplications()
         || QVPortalRemoteDesktop::shared().isAvailable();
 }
 
+bool QVInterApplicationServices::clipboardRestorationPending()
+{
+    return restoration().call->isPending();
+}
+
 bool QVInterApplicationServices::pasteInFrontmostApplication(const QString &string, double *pasteDelay)
 {
     return pasteInFrontmostApplication(string, {}, pasteDelay);

@@ -98,6 +98,9 @@ public:
     // The paste key, or the text's keys, are sent pasteDelay seconds from
     // now (when asked for).
     static bool pasteInFrontmostApplication(const QString &string, double *pasteDelay = nullptr);
+    // Whether the user's clipboard is still to be put back after a paste
+    // (it waits for the paste key to have been taken).
+    static bool clipboardRestorationPending();
     // The same with further types beside the text (type name and data: its
     // rich form, say), which go on the clipboard with it; such a text is
     // always pasted.
