@@ -310,6 +310,67 @@ void FillSearchTableInSteps(benchmark::State &state)
 }
 BENCHMARK(FillSearchTableInSteps)->Unit(benchmark::kMillisecond);
 
+// The refill after one rule changed while the rest stayed: the table is in
+// ten parts, as the index's rules give them; the new table takes nine over
+// from the current one in runs of 4,096 candidates (as the window's steps do)
+// and reads the tenth again, then takes the current table's place. Reports
+// the time of the taking over apart; the time is the whole refill.
+void RefillTakingOverParts(benchmark::State &state)
+{
+    Index &shared = index();
+    std::vector<std::shared_ptr<QVZRItem>> items;
+    const auto enumerator = shared.configuration->indexEnumeratorWithOptions(QVZRIndexEnumerationSearch);
+    for (const std::shared_ptr<QVZRItem> &item : QVZRItemsOfEnumerator(*enumerator)) {
+        item->getSearchCharacters();
+        items.push_back(item);
+    }
+    constexpr size_t Parts = 10;
+    const size_t partSize = (items.size() + Parts - 1) / Parts;
+    const auto partOf = [&](size_t p) {
+        const size_t begin = std::min(items.size(), p * partSize);
+        return std::span(items).subspan(begin, std::min(items.size(), begin + partSize) - begin);
+    };
+    QVSearchThreads &threads = QVSearchThreads::shared();
+    QVZRItemSearchTable table;
+    table.beginFilling(QVZRItemSearchTableReaders(), items.size());
+    for (size_t p = 0; p < Parts; ++p) {
+        table.beginPart(p + 1);
+        std::vector<std::shared_ptr<QVZRItem>> part(partOf(p).begin(), partOf(p).end());
+        table.fillWith(std::span(part), &threads);
+    }
+    table.endFilling();
+    double longestTakeOver = 0;
+    using Clock = std::chrono::steady_clock;
+    quint64 changed = Parts;
+    for (auto _ : state) {
+        QVZRItemSearchTable filling;
+        filling.beginFilling(QVZRItemSearchTableReaders(), size_t(table.size()));
+        double takingOver = 0;
+        for (size_t p = 0; p < Parts; ++p) {
+            // The last part changed: read under a new key.
+            const quint64 key = p + 1 < Parts ? p + 1 : changed;
+            filling.beginPart(key);
+            const qsizetype size = table.partSize(key);
+            if (size < 0) {
+                std::vector<std::shared_ptr<QVZRItem>> part(partOf(p).begin(), partOf(p).end());
+                filling.fillWith(std::span(part), &threads);
+                continue;
+            }
+            const Clock::time_point start = Clock::now();
+            for (qsizetype offset = 0; offset < size; offset += 4096)
+                filling.fillWithPart(table, key, offset, std::min<qsizetype>(4096, size - offset));
+            takingOver += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        }
+        filling.endFilling();
+        table.adopt(std::move(filling));
+        ++changed;
+        longestTakeOver = std::max(longestTakeOver, takingOver);
+        benchmark::DoNotOptimize(table.size());
+    }
+    state.counters["take_over_ms"] = benchmark::Counter(longestTakeOver);
+}
+BENCHMARK(RefillTakingOverParts)->Unit(benchmark::kMillisecond);
+
 void SearchTable(benchmark::State &state)
 {
     Index &shared = index();
