@@ -14,7 +14,6 @@
 #include "QVModalAlert.h"
 #include "QVModifierTaps.h"
 #include "QVMouseUpEventMonitor.h"
-#include "QVNotificationCenter.h"
 #include "QVPasteboard.h"
 #include "QVPathExtensions.h"
 #include "QVStringFormat.h"
@@ -197,8 +196,9 @@ QVZRClipboardHistoryStore::QVZRClipboardHistoryStore(Environment environment, QO
     setEnabled(userDefaults.boolForKey(QStringLiteral("ClipboardHistoryEnabled")));
     if (m_environment.canSample && m_environment.installsHooks)
         QTimer::singleShot(0, this, [this] { m_requirements->runModalAccessibilityAlertIfNecessary(); });
-    QVNotificationCenter::defaultCenter().addObserver(QVTransientDataWillBeWrittenToPasteboardNotification, this,
-                                                      [this](const QVNotification &) { ignoreNextChange(); });
+    connect(&QVInterApplicationServices::announcements(),
+            &QVInterApplicationServicesAnnouncements::transientDataWillBeWrittenToPasteboard, this,
+            [this] { ignoreNextChange(); });
     connect(m_requirements.get(), &QVZRReriZazerRequirementsController::accessibilityEnabledChanged, this,
             [this] { updateCopyObservation(); });
 }
@@ -216,7 +216,6 @@ QVZRClipboardHistoryStore::~QVZRClipboardHistoryStore()
             QVKeyDownEventMonitor::defaultMonitor().removeObserver(this);
         }
     }
-    QVNotificationCenter::defaultCenter().removeObserver(this);
 }
 
 QList<std::shared_ptr<QVZRItem>> QVZRClipboardHistoryStore::items() const
@@ -633,15 +632,14 @@ void QVZRClipboardHistoryStore::setEnabled(bool enabled)
                 connect(&QVPasteboard::generalPasteboard(), &QVPasteboard::changed, m_timer, sampleSoon);
         }
         if (m_environment.canSample && m_environment.installsHooks) {
-            QVNotificationCenter::defaultCenter().addObserver(
-                QVZRActiveWindowProcessDidChangeNotification, this,
-                [this](const QVNotification &notification) {
-                    checkPasteboard(notification.userInfo.value(QStringLiteral("oldKeyWindowProcess")).value<QVProcessPtr>());
-                },
-                QVZRActiveWindowProcessObserver::classObject());
-            QVNotificationCenter::defaultCenter().addObserver(QVModifierFlagsChangedNotification, this,
-                                                              [this](const QVNotification &) { modifierFlagsChanged(); });
-            QVMouseUpEventMonitor::defaultMonitor().addObserver(this, [this](const QVNotification &) { mouseUp(); });
+            m_hookConnections = {
+                connect(&QVZRActiveWindowProcessObserver::announcements(),
+                        &QVZRActiveWindowProcessAnnouncements::activeWindowProcessDidChange, this,
+                        [this](const QVProcessPtr &, const QVProcessPtr &oldProcess) { checkPasteboard(oldProcess); }),
+                connect(&QVModifierTaps::sharedInstance(), &QVModifierTaps::modifierFlagsChanged, this,
+                        &QVZRClipboardHistoryStore::modifierFlagsChanged),
+            };
+            QVMouseUpEventMonitor::defaultMonitor().addObserver(this, [this] { mouseUp(); });
             for (const QString &key : {ShowKey, SelectKey, PasteKey})
                 QVHotKeyCenter::defaultCenter().registerManagedHotKeyWithUserDefaultsKey(key, this);
         }
@@ -667,8 +665,8 @@ void QVZRClipboardHistoryStore::setEnabled(bool enabled)
         m_items.clear();
         emit itemsChanged();
         m_keyDownCopyFrontProcess.reset();
-        QVNotificationCenter::defaultCenter().removeObserver(this, QVZRActiveWindowProcessDidChangeNotification);
-        QVNotificationCenter::defaultCenter().removeObserver(this, QVModifierFlagsChangedNotification);
+        for (const QMetaObject::Connection &connection : std::exchange(m_hookConnections, {}))
+            disconnect(connection);
         if (m_environment.canSample && m_environment.installsHooks) {
             QVMouseUpEventMonitor::defaultMonitor().removeObserver(this);
             QVHotKeyCenter::defaultCenter().unregisterHotKeyResponder(this);
@@ -690,12 +688,8 @@ void QVZRClipboardHistoryStore::updateCopyObservation()
     if (observe == m_observingCopyEvents)
         return;
     if (observe) {
-        QVKeyDownEventMonitor::defaultMonitor().addObserver(
-            this,
-            [this](const QVNotification &notification) {
-                copyKeyPressed(notification.userInfo.value(QStringLiteral("isARepeat")).toBool());
-            },
-            QVKeyDownCopyEventNotification);
+        QVKeyDownEventMonitor::defaultMonitor().addObserver(this,
+                                                            [this](bool isARepeat) { copyKeyPressed(isARepeat); });
     } else {
         QVKeyDownEventMonitor::defaultMonitor().removeObserver(this);
     }

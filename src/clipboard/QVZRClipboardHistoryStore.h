@@ -32,6 +32,7 @@
 #include "QVZRClipboardHistory.h"
 #include "QVZRClipboardOriginator.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -156,6 +157,8 @@ private:
 
     Environment m_environment;
     std::unique_ptr<QVZRReriZazerRequirementsController> m_requirements;
+    // The observations of the key window and the modifiers while enabled.
+    QList<QMetaObject::Connection> m_hookConnections;
     QTimer *m_timer = nullptr;
     QList<std::shared_ptr<QVZRClipboardHistoryItem>> m_items;
     QVProcessPtr m_keyDownCopyFrontProcess;

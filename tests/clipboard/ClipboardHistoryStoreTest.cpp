@@ -1,5 +1,6 @@
 #include "QVBackgroundClipboard.h"
 #include "QVCacheManager.h"
+#include "QVInterApplicationServices.h"
 #include "QVKeySynthesizer.h"
 #include "QVModalAlert.h"
 #include "QVPasteboard.h"
@@ -320,6 +321,24 @@ TEST_F(ClipboardHistoryStore, TheHistorySkipsWhatItWasToldTo)
     copyAndCheck(QStringLiteral("own"));
     copyAndCheck(QStringLiteral("user"));
     EXPECT_EQ(texts(), QStringList{QStringLiteral("user")});
+}
+
+// The copy key sent for Zinnor (its selection taken from another application)
+// is announced by the class before any store is made; every store made
+// later hears it, and a store destroyed hears nothing.
+TEST_F(ClipboardHistoryStore, TheHistorySkipsTheCopiesTakenForZinnor)
+{
+    emit QVInterApplicationServices::announcements().transientDataWillBeWrittenToPasteboard();
+    copyAndCheck(QStringLiteral("taken"));
+    copyAndCheck(QStringLiteral("user"));
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("user")});
+
+    restart();
+    emit QVInterApplicationServices::announcements().transientDataWillBeWrittenToPasteboard();
+    copyAndCheck(QStringLiteral("taken again"));
+    copyAndCheck(QStringLiteral("user again"));
+    EXPECT_EQ(texts().first(), QStringLiteral("user again"));
+    EXPECT_FALSE(texts().contains(QStringLiteral("taken again")));
 }
 
 // On a Wayland desktop whose compositor lets Zinnor watch the clipboard from

@@ -3,7 +3,6 @@
 // properties and receives the requests a window manager would get).
 #include "FakeWindowManager.h"
 #include "QVEWMHWindowManager.h"
-#include "QVNotificationCenter.h"
 #include "QVProcess.h"
 #include "TestSupport.h"
 #include "X11TestDisplay.h"
@@ -178,16 +177,19 @@ TEST(EWMHRegularApplications, ClientListChangesAnnounceApplicationsComingAndGoin
 }
 
 // The whole road: the window manager's switch reaches the process table and
-// its notification.
+// its announcements.
 TEST(EWMHFrontProcess, SwitchesOfTheActiveWindowPostFrontProcessChanges)
 {
     REQUIRE_X11_DISPLAY();
     FakeWindowManager windowManager;
     windowManager.announce();
-    QList<QVariantMap> changes;
-    const auto token = QVNotificationCenter::defaultCenter().addObserver(
-        QVFrontProcessDidChangeNotification, nullptr,
-        [&](const QVNotification &notification) { changes.append(notification.userInfo); });
+    // The new front process and the old one, as told.
+    QList<std::pair<QVProcessPtr, QVProcessPtr>> changes;
+    QObject context;
+    QObject::connect(&QVProcess::announcements(), &QVProcessAnnouncements::frontProcessDidChange, &context,
+                     [&](const QVProcessPtr &newFront, const QVProcessPtr &oldFront) {
+                         changes.append({newFront, oldFront});
+                     });
     // The process table (and with it the watch) comes into being on first use.
     EXPECT_FALSE(QVProcess::frontProcess());
 
@@ -199,20 +201,22 @@ TEST(EWMHFrontProcess, SwitchesOfTheActiveWindowPostFrontProcessChanges)
 
     windowManager.activate(mine);
     ASSERT_TRUE(QVTest::waitUntil([&] { return changes.size() == 1; }));
-    EXPECT_TRUE(changes[0].value(QStringLiteral("newFrontProcess")).value<QVProcessPtr>()->isCurrentProcess());
+    ASSERT_TRUE(changes[0].first);
+    EXPECT_TRUE(changes[0].first->isCurrentProcess());
     EXPECT_FALSE(QVProcess::recentFrontProcess()) << "this application is never the recent front process";
 
     windowManager.activate(theirs);
     ASSERT_TRUE(QVTest::waitUntil([&] { return changes.size() == 2; }));
-    const QVProcessPtr front = changes[1].value(QStringLiteral("newFrontProcess")).value<QVProcessPtr>();
+    const QVProcessPtr front = changes[1].first;
+    ASSERT_TRUE(front);
     EXPECT_EQ(front->pid(), pid_t(other.processId()));
-    EXPECT_TRUE(changes[1].value(QStringLiteral("oldFrontProcess")).value<QVProcessPtr>()->isCurrentProcess());
+    ASSERT_TRUE(changes[1].second);
+    EXPECT_TRUE(changes[1].second->isCurrentProcess());
     EXPECT_EQ(QVProcess::recentFrontProcess(), front);
     EXPECT_EQ(QVProcess::frontProcess(), front);
     EXPECT_FALSE(front->isBackgroundOnly()) << "an application with a window is a regular one";
     EXPECT_EQ(QVProcess::nextToFrontProcess(), QVProcess::currentProcess());
 
-    QVNotificationCenter::defaultCenter().removeObserver(token);
     other.kill();
     other.waitForFinished();
 }

@@ -5,7 +5,6 @@
 #include "QVHotKeyCenter.h"
 #include "QVKeyboardShortcut.h"
 #include "QVModifierTaps.h"
-#include "QVNotificationCenter.h"
 #include "QVUserDefaults.h"
 #include "QVX11Keyboard.h"
 #include "QVZRAppLogging.h"
@@ -53,14 +52,15 @@ QVZRHotKeyGestures::QVZRHotKeyGestures(QVZRMainWindowController &controller)
             m_controller.targets().performInstantSend();
     });
 
-    QVNotificationCenter &center = QVNotificationCenter::defaultCenter();
-    center.addObserver(QVModifierTapNotification, this, [this](const QVNotification &notification) {
-        modifierTap(quint64(notification.userInfo.value(QStringLiteral("modifierFlags")).toLongLong()),
-                    notification.userInfo.value(QStringLiteral("tapCount")).toLongLong());
-    });
+    // The taps of the application's detector, whose observed modifiers
+    // updateModifierTaps() sets.
+    if (QCoreApplication::instance())
+        connect(&QVModifierTaps::sharedInstance(), &QVModifierTaps::modifierTapped, this,
+                &QVZRHotKeyGestures::modifierTap);
     // Any click or key in the application ends what the last gesture
     // waited for.
-    center.addObserver(QVZRUserInputNotification, this, [this](const QVNotification &) { resetAwaitFlags(); });
+    connect(&QVZRApplicationEvents::announcements(), &QVZRUserInputAnnouncements::userInput, this,
+            &QVZRHotKeyGestures::resetAwaitFlags);
     connect(&defaults(), &QVUserDefaults::valueChanged, this, [this](const QString &key) {
         if (kTapSettings.contains(key))
             updateModifierTaps();
@@ -71,7 +71,6 @@ QVZRHotKeyGestures::QVZRHotKeyGestures(QVZRMainWindowController &controller)
 
 QVZRHotKeyGestures::~QVZRHotKeyGestures()
 {
-    QVNotificationCenter::defaultCenter().removeObserver(this);
     if (QVZRClipboardHistory::clipboardHistory().hotKeyResponder() == this)
         QVZRClipboardHistory::clipboardHistory().setHotKeyResponder(nullptr);
     if (m_hotKeyCenter)

@@ -3,7 +3,6 @@
 #include "QVEventExtensions.h"
 #include "QVEventModifierFlags.h"
 #include "QVKeyEvent.h"
-#include "QVNotificationCenter.h"
 #include "QVSystemAlert.h"
 #include "QVZRApplicationWindowController.h"
 #include "QVZRCalculatorSession.h"
@@ -100,6 +99,13 @@ QVZRApplicationEvents &QVZRApplicationEvents::sharedInstance()
     return events;
 }
 
+QVZRUserInputAnnouncements &QVZRApplicationEvents::announcements()
+{
+    // Lives until the process ends, like every shared service.
+    static auto *announcements = new QVZRUserInputAnnouncements;
+    return *announcements;
+}
+
 void QVZRApplicationEvents::setModifierFlagsQuery(std::function<quint64()> query)
 {
     modifierFlagsQuery() = std::move(query);
@@ -168,7 +174,7 @@ bool QVZRApplicationEvents::handleEvent(QObject *receiver, QEvent *event, const 
             result = deliver();
     }
     if (std::exchange(m_postUserInputNotification, false))
-        QVNotificationCenter::defaultCenter().post(QVZRUserInputNotification, this);
+        emit announcements().userInput(this);
     return result;
 }
 

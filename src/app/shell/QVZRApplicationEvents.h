@@ -1,5 +1,5 @@
 // What the application object does with every event before Qt delivers it:
-// the user-input notification after clicks and key presses, the call waiting
+// the user-input announcement after clicks and key presses, the call waiting
 // for the next key release, the suppression of key repeats, the main
 // window's controller's question before a key press is dispatched, the
 // modifier keys handed to the controller, the activation that is skipped
@@ -11,17 +11,24 @@
 #pragma once
 
 #include <QEvent>
+#include <QObject>
 #include <QPointer>
-#include <QString>
 #include <deque>
 #include <functional>
 #include <memory>
 
-class QObject;
+class QVZRApplicationEvents;
 
-// Posted after each left or right mouse press and each key press (object:
-// the application object's events).
-inline const QString QVZRUserInputNotification = QStringLiteral("QVZRUserInputNotification");
+// Tells of the user's input for every instance: the hot-key gestures follow
+// the application object's, and tests run instances of their own.
+class QVZRUserInputAnnouncements : public QObject
+{
+    Q_OBJECT
+signals:
+    // After each left or right mouse press and each key press the events
+    // delivered (or the controller took).
+    void userInput(QVZRApplicationEvents *events);
+};
 
 class QVZRApplicationEvents
 {
@@ -37,6 +44,8 @@ public:
 
     // The instance of the application object.
     static QVZRApplicationEvents &sharedInstance();
+    // Where the user's input is told.
+    static QVZRUserInputAnnouncements &announcements();
 
     // Runs the event: the steps before dispatch, then deliver() (the base's
     // delivery) unless the event was consumed; answers what delivery
@@ -50,7 +59,7 @@ public:
     bool hasKeyUpInvocation() const { return bool(m_keyUpInvocation); }
     // Swallows the repeats of the key held now, until a key is pressed anew.
     void suppressSubsequentKeyRepeatEvents() { m_suppressKeyRepeatEvents = true; }
-    // No user-input notification for the event being delivered.
+    // No user-input announcement for the event being delivered.
     void preventUserInputNotificationForCurrentEvent() { m_postUserInputNotification = false; }
     // The next activation request does nothing.
     void preventNextActivation() { m_preventNextActivation = true; }

@@ -155,8 +155,7 @@ QVZRWindow::QVZRWindow(QWidget *parent)
     QVNotificationCenter::defaultCenter().addObserver(
         QVZRIndexingRuleItemsDidChangeNotification, this,
         [this](const QVNotification &notification) { ruleItemsDidChange(notification.object); });
-    QVMouseUpEventMonitor::defaultMonitor().addObserver(this,
-                                                        [this](const QVNotification &) { mouseButtonReleased(); });
+    QVMouseUpEventMonitor::defaultMonitor().addObserver(this, [this] { mouseButtonReleased(); });
     m_connections.push_back(connect(&QVZRSystemStatusBar::sharedInstance(),
                                     &QVZRSystemStatusBar::screensWithVisibleSystemStatusBarChanged, this,
                                     &QVZRWindow::updateRoundedCorners));

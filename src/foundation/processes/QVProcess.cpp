@@ -2,7 +2,6 @@
 
 #include "QVDispatchQueue.h"
 #include "QVFoundationLogging.h"
-#include "QVNotificationCenter.h"
 #include "QVPropertyList.h"
 #include "QVReadWriteLock.h"
 #include "QVTimestamp.h"
@@ -139,21 +138,20 @@ void handleFrontSwitch()
         return;
     if (!front || !front->isCurrentProcess())
         state.recentFrontProcess = front;
-    QVariantMap userInfo;
+    QVProcessPtr left;
     if (front) {
-        userInfo.insert(QStringLiteral("newFrontProcess"), QVariant::fromValue(front));
         // Window managers leave no window active for a moment while the
         // focus moves from one window to another: the process before that
         // gap is the one that was left, or its leaving would go unseen.
         const QVProcessPtr previous = last ? last : state.lastPresentFrontProcess.lock();
-        if (previous && previous != front)
-            userInfo.insert(QStringLiteral("oldFrontProcess"), QVariant::fromValue(previous));
+        if (previous != front)
+            left = previous;
         state.lastPresentFrontProcess = front;
     }
     state.lastFrontProcess = front;
     if (front)
         front->touchActivationTimestamp();
-    QVNotificationCenter::defaultCenter().post(QVFrontProcessDidChangeNotification, QVProcess::classObject(), userInfo);
+    emit QVProcess::announcements().frontProcessDidChange(front, left);
 }
 
 } // namespace
@@ -412,10 +410,18 @@ QSet<QString> QVProcess::allProcessPaths()
     return paths;
 }
 
-const void *QVProcess::classObject()
+QVProcessAnnouncements &QVProcess::announcements()
 {
-    static const char tag = 0;
-    return &tag;
+    // Lives until the process ends, like every shared service, on the main
+    // thread whichever thread asked first: observers without a context of
+    // their own are called on the announcements' thread.
+    static QVProcessAnnouncements *announcements = [] {
+        auto *made = new QVProcessAnnouncements;
+        if (QCoreApplication *app = QCoreApplication::instance(); app && QThread::currentThread() != app->thread())
+            made->moveToThread(app->thread());
+        return made;
+    }();
+    return *announcements;
 }
 
 std::shared_ptr<QVRunningApplicationSource> QVProcess::runningApplicationSource()

@@ -1,7 +1,7 @@
 // One running application, the same object for as long as its process runs,
 // with the time it was last seen in front. The class keeps the table of
 // process objects by process identifier, follows the switches of the front
-// application (posting QVFrontProcessDidChangeNotification), remembers the
+// application (telling of them through announcements()), remembers the
 // last front application other than this one, and finds processes by bundle
 // path or identifier.
 //
@@ -12,7 +12,7 @@
 // updater (quitting an application).
 //
 // The table may be read and refreshed from any thread (read/write lock);
-// front tracking, the recent front process and the notification belong to
+// front tracking, the recent front process and the announcements belong to
 // the main thread, and process objects are freed there. See
 // QVRunningApplication.h for what a running application is on this system.
 #pragma once
@@ -21,6 +21,7 @@
 
 #include <QList>
 #include <QMetaType>
+#include <QObject>
 #include <QSet>
 #include <QString>
 #include <atomic>
@@ -30,11 +31,19 @@ class QVProcess;
 using QVProcessPtr = std::shared_ptr<QVProcess>;
 Q_DECLARE_METATYPE(QVProcessPtr)
 
-// Posted on the main thread when the front application changes; the object
-// is QVProcess::classObject(); userInfo "newFrontProcess" and, when there was
-// one, "oldFrontProcess" (QVProcessPtr values); empty when no application is
-// in front.
-inline const QString QVFrontProcessDidChangeNotification = QStringLiteral("QVFrontProcessDidChangeNotification");
+// Tells of the switches of the front application for the whole class: its
+// observers (the key-window observer, tests) follow whichever source of
+// running applications is installed, and a source replaced later keeps them.
+class QVProcessAnnouncements : public QObject
+{
+    Q_OBJECT
+signals:
+    // The front application changed, on the main thread (a source that
+    // signals a switch on another thread is heard there): the new one, null
+    // when no application is in front, and the one it replaced, null for the
+    // first one and whenever the new one is null.
+    void frontProcessDidChange(const QVProcessPtr &newFrontProcess, const QVProcessPtr &oldFrontProcess);
+};
 
 class QVProcess
 {
@@ -101,8 +110,8 @@ public:
     static QList<QVProcessPtr> allProcesses();
     static QSet<QString> allProcessPaths();
 
-    // The notification's object.
-    static const void *classObject();
+    // Where the switches of the front application are told.
+    static QVProcessAnnouncements &announcements();
 
     // Replaces the source of running applications and forgets the table and
     // the front processes (null: the system's source). For tests; main thread.

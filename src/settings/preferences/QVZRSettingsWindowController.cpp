@@ -11,10 +11,10 @@
 #include "QVKeyboardShortcut.h"
 #include "QVLocalization.h"
 #include "QVLoginItem.h"
-#include "QVNotificationCenter.h"
 #include "QVSystemAlert.h"
 #include "QVUserDefaults.h"
 #include "QVWorkspace.h"
+#include "QVX11Keyboard.h"
 #include "QVZRApplicationSupport.h"
 #include "QVZRClipboardHistory.h"
 #include "QVZRClipboardHistoryIgnoreListController.h"
@@ -427,11 +427,10 @@ void QVZRSettingsWindowController::buildWindow()
 
     updateControlKeyNavigationTitles();
     // The navigation titles follow the keyboard layout.
-    QVNotificationCenter::defaultCenter().addObserver(QVSelectedKeyboardInputSourceDidChangeNotification, this,
-                                                      [this](const QVNotification &) {
-                                                          updateControlKeyNavigationTitles();
-                                                          updateKeyboardInputSourcesMenu();
-                                                      });
+    connect(&QVX11Keyboard::announcements(), &QVKeyboardAnnouncements::selectedInputSourceDidChange, this, [this] {
+        updateControlKeyNavigationTitles();
+        updateKeyboardInputSourcesMenu();
+    });
     updateWindowForSelectedTab();
 }
 

@@ -30,19 +30,16 @@ QVKeyDownEventMonitor::QVKeyDownEventMonitor(QVX11RawInput *input, QObject *pare
 
 QVKeyDownEventMonitor::~QVKeyDownEventMonitor()
 {
-    for (auto it = m_observers.cbegin(); it != m_observers.cend(); ++it)
-        QVNotificationCenter::defaultCenter().removeObserver(it.key(), it.value());
     uninstall();
 }
 
-void QVKeyDownEventMonitor::addObserver(QObject *observer, QVNotificationCenter::Handler handler, const QString &name)
+void QVKeyDownEventMonitor::addObserver(QObject *observer, std::function<void(bool isARepeat)> handler)
 {
     Q_ASSERT(observer);
     // A second registration would hand the observer every press twice.
     if (m_observers.contains(observer))
         return;
-    QVNotificationCenter::defaultCenter().addObserver(name, observer, std::move(handler), this);
-    m_observers.insert(observer, name);
+    m_observers.insert(observer, connect(this, &QVKeyDownEventMonitor::copyKeyPressed, observer, std::move(handler)));
     connect(observer, &QObject::destroyed, this, [this, observer] {
         if (m_observers.remove(observer) && m_observers.isEmpty())
             uninstall();
@@ -57,7 +54,7 @@ void QVKeyDownEventMonitor::removeObserver(QObject *observer)
     if (it == m_observers.cend())
         return;
     disconnect(observer, &QObject::destroyed, this, nullptr);
-    QVNotificationCenter::defaultCenter().removeObserver(observer, it.value());
+    disconnect(it.value());
     m_observers.erase(it);
     if (m_observers.isEmpty())
         uninstall();
@@ -93,8 +90,7 @@ void QVKeyDownEventMonitor::keyPressed(quint8 xKeycode, bool repeat)
     const QVX11Keyboard *keyboard = QVX11Keyboard::shared();
     if (!keyboard || keyboard->firstLevelSymbol(xKeycode) != XKB_KEY_c || !onlyControlHeld(xKeycode))
         return;
-    QVNotificationCenter::defaultCenter().post(QVKeyDownCopyEventNotification, this,
-                                               {{QStringLiteral("isARepeat"), repeat}});
+    emit copyKeyPressed(repeat);
     if (QVUserDefaults::standardUserDefaults().boolForKey(QStringLiteral("DebugLogCommandC"))) {
         qCInfo(lcSystem, "Command-C (repeat: %d, timestamp: %s)", int(repeat),
                qUtf8Printable(QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz"))));

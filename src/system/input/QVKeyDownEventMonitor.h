@@ -2,8 +2,8 @@
 // listens: the clipboard history merges successive copies with it. The copy
 // key is the desktop's own, Control with the key that types "c" (no Shift,
 // Alt or Super held); a press of a key that is already held counts as a
-// repeat. Observers are objects with a handler, in the notification centre's
-// style; the monitor listens to the display's raw key events exactly while it
+// repeat. Observers are objects with a handler, called by the signal
+// copyKeyPressed(); the monitor listens to the display's raw key events exactly while it
 // has observers and keys can be typed into other applications
 // (QVIsAccessibilityTrusted()).
 //
@@ -11,18 +11,12 @@
 // XInput 2 installing logs the failure and nothing is announced.
 #pragma once
 
-#include "QVNotificationCenter.h"
-
 #include <QHash>
 #include <QObject>
 #include <QPointer>
-#include <QString>
+#include <functional>
 
 class QVX11RawInput;
-
-// Posted with the monitor as object and the userInfo "isARepeat" (bool):
-// whether the press repeats a held key.
-inline const QString QVKeyDownCopyEventNotification = QStringLiteral("QVKeyDownCopyEventNotification");
 
 class QVKeyDownEventMonitor : public QObject
 {
@@ -36,15 +30,20 @@ public:
     explicit QVKeyDownEventMonitor(QVX11RawInput *input, QObject *parent = nullptr);
     ~QVKeyDownEventMonitor() override;
 
-    // Registers the handler for the named notification (callers pass
-    // QVKeyDownCopyEventNotification) from this monitor and starts listening
-    // if it does not yet. An observer already present is ignored, and one
-    // that is destroyed is removed.
-    void addObserver(QObject *observer, QVNotificationCenter::Handler handler, const QString &name);
+    // Calls the handler at each copyKeyPressed() of this monitor while the
+    // observer lives, and starts listening if the monitor does not yet. An
+    // observer already present is ignored, and one that is destroyed is
+    // removed.
+    void addObserver(QObject *observer, std::function<void(bool isARepeat)> handler);
     // Ends the observer's observation; stops listening without observers.
     void removeObserver(QObject *observer);
 
     bool isInstalled() const { return m_installed && m_input; }
+
+signals:
+    // The copy key went down in any application; isARepeat when the key was
+    // already held.
+    void copyKeyPressed(bool isARepeat);
 
 private:
     void install();
@@ -55,6 +54,6 @@ private:
     bool onlyControlHeld(quint8 pressedKey) const;
 
     QPointer<QVX11RawInput> m_input;
-    QHash<QObject *, QString> m_observers; // observer → the name it observes
+    QHash<QObject *, QMetaObject::Connection> m_observers; // observer → its handler's connection
     bool m_installed = false;
 };

@@ -4,7 +4,6 @@
 #include "QVEventModifierFlags.h"
 #include "QVEventType.h"
 #include "QVKeyCodes.h"
-#include "QVNotificationCenter.h"
 #include "QVSystemLogging.h"
 #include "QVUserDefaults.h"
 #include "QVX11Keyboard.h"
@@ -164,7 +163,7 @@ void QVModifierTaps::processEvent(int eventType)
     }
 
     if (flags != m_lastFlags)
-        QVNotificationCenter::defaultCenter().post(QVModifierFlagsChangedNotification, this);
+        emit modifierFlagsChanged();
 
     if (flags == 0) {
         m_lastFlags = 0;
@@ -245,15 +244,12 @@ void QVModifierTaps::pollKeyCode()
             m_tapCount = 0;
         }
         ++m_tapCount;
-        // The measurement ends before the notification: an observer may run
-        // an event loop of its own, in which the next press is measured.
+        // The measurement ends before the signal: an observer may run an
+        // event loop of its own, in which the next press is measured.
         endMeasurement();
         m_reset->schedule(kTapCountResetDelay, [this] { resetTapCount(); });
         const quint64 tapCount = m_tapCount;
-        QVNotificationCenter::defaultCenter().post(
-            QVModifierTapNotification, this,
-            {{QStringLiteral("modifierFlags"), QVariant::fromValue(qint64(m_tapDownModifierFlags))},
-             {QStringLiteral("tapCount"), QVariant::fromValue(qint64(tapCount))}});
+        emit modifierTapped(m_tapDownModifierFlags, qint64(tapCount));
         if (debug >= 2) {
             qCInfo(lcSystem, "Modifier tap detected (count = %lu, duration = %f)", static_cast<unsigned long>(tapCount),
                    elapsed);

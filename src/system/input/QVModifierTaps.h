@@ -2,7 +2,7 @@
 // Super key, in whatever application is active: the main window's controller
 // shows the input window or starts instant send on a tap of the modifier its
 // settings name, and the clipboard history follows the changes of the held
-// modifiers. Both are notifications on the main thread.
+// modifiers. Both are signals of the detector, on the main thread.
 //
 // How a tap is told from a press that means something else: when exactly one
 // modifier goes down with no other key held, the detector notes its key and
@@ -28,19 +28,10 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QString>
 #include <memory>
 
 class QVDelayedCall;
 class QVX11RawInput;
-
-// Posted with the detector as object and the userInfo "modifierFlags" (the
-// tapped modifier's event modifier flag) and "tapCount" (1 for a single tap,
-// 2 for the second in a row, …).
-inline const QString QVModifierTapNotification = QStringLiteral("QVModifierTapNotification");
-// Posted with the detector as object, no userInfo, when the held modifiers
-// changed.
-inline const QString QVModifierFlagsChangedNotification = QStringLiteral("QVModifierFlagsChangedNotification");
 
 class QVModifierTaps : public QObject
 {
@@ -76,6 +67,13 @@ public:
     // One step of the detection for an input event of the type (QVEventType):
     // reads the held modifiers and starts, keeps or ends a measurement.
     void processEvent(int eventType);
+
+signals:
+    // A tap of one of the observed modifiers: the tapped modifier's event
+    // modifier flag, and 1 for a single tap, 2 for the second in a row, ….
+    void modifierTapped(quint64 modifierFlags, qint64 tapCount);
+    // The held modifiers changed.
+    void modifierFlagsChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

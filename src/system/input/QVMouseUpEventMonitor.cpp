@@ -27,19 +27,17 @@ QVMouseUpEventMonitor::QVMouseUpEventMonitor(QVX11RawInput *input, QObject *pare
 
 QVMouseUpEventMonitor::~QVMouseUpEventMonitor()
 {
-    for (QObject *observer : std::as_const(m_observers))
-        QVNotificationCenter::defaultCenter().removeObserver(observer, QVMouseUpEventNotification);
     uninstall();
 }
 
-void QVMouseUpEventMonitor::addObserver(QObject *observer, QVNotificationCenter::Handler handler)
+void QVMouseUpEventMonitor::addObserver(QObject *observer, std::function<void()> handler)
 {
     Q_ASSERT(observer);
+    // A second registration would hand the observer every click twice.
     if (m_observers.contains(observer))
         return;
     const bool first = m_observers.isEmpty();
-    QVNotificationCenter::defaultCenter().addObserver(QVMouseUpEventNotification, observer, std::move(handler), this);
-    m_observers.insert(observer);
+    m_observers.insert(observer, connect(this, &QVMouseUpEventMonitor::mouseUp, observer, std::move(handler)));
     connect(observer, &QObject::destroyed, this, [this, observer] {
         if (m_observers.remove(observer) && m_observers.isEmpty())
             uninstall();
@@ -50,10 +48,12 @@ void QVMouseUpEventMonitor::addObserver(QObject *observer, QVNotificationCenter:
 
 void QVMouseUpEventMonitor::removeObserver(QObject *observer)
 {
-    if (!m_observers.remove(observer))
+    const auto it = m_observers.constFind(observer);
+    if (it == m_observers.cend())
         return;
     disconnect(observer, &QObject::destroyed, this, nullptr);
-    QVNotificationCenter::defaultCenter().removeObserver(observer, QVMouseUpEventNotification);
+    disconnect(it.value());
+    m_observers.erase(it);
     if (m_observers.isEmpty())
         uninstall();
 }
@@ -83,5 +83,5 @@ void QVMouseUpEventMonitor::uninstall()
 void QVMouseUpEventMonitor::buttonReleased(quint32 button)
 {
     if (button >= 1 && button <= kLastClickButton)
-        QVNotificationCenter::defaultCenter().post(QVMouseUpEventNotification, this);
+        emit mouseUp();
 }

@@ -1,22 +1,29 @@
 #include "QVZRActiveWindowProcessObserver.h"
 
-#include "QVNotificationCenter.h"
-
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QThread>
 #include <QWindow>
+#include <optional>
 
 namespace {
+
+// A change of the key window's process: the new process and the one before.
+struct ActiveWindowChange
+{
+    QVProcessPtr newProcess;
+    QVProcessPtr oldProcess;
+};
 
 struct ObserverState
 {
     QObject context; // owns the observations; lives on the main thread
+    QVZRActiveWindowProcessAnnouncements announcements;
     QVProcessPtr keyWindowProcess;
     QPointer<QWindow> focusWindow;
-    // The notification waiting for the end of this turn of the event loop.
-    std::optional<QVariantMap> pendingUserInfo;
+    // The change waiting for the end of this turn of the event loop.
+    std::optional<ActiveWindowChange> pending;
 };
 
 void changeActiveWindowProcess(ObserverState &state, const QVProcessPtr &from, const QVProcessPtr &to);
@@ -52,36 +59,29 @@ void focusWindowDidChange(ObserverState &state, QWindow *window)
         panelKeyDidChange(state, true);
 }
 
-void postPending(ObserverState &state)
+void tellPendingChange(ObserverState &state)
 {
-    if (!state.pendingUserInfo)
+    if (!state.pending)
         return;
-    const QVariantMap userInfo = *state.pendingUserInfo;
-    state.pendingUserInfo.reset();
-    QVNotificationCenter::defaultCenter().post(QVZRActiveWindowProcessDidChangeNotification,
-                                               QVZRActiveWindowProcessObserver::classObject(), userInfo);
+    const ActiveWindowChange change = *state.pending;
+    state.pending.reset();
+    emit state.announcements.activeWindowProcessDidChange(change.newProcess, change.oldProcess);
 }
 
 void changeActiveWindowProcess(ObserverState &state, const QVProcessPtr &from, const QVProcessPtr &to)
 {
     state.keyWindowProcess = to;
-    // Changes within one turn make one notification: the first one stands,
-    // unless it only said that no process has the key window (a moment
-    // between two windows): the change that ends that moment says more.
-    if (state.pendingUserInfo && !state.pendingUserInfo->isEmpty())
+    // Changes within one turn are told once: the first one stands, unless it
+    // only said that no process has the key window (a moment between two
+    // windows): the change that ends that moment says more.
+    if (state.pending && state.pending->newProcess)
         return;
-    const bool queued = state.pendingUserInfo.has_value();
-    QVariantMap userInfo;
-    if (to) {
-        userInfo.insert(QStringLiteral("newKeyWindowProcess"), QVariant::fromValue(to));
-        if (from)
-            userInfo.insert(QStringLiteral("oldKeyWindowProcess"), QVariant::fromValue(from));
-    }
-    state.pendingUserInfo = userInfo;
+    const bool queued = state.pending.has_value();
+    state.pending = to ? ActiveWindowChange{to, from} : ActiveWindowChange{};
     if (queued)
         return;
     QMetaObject::invokeMethod(
-        &state.context, [&state] { postPending(state); }, Qt::QueuedConnection);
+        &state.context, [&state] { tellPendingChange(state); }, Qt::QueuedConnection);
 }
 
 ObserverState &observerState()
@@ -89,14 +89,10 @@ ObserverState &observerState()
     Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread());
     static ObserverState *state = [] {
         auto *made = new ObserverState;
-        QVNotificationCenter::defaultCenter().addObserver(
-            QVFrontProcessDidChangeNotification, &made->context,
-            [made](const QVNotification &notification) {
-                changeActiveWindowProcess(
-                    *made, notification.userInfo.value(QStringLiteral("oldFrontProcess")).value<QVProcessPtr>(),
-                    notification.userInfo.value(QStringLiteral("newFrontProcess")).value<QVProcessPtr>());
-            },
-            QVProcess::classObject());
+        QObject::connect(&QVProcess::announcements(), &QVProcessAnnouncements::frontProcessDidChange, &made->context,
+                         [made](const QVProcessPtr &newFront, const QVProcessPtr &oldFront) {
+                             changeActiveWindowProcess(*made, oldFront, newFront);
+                         });
         if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
             made->focusWindow = QGuiApplication::focusWindow();
             QObject::connect(application, &QGuiApplication::focusWindowChanged, &made->context,
@@ -115,9 +111,7 @@ QVProcessPtr QVZRActiveWindowProcessObserver::keyWindowProcess()
     return observerState().keyWindowProcess;
 }
 
-const void *QVZRActiveWindowProcessObserver::classObject()
+QVZRActiveWindowProcessAnnouncements &QVZRActiveWindowProcessObserver::announcements()
 {
-    static const char tag = 0;
-    observerState();
-    return &tag;
+    return observerState().announcements;
 }

@@ -3,13 +3,12 @@
 #include "QVHotKeyCenter.h"
 #include "QVHotKeyFormatter.h"
 #include "QVHotKeyTextFieldDelegate.h"
-#include "QVKeyboardInputSourceManager.h"
 #include "QVLocalization.h"
-#include "QVNotificationCenter.h"
 #include "QVSystemAlert.h"
 #include "QVSystemLogging.h"
 #include "QVSystemSettings.h"
 #include "QVUserDefaults.h"
+#include "QVX11Keyboard.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -56,13 +55,12 @@ QVHotKeyTextField::QVHotKeyTextField(QWidget *parent)
     setAcceptDrops(false);
     setContextMenuPolicy(Qt::NoContextMenu);
     setFocusPolicy(Qt::StrongFocus);
-    QVNotificationCenter::defaultCenter().addObserver(QVSelectedKeyboardInputSourceDidChangeNotification, this,
-                                                      [this](const QVNotification &) {
-                                                          if (m_boundDefaults)
-                                                              setObjectValue(m_boundDefaults->stringForKey(m_boundKey));
-                                                          else
-                                                              setObjectValue(m_objectValue);
-                                                      });
+    connect(&QVX11Keyboard::announcements(), &QVKeyboardAnnouncements::selectedInputSourceDidChange, this, [this] {
+        if (m_boundDefaults)
+            setObjectValue(m_boundDefaults->stringForKey(m_boundKey));
+        else
+            setObjectValue(m_objectValue);
+    });
 }
 
 QVHotKeyTextField::~QVHotKeyTextField()

@@ -1,8 +1,8 @@
 #include "QVKeyCodeTranslator.h"
 
 #include "QVKeyCodes.h"
-#include "QVKeyboardInputSourceManager.h"
 #include "QVTISKeyCodeTranslator.h"
+#include "QVX11Keyboard.h"
 
 #include <xkbcommon/xkbcommon.h>
 
@@ -36,14 +36,14 @@ QVKeyCodeTranslator &QVKeyCodeTranslator::currentTranslator()
 
 QVKeyCodeTranslator::QVKeyCodeTranslator()
 {
-    m_observer = QVNotificationCenter::defaultCenter().addObserver(
-        QVSelectedKeyboardInputSourceDidChangeNotification, nullptr,
-        [this](const QVNotification &notification) { selectedKeyboardInputSourceDidChange(notification); });
+    m_observation = QObject::connect(&QVX11Keyboard::announcements(),
+                                     &QVKeyboardAnnouncements::selectedInputSourceDidChange,
+                                     [this] { selectedKeyboardInputSourceDidChange(); });
 }
 
 QVKeyCodeTranslator::~QVKeyCodeTranslator()
 {
-    QVNotificationCenter::defaultCenter().removeObserver(m_observer);
+    QObject::disconnect(m_observation);
 }
 
 QString QVKeyCodeTranslator::rawTranslationForKeyCode(quint16, Qt::KeyboardModifiers) const
@@ -78,7 +78,7 @@ int QVKeyCodeTranslator::keyCodeForCharacter(const QString &character, Qt::Keybo
     return found;
 }
 
-void QVKeyCodeTranslator::selectedKeyboardInputSourceDidChange(const QVNotification &)
+void QVKeyCodeTranslator::selectedKeyboardInputSourceDidChange()
 {
     if (m_keyCodeCache)
         m_keyCodeCache->clear();

@@ -14,9 +14,8 @@
 // the key types while those keys are held.
 #pragma once
 
-#include "QVNotificationCenter.h"
-
 #include <QHash>
+#include <QMetaObject>
 #include <QString>
 #include <Qt>
 #include <optional>
@@ -49,8 +48,8 @@ public:
     int keyCodeForCharacter(const QString &character, Qt::KeyboardModifiers modifierFlags);
 
     // Forgets the cached key codes; called when the selected input source
-    // changes (QVSelectedKeyboardInputSourceDidChangeNotification).
-    void selectedKeyboardInputSourceDidChange(const QVNotification &notification);
+    // changes (QVX11Keyboard::announcements()).
+    void selectedKeyboardInputSourceDidChange();
 
     // The characters that the key types with the modifiers in one layout
     // (group) of a keyboard map, or null.
@@ -60,5 +59,5 @@ public:
 private:
     // Look-up key → key code, -1 standing for "no key types it".
     std::optional<QHash<QString, int>> m_keyCodeCache;
-    QVNotificationCenter::Token m_observer = 0;
+    QMetaObject::Connection m_observation;
 };

@@ -4,7 +4,8 @@
 // sources in a menu.
 //
 // Without an X11 display there are no input sources: the lists are empty, the
-// current source is null and selecting fails.
+// current source is null and selecting fails. A change of the selected source
+// is told by QVX11Keyboard::announcements().
 #pragma once
 
 #include "QVKeyboardInputSource.h"
@@ -12,11 +13,6 @@
 
 #include <QList>
 #include <QVariantMap>
-
-// Posted (object: the keyboard) when another input source was selected or the
-// keyboard map was replaced; delivered on the main thread.
-inline const QString QVSelectedKeyboardInputSourceDidChangeNotification
-    = QStringLiteral("QVSelectedKeyboardInputSourceDidChangeNotification");
 
 // Property names for keyboardInputSourcesHavingProperties().
 inline const QString QVInputSourcePropertyInputSourceID = QStringLiteral("InputSourceID"); // string

@@ -1,8 +1,6 @@
 #include "QVX11Keyboard.h"
 
 #include "QVKeyCodes.h"
-#include "QVKeyboardInputSourceManager.h"
-#include "QVNotificationCenter.h"
 #include "QVSystemLogging.h"
 
 #include <QGuiApplication>
@@ -61,6 +59,13 @@ QVX11Keyboard *QVX11Keyboard::shared()
     if (keyboard)
         keyboard->setParent(application);
     return keyboard;
+}
+
+QVKeyboardAnnouncements &QVX11Keyboard::announcements()
+{
+    // Lives until the process ends, like every shared service.
+    static auto *announcements = new QVKeyboardAnnouncements;
+    return *announcements;
 }
 
 std::unique_ptr<QVX11Keyboard> QVX11Keyboard::connectToDisplay(const QString &displayName)
@@ -559,7 +564,7 @@ void QVX11Keyboard::scheduleKeymapReload()
 void QVX11Keyboard::layoutDidChange()
 {
     emit keyboardLayoutChanged();
-    QVNotificationCenter::defaultCenter().post(QVSelectedKeyboardInputSourceDidChangeNotification, this);
+    emit announcements().selectedInputSourceDidChange(this);
 }
 
 quint32 QVX11Keyboard::firstLevelSymbol(quint8 xKeycode) const

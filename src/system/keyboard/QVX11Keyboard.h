@@ -11,8 +11,8 @@
 // What it offers:
 // - the keyboard map and its layouts (XKB groups) through xkbcommon, kept
 //   current: when the map or the locked layout changes it emits
-//   keyboardLayoutChanged() and posts
-//   QVSelectedKeyboardInputSourceDidChangeNotification;
+//   keyboardLayoutChanged(), and announcements() tells of it as the change
+//   of the selected input source;
 // - passive grabs of key combinations on the root window, given as virtual key
 //   codes and stored modifier bits; each combination is grabbed with every
 //   state of Num Lock and Caps Lock, and grabbed again when the keyboard map
@@ -38,6 +38,21 @@
 struct xkb_context;
 struct xkb_keymap;
 
+class QVX11Keyboard;
+
+// Tells of the input-source changes of every keyboard: the key-code
+// translator, the hot-key fields and the settings window follow the layout
+// whichever keyboard changed it, and are made before any keyboard is (or
+// where there is none).
+class QVKeyboardAnnouncements : public QObject
+{
+    Q_OBJECT
+signals:
+    // Another input source (layout) was selected or the keyboard map was
+    // replaced; on the main thread.
+    void selectedInputSourceDidChange(QVX11Keyboard *keyboard);
+};
+
 class QVX11Keyboard : public QVX11Client
 {
     Q_OBJECT
@@ -46,6 +61,8 @@ public:
     // main thread; null when the application is no QGuiApplication, does not
     // run on X11 or cannot reach the display.
     static QVX11Keyboard *shared();
+    // Where the input-source changes of every keyboard are told.
+    static QVKeyboardAnnouncements &announcements();
 
     // Connects to the named display (the DISPLAY value). Null when the
     // display cannot be reached or lacks the keyboard extension.

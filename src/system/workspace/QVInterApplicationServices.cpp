@@ -15,7 +15,6 @@
 #include "QVKeySynthesizer.h"
 #include "QVLocalization.h"
 #include "QVModalAlert.h"
-#include "QVNotificationCenter.h"
 #include "QVPasteboard.h"
 #include "QVPathExtensions.h"
 #include "QVPortalKeys.h"
@@ -60,8 +59,6 @@ constexpr int kCopyPollMs = 30;
 constexpr int kSendToKeyCode = 122; // F1
 
 const QString kTextExpansionHelper = QStringLiteral("com.smileonmymac.textexpander.helper");
-
-int classTag;
 
 QVUserDefaults &defaults()
 {
@@ -359,9 +356,11 @@ const QStringList &kinds()
 
 } // namespace
 
-const void *QVInterApplicationServices::classObject()
+QVInterApplicationServicesAnnouncements &QVInterApplicationServices::announcements()
 {
-    return &classTag;
+    // Lives until the process ends, like every shared service.
+    static auto *announcements = new QVInterApplicationServicesAnnouncements;
+    return *announcements;
 }
 
 std::pair<int, Qt::KeyboardModifiers> QVInterApplicationServices::pasteKey(const QVProcessPtr &target,
@@ -517,7 +516,7 @@ std::shared_ptr<QVPasteboard>
 QVInterApplicationServices::triggerCopyInProcess(const QVProcessPtr &process,
                                                  std::function<void(std::shared_ptr<QVPasteboard>)> completionHandler)
 {
-    QVNotificationCenter::defaultCenter().post(QVTransientDataWillBeWrittenToPasteboardNotification, classObject());
+    emit announcements().transientDataWillBeWrittenToPasteboard();
     QVPasteboard &general = QVPasteboard::generalPasteboard();
     const qint64 changeCount = general.changeCount();
     const QVPasteboardSnapshot userClipboard = general.snapshot();

@@ -52,6 +52,7 @@
 #include <QByteArray>
 #include <QDBusConnection>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <Qt>
@@ -61,9 +62,17 @@
 
 class QVPasteboard;
 
-// Posted just before the copy key is sent (object: classObject()).
-inline const QString QVTransientDataWillBeWrittenToPasteboardNotification
-    = QStringLiteral("QVTransientDataWillBeWrittenToPasteboardNotification");
+// Tells what the class methods are about to do to the clipboard: the
+// clipboard history, made before any of them is called, leaves out what they
+// put there.
+class QVInterApplicationServicesAnnouncements : public QObject
+{
+    Q_OBJECT
+signals:
+    // Just before the copy key is sent: the clipboard's next change is the
+    // copy taken for Zinnor, not the user's.
+    void transientDataWillBeWrittenToPasteboard();
+};
 
 class QVInterApplicationServices
 {
@@ -168,8 +177,8 @@ public:
     static bool sendString(const QString &string, const QStringList &addresses, bool hideOtherApplications);
     static bool sendFiles(const QStringList &paths, const QStringList &addresses, bool hideOtherApplications);
 
-    // The notification's object.
-    static const void *classObject();
+    // Where the class tells what it does to the clipboard.
+    static QVInterApplicationServicesAnnouncements &announcements();
 
     // The paste key with its modifiers for a target: Control-V, and in
     // terminals Shift-Insert when the primary selection holds the text too,

@@ -5,7 +5,9 @@
 #include "QVHotKey.h"
 #include "QVKeyCodes.h"
 #include "QVKeyboardShortcut.h"
+#include "QVModifierTaps.h"
 #include "QVUserDefaults.h"
+#include "QVZRApplicationEvents.h"
 #include "QVZRHotKeyGestures.h"
 #include "QVZRItem.h"
 #include "QVZRMainItemListManager.h"
@@ -14,6 +16,7 @@
 #include "QVZRWindow.h"
 #include "QVZRWindowManager.h"
 
+#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -297,6 +300,24 @@ TEST_F(HotKeyGestures, ModifierTapsFollowTheirSettings)
     m_controller->gestures().modifierTap(QVEventModifierFlag::option, 1);
     m_controller->gestures().modifierTap(QVEventModifierFlag::option, 2);
     EXPECT_EQ(m_calls, (QStringList{QStringLiteral("instant send"), QStringLiteral("snippets")}));
+}
+
+// The controller is made before anything taps or clicks: it hears the taps of
+// the application's detector and the user's input of any application-events
+// instance, each once.
+TEST_F(HotKeyGestures, HearsTheDetectorsTapsAndTheUsersInput)
+{
+    defaults().setInteger(23, QStringLiteral("ModifierTapActivation"));
+    emit QVModifierTaps::sharedInstance().modifierTapped(QVEventModifierFlag::control, 2);
+    EXPECT_EQ(m_calls.count(QStringLiteral("show")), 1) << qPrintable(m_calls.join(u", "));
+
+    m_controller->gestures().setShowsInstantSendIndication(true);
+    QVZRApplicationEvents events;
+    QObject receiver;
+    QMouseEvent click(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    events.handleEvent(&receiver, &click, [] { return true; });
+    EXPECT_FALSE(m_controller->gestures().showsInstantSendIndication());
 }
 
 TEST_F(HotKeyGestures, ModifierTapsAreIgnoredOnALockedScreen)

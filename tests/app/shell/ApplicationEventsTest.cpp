@@ -1,7 +1,6 @@
 // The application object's handling of every event: what reaches the
-// window, what is swallowed, the user-input notification, key-up calls,
+// window, what is swallowed, the user-input announcement, key-up calls,
 // activation and the Quit question.
-#include "QVNotificationCenter.h"
 #include "QVUserDefaults.h"
 #include "QVZRApplication.h"
 #include "QVZRApplicationEvents.h"
@@ -22,11 +21,15 @@ class ApplicationEvents : public ::testing::Test
 protected:
     void SetUp() override
     {
-        QVNotificationCenter::defaultCenter().addObserver(QVZRUserInputNotification, &receiver,
-                                                          [this](const QVNotification &) { ++notifications; });
+        QObject::connect(&QVZRApplicationEvents::announcements(), &QVZRUserInputAnnouncements::userInput, &receiver,
+                         [this](QVZRApplicationEvents *poster) { posters.append(poster); });
         fakes.manager->keyWindow = true;
     }
-    void TearDown() override { QVNotificationCenter::defaultCenter().removeObserver(&receiver); }
+    void TearDown() override
+    {
+        // Each announcement names the instance whose event it was.
+        EXPECT_EQ(posters, QList<QVZRApplicationEvents *>(posters.size(), &events));
+    }
 
     // Runs a key press or release through the events; whether it was delivered.
     bool key(QEvent::Type type, int qtKey, const QString &text, bool autoRepeat = false,
@@ -44,7 +47,8 @@ protected:
     InstalledWindowFakes fakes;
     QVZRApplicationEvents events;
     QObject receiver;
-    int notifications = 0;
+    // The user-input announcements, by the instance that made each.
+    QList<QVZRApplicationEvents *> posters;
 };
 
 } // namespace
@@ -53,9 +57,9 @@ TEST_F(ApplicationEvents, KeyHandledByTheControllerIsNotDeliveredButStillNotifie
 {
     fakes.controller->keyDown = [](const QVKeyEvent &event) { return event.characterCode() != u'a'; };
     EXPECT_FALSE(key(QEvent::KeyPress, Qt::Key_A, QStringLiteral("a")));
-    EXPECT_EQ(notifications, 1);
+    EXPECT_EQ(posters.size(), 1);
     EXPECT_TRUE(key(QEvent::KeyPress, Qt::Key_B, QStringLiteral("b")));
-    EXPECT_EQ(notifications, 2);
+    EXPECT_EQ(posters.size(), 2);
 }
 
 TEST_F(ApplicationEvents, ControllerIsNotAskedWhileTheWindowIsNotKey)
@@ -71,7 +75,7 @@ TEST_F(ApplicationEvents, SuppressedRepeatsAreSwallowedUntilTheKeyIsPressedAgain
     events.suppressSubsequentKeyRepeatEvents();
     EXPECT_FALSE(key(QEvent::KeyPress, Qt::Key_A, QStringLiteral("a"), true));
     EXPECT_FALSE(key(QEvent::KeyPress, Qt::Key_A, QStringLiteral("a"), true));
-    EXPECT_EQ(notifications, 1) << "a swallowed repeat posts nothing";
+    EXPECT_EQ(posters.size(), 1) << "a swallowed repeat announces nothing";
     EXPECT_TRUE(key(QEvent::KeyRelease, Qt::Key_A, QStringLiteral("a")));
     EXPECT_TRUE(key(QEvent::KeyPress, Qt::Key_A, QStringLiteral("a")));
     EXPECT_TRUE(key(QEvent::KeyPress, Qt::Key_A, QStringLiteral("a"), true));
@@ -105,7 +109,7 @@ TEST_F(ApplicationEvents, NotificationCanBePreventedDuringDelivery)
         events.preventUserInputNotificationForCurrentEvent();
         return true;
     });
-    EXPECT_EQ(notifications, 0);
+    EXPECT_EQ(posters.size(), 0);
 }
 
 TEST_F(ApplicationEvents, ClicksNotifyAndNestedDeliveriesAreOnlyDelivered)
@@ -124,11 +128,11 @@ TEST_F(ApplicationEvents, ClicksNotifyAndNestedDeliveriesAreOnlyDelivered)
         return true;
     });
     EXPECT_EQ(nested, 1);
-    EXPECT_EQ(notifications, 1);
+    EXPECT_EQ(posters.size(), 1);
     QMouseEvent middle(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::MiddleButton, Qt::MiddleButton,
                        Qt::NoModifier);
     events.handleEvent(&receiver, &middle, [] { return true; });
-    EXPECT_EQ(notifications, 1);
+    EXPECT_EQ(posters.size(), 1);
 }
 
 TEST_F(ApplicationEvents, ChangedModifiersAreHandedToTheController)
@@ -150,7 +154,7 @@ TEST_F(ApplicationEvents, InitialConfigurationOfTheWelcomeGetsItsKeysUntouched)
     fakes.controller->keyDown = [](const QVKeyEvent &) { return false; };
     EXPECT_TRUE(key(QEvent::KeyPress, Qt::Key_A, QStringLiteral("a")));
     QVZRWelcomeWindow::setSharedInstance(nullptr);
-    EXPECT_EQ(notifications, 0);
+    EXPECT_EQ(posters.size(), 0);
 }
 
 TEST_F(ApplicationEvents, PreventedActivationSkipsOnlyTheNextRequest)
@@ -260,7 +264,7 @@ TEST_F(ApplicationEvents, KeysAfterAWaitingReturnWaitAndGoOnInTheirOrder)
     send(QEvent::KeyPress, Qt::Key_X);
     EXPECT_TRUE(window.keys.isEmpty()) << qPrintable(window.keys.join(u", "));
     EXPECT_EQ(asked, 1) << "once keys wait, the ones after them wait too";
-    EXPECT_EQ(notifications, 0);
+    EXPECT_EQ(posters.size(), 0);
 
     waiting = false;
     ASSERT_TRUE(fakes.controller->resumeKeys);

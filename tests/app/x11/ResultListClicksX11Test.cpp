@@ -56,8 +56,7 @@ protected:
         }
         QVUserDefaults::standardUserDefaults().setInteger(0, QStringLiteral("_AutohideAnimation"));
         ControllerFixture::SetUp();
-        QVMouseUpEventMonitor::defaultMonitor().addObserver(&m_observer,
-                                                            [this](const QVNotification &) { ++m_mouseUps; });
+        QVMouseUpEventMonitor::defaultMonitor().addObserver(&m_observer, [this] { ++m_mouseUps; });
 
         m_items = {makeItem(QStringLiteral("Row 0")), makeItem(QStringLiteral("Row 1")),
                    makeItem(QStringLiteral("Row 2")), makeItem(QStringLiteral("Row 3"))};

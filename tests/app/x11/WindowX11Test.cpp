@@ -2,7 +2,6 @@
 // keyboard focus and typed keys reach its controller; when another window
 // is activated, it goes, unless the left button is held.
 #include "QVKeyboardInputSourceManager.h"
-#include "QVNotificationCenter.h"
 #include "QVUserDefaults.h"
 #include "QVX11Keyboard.h"
 #include "QVZRWindow.h"
@@ -218,8 +217,8 @@ protected:
         WindowX11::SetUp();
         if (!X11TestDisplay::isAvailable())
             return;
-        QVNotificationCenter::defaultCenter().addObserver(QVSelectedKeyboardInputSourceDidChangeNotification,
-                                                          &m_context, [this](const QVNotification &) { ++m_changes; });
+        QObject::connect(&QVX11Keyboard::announcements(), &QVKeyboardAnnouncements::selectedInputSourceDidChange,
+                         &m_context, [this] { ++m_changes; });
         setLayouts({QStringLiteral("-layout"), QStringLiteral("us,de,ru")});
         QVUserDefaults::standardUserDefaults().setString(QStringLiteral("de"),
                                                          QStringLiteral("PreferredKeyboardInputSource"));

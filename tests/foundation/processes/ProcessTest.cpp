@@ -1,9 +1,11 @@
-#include "QVNotificationCenter.h"
 #include "QVProcess.h"
 #include "TestSupport.h"
 
+#include <QCoreApplication>
 #include <QHash>
+#include <QThread>
 #include <gtest/gtest.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -82,23 +84,27 @@ protected:
                     QStringLiteral("Agent"), true);
         source->add(Tool, QString(), QString(), QStringLiteral("tool"), true);
         QVProcess::setRunningApplicationSource(source);
-        observer = QVNotificationCenter::defaultCenter().addObserver(
-            QVFrontProcessDidChangeNotification, nullptr,
-            [this](const QVNotification &notification) { notifications.append(notification); },
-            QVProcess::classObject());
+        QObject::connect(&QVProcess::announcements(), &QVProcessAnnouncements::frontProcessDidChange, &context,
+                         [this](const QVProcessPtr &newFront, const QVProcessPtr &oldFront) {
+                             changes.append({newFront, oldFront, QThread::currentThread()});
+                         });
     }
 
-    void TearDown() override
+    void TearDown() override { QVProcess::setRunningApplicationSource(nullptr); }
+
+    static pid_t pidOf(const QVProcessPtr &process) { return process ? process->pid() : 0; }
+
+    // One switch as the announcements told it, and the thread it was told on.
+    struct Change
     {
-        QVNotificationCenter::defaultCenter().removeObserver(observer);
-        QVProcess::setRunningApplicationSource(nullptr);
-    }
-
-    static pid_t pidOf(const QVariant &value) { return value.value<QVProcessPtr>()->pid(); }
+        QVProcessPtr newFront;
+        QVProcessPtr oldFront;
+        QThread *thread;
+    };
 
     std::shared_ptr<FakeSource> source;
-    QVNotificationCenter::Token observer = 0;
-    QList<QVNotification> notifications;
+    QObject context;
+    QList<Change> changes;
 };
 
 TEST_F(Process, SameApplicationInFrontIsTheSameObject)
@@ -141,42 +147,44 @@ TEST_F(Process, ProcessWithPathDropsOneTrailingSlash)
     }
 }
 
-TEST_F(Process, FrontSwitchesPostNotificationsAndKeepTheRecentOtherApplication)
+TEST_F(Process, FrontSwitchesAreToldAndKeepTheRecentOtherApplication)
 {
     source->switchFront(AppA);
-    ASSERT_EQ(notifications.size(), 1);
+    ASSERT_EQ(changes.size(), 1);
     // The first switch has no previous front process.
-    EXPECT_EQ(notifications[0].userInfo.keys(), QStringList {QStringLiteral("newFrontProcess")});
-    EXPECT_EQ(pidOf(notifications[0].userInfo.value(QStringLiteral("newFrontProcess"))), AppA);
+    EXPECT_EQ(pidOf(changes[0].newFront), AppA);
+    EXPECT_FALSE(changes[0].oldFront);
     EXPECT_EQ(QVProcess::recentFrontProcess()->pid(), AppA);
 
     source->switchFront(Self);
-    ASSERT_EQ(notifications.size(), 2);
-    EXPECT_EQ(pidOf(notifications[1].userInfo.value(QStringLiteral("newFrontProcess"))), Self);
-    EXPECT_EQ(pidOf(notifications[1].userInfo.value(QStringLiteral("oldFrontProcess"))), AppA);
+    ASSERT_EQ(changes.size(), 2);
+    EXPECT_EQ(pidOf(changes[1].newFront), Self);
+    EXPECT_EQ(pidOf(changes[1].oldFront), AppA);
     // This application never becomes the recent front process.
     EXPECT_EQ(QVProcess::recentFrontProcess()->pid(), AppA);
 
     source->switchFront(AppB);
-    ASSERT_EQ(notifications.size(), 3);
-    EXPECT_EQ(pidOf(notifications[2].userInfo.value(QStringLiteral("oldFrontProcess"))), Self);
+    ASSERT_EQ(changes.size(), 3);
+    EXPECT_EQ(pidOf(changes[2].oldFront), Self);
     EXPECT_EQ(QVProcess::recentFrontProcess()->pid(), AppB);
-    EXPECT_EQ(notifications[2].object, QVProcess::classObject());
+    // Told before the source's signal returns: the table's objects.
+    EXPECT_EQ(changes[2].newFront, QVProcess::frontProcess());
 }
 
-TEST_F(Process, SwitchEventWithoutChangePostsNothing)
+TEST_F(Process, SwitchEventWithoutChangeTellsNothing)
 {
     source->switchFront(AppA);
     source->switchFront(AppA);
-    EXPECT_EQ(notifications.size(), 1);
+    EXPECT_EQ(changes.size(), 1);
 }
 
-TEST_F(Process, NoApplicationInFrontPostsAnEmptyUserInfoAndForgetsTheRecentOne)
+TEST_F(Process, NoApplicationInFrontIsToldWithoutProcessesAndForgetsTheRecentOne)
 {
     source->switchFront(AppA);
     source->switchFront(0);
-    ASSERT_EQ(notifications.size(), 2);
-    EXPECT_TRUE(notifications[1].userInfo.isEmpty());
+    ASSERT_EQ(changes.size(), 2);
+    EXPECT_FALSE(changes[1].newFront);
+    EXPECT_FALSE(changes[1].oldFront);
     EXPECT_FALSE(QVProcess::recentFrontProcess());
 }
 
@@ -187,15 +195,49 @@ TEST_F(Process, AMomentWithoutAFrontApplicationKeepsTheOneThatWasLeft)
     source->switchFront(AppA);
     source->switchFront(0);
     source->switchFront(AppB);
-    ASSERT_EQ(notifications.size(), 3);
-    EXPECT_EQ(pidOf(notifications[2].userInfo.value(QStringLiteral("newFrontProcess"))), AppB);
-    EXPECT_EQ(pidOf(notifications[2].userInfo.value(QStringLiteral("oldFrontProcess"))), AppA);
+    ASSERT_EQ(changes.size(), 3);
+    EXPECT_EQ(pidOf(changes[2].newFront), AppB);
+    EXPECT_EQ(pidOf(changes[2].oldFront), AppA);
 
     // Coming back to the same one after the gap: nothing was left.
     source->switchFront(0);
     source->switchFront(AppB);
-    ASSERT_EQ(notifications.size(), 5);
-    EXPECT_EQ(notifications[4].userInfo.keys(), QStringList {QStringLiteral("newFrontProcess")});
+    ASSERT_EQ(changes.size(), 5);
+    EXPECT_EQ(pidOf(changes[4].newFront), AppB);
+    EXPECT_FALSE(changes[4].oldFront);
+}
+
+// The observers follow the class: a source installed after them is heard,
+// once a switch, and the one it replaced no longer is.
+TEST_F(Process, ObserversHearASourceInstalledAfterThem)
+{
+    auto replacement = std::make_shared<FakeSource>();
+    replacement->add(AppB, QStringLiteral("/usr/share/applications/org.example.Beta.desktop"),
+                     QStringLiteral("org.example.Beta"), QStringLiteral("Beta"));
+    QVProcess::setRunningApplicationSource(replacement);
+    replacement->switchFront(AppB);
+    ASSERT_EQ(changes.size(), 1);
+    EXPECT_EQ(pidOf(changes[0].newFront), AppB);
+    EXPECT_FALSE(changes[0].oldFront);
+
+    source->switchFront(AppA);
+    QVTest::spinEventLoop(20);
+    EXPECT_EQ(changes.size(), 1) << "the replaced source's switch was told";
+}
+
+// A source may signal a switch on another thread (a poll on a worker): the
+// switch is told once, on the main thread, when its event loop runs.
+TEST_F(Process, ASwitchSignalledOnAnotherThreadIsToldOnTheMainThreadOnce)
+{
+    source->front = AppA;
+    std::thread worker([this] { emit source->frontApplicationMayHaveChanged(); });
+    worker.join();
+    EXPECT_TRUE(changes.isEmpty()) << "told on the worker, not queued to the main thread";
+    ASSERT_TRUE(QVTest::waitUntil([&] { return !changes.isEmpty(); }));
+    QVTest::spinEventLoop(20);
+    ASSERT_EQ(changes.size(), 1);
+    EXPECT_EQ(pidOf(changes[0].newFront), AppA);
+    EXPECT_EQ(changes[0].thread, QCoreApplication::instance()->thread());
 }
 
 TEST_F(Process, ActivationTimestampIsSetWhenSeenInFront)

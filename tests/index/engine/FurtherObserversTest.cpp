@@ -162,9 +162,8 @@ TEST_F(FurtherObservers, SQLiteRescansWhenTheOwnerStopsBeingKeyWithANewerLog)
     setModificationTime(database + QStringLiteral("-wal"), 1'000'000);
     auto observer = QVZRSQLiteObserver::observer(enabledRule(), database, QStringLiteral("org.example.Mail"));
     const auto keyWindowChange = [&](const QString &previous) {
-        QVNotificationCenter::defaultCenter().post(
-            QVZRActiveWindowProcessDidChangeNotification, QVZRActiveWindowProcessObserver::classObject(),
-            {{QStringLiteral("oldKeyWindowProcess"), QVariant::fromValue(process(previous))}});
+        emit QVZRActiveWindowProcessObserver::announcements().activeWindowProcessDidChange(nullptr,
+                                                                                           process(previous));
     };
     // The log changes while the application stays key: nothing yet.
     setModificationTime(database + QStringLiteral("-wal"), 1'000'100);
@@ -179,6 +178,16 @@ TEST_F(FurtherObservers, SQLiteRescansWhenTheOwnerStopsBeingKeyWithANewerLog)
     setModificationTime(database, 1'000'200);
     keyWindowChange(QStringLiteral("org.example.Mail"));
     EXPECT_EQ(indexingCenter->requests.size(), 1);
+
+    // One made afresh is told; once destroyed, it is told nothing.
+    observer = QVZRSQLiteObserver::observer(enabledRule(), database, QStringLiteral("org.example.Mail"));
+    setModificationTime(database, 1'000'300);
+    keyWindowChange(QStringLiteral("org.example.Mail"));
+    EXPECT_EQ(indexingCenter->requests.size(), 2);
+    observer.reset();
+    setModificationTime(database, 1'000'400);
+    keyWindowChange(QStringLiteral("org.example.Mail"));
+    EXPECT_EQ(indexingCenter->requests.size(), 2);
 }
 
 TEST_F(FurtherObservers, DeletedObservedFileIsAChange)

@@ -1,6 +1,5 @@
 #include "QVKeyDownEventMonitor.h"
 #include "QVMouseUpEventMonitor.h"
-#include "QVNotificationCenter.h"
 #include "QVUserDefaults.h"
 #include "QVX11RawInput.h"
 #include "TestSupport.h"
@@ -41,12 +40,7 @@ protected:
         EventMonitorFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        monitor().addObserver(
-            &observer,
-            [this](const QVNotification &notification) {
-                repeats.push_back(notification.userInfo.value("isARepeat").toBool());
-            },
-            QVKeyDownCopyEventNotification);
+        monitor().addObserver(&observer, [this](bool isARepeat) { repeats.push_back(isARepeat); });
         ASSERT_TRUE(monitor().isInstalled());
     }
 
@@ -118,11 +112,9 @@ TEST_F(KeyDownEventMonitor, StopsWithTheLastObserver)
 {
     QObject second;
     int heardBySecond = 0;
-    monitor().addObserver(
-        &second, [&](const QVNotification &) { ++heardBySecond; }, QVKeyDownCopyEventNotification);
+    monitor().addObserver(&second, [&](bool) { ++heardBySecond; });
     // Added twice, it still hears each press once.
-    monitor().addObserver(
-        &second, [&](const QVNotification &) { ++heardBySecond; }, QVKeyDownCopyEventNotification);
+    monitor().addObserver(&second, [&](bool) { ++heardBySecond; });
     xdotool("key ctrl+c");
     ASSERT_TRUE(QVTest::waitUntil([&] { return heardBySecond > 0 && !repeats.empty(); }));
     QVTest::spinEventLoop(20);
@@ -140,8 +132,7 @@ TEST_F(KeyDownEventMonitor, StopsWithTheLastObserver)
     // A destroyed observer goes as well.
     {
         QObject shortLived;
-        monitor().addObserver(
-            &shortLived, [](const QVNotification &) {}, QVKeyDownCopyEventNotification);
+        monitor().addObserver(&shortLived, [](bool) {});
         EXPECT_TRUE(monitor().isInstalled());
     }
     EXPECT_FALSE(monitor().isInstalled());
@@ -171,8 +162,8 @@ protected:
 
 TEST_F(MouseUpEventMonitor, AnObserverAddedTwiceHearsEachClickOnce)
 {
-    monitor().addObserver(&observer, [this](const QVNotification &) { ++heard; });
-    monitor().addObserver(&observer, [this](const QVNotification &) { ++heard; });
+    monitor().addObserver(&observer, [this] { ++heard; });
+    monitor().addObserver(&observer, [this] { ++heard; });
     EXPECT_TRUE(monitor().isInstalled());
     EXPECT_TRUE(listening());
 
@@ -190,8 +181,8 @@ TEST_F(MouseUpEventMonitor, AnObserverAddedTwiceHearsEachClickOnce)
 
 TEST_F(MouseUpEventMonitor, RemovingTheLastObserverStopsListening)
 {
-    monitor().addObserver(&observer, [this](const QVNotification &) { ++heard; });
-    monitor().addObserver(&other, [this](const QVNotification &) { ++heardByOther; });
+    monitor().addObserver(&observer, [this] { ++heard; });
+    monitor().addObserver(&other, [this] { ++heardByOther; });
 
     monitor().removeObserver(&observer);
     EXPECT_TRUE(listening());
@@ -208,7 +199,7 @@ TEST_F(MouseUpEventMonitor, RemovingTheLastObserverStopsListening)
     // Listening again with a new first observer; a destroyed one is removed.
     {
         QObject shortLived;
-        monitor().addObserver(&shortLived, [this](const QVNotification &) { ++heard; });
+        monitor().addObserver(&shortLived, [this] { ++heard; });
         EXPECT_TRUE(listening());
         xdotool("click 1");
         EXPECT_TRUE(QVTest::waitUntil([&] { return heard == 1; }));

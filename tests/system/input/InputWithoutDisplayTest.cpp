@@ -3,7 +3,6 @@
 #include "QVKeyDownEventMonitor.h"
 #include "QVModifierTaps.h"
 #include "QVMouseUpEventMonitor.h"
-#include "QVNotificationCenter.h"
 #include "QVX11RawInput.h"
 #include "TestSupport.h"
 
@@ -27,20 +26,19 @@ void expectNothingInstalled(const char *why)
     QObject observer;
     int heard = 0;
     QVMouseUpEventMonitor &mouseUp = QVMouseUpEventMonitor::defaultMonitor();
-    mouseUp.addObserver(&observer, [&](const QVNotification &) { ++heard; });
+    mouseUp.addObserver(&observer, [&] { ++heard; });
     EXPECT_FALSE(mouseUp.isInstalled());
     EXPECT_EQ(log.count("Internal Error: Unable to install mouse-up event monitor (error code -1)"), 1);
     // The next first observer tries again.
     mouseUp.removeObserver(&observer);
-    mouseUp.addObserver(&observer, [&](const QVNotification &) { ++heard; });
+    mouseUp.addObserver(&observer, [&] { ++heard; });
     EXPECT_EQ(log.count("Internal Error: Unable to install mouse-up event monitor (error code -1)"), 2);
     mouseUp.removeObserver(&observer);
 
     // Other applications' keys are not the application's to watch: nothing is
     // tried.
     QVKeyDownEventMonitor &keyDown = QVKeyDownEventMonitor::defaultMonitor();
-    keyDown.addObserver(
-        &observer, [&](const QVNotification &) { ++heard; }, QVKeyDownCopyEventNotification);
+    keyDown.addObserver(&observer, [&](bool) { ++heard; });
     EXPECT_FALSE(keyDown.isInstalled());
     EXPECT_EQ(log.count("Internal Error: Could not create event tap"), 0);
     keyDown.removeObserver(&observer);

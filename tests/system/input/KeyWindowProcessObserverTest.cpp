@@ -1,12 +1,15 @@
-#include "QVNotificationCenter.h"
 #include "QVProcess.h"
 #include "QVZRActiveWindowProcessObserver.h"
 #include "TestSupport.h"
 #include "X11TestDisplay.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHash>
+#include <QSet>
+#include <QThread>
 #include <QWindow>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -47,7 +50,7 @@ const pid_t Self = getpid();
 constexpr pid_t Editor = 200001;
 constexpr pid_t Browser = 200002;
 
-// One notification as the pids of its processes; 0 for a missing one.
+// One change as the pids of its processes; 0 for a missing one.
 struct Change
 {
     pid_t oldProcess;
@@ -71,17 +74,15 @@ protected:
         source->add(Browser, "Browser");
         source->front = Editor;
         QVProcess::setRunningApplicationSource(source);
-        QVNotificationCenter::defaultCenter().addObserver(
-            QVZRActiveWindowProcessDidChangeNotification, &context,
-            [this](const QVNotification &notification) {
-                auto pidOf = [&](const char *key) {
-                    const QVProcessPtr process = notification.userInfo.value(key).value<QVProcessPtr>();
-                    return process ? process->pid() : 0;
-                };
-                changes.push_back({pidOf("oldKeyWindowProcess"), pidOf("newKeyWindowProcess")});
-                userInfoKeys << notification.userInfo.keys();
-            },
-            QVZRActiveWindowProcessObserver::classObject());
+        QObject::connect(&QVZRActiveWindowProcessObserver::announcements(),
+                         &QVZRActiveWindowProcessAnnouncements::activeWindowProcessDidChange, &context,
+                         [this](const QVProcessPtr &newProcess, const QVProcessPtr &oldProcess) {
+                             auto pidOf = [](const QVProcessPtr &process) { return process ? process->pid() : 0; };
+                             changes.push_back({pidOf(oldProcess), pidOf(newProcess)});
+                             if (oldProcess && !newProcess)
+                                 ++oldWithoutNew;
+                             threads.insert(QThread::currentThread());
+                         });
         panel.setProperty(QVNonActivatingPanelProperty, true);
         panel.setGeometry(0, 0, 100, 100);
         plain.setGeometry(200, 0, 100, 100);
@@ -92,7 +93,7 @@ protected:
         panel.hide();
         plain.hide();
         QVTest::spinEventLoop(20);
-        QVNotificationCenter::defaultCenter().removeObserver(&context);
+        QObject::disconnect(&QVZRActiveWindowProcessObserver::announcements(), nullptr, &context, nullptr);
         QVProcess::setRunningApplicationSource(nullptr);
     }
 
@@ -118,7 +119,9 @@ protected:
     QWindow panel;
     QWindow plain;
     std::vector<Change> changes;
-    QStringList userInfoKeys;
+    // Changes told with an old process but no new one (there should be none).
+    int oldWithoutNew = 0;
+    QSet<QThread *> threads;
 };
 
 } // namespace
@@ -158,11 +161,11 @@ TEST_F(KeyWindowProcess, FollowsTheFrontApplication)
 
     source->switchFront(Browser);
     EXPECT_EQ(keyWindowPid(), Browser);
-    EXPECT_TRUE(changes.empty()); // posted once this turn of the event loop ends
+    EXPECT_TRUE(changes.empty()); // told once this turn of the event loop ends
     QVTest::spinEventLoop(20);
     EXPECT_EQ(changes, (std::vector<Change>{{Editor, Browser}}));
 
-    // Changes within one turn give one notification, the first one made.
+    // Changes within one turn are told once, the first one made.
     changes.clear();
     source->switchFront(Editor);
     source->switchFront(Browser);
@@ -171,14 +174,33 @@ TEST_F(KeyWindowProcess, FollowsTheFrontApplication)
     EXPECT_EQ(changes, (std::vector<Change>{{Browser, Editor}}));
     EXPECT_EQ(keyWindowPid(), Self);
 
-    // Without an application in front the userInfo is empty.
+    // Without an application in front neither process is told.
     changes.clear();
-    userInfoKeys.clear();
     source->switchFront(0);
     QVTest::spinEventLoop(20);
     EXPECT_EQ(changes, (std::vector<Change>{{0, 0}}));
-    EXPECT_TRUE(userInfoKeys.isEmpty());
+    EXPECT_EQ(oldWithoutNew, 0);
     EXPECT_EQ(keyWindowPid(), 0);
+    EXPECT_EQ(threads, QSet<QThread *>{QCoreApplication::instance()->thread()});
+}
+
+// The source of running applications may signal a switch on another thread:
+// the key window's change is told on the main thread, once.
+TEST_F(KeyWindowProcess, ASwitchSignalledOnAnotherThreadIsToldOnTheMainThreadOnce)
+{
+    source->switchFront(Editor);
+    QVTest::spinEventLoop(20);
+    changes.clear();
+    threads.clear();
+
+    source->front = Browser;
+    std::thread worker([this] { emit source->frontApplicationMayHaveChanged(); });
+    worker.join();
+    ASSERT_TRUE(QVTest::waitUntil([&] { return !changes.empty(); }));
+    QVTest::spinEventLoop(20);
+    EXPECT_EQ(changes, (std::vector<Change>{{Editor, Browser}}));
+    EXPECT_EQ(threads, QSet<QThread *>{QCoreApplication::instance()->thread()});
+    EXPECT_EQ(keyWindowPid(), Browser);
 }
 
 // The focus passing from one window to another often leaves none active for

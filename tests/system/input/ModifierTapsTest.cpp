@@ -2,7 +2,6 @@
 #include "QVEventType.h"
 #include "QVKeyCodes.h"
 #include "QVModifierTaps.h"
-#include "QVNotificationCenter.h"
 #include "QVUserDefaults.h"
 #include "QVX11RawInput.h"
 #include "TestSupport.h"
@@ -89,8 +88,8 @@ struct Stroke
     double duration = 0.05;
 };
 
-// A detector with a fake key state, the taps and flag changes it posted, and
-// the lines it logged.
+// A detector with a fake key state, the taps and flag changes it signalled,
+// and the lines it logged.
 class ModifierTapsFixture : public ::testing::Test
 {
 protected:
@@ -102,7 +101,6 @@ protected:
 
     void TearDown() override
     {
-        QVNotificationCenter::defaultCenter().removeObserver(&context);
         defaults.removeObjectForKey("DebugModifierTaps");
         defaults.removeObjectForKey("MaximumModifierTapDuration");
     }
@@ -113,17 +111,9 @@ protected:
         state = keyState.get();
         detector = std::make_unique<QVModifierTaps>(std::move(keyState));
         detector->setObservedModifierFlags(observed);
-        QVNotificationCenter &center = QVNotificationCenter::defaultCenter();
-        center.addObserver(
-            QVModifierTapNotification, &context,
-            [this](const QVNotification &notification) {
-                taps.push_back({notification.userInfo.value("modifierFlags").toULongLong(),
-                                notification.userInfo.value("tapCount").toLongLong()});
-            },
-            detector.get());
-        center.addObserver(
-            QVModifierFlagsChangedNotification, &context, [this](const QVNotification &) { ++flagChanges; },
-            detector.get());
+        QObject::connect(detector.get(), &QVModifierTaps::modifierTapped, &context,
+                         [this](quint64 modifierFlags, qint64 tapCount) { taps.push_back({modifierFlags, tapCount}); });
+        QObject::connect(detector.get(), &QVModifierTaps::modifierFlagsChanged, &context, [this] { ++flagChanges; });
     }
 
     bool idle() const { return detector->pollingKeyCode() == -1; }
@@ -334,7 +324,7 @@ TEST_F(ModifierTaps, MaximumDurationComesFromTheDefaults)
     for (const Case &test : cases) {
         SCOPED_TRACE(testing::Message() << "stored " << test.stored.toString().toStdString() << ", held " << test.hold);
         defaults.setObject(test.stored, "MaximumModifierTapDuration");
-        QVNotificationCenter::defaultCenter().removeObserver(&context);
+        detector.reset(); // with its connections
         taps.clear();
         makeDetector();
         EXPECT_DOUBLE_EQ(detector->maximumTapDuration(), test.expectedMaximum);
@@ -361,7 +351,7 @@ TEST_F(ModifierTaps, ModifierChangedStraightFromCommandStillStartsATap)
     };
     for (const Case &test : cases) {
         SCOPED_TRACE(testing::Message() << test.first << " then " << test.second);
-        QVNotificationCenter::defaultCenter().removeObserver(&context);
+        detector.reset(); // with its connections
         taps.clear();
         makeDetector();
         changeKey(test.first, true);
@@ -441,13 +431,8 @@ TEST(ModifierTapsOnDisplay, TappingTheLeftSuperKeyIsOneTap)
     detector.setObservedModifierFlags(QVEventModifierFlag::command);
     QObject context;
     std::vector<Tap> taps;
-    QVNotificationCenter::defaultCenter().addObserver(
-        QVModifierTapNotification, &context,
-        [&](const QVNotification &notification) {
-            taps.push_back({notification.userInfo.value("modifierFlags").toULongLong(),
-                            notification.userInfo.value("tapCount").toLongLong()});
-        },
-        &detector);
+    QObject::connect(&detector, &QVModifierTaps::modifierTapped, &context,
+                     [&](quint64 modifierFlags, qint64 tapCount) { taps.push_back({modifierFlags, tapCount}); });
 
     // Typed while the event loop runs, as a person would.
     auto typeWhileRunning = [](const QStringList &arguments) {

@@ -6,7 +6,6 @@
 #include "QVKeyCodes.h"
 #include "QVKeyboardInputSourceManager.h"
 #include "QVKeyboardShortcut.h"
-#include "QVNotificationCenter.h"
 #include "QVUserDefaults.h"
 #include "QVX11Keyboard.h"
 
@@ -396,8 +395,8 @@ TEST_F(HotKeyTextFieldTest, DisplayNameFollowsTheKeyboardLayout)
     const QString american = field->text();
     int changes = 0;
     QObject context;
-    QVNotificationCenter::defaultCenter().addObserver(QVSelectedKeyboardInputSourceDidChangeNotification, &context,
-                                                      [&changes](const QVNotification &) { ++changes; });
+    QObject::connect(&QVX11Keyboard::announcements(), &QVKeyboardAnnouncements::selectedInputSourceDidChange, &context,
+                     [&changes] { ++changes; });
     ASSERT_EQ(X11TestDisplay::run(QStringLiteral("setxkbmap"), {QStringLiteral("de")}), 0);
     keyboard->synchronize();
     ASSERT_TRUE(QVTest::waitUntil([&] { return changes > 0; }));

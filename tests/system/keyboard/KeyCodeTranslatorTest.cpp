@@ -70,8 +70,8 @@ void setDisplayLayout(const QStringList &arguments)
     ASSERT_NE(keyboard, nullptr);
     int changes = 0;
     QObject context;
-    QVNotificationCenter::defaultCenter().addObserver(QVSelectedKeyboardInputSourceDidChangeNotification, &context,
-                                                      [&changes](const QVNotification &) { ++changes; });
+    QObject::connect(&QVX11Keyboard::announcements(), &QVKeyboardAnnouncements::selectedInputSourceDidChange, &context,
+                     [&changes] { ++changes; });
     ASSERT_EQ(X11TestDisplay::run("setxkbmap", arguments), 0);
     keyboard->synchronize();
     ASSERT_TRUE(QVTest::waitUntil([&] { return changes > 0; }));
@@ -154,7 +154,7 @@ TEST(KeyCodeTranslator, FindsKeyCodesAndRemembersMissesUntilTheInputSourceChange
     // Modifiers are part of the question.
     EXPECT_EQ(translator.keyCodeForCharacter("v", Qt::ShiftModifier), -1);
 
-    QVNotificationCenter::defaultCenter().post(QVSelectedKeyboardInputSourceDidChangeNotification);
+    emit QVX11Keyboard::announcements().selectedInputSourceDidChange(nullptr);
     translator.calls = 0;
     EXPECT_EQ(translator.keyCodeForCharacter(QString::fromUtf8("ö"), {}), -1);
     EXPECT_EQ(translator.calls, QVKeyCode::maximum + 1);
@@ -180,5 +180,37 @@ TEST(KeyCodeTranslator, FollowsTheDisplaysLayout)
 
     setDisplayLayout({"us", "dvorak"});
     EXPECT_EQ(translator.keyCodeForCharacter("v", Qt::MetaModifier), 47);
+    setDisplayLayout({"us"});
+}
+
+// The translators are made before any keyboard (the shared one at the first
+// key sent); a keyboard connected later still tells them of its layout
+// switches, once a switch, naming itself.
+TEST(KeyCodeTranslator, HearsTheLayoutSwitchOfAKeyboardConnectedAfterIt)
+{
+    REQUIRE_X11_DISPLAY();
+    setDisplayLayout({"us,de"});
+    const Keymap us("us");
+    KeymapTranslator translator(us.get());
+    EXPECT_EQ(translator.keyCodeForCharacter(QString::fromUtf8("ö"), {}), -1);
+
+    const std::unique_ptr<QVX11Keyboard> later = QVX11Keyboard::connectToDisplay(qEnvironmentVariable("DISPLAY"));
+    ASSERT_TRUE(later);
+    QList<QVX11Keyboard *> told;
+    QObject context;
+    QObject::connect(&QVX11Keyboard::announcements(), &QVKeyboardAnnouncements::selectedInputSourceDidChange, &context,
+                     [&told](QVX11Keyboard *keyboard) { told.append(keyboard); });
+    ASSERT_TRUE(later->lockLayout(1));
+    later->synchronize();
+    ASSERT_TRUE(QVTest::waitUntil([&] { return told.contains(later.get()); }));
+    QVTest::spinEventLoop(50);
+    EXPECT_EQ(told.count(later.get()), 1);
+    translator.calls = 0;
+    EXPECT_EQ(translator.keyCodeForCharacter(QString::fromUtf8("ö"), {}), -1);
+    EXPECT_EQ(translator.calls, QVKeyCode::maximum + 1) << "the miss was still cached";
+
+    ASSERT_TRUE(later->lockLayout(0));
+    later->synchronize();
+    ASSERT_TRUE(QVTest::waitUntil([&] { return told.count(later.get()) == 2; }));
     setDisplayLayout({"us"});
 }

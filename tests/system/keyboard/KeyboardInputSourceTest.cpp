@@ -1,5 +1,4 @@
 #include "QVKeyboardInputSourceManager.h"
-#include "QVNotificationCenter.h"
 #include "QVX11Keyboard.h"
 #include "TestSupport.h"
 #include "X11TestDisplay.h"
@@ -32,8 +31,8 @@ protected:
         REQUIRE_X11_DISPLAY();
         // The keyboard must be there to hear of changes.
         ASSERT_NE(QVX11Keyboard::shared(), nullptr);
-        QVNotificationCenter::defaultCenter().addObserver(QVSelectedKeyboardInputSourceDidChangeNotification, &context,
-                                                          [this](const QVNotification &) { ++changes; });
+        QObject::connect(&QVX11Keyboard::announcements(), &QVKeyboardAnnouncements::selectedInputSourceDidChange,
+                         &context, [this] { ++changes; });
         setLayouts({"-layout", "us,de,ru", "-variant", ",nodeadkeys,"});
     }
     void TearDown() override

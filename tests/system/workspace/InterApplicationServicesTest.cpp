@@ -4,7 +4,6 @@
 #include "QVKeyCodes.h"
 #include "QVKeySynthesizer.h"
 #include "QVModalAlert.h"
-#include "QVNotificationCenter.h"
 #include "QVPasteboard.h"
 #include "QVRunningApplication.h"
 #include "QVTerminalServices.h"
@@ -376,14 +375,21 @@ TEST(InterApplicationServices, CopiesTheSelectionAndLeavesTheClipboardAlone)
     QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->setText(QStringLiteral("original"));
     int announced = 0;
+    qint64 changeCountWhenAnnounced = -1;
     QObject context;
-    QVNotificationCenter::defaultCenter().addObserver(QVTransientDataWillBeWrittenToPasteboardNotification, &context,
-                                                      [&](const QVNotification &) { ++announced; });
+    QObject::connect(&QVInterApplicationServices::announcements(),
+                     &QVInterApplicationServicesAnnouncements::transientDataWillBeWrittenToPasteboard, &context, [&] {
+                         ++announced;
+                         changeCountWhenAnnounced = QVPasteboard::generalPasteboard().changeCount();
+                     });
+    const qint64 changeCountBefore = QVPasteboard::generalPasteboard().changeCount();
 
     const std::shared_ptr<QVPasteboard> copied = QVInterApplicationServices::triggerCopyInProcess(nullptr);
     ASSERT_TRUE(copied);
     EXPECT_EQ(string(*copied), QStringLiteral("selected words"));
     EXPECT_EQ(announced, 1);
+    // Told before the copy reached the clipboard.
+    EXPECT_EQ(changeCountWhenAnnounced, changeCountBefore);
     EXPECT_TRUE(QVTest::waitUntil([&] { return clipboard->text() == QLatin1String("original"); }));
 
     // With a handler, later; and nothing when the application copies nothing.

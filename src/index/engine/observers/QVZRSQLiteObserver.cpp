@@ -1,6 +1,5 @@
 #include "QVZRSQLiteObserver.h"
 
-#include "QVNotificationCenter.h"
 #include "QVProcess.h"
 #include "QVSQLiteLegacyDatabase.h"
 #include "QVZRActiveWindowProcessObserver.h"
@@ -26,25 +25,23 @@ QVZRSQLiteObserver::QVZRSQLiteObserver(const std::shared_ptr<QVZRIndexingRule> &
     m_databaseModificationDates = currentDates();
 }
 
-QVZRSQLiteObserver::~QVZRSQLiteObserver()
-{
-    QVNotificationCenter::defaultCenter().removeObserver(&m_context);
-}
+QVZRSQLiteObserver::~QVZRSQLiteObserver() = default;
 
 void QVZRSQLiteObserver::start()
 {
     std::weak_ptr<QVZREngineIndexObserver> weak = weak_from_this();
-    QVNotificationCenter::defaultCenter().addObserver(QVZRActiveWindowProcessDidChangeNotification, &m_context,
-                                                      [weak](const QVNotification &notification) {
-                                                          if (auto self = std::static_pointer_cast<QVZRSQLiteObserver>(
-                                                                  weak.lock()))
-                                                              self->keyWindowProcessDidChange(notification);
-                                                      });
+    m_observation = QObject::connect(
+        &QVZRActiveWindowProcessObserver::announcements(),
+        &QVZRActiveWindowProcessAnnouncements::activeWindowProcessDidChange, &m_context,
+        [weak](const QVProcessPtr &, const QVProcessPtr &oldProcess) {
+            if (auto self = std::static_pointer_cast<QVZRSQLiteObserver>(weak.lock()))
+                self->keyWindowProcessDidChange(oldProcess);
+        });
 }
 
 void QVZRSQLiteObserver::invalidate()
 {
-    QVNotificationCenter::defaultCenter().removeObserver(&m_context);
+    QObject::disconnect(m_observation);
 }
 
 QList<QDateTime> QVZRSQLiteObserver::currentDates() const
@@ -58,10 +55,8 @@ QList<QDateTime> QVZRSQLiteObserver::currentDates() const
     return dates;
 }
 
-void QVZRSQLiteObserver::keyWindowProcessDidChange(const QVNotification &notification)
+void QVZRSQLiteObserver::keyWindowProcessDidChange(const QVProcessPtr &previous)
 {
-    const QVProcessPtr previous
-        = notification.userInfo.value(QStringLiteral("oldKeyWindowProcess")).value<QVProcessPtr>();
     if (!previous || previous->bundleIdentifier() != m_applicationBundleIdentifier)
         return;
     const QList<QDateTime> dates = currentDates();

@@ -6,14 +6,13 @@
 // observer factory. Main thread.
 #pragma once
 
+#include "QVProcess.h"
 #include "QVZREngineIndexObserver.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QStringList>
-
-struct QVNotification;
 
 class QVZRSQLiteObserver : public QVZREngineIndexObserver
 {
@@ -36,8 +35,8 @@ public:
     // Ends the registration.
     void invalidate() override;
 
-    // The key window moved (tests call it with notifications of their own).
-    void keyWindowProcessDidChange(const QVNotification &notification);
+    // The key window moved away from the process.
+    void keyWindowProcessDidChange(const QVProcessPtr &previous);
 
 private:
     void start();
@@ -50,4 +49,5 @@ private:
     QStringList m_databaseFiles;
     QList<QDateTime> m_databaseModificationDates;
     QObject m_context;
+    QMetaObject::Connection m_observation;
 };
