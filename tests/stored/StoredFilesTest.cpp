@@ -303,7 +303,9 @@ void clipboardHistory()
     EXPECT_EQ(entries.at(3)->contentDetails(), QStringLiteral("4 × 3"));
     EXPECT_EQ(entries.at(3)->timestamp(), 785000148.0);
 
-    // Saved at quit.
+    // Saved at quit. The picture's thumbnail ("image") is encoded again at
+    // each save by Qt's PNG writer: a new encoder of the system's could change
+    // those bytes alone, which the difference would then name.
     store.applicationWillTerminate();
 }
 
