@@ -2,7 +2,6 @@
 #include "PrivateBus.h"
 #include "QVDesktopSearch.h"
 #include "QVMailHeaders.h"
-#include "QVNotificationCenter.h"
 #include "QVUserDefaults.h"
 #include "QVZRAsynchronousSpotlightTextInputHandler.h"
 #include "QVZRInfoItem.h"
@@ -207,9 +206,12 @@ protected:
         handler.setItemListManager(list);
         bool answered = false;
         QObject context;
-        QVNotificationCenter::defaultCenter().addObserver(
-            QVZRItemListManager::focusedItemListContentDidChangeNotification(), &context,
-            [&answered](const QVNotification &) { answered = true; }, list.get());
+        QObject::connect(&QVZRItemListManager::announcements(),
+                         &QVZRItemListAnnouncements::focusedItemListContentDidChange, &context,
+                         [&answered, shown = list.get()](const QVZRItemListManager *changed) {
+                             if (changed == shown)
+                                 answered = true;
+                         });
         handler.textInputDidChange(text);
         EXPECT_TRUE(QVTest::waitUntil([&] { return answered; }));
         QStringList rows;

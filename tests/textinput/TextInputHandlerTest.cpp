@@ -120,6 +120,39 @@ TEST_F(CalculatorTest, SuggestionReplacementRestoresTheTypedText)
     handler.endTextInput();
 }
 
+// All lists tell of their changes in one place; a handler follows only the
+// list it was given. Another list's new suggestions would otherwise make it
+// forget the typed text that its own list's plain row brings back, and a
+// handler gone first hears nothing more.
+TEST_F(CalculatorTest, SuggestionsFollowOnlyTheHandlersOwnList)
+{
+    auto handler = std::make_unique<KeyedHandler>();
+    auto manager = std::make_shared<QVZRItemListManager>();
+    auto other = std::make_shared<QVZRItemListManager>();
+    handler->setItemListManager(manager);
+    QVSingleLineTextField textField;
+    handler->beginTextInputInTextField(&textField);
+    textField.setText(u"1+2"_qs);
+    textField.setSelectedRange({2, 1});
+    const QVZRItemListManager::ItemList suggestions{std::make_shared<SuggestionItem>(u"55"_qs, 2),
+                                                    std::make_shared<SuggestionItem>(u"x"_qs, 0)};
+    manager->setTextInputSuggestions(suggestions, true);
+    manager->selectItemAtIndex(0);
+    ASSERT_EQ(textField.text(), u"1+55"_qs);
+
+    other->setTextInputSuggestions(suggestions, true);
+    other->selectItemAtIndex(1);
+    EXPECT_EQ(textField.text(), u"1+55"_qs);
+    manager->selectItemAtIndex(1);
+    EXPECT_EQ(textField.text(), u"1+2"_qs);
+    EXPECT_EQ(textField.selectedRange(), (QVRange{2, 1}));
+
+    handler.reset();
+    manager->setTextInputSuggestions(suggestions, true);
+    manager->selectItemAtIndex(0);
+    EXPECT_EQ(textField.text(), u"1+2"_qs);
+}
+
 TEST_F(CalculatorTest, FileItemHandlerRefusesOnceItsFileIsGone)
 {
     const QString path = QVTest::homePath() + u"/note.txt"_qs;

@@ -245,15 +245,15 @@ QVZRAbbreviationSearch::QVZRAbbreviationSearch(QVZRMainWindowController &control
     // Rescans, edits of rules and of the configuration's objects (items
     // switched off) change what the index enumerates.
     QVNotificationCenter &center = QVNotificationCenter::defaultCenter();
-    for (const QString &name : {QVZRIndexingRuleItemsDidChangeNotification, QVZRModelObjectsDidChangeNotification,
-                                QStringLiteral("QVZRIndexingCompletedNotification")}) {
-        center.addObserver(name, this, [state = m_search](const QVNotification &) {
-            ++state->generation;
-            state->refill.start();
-            if (!state->waitingText.isNull())
-                state->searchWhenIndexChanged.start();
-        });
-    }
+    const auto indexDidChange = [state = m_search] {
+        ++state->generation;
+        state->refill.start();
+        if (!state->waitingText.isNull())
+            state->searchWhenIndexChanged.start();
+    };
+    for (const QString &name : {QVZRIndexingRuleItemsDidChangeNotification, QVZRModelObjectsDidChangeNotification})
+        center.addObserver(name, this, [indexDidChange](const QVNotification &) { indexDidChange(); });
+    connect(&QVZRIndexingCenter::announcements(), &QVZRIndexingAnnouncements::indexingCompleted, this, indexDidChange);
     // A typed abbreviation that found nothing before the index arrived is
     // searched again as the index arrives, once per pass of the event loop
     // however many rules changed in it.
@@ -283,11 +283,11 @@ QVZRAbbreviationSearch::QVZRAbbreviationSearch(QVZRMainWindowController &control
         m_search->unbreakable = false;
     });
     // Anything else shown in the list ends the wait.
-    center.addObserver(QVZRItemListManager::focusedItemListContentDidChangeNotification(), this,
-                       [this](const QVNotification &) {
-                           if (!m_search->waitingText.isNull() && !isShowingWaitingText())
-                               stopWaitingForIndex();
-                       });
+    connect(&QVZRItemListManager::announcements(), &QVZRItemListAnnouncements::focusedItemListContentDidChange, this,
+            [this] {
+                if (!m_search->waitingText.isNull() && !isShowingWaitingText())
+                    stopWaitingForIndex();
+            });
     m_search->refill.setSingleShot(true);
     m_search->refill.setInterval(indexRefillDelay);
     connect(&m_search->refill, &QTimer::timeout, this, [this] {

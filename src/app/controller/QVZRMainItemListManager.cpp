@@ -210,13 +210,12 @@ void QVZRMainItemListManager::itemListControllerDidChange(const void *sender, bo
 
 void QVZRMainItemListManager::postFocusedContentDidChange()
 {
-    QVNotificationCenter::defaultCenter().post(focusedItemListContentDidChangeNotification(), notificationObject());
+    emit announcements().focusedItemListContentDidChange(notificationObject());
 }
 
 void QVZRMainItemListManager::postFocusedSelectionDidChange()
 {
-    QVNotificationCenter::defaultCenter().post(focusedItemListSelectionDidChangeNotification(),
-                                               notificationObject());
+    emit announcements().focusedItemListSelectionDidChange(notificationObject());
 }
 
 // ----------------------------------------------------------------------

@@ -13,9 +13,9 @@
 // and puts one of them in front (the focused list): the overlay when it has
 // items, else the text input result while it is set (an empty result counts),
 // else the targets when there are any, else the source list. Only the
-// focused list's changes are announced, by the notifications of
-// QVZRItemListManager (object: the manager as a QVZRItemListManager), after
-// selectedItems() is up to date.
+// focused list's changes are announced, through
+// QVZRItemListManager::announcements() (with the manager as a
+// QVZRItemListManager), after selectedItems() is up to date.
 //
 // It also keeps the abbreviation and list mode of the content, the staged
 // items, the subsearch and send-to state, the content offered while changes
@@ -67,7 +67,7 @@ public:
     // showZinnorWindow() unless replaced (tests replace it).
     void setShowZinnorWindowHook(std::function<void()> hook) { m_showZinnorWindow = std::move(hook); }
 
-    // The object the focused-list notifications carry.
+    // The manager the focused list's announcements carry.
     const QVZRItemListManager *notificationObject() const { return this; }
 
     // ------------------------------------------------------------------

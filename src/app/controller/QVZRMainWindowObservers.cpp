@@ -4,7 +4,6 @@
 #include "QVFileBrowserServices.h"
 #include "QVFileOperationManager.h"
 #include "QVInterApplicationServices.h"
-#include "QVNotificationCenter.h"
 #include "QVPathExtensions.h"
 #include "QVQuickLookPreviewPanel.h"
 #include "QVSpeechSynthesizer.h"
@@ -33,9 +32,11 @@
 #include "QVZRRecentItems.h"
 #include "QVZRRecentItemsRule.h"
 #include "QVZRResultListDelegate.h"
+#include "QVZRRunningApplicationsPoller.h"
 #include "QVZRSnippetItemBase.h"
 #include "QVZRTextEntryActions.h"
 #include "QVZRTextInputHandler.h"
+#include "QVZRVolumeObserver.h"
 #include "QVZRWindow.h"
 #include "QVZRWindowManager.h"
 
@@ -56,11 +57,6 @@ QSet<const QVZRItem *> identities(const QVZRItemList &items)
 
 using QVZRControllerSettings::boolDefault;
 using QVZRControllerSettings::defaults;
-
-// The names the mounted-volumes observer posts under, with "NSDevicePath".
-const QString kDidMount = QStringLiteral("QVWorkspaceDidMountNotification");
-const QString kDidUnmount = QStringLiteral("QVWorkspaceDidUnmountNotification");
-const QString kApplicationDidTerminate = QStringLiteral("QVZRApplicationDidTerminateNotification");
 
 constexpr int speakDelayMilliseconds = 300;
 constexpr int lastSpokenMemoryMilliseconds = 1500;
@@ -186,38 +182,36 @@ QVZRMainWindowObservers::QVZRMainWindowObservers(QVZRMainWindowController &contr
     // When what Speak Text said ends, the Stop Speaking it offered goes.
     connect(&QVSpeechSynthesizer::sharedSpeechSynthesizer(), &QVSpeechSynthesizer::didFinishSpeaking, this,
             &QVZRMainWindowObservers::sharedSpeechSynthesizerDidFinishSpeaking);
-    QVNotificationCenter &center = QVNotificationCenter::defaultCenter();
-    // The list posts as the list interface, which is not where the object starts.
-    const void *listObject = static_cast<const QVZRItemListManager *>(&list());
-    center.addObserver(QVZRItemListManager::focusedItemListSelectionDidChangeNotification(), this,
-                       [this, listObject](const QVNotification &notification) {
-                           if (notification.object == listObject)
-                               focusedItemListSelectionDidChange();
-                       });
-    center.addObserver(QVZRItemListManager::focusedItemListContentDidChangeNotification(), this,
-                       [this, listObject](const QVNotification &notification) {
-                           if (notification.object == listObject)
-                               focusedItemListContentDidChange();
-                       });
+    // The window's own list, among the lists of text input handlers and tests.
+    const QVZRItemListManager *listManager = list().notificationObject();
+    QVZRItemListAnnouncements &listAnnouncements = QVZRItemListManager::announcements();
+    connect(&listAnnouncements, &QVZRItemListAnnouncements::focusedItemListSelectionDidChange, this,
+            [this, listManager](const QVZRItemListManager *changed) {
+                if (changed == listManager)
+                    focusedItemListSelectionDidChange();
+            });
+    connect(&listAnnouncements, &QVZRItemListAnnouncements::focusedItemListContentDidChange, this,
+            [this, listManager](const QVZRItemListManager *changed) {
+                if (changed == listManager)
+                    focusedItemListContentDidChange();
+            });
     connect(&QVZRMainWindowManager::announcements(), &QVZRApplicationHidingAnnouncements::applicationWillHide, this,
             &QVZRMainWindowObservers::applicationWillHide);
-    center.addObserver(kApplicationDidTerminate, this, [this](const QVNotification &) { applicationDidTerminate(); });
+    connect(&QVZRRunningApplicationsPoller::sharedPoller(), &QVZRRunningApplicationsPoller::applicationDidTerminate,
+            this, &QVZRMainWindowObservers::applicationDidTerminate);
     connect(&QVFileOperationManager::defaultManager(), &QVFileOperationManager::didComplete, this,
             &QVZRMainWindowObservers::fileOperationDidComplete);
     connect(&QVFileBrowserServices::sharedInstance(), &QVFileBrowserServices::didMoveToTrash, this,
             &QVZRMainWindowObservers::fileBrowserServicesDidMoveToTrash);
     connect(&QVFileBrowserServices::sharedInstance(), &QVFileBrowserServices::didUndoMoveToTrash, this,
             &QVZRMainWindowObservers::fileBrowserServicesDidUndoMoveToTrash);
-    for (const bool mounted : {true, false})
-        center.addObserver(mounted ? kDidMount : kDidUnmount, this,
-                           [this, mounted](const QVNotification &notification) {
-                               mountedVolumesDidChange(
-                                   mounted, notification.userInfo.value(QStringLiteral("NSDevicePath")).toString());
-                           });
-    center.addObserver(QVZRIndexingCompletedNotification, this, [this](const QVNotification &notification) {
-        indexingCompleted(
-            notification.userInfo.value(QStringLiteral("indexingRule")).value<std::shared_ptr<QVZRIndexingRule>>());
-    });
+    // Volumes may be told on another thread: the calls come here queued.
+    connect(&QVZRVolumeObserver::announcements(), &QVZRVolumeAnnouncements::didMount, this,
+            [this](const QString &path) { mountedVolumesDidChange(true, path); });
+    connect(&QVZRVolumeObserver::announcements(), &QVZRVolumeAnnouncements::didUnmount, this,
+            [this](const QString &path) { mountedVolumesDidChange(false, path); });
+    connect(&QVZRIndexingCenter::announcements(), &QVZRIndexingAnnouncements::indexingCompleted, this,
+            &QVZRMainWindowObservers::indexingCompleted);
     connect(&QVZRLargeType::announcements(), &QVZRLargeTypeAnnouncements::didClose, this,
             &QVZRMainWindowObservers::largeTypeDidClose);
     QVZRWindow *window = &m_controller.window();
@@ -263,7 +257,6 @@ QVZRMainWindowObservers::QVZRMainWindowObservers(QVZRMainWindowController &contr
 
 QVZRMainWindowObservers::~QVZRMainWindowObservers()
 {
-    QVNotificationCenter::defaultCenter().removeObserver(this);
     if (QVQuickLookPreviewPanel::sharedPreviewPanel().delegate() == m_previewPanelDelegate.get())
         QVQuickLookPreviewPanel::sharedPreviewPanel().setDelegate(nullptr);
 }

@@ -6,7 +6,6 @@
 #include "QVFileTypeSets.h"
 #include "QVLocalization.h"
 #include "QVModalAlert.h"
-#include "QVNotificationCenter.h"
 #include "QVPasteboard.h"
 #include "QVPathExtensions.h"
 #include "QVPropertyList.h"
@@ -365,19 +364,23 @@ void QVZRAppDelegate::noteFirstIndexingInTimeline()
 {
     // Each rule's first result of this run (from its cache or its source),
     // and the moment the queue first runs empty.
-    QVNotificationCenter &center = QVNotificationCenter::defaultCenter();
-    center.addObserver(QVZRIndexingCompletedNotification, this, [](const QVNotification &notification) {
-        const auto rule
-            = notification.userInfo.value(QStringLiteral("indexingRule")).value<std::shared_ptr<QVZRIndexingRule>>();
-        if (rule)
-            QVZRStartUpTimeline::markOnce(QStringLiteral("rule \"%1\" indexed").arg(rule->name()));
-    });
-    center.addObserver(QVZRIndexingCenterProgressNotification, this, [this](const QVNotification &) {
+    QVZRIndexingAnnouncements &announcements = QVZRIndexingCenter::announcements();
+    auto completions = std::make_shared<QMetaObject::Connection>();
+    auto progress = std::make_shared<QMetaObject::Connection>();
+    *completions
+        = connect(&announcements, &QVZRIndexingAnnouncements::indexingCompleted, this,
+                  [](const std::shared_ptr<QVZRIndexingRule> &rule) {
+                      if (rule)
+                          QVZRStartUpTimeline::markOnce(QStringLiteral("rule \"%1\" indexed").arg(rule->name()));
+                  });
+    // Both end at once: the completion told right after this progress is
+    // not the first indexing's any more.
+    *progress = connect(&announcements, &QVZRIndexingAnnouncements::progressDidChange, this, [completions, progress] {
         if (QVZRIndexingCenter::defaultCenter().isIndexingAnyRule())
             return;
         QVZRStartUpTimeline::markOnce(QStringLiteral("first indexing done"));
-        QVNotificationCenter::defaultCenter().removeObserver(this, QVZRIndexingCenterProgressNotification);
-        QVNotificationCenter::defaultCenter().removeObserver(this, QVZRIndexingCompletedNotification);
+        disconnect(*completions);
+        disconnect(*progress);
     });
 }
 

@@ -1,6 +1,5 @@
 #include "QVZRMainLoopWatchdog.h"
 
-#include "QVNotificationCenter.h"
 #include "QVZRAppLogging.h"
 #include "QVZRIndexingCenter.h"
 
@@ -37,16 +36,13 @@ QVZRMainLoopWatchdog::QVZRMainLoopWatchdog(QObject *parent)
     m_settle.setSingleShot(true);
     m_settle.setInterval(settleMilliseconds);
     connect(&m_settle, &QTimer::timeout, this, &QVZRMainLoopWatchdog::endSession);
-    QVNotificationCenter &center = QVNotificationCenter::defaultCenter();
-    center.addObserver(QVZRIndexingCenterProgressNotification, this,
-                       [this](const QVNotification &) { indexingProgressed(); });
-    center.addObserver(QVZRIndexingCompletedNotification, this, [this](const QVNotification &) { ++m_scans; });
+    QVZRIndexingAnnouncements &announcements = QVZRIndexingCenter::announcements();
+    connect(&announcements, &QVZRIndexingAnnouncements::progressDidChange, this,
+            &QVZRMainLoopWatchdog::indexingProgressed);
+    connect(&announcements, &QVZRIndexingAnnouncements::indexingCompleted, this, [this] { ++m_scans; });
 }
 
-QVZRMainLoopWatchdog::~QVZRMainLoopWatchdog()
-{
-    QVNotificationCenter::defaultCenter().removeObserver(this);
-}
+QVZRMainLoopWatchdog::~QVZRMainLoopWatchdog() = default;
 
 void QVZRMainLoopWatchdog::indexingProgressed()
 {

@@ -6,10 +6,12 @@
 // setDefaultCenter() at start-up. Until then the default centre is an empty
 // one that scans nothing and reports no scans. The index window defers, stops
 // and watches scans through it, and the configuration loader runs its crash
-// check. Main thread only.
+// check. Progress and completion of whichever centre is installed are told
+// through announcements(). Main thread only.
 #pragma once
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QtGlobal>
 #include <atomic>
@@ -17,18 +19,31 @@
 
 class QVZRIndexingRule;
 
-// Posted by the centre (object: the installed centre) whenever its queue or
-// its running scan changes; no user info.
-inline const QString QVZRIndexingCenterProgressNotification = QStringLiteral("QVZRIndexingCenterProgressNotification");
-// Posted by the centre (object: the installed centre) after every scan that
-// ran a scanner, after the progress notification; user info "indexingRule"
-// (a std::shared_ptr<QVZRIndexingRule>).
-inline const QString QVZRIndexingCompletedNotification = QStringLiteral("QVZRIndexingCompletedNotification");
+// One object for every centre: the daemon, the index window, the caches and
+// the main window are made before the engine installs its centre (and tests
+// install several in turn), and hear whichever centre scans.
+class QVZRIndexingAnnouncements : public QObject
+{
+    Q_OBJECT
+signals:
+    // The queue or the running scan of the centre changed.
+    void progressDidChange();
+    // A scan that ran a scanner ended, after its progressDidChange.
+    void indexingCompleted(const std::shared_ptr<QVZRIndexingRule> &rule);
+};
 
 class QVZRIndexingCenter
 {
 public:
     virtual ~QVZRIndexingCenter() = default;
+
+    // Where the progress and completion of scans are told.
+    static QVZRIndexingAnnouncements &announcements()
+    {
+        // Lives until the process ends, like the installed centre.
+        static auto *announcements = new QVZRIndexingAnnouncements;
+        return *announcements;
+    }
 
     // The installed centre, or the empty default.
     static QVZRIndexingCenter &defaultCenter()

@@ -1,8 +1,9 @@
 // The main window's result list as the text input handlers and the window
 // controller's key handling, staging and habit registration see it: the
 // handlers put their result rows and suggestions into it, read its selection
-// and select rows; the keys stage items and ask about subsearch and send-to. Changes of its selection and content are
-// posted as notifications (object: the manager), which an attached handler observes.
+// and select rows; the keys stage items and ask about subsearch and send-to.
+// Changes of its selection and content are told through announcements(),
+// with the manager, which an attached handler follows.
 //
 // The application shell implements it for its window and gives it to each
 // handler it attaches. The default is a plain list model that holds the
@@ -10,29 +11,41 @@
 // the tests) needs. Main thread only.
 #pragma once
 
-#include "QVNotificationCenter.h"
 #include "QVZRItem.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <algorithm>
 #include <memory>
 
 class QVZRDisplayContext;
 class QVZRItem;
+class QVZRItemListManager;
+
+// One object for every list manager: a handler or search follows the list
+// it is given, which tests (and the text input handlers' own lists) replace,
+// and the window's controller is made before its manager tells anything.
+class QVZRItemListAnnouncements : public QObject
+{
+    Q_OBJECT
+signals:
+    // The selection, or the content, of the manager's focused list changed.
+    void focusedItemListSelectionDidChange(const QVZRItemListManager *manager);
+    void focusedItemListContentDidChange(const QVZRItemListManager *manager);
+};
 
 class QVZRItemListManager
 {
 public:
     using ItemList = QList<std::shared_ptr<QVZRItem>>;
 
-    static QString focusedItemListSelectionDidChangeNotification()
+    // Where the changes of every manager's focused list are told.
+    static QVZRItemListAnnouncements &announcements()
     {
-        return QStringLiteral("QVZRFocusedItemListSelectionDidChangeNotification");
-    }
-    static QString focusedItemListContentDidChangeNotification()
-    {
-        return QStringLiteral("QVZRFocusedItemListContentDidChangeNotification");
+        // Lives until the process ends, like the managers' users.
+        static auto *announcements = new QVZRItemListAnnouncements;
+        return *announcements;
     }
 
     QVZRItemListManager() = default;
@@ -46,7 +59,7 @@ public:
         m_selectable = selectable;
         m_showingSuggestions = true;
         m_selectedIndex = -1;
-        QVNotificationCenter::defaultCenter().post(focusedItemListContentDidChangeNotification(), this);
+        emit announcements().focusedItemListContentDidChange(this);
     }
     // Shows the items as the text input handler's result, the first
     // selected.
@@ -55,7 +68,7 @@ public:
         m_items = items;
         m_showingSuggestions = false;
         m_selectedIndex = items.isEmpty() ? -1 : 0;
-        QVNotificationCenter::defaultCenter().post(focusedItemListContentDidChangeNotification(), this);
+        emit announcements().focusedItemListContentDidChange(this);
     }
     // Shows the items as the list's content with the row selected (-1:
     // none), in the list mode; opens the result list when asked. The default
@@ -67,7 +80,7 @@ public:
         m_items = items;
         m_showingSuggestions = false;
         m_selectedIndex = index >= 0 && index < m_items.size() ? index : -1;
-        QVNotificationCenter::defaultCenter().post(focusedItemListContentDidChangeNotification(), this);
+        emit announcements().focusedItemListContentDidChange(this);
     }
 
     // Ends any subsearch and clears the text input result.
@@ -85,11 +98,11 @@ public:
     }
     // The selected row, -1 when none.
     virtual qsizetype indexOfSelectedItem() const { return m_selectedIndex; }
-    // Selects a row (-1: none) and posts the selection change.
+    // Selects a row (-1: none) and tells of the selection change.
     virtual void selectItemAtIndex(qsizetype index)
     {
         m_selectedIndex = index >= 0 && index < m_items.size() && m_selectable ? index : -1;
-        QVNotificationCenter::defaultCenter().post(focusedItemListSelectionDidChangeNotification(), this);
+        emit announcements().focusedItemListSelectionDidChange(this);
     }
 
     // What the result list's rows ask while they draw. The defaults show the
@@ -131,7 +144,7 @@ public:
         m_selectable = true;
         m_showingSuggestions = false;
         m_selectedIndex = selectedIndex >= 0 && selectedIndex < items.size() ? selectedIndex : -1;
-        QVNotificationCenter::defaultCenter().post(focusedItemListContentDidChangeNotification(), this);
+        emit announcements().focusedItemListContentDidChange(this);
     }
     // The same items in a new order; the selected item stays selected.
     virtual void refreshItemListContent(const ItemList &items)

@@ -145,14 +145,13 @@ QVZRIndexWindowController::QVZRIndexWindowController(const std::shared_ptr<QVZRC
         QVZRModelObjectsDidChangeNotification, this,
         [this](const QVNotification &notification) { indexingRulesDidChange(notification); },
         QVZRClassObject(QVZRIndexingRule::staticClassName()));
-    QVNotificationCenter::defaultCenter().addObserver(QVZRIndexingCenterProgressNotification, this,
-                                                      [this](const QVNotification &) {
-                                                          if (!m_window)
-                                                              return;
-                                                          updateIndexingProgressIndication();
-                                                          updateWindowTitle();
-                                                          updateSummaryText();
-                                                      });
+    connect(&QVZRIndexingCenter::announcements(), &QVZRIndexingAnnouncements::progressDidChange, this, [this] {
+        if (!m_window)
+            return;
+        updateIndexingProgressIndication();
+        updateWindowTitle();
+        updateSummaryText();
+    });
 }
 
 QVZRIndexWindowController::~QVZRIndexWindowController()

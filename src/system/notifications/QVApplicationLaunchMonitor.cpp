@@ -1,6 +1,5 @@
 #include "QVApplicationLaunchMonitor.h"
 
-#include "QVNotificationCenter.h"
 #include "QVProcess.h"
 
 namespace {
@@ -72,7 +71,7 @@ void QVApplicationLaunchMonitor::checkForLaunchedApplications()
     if (!isWatching())
         return;
     m_listing.wait();
-    // What was posted may have ended the watching.
+    // What was told may have ended the watching.
     if (isWatching())
         apply(runningApplications());
 }
@@ -85,11 +84,7 @@ void QVApplicationLaunchMonitor::apply(const Listing &listing)
             launched.append(application);
     }
     m_known = listing.keys;
-    for (const Listing::Application &application : std::as_const(launched)) {
-        QVNotificationCenter::defaultCenter().post(
-            QVWorkspaceDidLaunchApplicationNotification, this,
-            {{QVApplicationBundleIdentifierKey, application.bundleIdentifier},
-             {QVApplicationPathKey, application.bundlePath},
-             {QVApplicationProcessIdentifierKey, application.processIdentifier}});
-    }
+    for (const Listing::Application &application : std::as_const(launched))
+        emit applicationDidLaunch(
+            {application.bundleIdentifier, application.bundlePath, application.processIdentifier});
 }

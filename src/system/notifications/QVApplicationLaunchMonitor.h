@@ -1,7 +1,7 @@
-// Tells when applications start running: posts
-// QVWorkspaceDidLaunchApplicationNotification for every application that
-// appears in the table of running applications while someone watches. The
-// service performer watches while it waits for the application it launched.
+// Tells when applications start running: emits applicationDidLaunch for
+// every application that appears in the table of running applications while
+// someone watches. The service performer watches while it waits for the
+// application it launched.
 //
 // Nothing on this system announces a started application, so the monitor
 // looks at the running applications (QVProcess, which lists them through
@@ -14,7 +14,7 @@
 // later might already hold it. The timer's listings read every process's
 // files in /proc, so they run on a worker of the global thread pool, one at
 // a time (a tick that comes while one runs is skipped), and only their
-// result is compared and posted here. The worker holds nothing of the
+// result is compared and told here. The worker holds nothing of the
 // monitor; a listing that ends after the watching stopped is dropped. The
 // application waits for the global pool's workers when it ends.
 //
@@ -30,18 +30,18 @@
 #include <QTimer>
 #include <chrono>
 
+// An application that started or ended, as this monitor and the
+// running-applications poller tell of it.
+struct QVObservedApplication
+{
+    QString bundleIdentifier;
+    // The bundle path (the monitor), or the bundle or desktop entry path
+    // (the poller).
+    QString path;
+    qint64 processIdentifier = 0;
 
-// The userInfo keys of the notifications about started and ended
-// applications (this monitor's and the running-applications poller's).
-inline const QString QVApplicationBundleIdentifierKey = QStringLiteral("ApplicationBundleIdentifier");
-inline const QString QVApplicationPathKey = QStringLiteral("ApplicationPath");
-inline const QString QVApplicationProcessIdentifierKey = QStringLiteral("ApplicationProcessIdentifier"); // qint64
-
-// Posted on the main thread; object: the shared monitor; userInfo
-// QVApplicationBundleIdentifierKey, QVApplicationPathKey (the bundle path) and
-// QVApplicationProcessIdentifierKey.
-inline const QString QVWorkspaceDidLaunchApplicationNotification
-    = QStringLiteral("QVWorkspaceDidLaunchApplicationNotification");
+    bool operator==(const QVObservedApplication &) const = default;
+};
 
 class QVApplicationLaunchMonitor : public QObject
 {
@@ -60,10 +60,10 @@ public:
     bool isWatching() const { return m_watchers > 0; }
 
     // Starts a listing on a worker, unless one is running; the new
-    // applications are posted when it is back (the timer calls it).
+    // applications are told when it is back (the timer calls it).
     void checkInBackground();
-    // Lists the running applications on the spot and posts the new ones; a
-    // listing still running on a worker is waited for and posted first
+    // Lists the running applications on the spot and tells of the new ones;
+    // a listing still running on a worker is waited for and told first
     // (tests call it to look at once).
     void checkForLaunchedApplications();
 
@@ -84,6 +84,11 @@ public:
         QSet<QString> keys;
         QList<Application> applications;
     };
+
+signals:
+    // An application started while someone watches; emitted on the
+    // monitor's thread (the main thread), never on the listing's worker.
+    void applicationDidLaunch(const QVObservedApplication &application);
 
 private:
     QVApplicationLaunchMonitor();

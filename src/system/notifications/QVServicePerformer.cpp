@@ -150,10 +150,9 @@ void QVServicePerformer::startObserving()
     if (m_observing)
         return;
     m_observing = true;
-    m_observer = QVNotificationCenter::defaultCenter().addObserver(
-        QVWorkspaceDidLaunchApplicationNotification, this,
-        [this](const QVNotification &notification) { applicationDidLaunch(notification); },
-        &QVApplicationLaunchMonitor::sharedMonitor());
+    m_observer
+        = connect(&QVApplicationLaunchMonitor::sharedMonitor(), &QVApplicationLaunchMonitor::applicationDidLaunch, this,
+                  &QVServicePerformer::applicationDidLaunch);
     QVApplicationLaunchMonitor::sharedMonitor().beginWatching();
     m_giveUpTimer.start();
 }
@@ -163,15 +162,14 @@ void QVServicePerformer::stopObserving()
     if (!m_observing)
         return;
     m_observing = false;
-    QVNotificationCenter::defaultCenter().removeObserver(m_observer);
-    m_observer = 0;
+    disconnect(m_observer);
     QVApplicationLaunchMonitor::sharedMonitor().endWatching();
     m_giveUpTimer.stop();
 }
 
-void QVServicePerformer::applicationDidLaunch(const QVNotification &notification)
+void QVServicePerformer::applicationDidLaunch(const QVObservedApplication &application)
 {
-    if (notification.userInfo.value(QVApplicationBundleIdentifierKey).toString() != m_bundleIdentifier)
+    if (application.bundleIdentifier != m_bundleIdentifier)
         return;
     // One launch, one service: later launches of the same application (a
     // second process of it) do not repeat it.

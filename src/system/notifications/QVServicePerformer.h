@@ -6,7 +6,7 @@
 // A request goes through its steps: the application's path (its desktop
 // entry, found by the bundle identifier); when it runs, the service at once;
 // when not, the application is launched, and the service follows the
-// application's launch notification (QVApplicationLaunchMonitor) after the
+// application's launch (QVApplicationLaunchMonitor::applicationDidLaunch) after the
 // request's delay. Other applications offer no services on this system, so
 // the last step always fails, and says so in the log: "Unable to perform
 // service "<title>" of <bundle identifier>". Failures are logged and the
@@ -19,8 +19,6 @@
 // Main thread only.
 #pragma once
 
-#include "QVNotificationCenter.h"
-
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -28,6 +26,7 @@
 #include <memory>
 
 class QVPasteboard;
+struct QVObservedApplication;
 
 class QVServicePerformer : public QObject, public std::enable_shared_from_this<QVServicePerformer>
 {
@@ -62,7 +61,7 @@ public:
     // Seconds between the application's launch and the service.
     double delay() const { return m_delay; }
     bool hideOthers() const { return m_hideOthers; }
-    // Whether it waits for launch notifications.
+    // Whether it waits for the launch of its application.
     bool isObserving() const { return m_observing; }
 
     // "<QVServicePerformer: 0x…> "<title>" of <bundle identifier>"
@@ -74,7 +73,7 @@ public:
 private:
     void startObserving();
     void stopObserving();
-    void applicationDidLaunch(const QVNotification &notification);
+    void applicationDidLaunch(const QVObservedApplication &application);
     void performNow();
     void cleanUp();
     // Whether another live request for the same application has launched it
@@ -87,7 +86,7 @@ private:
     double m_delay;
     bool m_hideOthers;
     bool m_observing = false;
-    QVNotificationCenter::Token m_observer = 0;
+    QMetaObject::Connection m_observer;
     QTimer m_giveUpTimer;
     QTimer m_performTimer;
 };

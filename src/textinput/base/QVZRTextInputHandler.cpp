@@ -25,7 +25,7 @@ Qt::KeyboardModifiers &currentModifiers()
 using QVZRTextInputCharacters::isAsciiDigit;
 
 // The field's delegate and key observer while a handler is attached, and the
-// observer of the list's notifications.
+// observer of the list's announcements.
 class Attachment : public QObject, public QVSingleLineTextFieldDelegate
 {
 public:
@@ -37,27 +37,27 @@ public:
         field->setDelegate(this);
         connect(field, &QLineEdit::textEdited, this, [this] { m_handler.controlTextDidChange(); });
         if (const auto &manager = handler.itemListManager()) {
-            QVNotificationCenter &center = QVNotificationCenter::defaultCenter();
-            center.addObserver(
-                QVZRItemListManager::focusedItemListSelectionDidChangeNotification(), this,
-                [this](const QVNotification &) {
-                    const auto &list = m_handler.itemListManager();
-                    if (list && (list->isShowingTextInputResult() || list->isShowingTextInputSuggestions()))
-                        m_handler.textInputResultSelectionDidChange(list->isShowingTextInputSuggestions());
-                },
-                manager.get());
-            center.addObserver(
-                QVZRItemListManager::focusedItemListContentDidChangeNotification(), this,
-                [this](const QVNotification &) {
-                    if (resetUserEntered)
-                        resetUserEntered();
-                },
-                manager.get());
+            // Only the changes of the list the handler has as it is attached.
+            const QVZRItemListManager *list = manager.get();
+            QVZRItemListAnnouncements &announcements = QVZRItemListManager::announcements();
+            connect(&announcements, &QVZRItemListAnnouncements::focusedItemListSelectionDidChange, this,
+                    [this, list](const QVZRItemListManager *changed) {
+                        if (changed != list)
+                            return;
+                        const auto &current = m_handler.itemListManager();
+                        if (current
+                            && (current->isShowingTextInputResult() || current->isShowingTextInputSuggestions()))
+                            m_handler.textInputResultSelectionDidChange(current->isShowingTextInputSuggestions());
+                    });
+            connect(&announcements, &QVZRItemListAnnouncements::focusedItemListContentDidChange, this,
+                    [this, list](const QVZRItemListManager *changed) {
+                        if (changed == list && resetUserEntered)
+                            resetUserEntered();
+                    });
         }
     }
     ~Attachment() override
     {
-        QVNotificationCenter::defaultCenter().removeObserver(this);
         if (m_field) {
             m_field->removeEventFilter(this);
             if (m_field->delegate() == this)

@@ -1338,9 +1338,9 @@ TEST_F(ArrivingIndex, OtherListContentEndsTheWait)
     m_controller->abbreviationSearch().setWaitsForIndex(true);
     type(QStringLiteral("zyx"));
     ASSERT_EQ(indexingTitle(), QStringLiteral("Indexing…"));
-    // Something else is shown (a pasted item).
+    // Something else is shown (a pasted item); the list the test gave the
+    // controller in place of its own tells of it by itself.
     m_list->setItemListContentToSingleItem(makeItem(QStringLiteral("Other")));
-    QVNotificationCenter::defaultCenter().post(QVZRItemListManager::focusedItemListContentDidChangeNotification());
     EXPECT_TRUE(indexingTitle().isEmpty());
     const qsizetype shown = m_list->contents.size();
     arrive({QStringLiteral("Zyxwvut Marker.txt")}, true);

@@ -6,7 +6,6 @@
 // store.
 #pragma once
 
-#include "QVNotificationCenter.h"
 #include "QVUserDefaults.h"
 #include "QVZRDisplayContext.h"
 #include "QVZRMainItemListManager.h"
@@ -132,13 +131,19 @@ protected:
         QVUserDefaults::standardUserDefaults().removeObjectForKey(QStringLiteral("ImplicitStagingOfSelectedItem"));
         manager = std::make_unique<QVZRMainItemListManager>(&delegate);
         manager->setShowZinnorWindowHook([this] { ++windowShows; });
-        QVNotificationCenter &center = QVNotificationCenter::defaultCenter();
-        center.addObserver(
-            QVZRItemListManager::focusedItemListContentDidChangeNotification(), &context,
-            [this](const QVNotification &) { ++contentChanges; }, manager->notificationObject());
-        center.addObserver(
-            QVZRItemListManager::focusedItemListSelectionDidChangeNotification(), &context,
-            [this](const QVNotification &) { ++selectionChanges; }, manager->notificationObject());
+        // This manager's changes only, not those of other lists.
+        const QVZRItemListManager *watched = manager->notificationObject();
+        QVZRItemListAnnouncements &announcements = QVZRItemListManager::announcements();
+        QObject::connect(&announcements, &QVZRItemListAnnouncements::focusedItemListContentDidChange, &context,
+                         [this, watched](const QVZRItemListManager *changed) {
+                             if (changed == watched)
+                                 ++contentChanges;
+                         });
+        QObject::connect(&announcements, &QVZRItemListAnnouncements::focusedItemListSelectionDidChange, &context,
+                         [this, watched](const QVZRItemListManager *changed) {
+                             if (changed == watched)
+                                 ++selectionChanges;
+                         });
     }
     void TearDown() override
     {

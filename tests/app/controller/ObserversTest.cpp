@@ -7,7 +7,6 @@
 #include "QVEventModifierFlags.h"
 #include "QVFileBrowserServices.h"
 #include "QVFileOperationManager.h"
-#include "QVNotificationCenter.h"
 #include "QVQuickLookPreviewPanel.h"
 #include "QVSingleLineTextField.h"
 #include "QVSpeechSynthesizer.h"
@@ -21,6 +20,7 @@
 #include "QVZRMainWindowManager.h"
 #include "QVZRRecentItems.h"
 #include "QVZRTextInputHandler.h"
+#include "QVZRVolumeObserver.h"
 #include "TestSupport.h"
 
 #include <QClipboard>
@@ -29,6 +29,8 @@
 #include <QKeyEvent>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QThread>
+#include <thread>
 
 namespace QVControllerTest {
 
@@ -231,12 +233,37 @@ TEST_F(Observers, UnmountedVolumeLeavesAMixedList)
     ASSERT_TRUE(volumeItem);
     const auto other = makeItem(QStringLiteral("Other"));
     show({other, volumeItem});
-    QVNotificationCenter::defaultCenter().post(QStringLiteral("QVWorkspaceDidUnmountNotification"), nullptr,
-                                               {{QStringLiteral("NSDevicePath"), QStringLiteral("/elsewhere")}});
+    emit QVZRVolumeObserver::announcements().didUnmount(QStringLiteral("/elsewhere"));
     EXPECT_EQ(list().items().size(), 2);
-    QVNotificationCenter::defaultCenter().post(QStringLiteral("QVWorkspaceDidUnmountNotification"), nullptr,
-                                               {{QStringLiteral("NSDevicePath"), volume.path()}});
+    emit QVZRVolumeObserver::announcements().didUnmount(volume.path());
     EXPECT_EQ(list().items(), QVZRItemList{other});
+}
+
+// The mount table may be read on another thread: an unmount told there
+// changes the list on the main thread, when the loop runs, not at once on
+// the thread that told it.
+TEST_F(Observers, AnUnmountToldOnAnotherThreadIsHandledOnTheMainThread)
+{
+    QTemporaryDir volume;
+    const std::shared_ptr<QVZRItem> volumeItem
+        = QVZRItemFactories::itemWithPath(volume.path(), QStringLiteral("<volume>"));
+    ASSERT_TRUE(volumeItem);
+    const auto other = makeItem(QStringLiteral("Other"));
+    show({other, volumeItem});
+    QList<QThread *> changedOn;
+    QObject probe;
+    QObject::connect(
+        &QVZRItemListManager::announcements(), &QVZRItemListAnnouncements::focusedItemListContentDidChange, &probe,
+        [&changedOn] { changedOn.append(QThread::currentThread()); }, Qt::DirectConnection);
+    std::thread teller([&] { emit QVZRVolumeObserver::announcements().didUnmount(volume.path()); });
+    teller.join();
+    EXPECT_EQ(list().items().size(), 2);
+    EXPECT_TRUE(changedOn.isEmpty());
+    ASSERT_TRUE(QVTest::waitUntil([&] { return list().items().size() == 1; }));
+    EXPECT_EQ(list().items(), QVZRItemList{other});
+    ASSERT_FALSE(changedOn.isEmpty());
+    for (QThread *thread : std::as_const(changedOn))
+        EXPECT_EQ(thread, QCoreApplication::instance()->thread());
 }
 
 TEST_F(Observers, AListOfVolumesOnlyIsRebuilt)
@@ -245,8 +272,7 @@ TEST_F(Observers, AListOfVolumesOnlyIsRebuilt)
     const std::shared_ptr<QVZRItem> gone = QVZRItemFactories::itemWithPath(volume.path(), QStringLiteral("<volume>"));
     ASSERT_TRUE(gone);
     show({gone});
-    QVNotificationCenter::defaultCenter().post(QStringLiteral("QVWorkspaceDidUnmountNotification"), nullptr,
-                                               {{QStringLiteral("NSDevicePath"), volume.path()}});
+    emit QVZRVolumeObserver::announcements().didUnmount(volume.path());
     EXPECT_EQ(mountPaths(list().items()), mountPaths(QVZRItemFactories::volumeItemsWithParent(nullptr, true)));
 }
 

@@ -4,7 +4,6 @@
 // text inputs; copying.
 #include "ControllerTestSupport.h"
 
-#include "QVNotificationCenter.h"
 #include "QVPasteboard.h"
 #include "QVPasteboardType.h"
 #include "QVZRBrowsingCommands.h"
@@ -14,6 +13,7 @@
 #include "QVZRStringItem.h"
 #include "QVZRInputAreaView.h"
 #include "QVZRTextInputHandler.h"
+#include "QVZRVolumeObserver.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -230,8 +230,7 @@ TEST_F(Opening, AwaitedVolumeIsBrowsedWhenMounted)
     EXPECT_TRUE(controller().opener().isAwaitingMountedVolume());
     EXPECT_TRUE(hidings().isEmpty());
 
-    QVNotificationCenter::defaultCenter().post(QStringLiteral("QVWorkspaceDidMountNotification"), nullptr,
-                                               {{QStringLiteral("NSDevicePath"), volume.path()}});
+    emit QVZRVolumeObserver::announcements().didMount(volume.path());
 
     EXPECT_FALSE(controller().opener().isAwaitingMountedVolume());
     EXPECT_EQ(namesOf(list().items()), QStringList{QStringLiteral("photo.jpg")});
@@ -243,8 +242,7 @@ TEST_F(Opening, AVolumeMountedWithoutWaitingLeavesTheListAlone)
     QTemporaryDir volume;
     const QVZRItemList items = makeItems(QStringLiteral("I"), 2);
     show(items);
-    QVNotificationCenter::defaultCenter().post(QStringLiteral("QVWorkspaceDidMountNotification"), nullptr,
-                                               {{QStringLiteral("NSDevicePath"), volume.path()}});
+    emit QVZRVolumeObserver::announcements().didMount(volume.path());
     EXPECT_EQ(list().items(), items);
 }
 

@@ -2,9 +2,12 @@
 // theme changes, showing and hiding, focus, and moving and resizing.
 #include "QVNotificationCenter.h"
 #include "QVZRApplicationKeyUp.h"
+#include "QVZRIndexingCenter.h"
+#include "QVZRItemListManager.h"
 #include "QVZRItemListTableView.h"
 #include "QVZRItemListViewController.h"
 #include "QVZRLargeType.h"
+#include "QVZRRunningApplicationsPoller.h"
 #include "QVZRTextInputHandler.h"
 #include "QVZRTextInputTextField.h"
 #include "QVZRWindowManager.h"
@@ -18,7 +21,8 @@ namespace {
 
 using Edge = QVZRWindowGeometry::Edge;
 
-// Records the window's signals by name, and the program's notifications.
+// Records the window's signals by name, and the program's notifications and
+// announcements.
 class NotificationLog
 {
 public:
@@ -34,6 +38,22 @@ public:
         QObject::connect(&window, &QVZRWindow::itemListDidClose, &m_context, record("itemListDidClose"));
         QObject::connect(&window, &QVZRWindow::willHide, &m_context, record("willHide"));
         QObject::connect(&window, &QVZRWindow::didHide, &m_context, record("didHide"));
+        // What the program tells through announcements rather than by name.
+        QVZRItemListAnnouncements &lists = QVZRItemListManager::announcements();
+        QObject::connect(&lists, &QVZRItemListAnnouncements::focusedItemListSelectionDidChange, &m_context,
+                         record("focusedItemListSelectionDidChange"));
+        QObject::connect(&lists, &QVZRItemListAnnouncements::focusedItemListContentDidChange, &m_context,
+                         record("focusedItemListContentDidChange"));
+        QVZRIndexingAnnouncements &indexing = QVZRIndexingCenter::announcements();
+        QObject::connect(&indexing, &QVZRIndexingAnnouncements::progressDidChange, &m_context,
+                         record("indexingProgressDidChange"));
+        QObject::connect(&indexing, &QVZRIndexingAnnouncements::indexingCompleted, &m_context,
+                         record("indexingCompleted"));
+        QVZRRunningApplicationsPoller &poller = QVZRRunningApplicationsPoller::sharedPoller();
+        QObject::connect(&poller, &QVZRRunningApplicationsPoller::applicationDidLaunch, &m_context,
+                         record("applicationDidLaunch"));
+        QObject::connect(&poller, &QVZRRunningApplicationsPoller::applicationDidTerminate, &m_context,
+                         record("applicationDidTerminate"));
     }
     int count(const char *name) const { return int(names.count(QLatin1String(name))); }
     QStringList names;

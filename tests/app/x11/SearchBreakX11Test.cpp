@@ -3,7 +3,6 @@
 // typed meanwhile reach the window as its own key events, end the search,
 // and only the last abbreviation's results are shown.
 #include "ControllerTestSupport.h"
-#include "QVNotificationCenter.h"
 #include "QVPendingKeyEvents.h"
 #include "QVZRAbbreviationSearch.h"
 #include "QVZRMainWindowController.h"
@@ -59,12 +58,11 @@ protected:
         ASSERT_TRUE(controller().abbreviationSearch().performAbbreviationSearch(QStringLiteral("zq")));
         // Every question looks at the waiting events.
         QVPendingKeyEvents::setPassIntervalForTesting(std::chrono::milliseconds(0));
-        QVNotificationCenter::defaultCenter().addObserver(
-            QVZRItemListManager::focusedItemListContentDidChangeNotification(), &m_observer,
-            [this](const QVNotification &) {
-                if (list().numberOfItems() > 0)
-                    m_shown.append(list().abbreviation());
-            });
+        QObject::connect(&QVZRItemListManager::announcements(),
+                         &QVZRItemListAnnouncements::focusedItemListContentDidChange, &m_observer, [this] {
+                             if (list().numberOfItems() > 0)
+                                 m_shown.append(list().abbreviation());
+                         });
         // The window's own key events only. The searches of "a" and "al" ask
         // until the next key has come that way, however late the display
         // delivers it (30 seconds at most); that of "alp" asks as the window
@@ -100,7 +98,7 @@ protected:
     }
     void TearDown() override
     {
-        QVNotificationCenter::defaultCenter().removeObserver(&m_observer);
+        QObject::disconnect(&QVZRItemListManager::announcements(), nullptr, &m_observer, nullptr);
         QVPendingKeyEvents::setPassIntervalForTesting(QVPendingKeyEvents::passInterval);
         if (X11TestDisplay::isAvailable())
             ControllerFixture::TearDown();

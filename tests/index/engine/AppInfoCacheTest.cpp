@@ -126,9 +126,7 @@ TEST_F(AppInfoCache, HasChildrenMarksRecentDocumentsAndAQuitForgetsOnlyIt)
     cache->setApplicationHasChildren(app, true);
     EXPECT_EQ(cache->applicationHasChildren(app), std::optional<bool>(true));
     EXPECT_TRUE(cache->applicationProvidesRecentDocuments(app));
-    QVNotificationCenter::defaultCenter().post(QVZRApplicationDidTerminateNotification,
-                                               &QVZRRunningApplicationsPoller::sharedPoller(),
-                                               {{QVApplicationPathKey, app}});
+    emit QVZRRunningApplicationsPoller::sharedPoller().applicationDidTerminate({QString(), app, 0});
     EXPECT_FALSE(cache->applicationHasChildren(app).has_value());
     EXPECT_TRUE(cache->applicationProvidesRecentDocuments(app));
     EXPECT_EQ(cache->bundleIdentifierForApplication(app), QStringLiteral("org.example.Plain"));

@@ -249,21 +249,32 @@ protected:
     std::shared_ptr<QVZREngineIndexingCenter> engine;
 };
 
-// The rules that completion notifications named, in order.
+// The rules whose scans the centres told as completed, in order.
 class CompletionRecorder
 {
 public:
     CompletionRecorder()
     {
-        m_token = QVNotificationCenter::defaultCenter().addObserver(
-            QVZRIndexingCompletedNotification, nullptr, [this](const QVNotification &notification) {
-                rules.append(notification.userInfo.value(QStringLiteral("indexingRule"))
-                                 .value<std::shared_ptr<QVZRIndexingRule>>());
-            });
+        QObject::connect(&QVZRIndexingCenter::announcements(), &QVZRIndexingAnnouncements::indexingCompleted,
+                         &m_context, [this](const std::shared_ptr<QVZRIndexingRule> &rule) { rules.append(rule); });
     }
-    ~CompletionRecorder() { QVNotificationCenter::defaultCenter().removeObserver(m_token); }
     QList<std::shared_ptr<QVZRIndexingRule>> rules;
 
 private:
-    QVNotificationCenter::Token m_token;
+    QObject m_context;
+};
+
+// How often the centres told of their progress.
+class ProgressRecorder
+{
+public:
+    ProgressRecorder()
+    {
+        QObject::connect(&QVZRIndexingCenter::announcements(), &QVZRIndexingAnnouncements::progressDidChange,
+                         &m_context, [this] { ++count; });
+    }
+    int count = 0;
+
+private:
+    QObject m_context;
 };

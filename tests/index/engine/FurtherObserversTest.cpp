@@ -20,8 +20,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
+#include <thread>
 #include <utime.h>
 
 namespace {
@@ -39,11 +42,13 @@ protected:
 
     static void postLifeCycle(bool launch, const QString &bundleIdentifier)
     {
-        QVNotificationCenter::defaultCenter().post(
-            launch ? QVZRApplicationDidLaunchNotification : QVZRApplicationDidTerminateNotification,
-            &QVZRRunningApplicationsPoller::sharedPoller(),
-            {{QVApplicationBundleIdentifierKey, bundleIdentifier},
-             {QVApplicationPathKey, QStringLiteral("/usr/share/applications/%1.desktop").arg(bundleIdentifier)}});
+        QVZRRunningApplicationsPoller &poller = QVZRRunningApplicationsPoller::sharedPoller();
+        const QVObservedApplication application{
+            bundleIdentifier, QStringLiteral("/usr/share/applications/%1.desktop").arg(bundleIdentifier), 0};
+        if (launch)
+            emit poller.applicationDidLaunch(application);
+        else
+            emit poller.applicationDidTerminate(application);
     }
 
     static void setModificationTime(const QString &path, time_t seconds)
@@ -279,11 +284,10 @@ TEST_F(FurtherObservers, VolumeChangesAreAnnouncedWithTheirMountPoints)
     auto observer = QVZRVolumeObserver::observer(enabledRule());
     QStringList announced;
     QObject listener;
-    for (const QString &name : {QVZRVolumeObserver::DidMountName, QVZRVolumeObserver::DidUnmountName})
-        QVNotificationCenter::defaultCenter().addObserver(name, &listener, [&announced, name](const QVNotification &n) {
-            announced.append(name.section(QLatin1String("Did"), 1) + QLatin1Char(' ')
-                             + n.userInfo.value(QStringLiteral("NSDevicePath")).toString());
-        });
+    QObject::connect(&QVZRVolumeObserver::announcements(), &QVZRVolumeAnnouncements::didMount, &listener,
+                     [&announced](const QString &path) { announced.append(QStringLiteral("Mount ") + path); });
+    QObject::connect(&QVZRVolumeObserver::announcements(), &QVZRVolumeAnnouncements::didUnmount, &listener,
+                     [&announced](const QString &path) { announced.append(QStringLiteral("Unmount ") + path); });
     ASSERT_TRUE(QVTest::writeFile(table, "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
                                          "40 22 8:17 / /media/stick rw - vfat /dev/sdb1 rw\n"));
     observer->mountTableDidChange();
@@ -292,9 +296,44 @@ TEST_F(FurtherObservers, VolumeChangesAreAnnouncedWithTheirMountPoints)
     ASSERT_TRUE(QVTest::writeFile(table, "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n"));
     observer->mountTableDidChange();
     QVZRVolumeObserver::setMountTablePath(QString());
-    QVNotificationCenter::defaultCenter().removeObserver(&listener);
-    EXPECT_EQ(announced, (QStringList{QStringLiteral("MountNotification /media/stick"),
-                                      QStringLiteral("UnmountNotification /media/stick")}));
+    EXPECT_EQ(announced, (QStringList{QStringLiteral("Mount /media/stick"), QStringLiteral("Unmount /media/stick")}));
+}
+
+// The table may be read on another thread: each volume it tells of reaches
+// an observer of the main thread there, once, when the loop runs; an
+// observer gone before then hears nothing.
+TEST_F(FurtherObservers, VolumesToldOnAnotherThreadReachTheMainThreadOnce)
+{
+    const QString table = folder.filePath(QStringLiteral("mountinfo"));
+    ASSERT_TRUE(QVTest::writeFile(table, "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n"));
+    QVZRVolumeObserver::setMountTablePath(table);
+    const auto restore = qScopeGuard([] { QVZRVolumeObserver::setMountTablePath(QString()); });
+    // Its rule is gone: the rescan it would ask for is no part of this.
+    auto observer = QVZRVolumeObserver::observer(makeRule<TestRule>());
+    QStringList heard;
+    QList<QThread *> heardOn;
+    int heardByGone = 0;
+    QObject listener;
+    auto gone = std::make_unique<QObject>();
+    QObject::connect(&QVZRVolumeObserver::announcements(), &QVZRVolumeAnnouncements::didMount, &listener,
+                     [&](const QString &path) {
+                         heard.append(path);
+                         heardOn.append(QThread::currentThread());
+                     });
+    QObject::connect(&QVZRVolumeObserver::announcements(), &QVZRVolumeAnnouncements::didMount, gone.get(),
+                     [&heardByGone] { ++heardByGone; });
+    ASSERT_TRUE(QVTest::writeFile(table,
+                                  "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
+                                  "40 22 8:17 / /media/stick rw - vfat /dev/sdb1 rw\n"));
+    std::thread reader([&] { observer->mountTableDidChange(); });
+    reader.join();
+    EXPECT_TRUE(heard.isEmpty());
+    gone.reset();
+    ASSERT_TRUE(QVTest::waitUntil([&] { return !heard.isEmpty(); }));
+    QVTest::spinEventLoop();
+    EXPECT_EQ(heard, QStringList{QStringLiteral("/media/stick")});
+    EXPECT_EQ(heardOn, QList<QThread *>{QCoreApplication::instance()->thread()});
+    EXPECT_EQ(heardByGone, 0);
 }
 
 TEST_F(FurtherObservers, FactoryMakesTheEngineKinds)
@@ -314,10 +353,15 @@ TEST_F(FurtherObservers, PollerPostsLaunchesAndQuits)
 {
     QStringList seen;
     QObject context;
-    for (const QString &name : {QVZRApplicationDidLaunchNotification, QVZRApplicationDidTerminateNotification}) {
-        QVNotificationCenter::defaultCenter().addObserver(name, &context, [&seen](const QVNotification &n) {
-            seen.append(n.name + u' ' + n.userInfo.value(QVApplicationBundleIdentifierKey).toString());
-        });
+    QVZRRunningApplicationsPoller &poller = QVZRRunningApplicationsPoller::sharedPoller();
+    for (const bool launch : {true, false}) {
+        QObject::connect(
+            &poller,
+            launch ? &QVZRRunningApplicationsPoller::applicationDidLaunch
+                   : &QVZRRunningApplicationsPoller::applicationDidTerminate,
+            &context, [&seen, launch](const QVObservedApplication &application) {
+                seen.append(QStringLiteral("%1 %2").arg(launch ? u"launch" : u"quit", application.bundleIdentifier));
+            });
     }
     struct Source : QVRunningApplicationSource
     {
@@ -346,7 +390,6 @@ TEST_F(FurtherObservers, PollerPostsLaunchesAndQuits)
     };
     source->applications = {application(10, "org.example.A")};
     QVProcess::setRunningApplicationSource(source);
-    QVZRRunningApplicationsPoller &poller = QVZRRunningApplicationsPoller::sharedPoller();
     poller.beginWatching();
     // What runs then is listed on a worker: the source changes once it is back.
     ASSERT_TRUE(QVTest::waitUntil([&] { return !poller.isListing(); }));
@@ -354,8 +397,7 @@ TEST_F(FurtherObservers, PollerPostsLaunchesAndQuits)
     poller.poll();
     poller.endWatching();
     QVProcess::setRunningApplicationSource(nullptr);
-    EXPECT_EQ(seen, (QStringList{QVZRApplicationDidTerminateNotification + " org.example.A",
-                                 QVZRApplicationDidLaunchNotification + " org.example.B"}));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("quit org.example.A"), QStringLiteral("launch org.example.B")}));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "QVCrashRecord.h"
 #include "QVZRFileScanner.h"
 #include "QVZRFolderContentsRule.h"
+#include "QVZRIndexingCache.h"
 #include "QVZRIndexingProgressLog.h"
 #include "QVZRIndexingProgressWindow.h"
 
@@ -55,14 +56,43 @@ TEST_F(IndexingCenter, ScansQueuedRulesByPriorityHighestFirst)
     EXPECT_GT(one->lastIndexingRunTimestamp(), 0);
 }
 
+// The daemon, the caches and the windows are made before the engine installs
+// its centre and keep their observation while a centre is replaced: a
+// replacing centre's progress and completions reach them, each once, and
+// the cache made before it still empties when it falls idle.
+TEST_F(IndexingCenter, ObserversMadeBeforeACentreHearItsReplacementOnce)
+{
+    CompletionRecorder completions;
+    ProgressRecorder progress;
+    QVZRIndexingCache &cache = QVZRIndexingCache::defaultCache();
+    const auto first = engineRule();
+    engine->scheduleIndexingForRule(first, QStringLiteral("test"));
+    ASSERT_TRUE(waitUntilIdle());
+    ASSERT_EQ(completions.rules, QList<std::shared_ptr<QVZRIndexingRule>>{first});
+
+    QVZRIndexingCenter::setDefaultCenter(nullptr);
+    engine.reset();
+    engine = std::make_shared<QVZREngineIndexingCenter>();
+    QVZRIndexingCenter::setDefaultCenter(engine);
+    cache.setObject(QStringLiteral("parsed"), QStringLiteral("file"));
+    const int progressBefore = progress.count;
+    const auto second = engineRule();
+    engine->scheduleIndexingForRule(second, QStringLiteral("test"));
+    EXPECT_EQ(progress.count, progressBefore + 1);
+    EXPECT_EQ(cache.objectForKey(QStringLiteral("file")), QVariant(QStringLiteral("parsed")));
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(completions.rules, (QList<std::shared_ptr<QVZRIndexingRule>>{first, second}));
+    EXPECT_TRUE(cache.objectForKey(QStringLiteral("file")).isNull());
+}
+
 TEST_F(IndexingCenter, QueuingAQueuedRulePostsNothing)
 {
     const auto rule = engineRule();
-    NotificationRecorder progress(QVZRIndexingCenterProgressNotification);
+    ProgressRecorder progress;
     engine->scheduleIndexingForRule(rule, QStringLiteral("first"));
-    EXPECT_EQ(progress.notifications.size(), 1);
+    EXPECT_EQ(progress.count, 1);
     engine->scheduleIndexingForRule(rule, QStringLiteral("second"));
-    EXPECT_EQ(progress.notifications.size(), 1);
+    EXPECT_EQ(progress.count, 1);
     EXPECT_EQ(engine->scheduledRules().size(), 1);
     EXPECT_TRUE(engine->ruleIsIndexing(rule));
     ASSERT_TRUE(waitUntilIdle());
@@ -94,12 +124,12 @@ TEST_F(IndexingCenter, StopIndexingMidScanKeepsTheItemsAndEmptiesTheQueue)
     const auto rule = engineRule(2, QStringLiteral("LatchedScanner"), 4);
     scan(rule, {makeItem(rule, QStringLiteral("Old"))}, 1234);
     const auto queued = engineRule(1);
-    NotificationRecorder progress(QVZRIndexingCenterProgressNotification);
+    ProgressRecorder progress;
     CompletionRecorder completions;
     engine->scheduleIndexingForRule(rule, QStringLiteral("test"));
     engine->scheduleIndexingForRule(queued, QStringLiteral("test"));
     ASSERT_TRUE(waitUntilScansStarted(1));
-    const qsizetype progressBefore = progress.notifications.size();
+    const int progressBefore = progress.count;
 
     engine->stopIndexing();
     ASSERT_TRUE(waitUntilIdle());
@@ -108,7 +138,7 @@ TEST_F(IndexingCenter, StopIndexingMidScanKeepsTheItemsAndEmptiesTheQueue)
     EXPECT_TRUE(queued->items().isEmpty());
     EXPECT_EQ(engine->progressTitle(), QStringLiteral("Indexing stopped"));
     EXPECT_EQ(engine->progressValue(), 0.0);
-    EXPECT_EQ(progress.notifications.size(), progressBefore + 1);
+    EXPECT_EQ(progress.count, progressBefore + 1);
     EXPECT_EQ(completions.rules, QList<std::shared_ptr<QVZRIndexingRule>>{rule});
 }
 
@@ -170,10 +200,10 @@ TEST_F(IndexingCenter, StopIndexingWhileIdleHasNoLastingEffect)
     ASSERT_TRUE(waitUntilIdle());
     ASSERT_TRUE(QVTest::waitUntil([this] { return engine->progressTitle() == QStringLiteral("Indexing done"); }));
 
-    NotificationRecorder progress(QVZRIndexingCenterProgressNotification);
+    ProgressRecorder progress;
     engine->stopIndexing();
     QVTest::spinEventLoop(50);
-    EXPECT_TRUE(progress.notifications.isEmpty());
+    EXPECT_EQ(progress.count, 0);
     EXPECT_EQ(engine->progressTitle(), QStringLiteral("Indexing done"));
     EXPECT_EQ(engine->progressValue(), 100.0);
     EXPECT_FALSE(engine->isIndexingAnyRule());

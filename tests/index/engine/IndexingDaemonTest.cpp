@@ -349,9 +349,7 @@ TEST_F(IndexingDaemon, NeverScannedRuleGetsInitialIndexingThenObservation)
     EXPECT_FALSE(rule->isObserved());
     EXPECT_FALSE(daemonUnderTest->periodicRules().contains(rule));
 
-    QVNotificationCenter::defaultCenter().post(
-        QVZRIndexingCompletedNotification, queue.get(),
-        {{QStringLiteral("indexingRule"), QVariant::fromValue(std::shared_ptr<QVZRIndexingRule>(rule))}});
+    emit QVZRIndexingCenter::announcements().indexingCompleted(rule);
     EXPECT_FALSE(daemonUnderTest->rulesPerformingInitialIndexing().contains(rule));
     // The observation starts in a pass of the loop of its own.
     EXPECT_TRUE(QVTest::waitUntil([&] { return rule->isObserved(); }));

@@ -1,10 +1,9 @@
-// The running-applications poller: what it posts when the listing, made on a
+// The running-applications poller: what it tells when the listing, made on a
 // worker, comes back; listings that overlap the next tick or a change the
 // source announces, a synchronous poll while one runs, and a poller that
 // goes while its listing runs; that it lists only when the source announces
 // a change, where the source can, and polls only where it cannot. The last
 // test watches a real child process come and go.
-#include "QVNotificationCenter.h"
 #include "QVProcess.h"
 #include "QVRunningApplication.h"
 #include "QVZRRunningApplicationsPoller.h"
@@ -16,6 +15,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <condition_variable>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -120,25 +120,28 @@ protected:
     void SetUp() override
     {
         QVProcess::setRunningApplicationSource(source);
-        for (const QString &name : {QVZRApplicationDidLaunchNotification, QVZRApplicationDidTerminateNotification}) {
-            QVNotificationCenter::defaultCenter().addObserver(name, &context, [this](const QVNotification &n) {
-                if (n.object != watched)
-                    return;
-                const bool launch = n.name == QVZRApplicationDidLaunchNotification;
-                seen.append(QStringLiteral("%1 %2 %3 %4")
-                                .arg(launch ? u"launch" : u"quit",
-                                     n.userInfo.value(QVApplicationBundleIdentifierKey).toString(),
-                                     n.userInfo.value(QVApplicationPathKey).toString())
-                                .arg(n.userInfo.value(QVApplicationProcessIdentifierKey).toLongLong()));
-            });
+        for (const bool launch : {true, false}) {
+            QObject::connect(
+                poller.get(),
+                launch ? &QVZRRunningApplicationsPoller::applicationDidLaunch
+                       : &QVZRRunningApplicationsPoller::applicationDidTerminate,
+                &context, [this, launch](const QVObservedApplication &application) {
+                    seen.append(QStringLiteral("%1 %2 %3 %4")
+                                    .arg(launch ? u"launch" : u"quit", application.bundleIdentifier, application.path)
+                                    .arg(application.processIdentifier));
+                    if (QThread::currentThread() != QCoreApplication::instance()->thread())
+                        ++offMainThread;
+                });
         }
     }
     void TearDown() override
     {
         source->release();
         poller.reset();
-        QVNotificationCenter::defaultCenter().removeObserver(&context);
         QVProcess::setRunningApplicationSource(nullptr);
+        // The listings run on workers; what they found is told on the
+        // main thread all the same.
+        EXPECT_EQ(offMainThread, 0);
     }
 
     // Starts watching and waits until what runs then is noted.
@@ -169,10 +172,9 @@ protected:
 
     std::shared_ptr<GatedSource> source = std::make_shared<GatedSource>();
     std::unique_ptr<QVZRRunningApplicationsPoller> poller = std::make_unique<QVZRRunningApplicationsPoller>();
-    // The poller's address, also once it is gone.
-    const void *const watched = poller.get();
     QObject context;
     QStringList seen;
+    int offMainThread = 0;
 };
 
 TEST_F(RunningApplicationsPoller, PostsWhatStartedAndWhatEndedOnce)

@@ -550,7 +550,7 @@ TEST_F(IndexWindowX11, ProgressIndicatorShowsScansAndOpensTheProgressWindow)
     EXPECT_FALSE(indicator->isVisible());
 
     center->indexing = true;
-    QVNotificationCenter::defaultCenter().post(QVZRIndexingCenterProgressNotification, center.get());
+    emit QVZRIndexingCenter::announcements().progressDidChange();
     EXPECT_TRUE(controller.indexingIsInProgress());
     EXPECT_TRUE(indicator->isVisible());
     EXPECT_EQ(indicator->maximum(), 0); // the busy animation
@@ -563,7 +563,7 @@ TEST_F(IndexWindowX11, ProgressIndicatorShowsScansAndOpensTheProgressWindow)
     EXPECT_EQ(center->shown.size(), 1);
 
     center->indexing = false;
-    QVNotificationCenter::defaultCenter().post(QVZRIndexingCenterProgressNotification, center.get());
+    emit QVZRIndexingCenter::announcements().progressDidChange();
     EXPECT_FALSE(controller.indexingIsInProgress());
     EXPECT_FALSE(indicator->isVisible());
     emit indicator->clicked();

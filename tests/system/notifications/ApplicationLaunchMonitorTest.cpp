@@ -1,5 +1,4 @@
 #include "QVApplicationLaunchMonitor.h"
-#include "QVNotificationCenter.h"
 
 #include "FakeRunningApplications.h"
 #include "TestSupport.h"
@@ -9,6 +8,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QThreadPool>
 #include <gtest/gtest.h>
 
@@ -19,27 +19,29 @@ class ApplicationLaunchMonitor : public ::testing::Test
 protected:
     void SetUp() override
     {
-        observer = QVNotificationCenter::defaultCenter().addObserver(
-            QVWorkspaceDidLaunchApplicationNotification, nullptr,
-            [this](const QVNotification &notification) {
-                launched.append(
-                    notification.userInfo.value(QVApplicationBundleIdentifierKey).toString());
-                userInfos.append(notification.userInfo);
-            },
-            &monitor());
+        QObject::connect(&monitor(), &QVApplicationLaunchMonitor::applicationDidLaunch, &observer,
+                         [this](const QVObservedApplication &application) {
+                             launched.append(application.bundleIdentifier);
+                             applications.append(application);
+                             if (QThread::currentThread() != QCoreApplication::instance()->thread())
+                                 ++offMainThread;
+                         });
     }
     void TearDown() override
     {
-        QVNotificationCenter::defaultCenter().removeObserver(observer);
         while (monitor().isWatching())
             monitor().endWatching();
+        // The timer's listings run on workers; what they found is told on
+        // the main thread all the same.
+        EXPECT_EQ(offMainThread, 0);
     }
     static QVApplicationLaunchMonitor &monitor() { return QVApplicationLaunchMonitor::sharedMonitor(); }
 
     FakeRunningApplications running;
-    QVNotificationCenter::Token observer = 0;
+    QObject observer;
     QStringList launched;
-    QList<QVariantMap> userInfos;
+    QList<QVObservedApplication> applications;
+    int offMainThread = 0;
 };
 
 } // namespace
@@ -52,9 +54,8 @@ TEST_F(ApplicationLaunchMonitor, PostsApplicationsThatStartWhileWatched)
     running.add(300003, QString(), QString()); // a process without an application
     monitor().checkForLaunchedApplications();
     ASSERT_EQ(launched, QStringList{QStringLiteral("org.test.Late")});
-    EXPECT_EQ(userInfos.first().value(QVApplicationPathKey),
-              QStringLiteral("/apps/org.test.Late.desktop"));
-    EXPECT_EQ(userInfos.first().value(QVApplicationProcessIdentifierKey), qint64(300002));
+    EXPECT_EQ(applications.first().path, QStringLiteral("/apps/org.test.Late.desktop"));
+    EXPECT_EQ(applications.first().processIdentifier, qint64(300002));
 
     // Each launch once.
     monitor().checkForLaunchedApplications();
@@ -131,16 +132,16 @@ TEST_F(ApplicationLaunchMonitor, SeesARealApplicationStart)
     const QString entryPath = child.entryPath();
     const qint64 pid = child.processIdentifier();
     auto mine = [&] {
-        QList<QVariantMap> found;
-        for (const QVariantMap &userInfo : std::as_const(userInfos)) {
-            if (userInfo.value(QVApplicationPathKey) == entryPath)
-                found.append(userInfo);
+        QList<QVObservedApplication> found;
+        for (const QVObservedApplication &application : std::as_const(applications)) {
+            if (application.path == entryPath)
+                found.append(application);
         }
         return found;
     };
     EXPECT_TRUE(QVTest::waitUntil([&] { return !mine().isEmpty(); }));
     child.stop();
     ASSERT_EQ(mine().size(), 1);
-    EXPECT_EQ(mine().first().value(QVApplicationBundleIdentifierKey), QStringLiteral("org.test.MonitoredSleeper"));
-    EXPECT_EQ(mine().first().value(QVApplicationProcessIdentifierKey), pid);
+    EXPECT_EQ(mine().first().bundleIdentifier, QStringLiteral("org.test.MonitoredSleeper"));
+    EXPECT_EQ(mine().first().processIdentifier, pid);
 }

@@ -1,7 +1,6 @@
 #include "QVApplicationLaunchMonitor.h"
 #include "QVInterApplicationServices.h"
 #include "QVModalAlert.h"
-#include "QVNotificationCenter.h"
 #include "QVPasteboard.h"
 #include "QVServicePerformer.h"
 #include "QVUserDefaults.h"
@@ -59,9 +58,7 @@ protected:
 
     static void postLaunch(const QString &identifier)
     {
-        QVNotificationCenter::defaultCenter().post(QVWorkspaceDidLaunchApplicationNotification,
-                                                   &QVApplicationLaunchMonitor::sharedMonitor(),
-                                                   {{QVApplicationBundleIdentifierKey, identifier}});
+        emit QVApplicationLaunchMonitor::sharedMonitor().applicationDidLaunch({identifier, QString(), 0});
     }
 
     int performed(const QString &title = kTitle, const QString &identifier = kLexicon) const
@@ -109,12 +106,13 @@ TEST_F(ServicePerformer, ALaunchedApplicationGetsTheServiceAfterItsLaunchAndTheD
     QStringList launches;
     QList<int> performedAtLaunch;
     QElapsedTimer sinceLaunch;
-    const QVNotificationCenter::Token observer = QVNotificationCenter::defaultCenter().addObserver(
-        QVWorkspaceDidLaunchApplicationNotification, nullptr, [&](const QVNotification &notification) {
-            launches.append(notification.userInfo.value(QVApplicationBundleIdentifierKey).toString());
-            performedAtLaunch.append(performed());
-            sinceLaunch.start();
-        });
+    auto observer = std::make_unique<QObject>();
+    QObject::connect(&QVApplicationLaunchMonitor::sharedMonitor(), &QVApplicationLaunchMonitor::applicationDidLaunch,
+                     observer.get(), [&](const QVObservedApplication &application) {
+                         launches.append(application.bundleIdentifier);
+                         performedAtLaunch.append(performed());
+                         sinceLaunch.start();
+                     });
 
     // Another application starts first: nothing happens.
     running.add(kOtherPid, QStringLiteral("/apps/org.test.Other.desktop"), QStringLiteral("org.test.Other"));
@@ -128,7 +126,7 @@ TEST_F(ServicePerformer, ALaunchedApplicationGetsTheServiceAfterItsLaunchAndTheD
     EXPECT_EQ(performedAtLaunch.last(), 0);
     ASSERT_TRUE(QVTest::waitUntil([&] { return performed() == 1; }));
     EXPECT_GE(sinceLaunch.elapsed(), 250);
-    QVNotificationCenter::defaultCenter().removeObserver(observer);
+    observer.reset();
     EXPECT_TRUE(QVServicePerformer::livePerformers().isEmpty());
     EXPECT_FALSE(performer->isObserving());
     // A later launch of the same application does not repeat the service.

@@ -61,13 +61,12 @@ void QVZREngineAppInfoCache::start()
 {
     QVNotificationCenter &center = QVNotificationCenter::defaultCenter();
     std::weak_ptr<QVZREngineAppInfoCache> weak = weak_from_this();
-    center.addObserver(
-        QVZRApplicationDidTerminateNotification, &m_context,
-        [weak](const QVNotification &notification) {
-            if (const auto self = weak.lock())
-                self->applicationDidTerminate(notification);
-        },
-        &QVZRRunningApplicationsPoller::sharedPoller());
+    QObject::connect(&QVZRRunningApplicationsPoller::sharedPoller(),
+                     &QVZRRunningApplicationsPoller::applicationDidTerminate, &m_context,
+                     [weak](const QVObservedApplication &application) {
+                         if (const auto self = weak.lock())
+                             self->applicationDidTerminate(application);
+                     });
     center.addObserver(
         QVZRModelObjectsDidChangeNotification, &m_context,
         [weak](const QVNotification &notification) {
@@ -251,11 +250,10 @@ QSet<QString> QVZREngineAppInfoCache::workOutDocumentTypes(const QString &applic
     return types;
 }
 
-void QVZREngineAppInfoCache::applicationDidTerminate(const QVNotification &notification)
+void QVZREngineAppInfoCache::applicationDidTerminate(const QVObservedApplication &application)
 {
-    const QString path = notification.userInfo.value(QVApplicationPathKey).toString();
     QMutexLocker locker(&m_lock);
-    m_hasChildrenCache.remove(path);
+    m_hasChildrenCache.remove(application.path);
 }
 
 void QVZREngineAppInfoCache::modelObjectsDidChange(const QVNotification &notification)

@@ -29,6 +29,7 @@
 #include <QVariantMap>
 
 struct QVNotification;
+struct QVObservedApplication;
 
 class QVZREngineAppInfoCache : public QVZRAppInfoCache,
                                public QVCacheOwner,
@@ -70,7 +71,7 @@ private:
     QVariantMap infoForApplication(const QString &applicationPath, bool refresh) const;
     QSet<QString> workOutDocumentTypes(const QString &applicationPath) const;
     void noteAppInfoChanged() const;
-    void applicationDidTerminate(const QVNotification &notification);
+    void applicationDidTerminate(const QVObservedApplication &application);
     void modelObjectsDidChange(const QVNotification &notification);
 
     mutable QRecursiveMutex m_lock;

@@ -1,6 +1,5 @@
 #include "QVZRIndexingCache.h"
 
-#include "QVNotificationCenter.h"
 #include "QVPropertyList.h"
 #include "QVZRIndexingCenter.h"
 
@@ -12,11 +11,17 @@ QVZRIndexingCache &QVZRIndexingCache::defaultCache()
 
 QVZRIndexingCache::QVZRIndexingCache()
 {
-    QVNotificationCenter::defaultCenter().addObserver(QVZRIndexingCenterProgressNotification, nullptr,
-                                                      [this](const QVNotification &) {
-                                                          if (!QVZRIndexingCenter::defaultCenter().isIndexingAnyRule())
-                                                              removeAllObjects();
-                                                      });
+    // The cache may be made first on a scan thread, and lives as long as the
+    // announcements: they are the context, and the call is direct, on the
+    // main thread where the centre tells of its progress.
+    QVZRIndexingAnnouncements &announcements = QVZRIndexingCenter::announcements();
+    QObject::connect(
+        &announcements, &QVZRIndexingAnnouncements::progressDidChange, &announcements,
+        [this] {
+            if (!QVZRIndexingCenter::defaultCenter().isIndexingAnyRule())
+                removeAllObjects();
+        },
+        Qt::DirectConnection);
 }
 
 QVariant QVZRIndexingCache::objectForKey(const QString &key) const

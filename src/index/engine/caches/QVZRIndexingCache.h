@@ -18,8 +18,8 @@
 class QVZRIndexingCache
 {
 public:
-    // The shared cache, made on first use; it empties itself on the indexing
-    // centre's progress notifications while the centre is idle.
+    // The shared cache, made on first use; it empties itself when the
+    // indexing centre tells of its progress while it is idle.
     static QVZRIndexingCache &defaultCache();
 
     QVariant objectForKey(const QString &key) const;

@@ -170,7 +170,7 @@ void QVZREngineIndexingCenter::scheduleIndexingForRule(const std::shared_ptr<QVZ
     m_scheduledRules.append(rule);
     // Requests of one pass of the event loop are gathered before the next choice.
     m_processNextRuleCall->schedule(0, [this] { processNextRule(); });
-    postProgressNotification();
+    announceProgress();
 }
 
 void QVZREngineIndexingCenter::scheduleIndexingOnUserRequestForRule(const std::shared_ptr<QVZRIndexingRule> &rule)
@@ -207,7 +207,7 @@ void QVZREngineIndexingCenter::stopIndexingForRules(const QList<std::shared_ptr<
     const qsizetype removed = m_scheduledRules.removeIf(
         [&rules](const std::shared_ptr<QVZRIndexingRule> &rule) { return rules.contains(rule); });
     if (removed > 0)
-        postProgressNotification();
+        announceProgress();
 }
 
 void QVZREngineIndexingCenter::stopIndexingForRule(const std::shared_ptr<QVZRIndexingRule> &rule)
@@ -444,10 +444,9 @@ void QVZREngineIndexingCenter::finishScan(const std::shared_ptr<QVZRIndexScanner
         QVReleaseFreeMemory();
     }
 
-    postProgressNotification();
+    announceProgress();
     if (scanner && rule)
-        QVNotificationCenter::defaultCenter().post(QVZRIndexingCompletedNotification, this,
-                                                   {{QStringLiteral("indexingRule"), QVariant::fromValue(rule)}});
+        emit announcements().indexingCompleted(rule);
     if (scanner) {
         // The scanner's items that the rule did not keep (its own equal
         // ones stay) go away from the main thread.
@@ -500,9 +499,9 @@ void QVZREngineIndexingCenter::joinScanThread()
         m_scanThread.join();
 }
 
-void QVZREngineIndexingCenter::postProgressNotification()
+void QVZREngineIndexingCenter::announceProgress()
 {
-    QVNotificationCenter::defaultCenter().post(QVZRIndexingCenterProgressNotification, this);
+    emit announcements().progressDidChange();
 }
 
 void QVZREngineIndexingCenter::setDetailsString(const QString &details)

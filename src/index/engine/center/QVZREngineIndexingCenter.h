@@ -6,7 +6,7 @@
 // scans one rule at a time on a thread of its own with a fresh scanner of the
 // rule's scanner class, hands the result to the rule on the main thread,
 // keeps the progress window up to date and announces progress and completion
-// (QVZRIndexingCenterProgressNotification, QVZRIndexingCompletedNotification).
+// (QVZRIndexingCenter::announcements()).
 // It also guards against a scanner that brings the program down: the crash
 // guard file names the rule while its scan is prepared or runs, and a
 // launch's crash check offers to disable that rule when the last two runs
@@ -117,7 +117,7 @@ private:
     void finishScan(const std::shared_ptr<QVZRIndexScannerBase> &scanner, const std::shared_ptr<QVZRIndexingRule> &rule,
                     double mergeTime);
     void joinScanThread();
-    void postProgressNotification();
+    void announceProgress();
     void askAboutCrashedRule(const std::shared_ptr<QVZRIndexingRule> &rule);
     void reportMissingScanner(const QString &scannerClass, const QString &ruleName);
     void noteFirstIndexing(const QString &ruleName, qsizetype itemCount, double seconds, const QString &outcome);

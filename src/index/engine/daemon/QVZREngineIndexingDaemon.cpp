@@ -193,9 +193,9 @@ QVZREngineIndexingDaemon::QVZREngineIndexingDaemon(std::shared_ptr<Clock> clock,
         QVZRModelObjectsDidChangeNotification, this,
         [this](const QVNotification &notification) { typeCollectionDidChange(notification); },
         QVZRClassObject(QVZRTypeCollection::staticClassName()));
-    // The completion of whichever centre is installed when it is posted.
-    center.addObserver(QVZRIndexingCompletedNotification, this,
-                       [this](const QVNotification &notification) { ruleCompletedInitialIndexing(notification); });
+    // The completion of whichever centre is installed when it is told.
+    connect(&QVZRIndexingCenter::announcements(), &QVZRIndexingAnnouncements::indexingCompleted, this,
+            &QVZREngineIndexingDaemon::ruleCompletedInitialIndexing);
 
     // The first tick comes at the next whole minute.
     const double now = std::floor(m_clock->now());
@@ -278,10 +278,8 @@ void QVZREngineIndexingDaemon::processPeriodicRules()
     }
 }
 
-void QVZREngineIndexingDaemon::ruleCompletedInitialIndexing(const QVNotification &notification)
+void QVZREngineIndexingDaemon::ruleCompletedInitialIndexing(const std::shared_ptr<QVZRIndexingRule> &rule)
 {
-    const auto rule
-        = notification.userInfo.value(QStringLiteral("indexingRule")).value<std::shared_ptr<QVZRIndexingRule>>();
     // Starting a rule's observers can take a while (the running applications
     // are listed for some): it gets a pass of the loop of its own rather
     // than adding to the scan's completion.

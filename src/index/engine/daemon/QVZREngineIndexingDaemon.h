@@ -96,7 +96,7 @@ private:
     void checkRule(const std::shared_ptr<QVZRIndexingRule> &rule);
     void checkRules(const QList<std::shared_ptr<QVZRIndexingRule>> &rules);
     void ruleOptionsDidChange(const QList<std::shared_ptr<QVZRIndexingRule>> &rules);
-    void ruleCompletedInitialIndexing(const QVNotification &notification);
+    void ruleCompletedInitialIndexing(const std::shared_ptr<QVZRIndexingRule> &rule);
     void indexingRulesDidChange(const QVNotification &notification);
     void typeCollectionDidChange(const QVNotification &notification);
 

@@ -1,7 +1,6 @@
 #include "QVZRAppLifeCycleObserver.h"
 
 #include "QVDesktopApplications.h"
-#include "QVNotificationCenter.h"
 #include "QVZRRunningApplicationsPoller.h"
 
 std::shared_ptr<QVZRAppLifeCycleObserver>
@@ -24,7 +23,7 @@ QVZRAppLifeCycleObserver::QVZRAppLifeCycleObserver(const std::shared_ptr<QVZRInd
 
 QVZRAppLifeCycleObserver::~QVZRAppLifeCycleObserver()
 {
-    QVNotificationCenter::defaultCenter().removeObserver(&m_context);
+    // m_context ends the connections to the poller as it goes.
     if (m_watching)
         QVZRRunningApplicationsPoller::sharedPoller().endWatching();
 }
@@ -34,25 +33,23 @@ void QVZRAppLifeCycleObserver::start()
     QVZRRunningApplicationsPoller &poller = QVZRRunningApplicationsPoller::sharedPoller();
     std::weak_ptr<QVZREngineIndexObserver> weak = weak_from_this();
     for (const bool launch : {true, false}) {
-        QVNotificationCenter::defaultCenter().addObserver(
-            launch ? QVZRApplicationDidLaunchNotification : QVZRApplicationDidTerminateNotification, &m_context,
-            [weak, launch](const QVNotification &notification) {
-                if (auto self = std::static_pointer_cast<QVZRAppLifeCycleObserver>(weak.lock()))
-                    self->applicationDidLaunchOrTerminate(notification, launch);
-            },
-            &poller);
+        QObject::connect(&poller,
+                         launch ? &QVZRRunningApplicationsPoller::applicationDidLaunch
+                                : &QVZRRunningApplicationsPoller::applicationDidTerminate,
+                         &m_context, [weak, launch](const QVObservedApplication &application) {
+                             if (auto self = std::static_pointer_cast<QVZRAppLifeCycleObserver>(weak.lock()))
+                                 self->applicationDidLaunchOrTerminate(application, launch);
+                         });
     }
     poller.beginWatching();
     m_watching = true;
 }
 
-void QVZRAppLifeCycleObserver::applicationDidLaunchOrTerminate(const QVNotification &notification, bool launch)
+void QVZRAppLifeCycleObserver::applicationDidLaunchOrTerminate(const QVObservedApplication &application, bool launch)
 {
-    QString identifier = notification.userInfo.value(QVApplicationBundleIdentifierKey).toString();
-    if (identifier.isEmpty()) {
-        identifier = QVDesktopApplications::bundleIdentifierOfDesktopEntry(
-            notification.userInfo.value(QVApplicationPathKey).toString());
-    }
+    QString identifier = application.bundleIdentifier;
+    if (identifier.isEmpty())
+        identifier = QVDesktopApplications::bundleIdentifierOfDesktopEntry(application.path);
     if (identifier != m_bundleIdentifier)
         return;
     if (m_pending)

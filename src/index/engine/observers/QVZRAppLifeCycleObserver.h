@@ -11,7 +11,7 @@
 
 #include <QObject>
 
-struct QVNotification;
+struct QVObservedApplication;
 
 class QVZRAppLifeCycleObserver : public QVZREngineIndexObserver
 {
@@ -33,7 +33,7 @@ public:
 
 private:
     void start();
-    void applicationDidLaunchOrTerminate(const QVNotification &notification, bool launch);
+    void applicationDidLaunchOrTerminate(const QVObservedApplication &application, bool launch);
 
     QString m_bundleIdentifier;
     qint64 m_mode = 0;

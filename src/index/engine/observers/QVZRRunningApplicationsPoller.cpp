@@ -1,6 +1,5 @@
 #include "QVZRRunningApplicationsPoller.h"
 
-#include "QVNotificationCenter.h"
 #include "QVProcess.h"
 
 QVZRRunningApplicationsPoller &QVZRRunningApplicationsPoller::sharedPoller()
@@ -87,7 +86,7 @@ void QVZRRunningApplicationsPoller::poll()
     if (!isWatching())
         return;
     m_listing.wait();
-    // What was posted may have ended the watching.
+    // What was told may have ended the watching.
     if (isWatching())
         apply(runningApplications());
 }
@@ -101,23 +100,14 @@ void QVZRRunningApplicationsPoller::apply(const Applications &now)
         for (auto it = before.cbegin(); it != before.cend(); ++it) {
             const auto current = now.constFind(it.key());
             if (current == now.cend() || current->bundleIdentifier != it->bundleIdentifier)
-                post(QVZRApplicationDidTerminateNotification, it.key(), *it);
+                emit applicationDidTerminate({it->bundleIdentifier, it->path, it.key()});
         }
         for (auto it = now.cbegin(); it != now.cend(); ++it) {
             const auto previous = before.constFind(it.key());
             if (previous == before.cend() || previous->bundleIdentifier != it->bundleIdentifier)
-                post(QVZRApplicationDidLaunchNotification, it.key(), *it);
+                emit applicationDidLaunch({it->bundleIdentifier, it->path, it.key()});
         }
     }
     if (std::exchange(m_listAgain, false) && isWatching() && !isListing())
         m_listing.start();
-}
-
-void QVZRRunningApplicationsPoller::post(const QString &name, qint64 pid, const Application &application)
-{
-    QVNotificationCenter::defaultCenter().post(name, this,
-                                               {{QVApplicationBundleIdentifierKey,
-                                                 application.bundleIdentifier},
-                                                {QVApplicationPathKey, application.path},
-                                                {QVApplicationProcessIdentifierKey, pid}});
 }

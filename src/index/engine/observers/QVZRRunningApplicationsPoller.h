@@ -2,7 +2,7 @@
 // observers that rescan after another application's launch or quit and for
 // the application info cache, which forgets what it learned of an application
 // that quit. While at least one observer watches, the poller lists the
-// user's applications (QVProcess) and posts the differences: whenever the
+// user's applications (QVProcess) and tells of the differences: whenever the
 // source of running applications announces that they may have changed (on
 // X11, a window manager's managed windows coming and going), and only
 // then. Where the source announces nothing (no window manager runs, and
@@ -13,7 +13,7 @@
 // Listing reads every process's files in /proc, which takes milliseconds
 // per hundred processes (and far more the first time, when each one is
 // described), so a listing runs on a worker of the global thread pool and
-// only its result is compared and posted on the poller's thread. One
+// only its result is compared and told on the poller's thread. One
 // listing runs at a time: a tick that comes while one runs is skipped, so
 // nothing is compared twice or against a list older than the last one
 // compared; an announcement that comes while one runs starts another once
@@ -36,13 +36,6 @@
 class QVRunningApplicationSource;
 #include <chrono>
 #include <memory>
-
-// Posted on the main thread with the shared poller as object; userInfo
-// QVApplicationBundleIdentifierKey, QVApplicationPathKey (the bundle or desktop
-// entry path) and QVApplicationProcessIdentifierKey (QVApplicationLaunchMonitor.h).
-inline const QString QVZRApplicationDidLaunchNotification = QStringLiteral("QVZRApplicationDidLaunchNotification");
-inline const QString QVZRApplicationDidTerminateNotification
-    = QStringLiteral("QVZRApplicationDidTerminateNotification");
 
 class QVZRRunningApplicationsPoller : public QObject
 {
@@ -69,10 +62,10 @@ public:
     bool isPollingPeriodically() const { return m_timer.isActive(); }
 
     // Starts a listing on a worker, unless one is running; what started and
-    // what ended is posted when it is back (the timer calls it).
+    // what ended is told when it is back (the timer calls it).
     void pollInBackground();
-    // Lists the applications on the spot and posts what started and what
-    // ended; a listing still running on a worker is waited for and posted
+    // Lists the applications on the spot and tells what started and what
+    // ended; a listing still running on a worker is waited for and told
     // first (for tests, and whoever has to know at once).
     void poll();
 
@@ -86,10 +79,16 @@ public:
     };
     using Applications = QHash<qint64, Application>;
 
+signals:
+    // What ended, then what started, of one listing compared with the one
+    // before; emitted on the poller's thread (the main thread), never on the
+    // listing's worker.
+    void applicationDidTerminate(const QVObservedApplication &application);
+    void applicationDidLaunch(const QVObservedApplication &application);
+
 private:
     static Applications runningApplications();
     void apply(const Applications &now);
-    void post(const QString &name, qint64 pid, const Application &application);
     // The source announced a change: a listing now, or once the running one
     // is back.
     void applicationsMayHaveChanged();

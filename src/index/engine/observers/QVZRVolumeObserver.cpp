@@ -1,7 +1,6 @@
 #include "QVZRVolumeObserver.h"
 
 #include "QVFileSystemNames.h"
-#include "QVNotificationCenter.h"
 
 #include <QFile>
 #include <fcntl.h>
@@ -21,6 +20,13 @@ QString currentMountTablePath()
 }
 
 } // namespace
+
+QVZRVolumeAnnouncements &QVZRVolumeObserver::announcements()
+{
+    // Lives until the process ends, like every shared service.
+    static auto *announcements = new QVZRVolumeAnnouncements;
+    return *announcements;
+}
 
 std::shared_ptr<QVZRVolumeObserver> QVZRVolumeObserver::observer(const std::shared_ptr<QVZRIndexingRule> &rule)
 {
@@ -83,14 +89,14 @@ void QVZRVolumeObserver::mountTableDidChange()
     const QSet<QString> appeared = now - m_mountPoints;
     const QSet<QString> went = m_mountPoints - now;
     m_mountPoints = now;
+    // The reasons keep the words the indexing log has always shown.
     if (!appeared.isEmpty())
-        updateIndexForReason(QStringLiteral("VolumeObserver received %1").arg(DidMountName));
+        updateIndexForReason(QStringLiteral("VolumeObserver received QVWorkspaceDidMountNotification"));
     if (!went.isEmpty())
-        updateIndexForReason(QStringLiteral("VolumeObserver received %1").arg(DidUnmountName));
-    // The main window follows each volume: the mount point under "NSDevicePath".
-    QVNotificationCenter &center = QVNotificationCenter::defaultCenter();
+        updateIndexForReason(QStringLiteral("VolumeObserver received QVWorkspaceDidUnmountNotification"));
+    // The main window follows each volume by its mount point.
     for (const QString &path : appeared)
-        center.post(DidMountName, this, {{QStringLiteral("NSDevicePath"), path}});
+        emit announcements().didMount(path);
     for (const QString &path : went)
-        center.post(DidUnmountName, this, {{QStringLiteral("NSDevicePath"), path}});
+        emit announcements().didUnmount(path);
 }

@@ -1,22 +1,37 @@
 // The index observer of mounted volumes: the kernel's mount table of this
 // process ("/proc/self/mountinfo") tells of every mount and unmount, and
-// each asks the rule for a rescan ("VolumeObserver received <name>"). The
-// mounted volumes rule uses it; made by the engine's observer factory.
-// Main thread.
+// each asks the rule for a rescan ("VolumeObserver received …"). The
+// mounted volumes rule uses it; made by the engine's observer factory. Each
+// volume that came or went is told through announcements(), which the main
+// window follows. Main thread.
 #pragma once
 
 #include "QVZREngineIndexObserver.h"
 
+#include <QObject>
 #include <QSet>
 #include <QSocketNotifier>
 #include <memory>
 
+// One object for every volume observer: the main window is made before the
+// mounted volumes rule starts observing, and the rule's observer goes and
+// comes with its observation.
+class QVZRVolumeAnnouncements : public QObject
+{
+    Q_OBJECT
+signals:
+    // A volume was mounted at the path, or the volume at the path went.
+    // Observers connect with a context object of the main thread, so that a
+    // volume told on another thread reaches them there.
+    void didMount(const QString &path);
+    void didUnmount(const QString &path);
+};
+
 class QVZRVolumeObserver : public QVZREngineIndexObserver
 {
 public:
-    // The names in reasons of a mount and an unmount.
-    static inline const QString DidMountName = QStringLiteral("QVWorkspaceDidMountNotification");
-    static inline const QString DidUnmountName = QStringLiteral("QVWorkspaceDidUnmountNotification");
+    // Where the volumes that came and went are told.
+    static QVZRVolumeAnnouncements &announcements();
 
     static std::shared_ptr<QVZRVolumeObserver> observer(const std::shared_ptr<QVZRIndexingRule> &rule);
 
