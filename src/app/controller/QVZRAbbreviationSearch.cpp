@@ -245,15 +245,17 @@ QVZRAbbreviationSearch::QVZRAbbreviationSearch(QVZRMainWindowController &control
     // Rescans, edits of rules and of the configuration's objects (items
     // switched off) change what the index enumerates.
     QVNotificationCenter &center = QVNotificationCenter::defaultCenter();
-    for (const QString &name : {QVZRIndexingRuleItemsDidChangeNotification, QVZRModelObjectsDidChangeNotification,
-                                QStringLiteral("QVZRIndexingCompletedNotification")}) {
-        center.addObserver(name, this, [state = m_search](const QVNotification &) {
-            ++state->generation;
-            state->refill.start();
-            if (!state->waitingText.isNull())
-                state->searchWhenIndexChanged.start();
-        });
-    }
+    const auto indexDidChange = [state = m_search] {
+        ++state->generation;
+        state->refill.start();
+        if (!state->waitingText.isNull())
+            state->searchWhenIndexChanged.start();
+    };
+    connect(&QVZRIndexingRule::announcements(), &QVZRIndexingRuleAnnouncements::itemsDidChange, this, indexDidChange);
+    connect(&QVZRConfiguration::announcements(), &QVZRModelObjectsAnnouncements::modelObjectsDidChange, this,
+            indexDidChange);
+    center.addObserver(QStringLiteral("QVZRIndexingCompletedNotification"), this,
+                       [indexDidChange](const QVNotification &) { indexDidChange(); });
     // A typed abbreviation that found nothing before the index arrived is
     // searched again as the index arrives, once per pass of the event loop
     // however many rules changed in it.

@@ -238,11 +238,15 @@ TEST_F(FurtherObservers, ObservationStateOfOtherRulesCountsThroughThePredicate)
         rule, [](const std::shared_ptr<QVZRIndexingRule> &changed) {
             return changed && changed->className() == QLatin1String("TestSubRule");
         });
-    QVNotificationCenter::defaultCenter().post(QVZRIndexingRuleObservationStateDidChangeNotification,
-                                               static_cast<QVZRIndexingRule *>(rule.get()));
+    QVZRIndexingRuleAnnouncements &announcements = QVZRIndexingRule::announcements();
+    emit announcements.observationStateDidChange(rule.get());
     EXPECT_TRUE(indexingCenter->requests.isEmpty());
-    QVNotificationCenter::defaultCenter().post(QVZRIndexingRuleObservationStateDidChangeNotification,
-                                               static_cast<QVZRIndexingRule *>(other.get()));
+    emit announcements.observationStateDidChange(enabledRule().get());
+    EXPECT_TRUE(indexingCenter->requests.isEmpty());
+    emit announcements.observationStateDidChange(other.get());
+    EXPECT_EQ(indexingCenter->requests.size(), 1);
+    observer->invalidate();
+    emit announcements.observationStateDidChange(other.get());
     EXPECT_EQ(indexingCenter->requests.size(), 1);
 }
 

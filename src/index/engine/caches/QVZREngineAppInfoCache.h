@@ -29,6 +29,7 @@
 #include <QVariantMap>
 
 struct QVNotification;
+struct QVZRModelObjectsChange;
 
 class QVZREngineAppInfoCache : public QVZRAppInfoCache,
                                public QVCacheOwner,
@@ -71,7 +72,7 @@ private:
     QSet<QString> workOutDocumentTypes(const QString &applicationPath) const;
     void noteAppInfoChanged() const;
     void applicationDidTerminate(const QVNotification &notification);
-    void modelObjectsDidChange(const QVNotification &notification);
+    void modelObjectsDidChange(const QVZRModelObjectsChange &change);
 
     mutable QRecursiveMutex m_lock;
     QHash<QString, bool> m_hasChildrenCache;
