@@ -4,12 +4,14 @@
 #include "QVNotificationCenter.h"
 #include "QVProcess.h"
 #include "QVRunningApplication.h"
+#include "QVZRActionsRule.h"
 #include "QVZRActiveWindowProcessObserver.h"
 #include "QVZRAppFileModificationDateObserver.h"
 #include "QVZRAppLifeCycleObserver.h"
 #include "QVZREngineIndexObserverFactory.h"
 #include "QVZRFileModificationDateObserver.h"
 #include "QVZRIndexingRuleObservationStateObserver.h"
+#include "QVZRMetadataQuery.h"
 #include "QVZRMetadataQueryObserver.h"
 #include "QVZRNotificationObserver.h"
 #include "QVZRRunningApplicationsPoller.h"
@@ -22,6 +24,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <thread>
 #include <utime.h>
 
 namespace {
@@ -55,21 +58,43 @@ protected:
     QTemporaryDir folder;
 };
 
-TEST_F(FurtherObservers, NotificationsWithinTheDelayGiveOneUpdate)
+TEST_F(FurtherObservers, SignalsWithinTheDelayGiveOneUpdate)
 {
-    auto observer = QVZRNotificationObserver::observer(enabledRule(), QStringLiteral("TestChangedNotification"));
+    QVZRActionSourcesAnnouncements &sources = QVZRActionsRule::sourceAnnouncements();
+    auto observer = QVZRNotificationObserver::observer(
+        enabledRule(), {&sources, &QVZRActionSourcesAnnouncements::codeSignatureDidChange});
     observer->setIndexUpdateDelay(1.0);
     for (int n = 0; n < 3; ++n) {
-        QVNotificationCenter::defaultCenter().post(QStringLiteral("TestChangedNotification"));
+        emit sources.codeSignatureDidChange();
         clock->advance(0.3);
     }
+    // Another signal of the same object asks for nothing.
+    emit sources.sharingServicesDidChange();
     EXPECT_TRUE(indexingCenter->requests.isEmpty());
     clock->advance(0.2);
-    EXPECT_EQ(reasons(), QStringList{QStringLiteral("NotificationObserver received TestChangedNotification")});
-    // After the request, a new notification counts again.
-    QVNotificationCenter::defaultCenter().post(QStringLiteral("TestChangedNotification"));
+    EXPECT_EQ(reasons(),
+              QStringList{QStringLiteral(
+                  "NotificationObserver received QVZRActionSourcesAnnouncements::codeSignatureDidChange")});
+    // After the request, a new emission counts again.
+    emit sources.codeSignatureDidChange();
     clock->advance(1.0);
     EXPECT_EQ(indexingCenter->requests.size(), 2);
+}
+
+// An emission on another thread (an approval written in the background) is
+// heard on the main thread, once, when its loop runs.
+TEST_F(FurtherObservers, ASignalFromAnotherThreadAsksOnceOnTheMainThread)
+{
+    QVZRActionSourcesAnnouncements &sources = QVZRActionsRule::sourceAnnouncements();
+    auto observer = QVZRNotificationObserver::observer(
+        enabledRule(), {&sources, &QVZRActionSourcesAnnouncements::codeSignatureDidChange});
+    std::thread([&sources] { emit sources.codeSignatureDidChange(); }).join();
+    EXPECT_FALSE(observer->updateIsScheduled()) << "not on the emitting thread";
+    ASSERT_TRUE(QVTest::waitUntil([&observer] { return observer->updateIsScheduled(); }));
+    clock->advance(0);
+    EXPECT_EQ(indexingCenter->requests.size(), 1);
+    QVTest::spinEventLoop();
+    EXPECT_FALSE(observer->updateIsScheduled()) << "heard twice";
 }
 
 TEST_F(FurtherObservers, TagsRuleRescansWhenTheUsersTagsChange)
@@ -88,24 +113,28 @@ TEST_F(FurtherObservers, TagsRuleRescansWhenTheUsersTagsChange)
     QVFileSystemEventStream stream(QStringLiteral("/nonexistent"), QVFileSystemEventStream::EventIdSinceNow);
     preferences.fileSystemEventStream(stream, event(QStringLiteral("/nonexistent"), QVFileSystemEvent::ItemModified));
     clock->advance(1.0);
-    EXPECT_EQ(reasons(), QStringList{QStringLiteral("NotificationObserver received ")
-                                     + QVFinderTagsPreferencesDidChangeNotification});
+    EXPECT_EQ(reasons(),
+              QStringList{QStringLiteral("NotificationObserver received QVFinderTagsAnnouncements::didChange")});
     for (const auto &observer : made)
         observer->invalidate();
     preferences.setTagDictionaryReader(nullptr);
     QVZRIndexObserverFactory::setSharedFactory(observers);
 }
 
-TEST_F(FurtherObservers, NotificationEvaluationRefusesAndInvalidateEndsListening)
+TEST_F(FurtherObservers, InvalidateOrTheObserversEndEndsListening)
 {
-    auto observer = QVZRNotificationObserver::observer(
-        enabledRule(), QStringLiteral("TestChangedNotification"), nullptr,
-        [](const QVNotification &notification) { return notification.userInfo.value("counts").toBool(); });
-    QVNotificationCenter::defaultCenter().post(QStringLiteral("TestChangedNotification"), nullptr, {{"counts", false}});
-    clock->advance(0);
-    EXPECT_TRUE(indexingCenter->requests.isEmpty());
-    observer->invalidate();
-    QVNotificationCenter::defaultCenter().post(QStringLiteral("TestChangedNotification"), nullptr, {{"counts", true}});
+    QVZRActionSourcesAnnouncements &sources = QVZRActionsRule::sourceAnnouncements();
+    const QVZRIndexObserverSignal signal(&sources, &QVZRActionSourcesAnnouncements::codeSignatureDidChange);
+    auto invalidated = QVZRNotificationObserver::observer(enabledRule(), signal);
+    invalidated->invalidate();
+    auto released = QVZRNotificationObserver::observer(enabledRule(), signal);
+    released.reset();
+    // Queued from another thread while the observers still listened.
+    auto ended = QVZRNotificationObserver::observer(enabledRule(), signal);
+    std::thread([&sources] { emit sources.codeSignatureDidChange(); }).join();
+    ended.reset();
+    emit sources.codeSignatureDidChange();
+    QVTest::spinEventLoop();
     clock->advance(0);
     EXPECT_TRUE(indexingCenter->requests.isEmpty());
 }
@@ -121,6 +150,46 @@ TEST_F(FurtherObservers, TenQueryUpdatesGiveOneUpdateTwoSecondsAfterTheLast)
     EXPECT_TRUE(indexingCenter->requests.isEmpty());
     clock->advance(0.1);
     EXPECT_EQ(reasons(), QStringList{QStringLiteral("MetadataQueryObserver detected change in data source")});
+}
+
+namespace {
+
+// A rule query whose changes the test announces.
+class StandInQuery : public QVZRMetadataQuery
+{
+public:
+    QList<QVariantMap> results() const override { return {}; }
+    bool startQuery() override { return started = true; }
+    void stopQuery() override { started = false; }
+    bool isStarted() const override { return started; }
+    void change() { noteResultsChanged(); }
+
+    bool started = false;
+};
+
+} // namespace
+
+// Every rule query announces through one object: the observer of a rule's
+// new query hears that query alone, not the one it replaced, and a query
+// announces only while started.
+TEST_F(FurtherObservers, TheObserverOfARuleQueryHearsThatQueryOnly)
+{
+    StandInQuery replaced;
+    StandInQuery current;
+    replaced.startQuery();
+    auto observer = QVZRMetadataQueryObserver::observerOfRuleQuery(enabledRule(), &current);
+    replaced.change();
+    current.change();
+    clock->advance(QVZRMetadataQueryObserver::UpdateDelay);
+    EXPECT_TRUE(indexingCenter->requests.isEmpty());
+    current.startQuery();
+    current.change();
+    clock->advance(QVZRMetadataQueryObserver::UpdateDelay);
+    EXPECT_EQ(reasons(), QStringList{QStringLiteral("MetadataQueryObserver detected change in data source")});
+    observer->invalidate();
+    current.change();
+    clock->advance(QVZRMetadataQueryObserver::UpdateDelay);
+    EXPECT_EQ(indexingCenter->requests.size(), 1);
 }
 
 TEST_F(FurtherObservers, QuitModeRescansAfterAQuitOnly)
@@ -298,8 +367,8 @@ TEST_F(FurtherObservers, FactoryMakesTheEngineKinds)
     auto rule = enabledRule();
     EXPECT_TRUE(std::dynamic_pointer_cast<QVZRPathObserver>(factory.pathObserver(rule, {folder.path()}, true)));
     EXPECT_TRUE(std::dynamic_pointer_cast<QVZRSQLiteObserver>(factory.sqliteObserver(rule, "/x.db", "org.x")));
-    auto notification = std::dynamic_pointer_cast<QVZRNotificationObserver>(
-        factory.notificationObserver(rule, QStringLiteral("N"), nullptr, {}, 1.0));
+    auto notification = std::dynamic_pointer_cast<QVZRNotificationObserver>(factory.notificationObserver(
+        rule, {&QVFinderTagsPreferences::announcements(), &QVFinderTagsAnnouncements::didChange}, 1.0));
     ASSERT_TRUE(notification);
     EXPECT_EQ(notification->indexUpdateDelay(), 1.0);
     EXPECT_TRUE(std::dynamic_pointer_cast<QVZRVolumeObserver>(factory.volumeObserver(rule)));
