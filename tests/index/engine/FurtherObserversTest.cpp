@@ -121,22 +121,25 @@ TEST_F(FurtherObservers, TagsRuleRescansWhenTheUsersTagsChange)
     QVZRIndexObserverFactory::setSharedFactory(observers);
 }
 
-TEST_F(FurtherObservers, InvalidateOrTheObserversEndEndsListening)
+TEST_F(FurtherObservers, AnInvalidatedOrReleasedObserverAsksNothing)
 {
     QVZRActionSourcesAnnouncements &sources = QVZRActionsRule::sourceAnnouncements();
     const QVZRIndexObserverSignal signal(&sources, &QVZRActionSourcesAnnouncements::codeSignatureDidChange);
+    const auto listeningRule = enabledRule();
+    auto listening = QVZRNotificationObserver::observer(listeningRule, signal);
     auto invalidated = QVZRNotificationObserver::observer(enabledRule(), signal);
     invalidated->invalidate();
     auto released = QVZRNotificationObserver::observer(enabledRule(), signal);
     released.reset();
-    // Queued from another thread while the observers still listened.
+    // Queued from another thread while this one still listened.
     auto ended = QVZRNotificationObserver::observer(enabledRule(), signal);
     std::thread([&sources] { emit sources.codeSignatureDidChange(); }).join();
     ended.reset();
     emit sources.codeSignatureDidChange();
     QVTest::spinEventLoop();
     clock->advance(0);
-    EXPECT_TRUE(indexingCenter->requests.isEmpty());
+    ASSERT_EQ(indexingCenter->requests.size(), 1);
+    EXPECT_EQ(indexingCenter->requests.first().first, listeningRule);
 }
 
 TEST_F(FurtherObservers, TenQueryUpdatesGiveOneUpdateTwoSecondsAfterTheLast)
