@@ -3,7 +3,6 @@
 #include "QVAtomicFile.h"
 #include "QVBundleDigest.h"
 #include "QVDispatchQueue.h"
-#include "QVNotificationCenter.h"
 #include "QVPropertyList.h"
 #include "QVZRActionsLogging.h"
 #include "QVZRActionsRule.h"
@@ -126,7 +125,7 @@ bool QVZRActionApprovals::approve(const QString &bundleIdentifier, const QString
     }
     if (written)
         QVDispatchQueue::performAsyncOnMainQueue(
-            [] { QVNotificationCenter::defaultCenter().post(QVZRCodeSignatureDidChangeNotification); });
+            [] { emit QVZRActionsRule::sourceAnnouncements().codeSignatureDidChange(); });
     return written;
 }
 
@@ -153,7 +152,7 @@ bool QVZRActionApprovals::revoke(const QString &bundleIdentifier, const QString 
     }
     if (written)
         QVDispatchQueue::performAsyncOnMainQueue(
-            [] { QVNotificationCenter::defaultCenter().post(QVZRCodeSignatureDidChangeNotification); });
+            [] { emit QVZRActionsRule::sourceAnnouncements().codeSignatureDidChange(); });
     return written;
 }
 

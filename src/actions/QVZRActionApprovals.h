@@ -36,7 +36,8 @@ public:
     static QVZRActionApprovals &sharedInstance();
 
     // Records the digest of the bundle (the path is made canonical) and
-    // posts QVZRCodeSignatureDidChangeNotification on the main thread.
+    // tells it (QVZRActionSourcesAnnouncements::codeSignatureDidChange) on the
+    // main thread, on a later pass of its loop.
     // Whether the file was written.
     bool approve(const QString &bundleIdentifier, const QString &bundlePath, const QByteArray &digest);
     // Records the bundle's current digest; false when it cannot be read.

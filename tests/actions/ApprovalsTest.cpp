@@ -2,7 +2,12 @@
 // ones, and those the user approved at install as long as they are
 // unchanged, also while they give live feedback. The approvals file itself.
 #include "ActionsTestSupport.h"
+#include "QVDispatchQueue.h"
 #include "QVZRItemFactories.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <thread>
 
 namespace {
 
@@ -222,4 +227,29 @@ TEST_F(Approvals, ApprovalThatCannotBeWrittenKeepsTheEarlierOnes)
     approvals.reload();
     EXPECT_TRUE(approvals.approvedDigest(QStringLiteral("test.Earlier"), kept).has_value());
     EXPECT_FALSE(approvals.approvedDigest(QStringLiteral("test.Later"), later).has_value());
+}
+
+// The actions rule rescans when an approval changes: each approval or
+// revocation is told once, on the main thread and on a later pass of its
+// loop, also when it is written on another thread.
+TEST_F(Approvals, EachApprovalAndRevocationIsToldOnceOnTheMainThread)
+{
+    const QString path = toucher(userFolder, QStringLiteral("Told"));
+    QList<QThread *> told;
+    QObject context;
+    QObject::connect(&QVZRActionsRule::sourceAnnouncements(), &QVZRActionSourcesAnnouncements::codeSignatureDidChange,
+                     &context, [&told] { told.append(QThread::currentThread()); });
+    QVZRActionApprovals &approvals = QVZRActionApprovals::sharedInstance();
+    bool approved = false;
+    std::thread([&] { approved = approvals.approveBundleAtPath(QStringLiteral("test.Told"), path); }).join();
+    ASSERT_TRUE(approved);
+    ASSERT_TRUE(approvals.revoke(QStringLiteral("test.Told"), path));
+    EXPECT_TRUE(told.isEmpty()) << "told before the main loop ran";
+    // The main queue runs in order: once the mark has run, so has every
+    // telling queued before it.
+    bool marked = false;
+    QVDispatchQueue::performAsyncOnMainQueue([&marked] { marked = true; });
+    ASSERT_TRUE(QVTest::waitUntil([&marked] { return marked; }));
+    QThread *mainThread = QCoreApplication::instance()->thread();
+    EXPECT_EQ(told, (QList<QThread *>{mainThread, mainThread}));
 }

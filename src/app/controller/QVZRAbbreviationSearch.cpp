@@ -251,8 +251,9 @@ QVZRAbbreviationSearch::QVZRAbbreviationSearch(QVZRMainWindowController &control
         if (!state->waitingText.isNull())
             state->searchWhenIndexChanged.start();
     };
-    for (const QString &name : {QVZRIndexingRuleItemsDidChangeNotification, QVZRModelObjectsDidChangeNotification})
-        center.addObserver(name, this, [indexDidChange](const QVNotification &) { indexDidChange(); });
+    connect(&QVZRIndexingRule::announcements(), &QVZRIndexingRuleAnnouncements::itemsDidChange, this, indexDidChange);
+    connect(&QVZRConfiguration::announcements(), &QVZRModelObjectsAnnouncements::modelObjectsDidChange, this,
+            indexDidChange);
     connect(&QVZRIndexingCenter::announcements(), &QVZRIndexingAnnouncements::indexingCompleted, this, indexDidChange);
     // A typed abbreviation that found nothing before the index arrived is
     // searched again as the index arrives, once per pass of the event loop

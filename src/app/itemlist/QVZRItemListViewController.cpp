@@ -1,6 +1,6 @@
 #include "QVZRItemListViewController.h"
 
-#include "QVNotificationCenter.h"
+#include "QVFinderTagsPreferences.h"
 #include "QVUserDefaults.h"
 #include "QVZRDisplayContext.h"
 #include "QVZRItemListCell.h"
@@ -65,9 +65,8 @@ QVZRItemListViewController::QVZRItemListViewController(QVZRItemListViewControlle
     m_tableView->setTableMenu(new QMenu(m_tableView));
     updateTableRowHeight();
 
-    QVNotificationCenter::defaultCenter().addObserver(
-        QStringLiteral("QVFinderTagsPreferencesDidChangeNotification"), this,
-        [this](const QVNotification &) { finderTagsPreferencesDidChange(); });
+    connect(&QVFinderTagsPreferences::announcements(), &QVFinderTagsAnnouncements::didChange, this,
+            &QVZRItemListViewController::finderTagsPreferencesDidChange);
     // Subtitles and English file names change what the rows show.
     connect(&QVUserDefaults::standardUserDefaults(), &QVUserDefaults::valueChanged, this, [this](const QString &key) {
         if (key == QLatin1String("ShowItemListSubtitles") || key == QLatin1String("AppendEnglishFilename"))

@@ -152,9 +152,8 @@ QVZRWindow::QVZRWindow(QWidget *parent)
     defaults().observe(QVZRTheme::themeDefaultsKey(), this, [this] { setTheme(preferredTheme()); });
     defaults().observe(QVZRTheme::themeAppearanceDefaultsKey(), this, [this] { setTheme(preferredTheme()); });
     connect(&QVAppearance::shared(), &QVAppearance::darkChanged, this, [this] { setTheme(preferredTheme()); });
-    QVNotificationCenter::defaultCenter().addObserver(
-        QVZRIndexingRuleItemsDidChangeNotification, this,
-        [this](const QVNotification &notification) { ruleItemsDidChange(notification.object); });
+    connect(&QVZRIndexingRule::announcements(), &QVZRIndexingRuleAnnouncements::itemsDidChange, this,
+            &QVZRWindow::ruleItemsDidChange);
     QVMouseUpEventMonitor::defaultMonitor().addObserver(this, [this] { mouseButtonReleased(); });
     m_connections.push_back(connect(&QVZRSystemStatusBar::sharedInstance(),
                                     &QVZRSystemStatusBar::screensWithVisibleSystemStatusBarChanged, this,
@@ -498,9 +497,8 @@ void QVZRWindow::themeDidChange(bool display, bool setDefaultWidth, bool setDefa
         update();
 }
 
-void QVZRWindow::ruleItemsDidChange(const void *object)
+void QVZRWindow::ruleItemsDidChange(QVZRIndexingRule *rule)
 {
-    const auto *rule = static_cast<const QVZRIndexingRule *>(object);
     if (!rule || !dynamic_cast<const QVZRThemesRule *>(rule))
         return;
     m_theme->synchronize();

@@ -35,6 +35,7 @@
 class QScreen;
 class QVKeyboardInputSource;
 class QVZRBackgroundView;
+class QVZRIndexingRule;
 class QVZRInputAreaView;
 class QVZRItem;
 class QVZRItemListViewController;
@@ -276,7 +277,7 @@ private:
     void restorePreviousKeyboardInputSource();
     void autohideDidChange();
     void nonactivatingModeDidChange();
-    void ruleItemsDidChange(const void *object);
+    void ruleItemsDidChange(QVZRIndexingRule *rule);
     void singleClick();
     bool handleKeyEvent(QKeyEvent *event);
     bool ownsWidget(const QObject *object) const;

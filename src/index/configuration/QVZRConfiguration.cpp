@@ -3,7 +3,6 @@
 #include "QVBundle.h"
 #include "QVCollectionExtensions.h"
 #include "QVLocalization.h"
-#include "QVNotificationCenter.h"
 #include "QVPropertyList.h"
 #include "QVUserDefaults.h"
 #include "QVZRApplicationSupport.h"
@@ -133,6 +132,13 @@ void QVZRConfiguration::releaseSharedConfiguration()
     const std::shared_ptr<QVZRConfiguration> released = std::exchange(sharedInstance(), nullptr);
 }
 
+QVZRModelObjectsAnnouncements &QVZRConfiguration::announcements()
+{
+    // Lives until the process ends, like every shared service.
+    static auto *announcements = new QVZRModelObjectsAnnouncements;
+    return *announcements;
+}
+
 QString QVZRConfiguration::configurationPath()
 {
     return QVZRApplicationSupportPath(ConfigurationFileName);
@@ -205,7 +211,7 @@ QVZRObjectList QVZRConfiguration::insertObjectsPrimitive(const QVZRObjectList &o
         }
         m_undoManager->registerUndo(
             [this, inserted, collection, key] { deleteObjectsPrimitive(inserted, collection, key); });
-        prepareNotificationObjects(inserted, QVZRInsertedObjectsKey);
+        prepareNotificationObjects(inserted, ChangeKind::Inserted);
     }
     if (!key.isNull())
         emit didChangeValueForKey(key);
@@ -234,7 +240,7 @@ QVZRObjectList QVZRConfiguration::deleteObjectsPrimitive(const QVZRObjectList &o
         }
         m_undoManager->registerUndo(
             [this, deleted, collection, key] { insertObjectsPrimitive(deleted, collection, key); });
-        prepareNotificationObjects(deleted, QVZRDeletedObjectsKey);
+        prepareNotificationObjects(deleted, ChangeKind::Deleted);
     }
     if (!key.isNull())
         emit didChangeValueForKey(key);
@@ -290,14 +296,14 @@ bool QVZRConfiguration::objectDidUpdate(const std::shared_ptr<QVZRObject> &objec
     if (newValues == oldValues)
         return false;
     m_undoManager->registerUndo([this, object, oldValues] { updateObject(object, oldValues); });
-    prepareNotificationObjects({object}, QVZRUpdatedObjectsKey, oldValues.keys());
+    prepareNotificationObjects({object}, ChangeKind::Updated, oldValues.keys());
     return true;
 }
 
 // ---------------------------------------------------------------------------
 // Change notifications.
 
-void QVZRConfiguration::prepareNotificationObjects(const QVZRObjectList &objects, const QString &userInfoKey,
+void QVZRConfiguration::prepareNotificationObjects(const QVZRObjectList &objects, ChangeKind kind,
                                                    const QStringList &updatedKeys)
 {
     if (objects.isEmpty())
@@ -306,10 +312,12 @@ void QVZRConfiguration::prepareNotificationObjects(const QVZRObjectList &objects
         m_notificationScheduled = true;
         QTimer::singleShot(0, this, &QVZRConfiguration::postNotification);
     }
-    PendingNotification &pending = m_notificationProperties[objects.last()->notificationClassName()];
-    QVZRObjectSet &set = userInfoKey == QVZRInsertedObjectsKey
+    const QString className = objects.last()->notificationClassName();
+    QVZRModelObjectsChange &pending = m_notificationProperties[className];
+    pending.className = className;
+    QVZRObjectSet &set = kind == ChangeKind::Inserted
         ? pending.insertedObjects
-        : (userInfoKey == QVZRDeletedObjectsKey ? pending.deletedObjects : pending.updatedObjects);
+        : (kind == ChangeKind::Deleted ? pending.deletedObjects : pending.updatedObjects);
     for (const std::shared_ptr<QVZRObject> &object : objects)
         set.insert(object);
     for (const QString &key : updatedKeys)
@@ -318,23 +326,12 @@ void QVZRConfiguration::prepareNotificationObjects(const QVZRObjectList &objects
 
 void QVZRConfiguration::postNotification()
 {
-    // Changes made by observers while this turn's notifications go out wait
-    // for a turn of their own.
-    const QHash<QString, PendingNotification> pending = std::exchange(m_notificationProperties, {});
+    // Changes made by observers while this turn's changes go out wait for a
+    // turn of their own.
+    const QHash<QString, QVZRModelObjectsChange> pending = std::exchange(m_notificationProperties, {});
     m_notificationScheduled = false;
-    for (auto entry = pending.cbegin(); entry != pending.cend(); ++entry) {
-        QVariantMap userInfo;
-        if (!entry->insertedObjects.isEmpty())
-            userInfo.insert(QVZRInsertedObjectsKey, QVariant::fromValue(entry->insertedObjects));
-        if (!entry->deletedObjects.isEmpty())
-            userInfo.insert(QVZRDeletedObjectsKey, QVariant::fromValue(entry->deletedObjects));
-        if (!entry->updatedObjects.isEmpty())
-            userInfo.insert(QVZRUpdatedObjectsKey, QVariant::fromValue(entry->updatedObjects));
-        if (!entry->updatedKeys.isEmpty())
-            userInfo.insert(QVZRUpdatedKeysKey, QVariant::fromValue(entry->updatedKeys));
-        QVNotificationCenter::defaultCenter().post(QVZRModelObjectsDidChangeNotification, QVZRClassObject(entry.key()),
-                                                   userInfo);
-    }
+    for (const QVZRModelObjectsChange &change : pending)
+        emit announcements().modelObjectsDidChange(this, change);
 }
 
 // ---------------------------------------------------------------------------
@@ -808,11 +805,10 @@ void QVZRConfiguration::initModelObjectSet(QVZRModelObjectSet &set, const QVaria
     }
 }
 
-QList<std::shared_ptr<QVZRIndexingRule>> QVZRIndexingRulesInObjectSet(const QVariant &objects)
+QList<std::shared_ptr<QVZRIndexingRule>> QVZRIndexingRulesInObjectSet(const QVZRObjectSet &objects)
 {
     QList<std::shared_ptr<QVZRIndexingRule>> rules;
-    const QVZRObjectSet set = objects.value<QVZRObjectSet>();
-    for (const std::shared_ptr<QVZRObject> &object : set) {
+    for (const std::shared_ptr<QVZRObject> &object : objects) {
         if (auto rule = std::dynamic_pointer_cast<QVZRIndexingRule>(object))
             rules.append(std::move(rule));
     }

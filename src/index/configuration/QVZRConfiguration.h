@@ -4,7 +4,7 @@
 // (both keyed by item identifier), and it is the one place through which every
 // change to them is made: undoable with its own undo manager, counted, saved
 // at once while "AutosaveConfigurationChanges" is on, and announced once per
-// turn of the event loop as QVZRModelObjectsDidChangeNotification.
+// turn of the event loop through announcements().
 //
 // The search, the main window, the index window and the items reach it
 // through sharedConfiguration(); it also stands at the top of items' chains of
@@ -33,18 +33,33 @@ class QVZRInitialConfiguration;
 class QVZRTypeCollection;
 class QVZRUndoManager;
 
-// Posted once per turn of the event loop and notification class name (the
-// notification's object is QVZRClassObject() of that name). User info:
-// "insertedObjects", "deletedObjects", "updatedObjects" (QVZRObjectSet) and
-// "updatedKeys" (QSet<QString>); keys without changes are absent.
-inline const QString QVZRModelObjectsDidChangeNotification = QStringLiteral("QVZRModelObjectsDidChangeNotification");
-// Its user-info keys.
-inline const QString QVZRInsertedObjectsKey = QStringLiteral("insertedObjects");
-inline const QString QVZRDeletedObjectsKey = QStringLiteral("deletedObjects");
-inline const QString QVZRUpdatedObjectsKey = QStringLiteral("updatedObjects");
-inline const QString QVZRUpdatedKeysKey = QStringLiteral("updatedKeys");
-// The indexing rules among the objects of such a value (a QVZRObjectSet).
-QList<std::shared_ptr<QVZRIndexingRule>> QVZRIndexingRulesInObjectSet(const QVariant &objects);
+class QVZRConfiguration;
+
+// What one turn of the event loop changed among a configuration's objects of
+// one notification class name (QVZRObject::notificationClassName()): what
+// was inserted, deleted and updated, and the keys updated.
+struct QVZRModelObjectsChange
+{
+    QString className;
+    QVZRObjectSet insertedObjects;
+    QVZRObjectSet deletedObjects;
+    QVZRObjectSet updatedObjects;
+    QSet<QString> updatedKeys;
+};
+// The indexing rules among the objects.
+QList<std::shared_ptr<QVZRIndexingRule>> QVZRIndexingRulesInObjectSet(const QVZRObjectSet &objects);
+
+// One object for the changes of every configuration: the indexing daemon and
+// centre, the search and the index window are made before the shared
+// configuration, and tests make configurations of their own. Main thread.
+class QVZRModelObjectsAnnouncements : public QObject
+{
+    Q_OBJECT
+signals:
+    // Once per turn of the event loop and notification class name with
+    // changes, after the turn that made them.
+    void modelObjectsDidChange(QVZRConfiguration *configuration, const QVZRModelObjectsChange &change);
+};
 
 // Kinds of change for updateChangeCount().
 enum QVZRDocumentChangeType : qint64 {
@@ -77,6 +92,8 @@ public:
     // application and the threads its observers use still run); from then
     // on isConfigurationInitialized() answers false.
     static void releaseSharedConfiguration();
+    // Where every configuration tells of the changes of its objects.
+    static QVZRModelObjectsAnnouncements &announcements();
 
     // A configuration of its own, loaded, that is not the shared one (the
     // shared one is made by configurationWithInitialConfiguration); the
@@ -203,13 +220,7 @@ signals:
 private:
     QVZRConfiguration();
 
-    struct PendingNotification
-    {
-        QVZRObjectSet insertedObjects;
-        QVZRObjectSet deletedObjects;
-        QVZRObjectSet updatedObjects;
-        QSet<QString> updatedKeys;
-    };
+    enum class ChangeKind { Inserted, Deleted, Updated };
 
     std::shared_ptr<QVZRConfiguration> selfPointer() const;
     void load(const std::shared_ptr<QVZRInitialConfiguration> &initialConfiguration);
@@ -230,7 +241,7 @@ private:
                                           const std::shared_ptr<QVZRObjectCollection> &collection, const QString &key);
     bool objectDidUpdate(const std::shared_ptr<QVZRObject> &object, const QVariantMap &oldValues,
                          const QVariantMap &newValues);
-    void prepareNotificationObjects(const QVZRObjectList &objects, const QString &userInfoKey,
+    void prepareNotificationObjects(const QVZRObjectList &objects, ChangeKind kind,
                                     const QStringList &updatedKeys = {});
     void postNotification();
 
@@ -243,8 +254,8 @@ private:
     QSet<QString> m_disabledItems;
     QHash<QString, QString> m_aliasNames;
     QVZRUndoManager *m_undoManager;
-    // Waiting notifications by notification class name; empty when none wait.
-    QHash<QString, PendingNotification> m_notificationProperties;
+    // Waiting changes by notification class name; empty when none wait.
+    QHash<QString, QVZRModelObjectsChange> m_notificationProperties;
     bool m_notificationScheduled = false;
     qint64 m_changeCount = 0;
     bool m_valuesDidChange = false;

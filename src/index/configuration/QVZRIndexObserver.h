@@ -9,13 +9,50 @@
 // observation state behaves the same without an engine. Main thread only.
 #pragma once
 
+#include <QMetaMethod>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
 
 class QVZRIndexingRule;
-struct QVNotification;
+class QVZRMetadataQuery;
+
+// A signal that asks a rule for a rescan (through the notification observer):
+// a signal of a QObject, whatever its arguments. Its name, "Class::signal",
+// goes with the request.
+class QVZRIndexObserverSignal
+{
+public:
+    using Handler = std::function<void()>;
+
+    template<class Sender, class Signal>
+    QVZRIndexObserverSignal(const Sender *sender, Signal signal)
+        : m_name(signalName(QMetaMethod::fromSignal(signal)))
+        , m_connect([sender, signal](const QObject *context, Handler handler) {
+            return QObject::connect(sender, signal, context, [handler = std::move(handler)] { handler(); });
+        })
+    { }
+
+    const QString &name() const { return m_name; }
+    // Calls the handler on each emission while the context lives, on the
+    // context's thread.
+    QMetaObject::Connection connect(const QObject *context, Handler handler) const
+    {
+        return m_connect(context, std::move(handler));
+    }
+
+private:
+    static QString signalName(const QMetaMethod &method)
+    {
+        return QString::fromLatin1(method.enclosingMetaObject()->className()) + QStringLiteral("::")
+            + QString::fromLatin1(method.name());
+    }
+
+    QString m_name;
+    std::function<QMetaObject::Connection(const QObject *context, Handler handler)> m_connect;
+};
 
 class QVZRIndexObserver
 {
@@ -104,20 +141,14 @@ public:
         return std::make_shared<QVZRIndexObserver>();
     }
 
-    // An observer of a named notification of the default centre (posted by
-    // the object when one is given, by anyone otherwise): on the main thread,
-    // when no update is pending and the evaluation block (when given) accepts
-    // the notification, it asks the rule to re-index after delay seconds;
-    // notifications while one is pending are dropped (the notification
-    // observer).
-    virtual std::shared_ptr<QVZRIndexObserver>
-    notificationObserver(const std::shared_ptr<QVZRIndexingRule> &rule, const QString &name, const void *object,
-                         std::function<bool(const QVNotification &)> evaluationBlock, double delay)
+    // An observer of a signal: on the main thread, when no update is
+    // pending, it asks the rule to re-index after delay seconds; emissions
+    // while one is pending are dropped (the notification observer).
+    virtual std::shared_ptr<QVZRIndexObserver> notificationObserver(const std::shared_ptr<QVZRIndexingRule> &rule,
+                                                                    const QVZRIndexObserverSignal &signal, double delay)
     {
         Q_UNUSED(rule)
-        Q_UNUSED(name)
-        Q_UNUSED(object)
-        Q_UNUSED(evaluationBlock)
+        Q_UNUSED(signal)
         Q_UNUSED(delay)
         return std::make_shared<QVZRIndexObserver>();
     }
@@ -159,11 +190,11 @@ public:
     }
 
     // An observer of a rule's live metadata query, which announces new
-    // results as QVMetadataQueryDidUpdateNotification with itself (the
-    // object given) as sender: each announcement moves a request for a
-    // rescan to 2 s later (the metadata query observer).
+    // results through QVZRMetadataQuery::announcements(): each announcement
+    // of the query moves a request for a rescan to 2 s later (the metadata
+    // query observer).
     virtual std::shared_ptr<QVZRIndexObserver> metadataQueryObserver(const std::shared_ptr<QVZRIndexingRule> &rule,
-                                                                     const void *query)
+                                                                     QVZRMetadataQuery *query)
     {
         Q_UNUSED(rule)
         Q_UNUSED(query)

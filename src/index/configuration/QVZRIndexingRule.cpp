@@ -4,7 +4,6 @@
 #include "QVDateHelpers.h"
 #include "QVFolderListings.h"
 #include "QVLocalization.h"
-#include "QVNotificationCenter.h"
 #include "QVPropertyList.h"
 #include "QVStringExtensions.h"
 #include "QVTimestamp.h"
@@ -259,7 +258,7 @@ private:
             });
         rule.m_sortOrdering = 0;
         rule.noteIndexPartChanged();
-        QVNotificationCenter::defaultCenter().post(QVZRIndexingRuleItemsDidChangeNotification, &rule);
+        emit QVZRIndexingRule::announcements().itemsDidChange(&rule);
     }
 
     std::shared_ptr<QVZRIndexingRule> m_rule;
@@ -281,6 +280,13 @@ private:
     QVZRItemList m_invisible;
     std::vector<qint32> m_places;
 };
+
+QVZRIndexingRuleAnnouncements &QVZRIndexingRule::announcements()
+{
+    // Lives until the process ends, like every shared service.
+    static auto *announcements = new QVZRIndexingRuleAnnouncements;
+    return *announcements;
+}
 
 QVZRIndexingRule::QVZRIndexingRule()
 {
@@ -527,7 +533,7 @@ void QVZRIndexingRule::showAlertItemsOfFailedScan(const QVZRItemList &alerts)
     m_visibleItems = std::move(items);
     m_sortOrdering = 0;
     noteIndexPartChanged();
-    QVNotificationCenter::defaultCenter().post(QVZRIndexingRuleItemsDidChangeNotification, this);
+    emit announcements().itemsDidChange(this);
 }
 
 void QVZRIndexingRule::noteIndexPartChanged()
@@ -615,7 +621,7 @@ void QVZRIndexingRule::performIndexObservation(bool observe)
             observer->invalidate();
         m_indexObservers.clear();
     }
-    QVNotificationCenter::defaultCenter().post(QVZRIndexingRuleObservationStateDidChangeNotification, this);
+    emit announcements().observationStateDidChange(this);
 }
 
 void QVZRIndexingRule::updateIndexObservers()

@@ -30,6 +30,7 @@
 
 #include <QDateTime>
 #include <QDeadlineTimer>
+#include <QObject>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -42,16 +43,28 @@ class QVZRIndexScanner;
 class QVZRObjectCollection;
 using QVZRItemEnumerator = QVEnumerator<std::shared_ptr<QVZRItem>>;
 
-// Posted (object: the rule) when a rule's items were replaced by a scan.
-inline const QString QVZRIndexingRuleItemsDidChangeNotification
-    = QStringLiteral("QVZRIndexingRuleItemsDidChangeNotification");
-// Posted (object: the rule) when a rule starts or stops being observed.
-inline const QString QVZRIndexingRuleObservationStateDidChangeNotification
-    = QStringLiteral("QVZRIndexingRuleObservationStateDidChangeNotification");
+class QVZRIndexingRule;
+
+// One object for every rule: the search, the window, the index window and
+// other rules' observers hear of each rule, also of rules made (or of a
+// configuration loaded) after them, and each signal carries its rule. Main
+// thread.
+class QVZRIndexingRuleAnnouncements : public QObject
+{
+    Q_OBJECT
+signals:
+    // The rule's items were replaced by a scan.
+    void itemsDidChange(QVZRIndexingRule *rule);
+    // The rule started or stopped being observed.
+    void observationStateDidChange(QVZRIndexingRule *rule);
+};
 
 class QVZRIndexingRule : public QVZRModelObject, public QVZRItemRule
 {
 public:
+    // Where every rule tells of its items and of its observation.
+    static QVZRIndexingRuleAnnouncements &announcements();
+
     QVZRIndexingRule();
     // Items that outlive their rule lose their parent and search characters.
     ~QVZRIndexingRule() override;

@@ -1,7 +1,5 @@
 #include "QVZRObject.h"
 
-#include "QVZRItemIdentifier.h"
-
 #include <stdexcept>
 
 QVZRObject::~QVZRObject() = default;
@@ -43,9 +41,4 @@ void QVZRObject::throwUndefinedKey(const QString &key) const
                                                "coding-compliant for the key %2.")
                                     .arg(className(), key)
                                     .toStdString());
-}
-
-const void *QVZRClassObject(const QString &className)
-{
-    return QVZRItemIdentifier::internedString(className);
 }

@@ -34,7 +34,7 @@ public:
     virtual QString className() const = 0;
 
     // The class name under which the configuration announces changes of the
-    // object (QVZRModelObjectsDidChangeNotification); the class name itself
+    // object (QVZRModelObjectsChange::className); the class name itself
     // unless a family shares one.
     virtual QString notificationClassName() const { return className(); }
 
@@ -73,10 +73,6 @@ inline size_t qHash(const std::shared_ptr<QVZRObject> &object, size_t seed = 0) 
 {
     return qHash(static_cast<const void *>(object.get()), seed);
 }
-
-// The object that stands for a class in notifications (QVNotification::object):
-// one fixed address per class name, the same in every subsystem.
-const void *QVZRClassObject(const QString &className);
 
 // The objects of a list as objects of the index (the element type must derive
 // from QVZRObject).

@@ -2,7 +2,6 @@
 
 #include "QVBinding.h"
 #include "QVLocalization.h"
-#include "QVNotificationCenter.h"
 #include "QVZRConfiguration.h"
 #include "QVZRFolderContentsRule.h"
 #include "QVZRIndexWindowController.h"
@@ -118,10 +117,11 @@ void QVZRFolderContentsRuleInspector::loadView(QWidget *view)
     connect(m_types, &QVZRRepresentedObjectPopUp::actionItemChosen, this,
             &QVZRFolderContentsRuleInspector::runTypeCollectionInspector);
     // A collection added, renamed or deleted anywhere shows in the pop-up.
-    QVNotificationCenter::defaultCenter().addObserver(
-        QVZRModelObjectsDidChangeNotification, this,
-        [this](const QVNotification &) { updateTypeCollectionPopUpButton(); },
-        QVZRClassObject(QVZRTypeCollection::staticClassName()));
+    connect(&QVZRConfiguration::announcements(), &QVZRModelObjectsAnnouncements::modelObjectsDidChange, this,
+            [this](QVZRConfiguration *, const QVZRModelObjectsChange &change) {
+                if (change.className == QVZRTypeCollection::staticClassName())
+                    updateTypeCollectionPopUpButton();
+            });
 
     m_packages = new QCheckBox(folderText(QStringLiteral("Search package contents")), view);
     m_packages->setObjectName(QStringLiteral("packagesCheckBox"));

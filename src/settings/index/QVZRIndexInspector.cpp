@@ -2,7 +2,6 @@
 
 #include "QVApplicationUtilities.h"
 #include "QVLocalization.h"
-#include "QVNotificationCenter.h"
 #include "QVPasteboard.h"
 #include "QVPasteboardType.h"
 #include "QVPasteboardWebURLs.h"
@@ -203,35 +202,20 @@ QVZRIndexInspector::QVZRIndexInspector(QVZRIndexWindowController *controller)
     });
     connect(m_tableController, &QVZRTableController::rowsChanged, this, [this] { recountDisabledItems(); });
 
-    QVNotificationCenter &center = QVNotificationCenter::defaultCenter();
-    center.addObserver(QVZRIndexingRuleItemsDidChangeNotification, this, [this](const QVNotification &notification) {
-        const bool inspected = std::any_of(m_rules.cbegin(), m_rules.cend(), [&](const auto &rule) {
-            return notification.object == static_cast<const void *>(rule.get());
-        });
-        if (inspected || notification.object == nullptr)
-            reloadTableAndSelectItems(selectedItems());
-    });
-    center.addObserver(
-        QVZRModelObjectsDidChangeNotification, this,
-        [this](const QVNotification &notification) { modelObjectsDidChange(notification); },
-        QVZRClassObject(QVZRItem::staticClassName()));
-    center.addObserver(
-        QVZRModelObjectsDidChangeNotification, this,
-        [this](const QVNotification &notification) {
-            const QVZRObjectSet updated
-                = notification.userInfo.value(QStringLiteral("updatedObjects")).value<QVZRObjectSet>();
-            const bool inspected = std::any_of(m_rules.cbegin(), m_rules.cend(),
-                                               [&](const auto &rule) { return updated.contains(rule); });
-            if (inspected
-                && notification.userInfo.value(QStringLiteral("updatedKeys"))
-                       .value<QSet<QString>>()
-                       .contains(EnabledKey)) {
-                updateTableEnabledState();
-                if (m_controller)
-                    m_controller->updateSummaryText();
-            }
-        },
-        QVZRClassObject(QVZRIndexingRule::staticClassName()));
+    connect(&QVZRIndexingRule::announcements(), &QVZRIndexingRuleAnnouncements::itemsDidChange, this,
+            [this](QVZRIndexingRule *changed) {
+                const bool inspected = std::any_of(m_rules.cbegin(), m_rules.cend(),
+                                                   [&](const auto &rule) { return changed == rule.get(); });
+                if (inspected || !changed)
+                    reloadTableAndSelectItems(selectedItems());
+            });
+    connect(&QVZRConfiguration::announcements(), &QVZRModelObjectsAnnouncements::modelObjectsDidChange, this,
+            [this](QVZRConfiguration *, const QVZRModelObjectsChange &change) {
+                if (change.className == QVZRItem::staticClassName())
+                    modelObjectsDidChange(change);
+                else if (change.className == QVZRIndexingRule::staticClassName())
+                    rulesDidChange(change);
+            });
     updateSortIndication();
 }
 
@@ -373,12 +357,22 @@ void QVZRIndexInspector::updateTableEnabledState()
     m_table->setEnabled(enabled);
 }
 
-void QVZRIndexInspector::modelObjectsDidChange(const QVNotification &notification)
+void QVZRIndexInspector::rulesDidChange(const QVZRModelObjectsChange &change)
 {
-    const QVariantMap &info = notification.userInfo;
-    const QVZRObjectSet inserted = info.value(QStringLiteral("insertedObjects")).value<QVZRObjectSet>();
-    const QVZRObjectSet deleted = info.value(QStringLiteral("deletedObjects")).value<QVZRObjectSet>();
-    const QVZRObjectSet updated = info.value(QStringLiteral("updatedObjects")).value<QVZRObjectSet>();
+    const bool inspected = std::any_of(m_rules.cbegin(), m_rules.cend(),
+                                       [&](const auto &rule) { return change.updatedObjects.contains(rule); });
+    if (inspected && change.updatedKeys.contains(EnabledKey)) {
+        updateTableEnabledState();
+        if (m_controller)
+            m_controller->updateSummaryText();
+    }
+}
+
+void QVZRIndexInspector::modelObjectsDidChange(const QVZRModelObjectsChange &change)
+{
+    const QVZRObjectSet &inserted = change.insertedObjects;
+    const QVZRObjectSet &deleted = change.deletedObjects;
+    const QVZRObjectSet &updated = change.updatedObjects;
     const auto ours = [this](const QVZRObjectSet &set) {
         return std::any_of(set.cbegin(), set.cend(), [this](const auto &object) {
             const auto rule = std::dynamic_pointer_cast<QVZRIndexingRule>(object ? object->indexingRule() : nullptr);
@@ -393,7 +387,7 @@ void QVZRIndexInspector::modelObjectsDidChange(const QVNotification &notificatio
             if (const auto item = std::dynamic_pointer_cast<QVZRItem>(object))
                 select.append(item);
     } else {
-        const QSet<QString> keys = info.value(QStringLiteral("updatedKeys")).value<QSet<QString>>();
+        const QSet<QString> &keys = change.updatedKeys;
         if (keys.size() == 1 && keys.contains(EnabledKey)) {
             m_tableController->refreshRows();
             recountDisabledItems();

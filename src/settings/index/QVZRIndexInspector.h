@@ -28,7 +28,7 @@ class QVZRIndexWindowController;
 class QVZRIndexingRule;
 class QVZRTableView;
 class QWidget;
-struct QVNotification;
+struct QVZRModelObjectsChange;
 
 class QVZRIndexInspector : public QObject, public QVZRTableControllerDelegate
 {
@@ -125,7 +125,9 @@ private:
     void filterAndSelectItems(const QVZRItemList &items);
     void updateSortIndication();
     void updateTableEnabledState();
-    void modelObjectsDidChange(const QVNotification &notification);
+    // Changes of items, and of rules.
+    void modelObjectsDidChange(const QVZRModelObjectsChange &change);
+    void rulesDidChange(const QVZRModelObjectsChange &change);
     void recountDisabledItems();
     void updateInspector();
 

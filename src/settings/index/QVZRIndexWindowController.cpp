@@ -141,10 +141,11 @@ QVZRIndexWindowController::create(const std::shared_ptr<QVZRConfiguration> &conf
 QVZRIndexWindowController::QVZRIndexWindowController(const std::shared_ptr<QVZRConfiguration> &configuration)
     : m_configuration(configuration)
 {
-    QVNotificationCenter::defaultCenter().addObserver(
-        QVZRModelObjectsDidChangeNotification, this,
-        [this](const QVNotification &notification) { indexingRulesDidChange(notification); },
-        QVZRClassObject(QVZRIndexingRule::staticClassName()));
+    connect(&QVZRConfiguration::announcements(), &QVZRModelObjectsAnnouncements::modelObjectsDidChange, this,
+            [this](QVZRConfiguration *, const QVZRModelObjectsChange &change) {
+                if (change.className == QVZRIndexingRule::staticClassName())
+                    indexingRulesDidChange(change);
+            });
     connect(&QVZRIndexingCenter::announcements(), &QVZRIndexingAnnouncements::progressDidChange, this, [this] {
         if (!m_window)
             return;
@@ -760,15 +761,14 @@ QVZRIndexWindowController::ruleInspectorForRule(const std::shared_ptr<QVZRIndexi
     return inspector;
 }
 
-void QVZRIndexWindowController::indexingRulesDidChange(const QVNotification &notification)
+void QVZRIndexWindowController::indexingRulesDidChange(const QVZRModelObjectsChange &change)
 {
     if (!m_window)
         return;
-    const QVariantMap &info = notification.userInfo;
-    const QVZRObjectSet inserted = info.value(QStringLiteral("insertedObjects")).value<QVZRObjectSet>();
-    const QVZRObjectSet deleted = info.value(QStringLiteral("deletedObjects")).value<QVZRObjectSet>();
-    const QVZRObjectSet updated = info.value(QStringLiteral("updatedObjects")).value<QVZRObjectSet>();
-    const QSet<QString> keys = info.value(QStringLiteral("updatedKeys")).value<QSet<QString>>();
+    const QVZRObjectSet &inserted = change.insertedObjects;
+    const QVZRObjectSet &deleted = change.deletedObjects;
+    const QVZRObjectSet &updated = change.updatedObjects;
+    const QSet<QString> &keys = change.updatedKeys;
     // Another configuration's rules are not shown here.
     const auto ours = [this](const QVZRObjectSet &set) {
         return std::any_of(set.cbegin(), set.cend(),
@@ -1380,8 +1380,9 @@ void QVZRIndexWindowController::updateEntireUserInterface()
 {
     if (m_window)
         updateDisplayedRulesAndSelect({});
-    QVNotificationCenter::defaultCenter().post(QVZRModelObjectsDidChangeNotification,
-                                               QVZRClassObject(QVZRTypeCollection::staticClassName()));
+    // The collections were read again with the rest: what shows them follows.
+    emit QVZRConfiguration::announcements().modelObjectsDidChange(m_configuration.get(),
+                                                                  {.className = QVZRTypeCollection::staticClassName()});
 }
 
 void QVZRIndexWindowController::undo()

@@ -47,6 +47,7 @@ class QVZRRuleFactory;
 class QVZRTypeCollection;
 class QVZRTypeCollectionInspector;
 struct QVNotification;
+struct QVZRModelObjectsChange;
 
 class QVZRIndexWindowController : public QObject,
                                   public QVZRConfigurationWindowController,
@@ -210,7 +211,7 @@ private:
     void updateIndexingProgressIndication();
     void updateWindowTitle();
     void updateDeferredRule();
-    void indexingRulesDidChange(const QVNotification &notification);
+    void indexingRulesDidChange(const QVZRModelObjectsChange &change);
     void updateEntireUserInterface();
     void setIndexTabView(QWidget *view);
     void addItems();

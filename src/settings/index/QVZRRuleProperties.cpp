@@ -1,6 +1,5 @@
 #include "QVZRRuleProperties.h"
 
-#include "QVNotificationCenter.h"
 #include "QVZRConfiguration.h"
 #include "QVZRFolderContentsRule.h"
 #include "QVZRIndexingRule.h"
@@ -10,13 +9,11 @@ QVZRRuleProperties::QVZRRuleProperties(QObject *parent)
 {
     // Undo, redo and other windows change the rule too: every announced change
     // of a rule is shown.
-    QVNotificationCenter::defaultCenter().addObserver(
-        QVZRModelObjectsDidChangeNotification, this,
-        [this](const QVNotification &) {
-            if (m_rule)
-                emit changed();
-        },
-        QVZRClassObject(QVZRIndexingRule::staticClassName()));
+    connect(&QVZRConfiguration::announcements(), &QVZRModelObjectsAnnouncements::modelObjectsDidChange, this,
+            [this](QVZRConfiguration *, const QVZRModelObjectsChange &change) {
+                if (m_rule && change.className == QVZRIndexingRule::staticClassName())
+                    emit changed();
+            });
 }
 
 QVZRRuleProperties::~QVZRRuleProperties() = default;

@@ -2,7 +2,6 @@
 
 #include "QVFile.h"
 #include "QVLocalization.h"
-#include "QVNotificationCenter.h"
 #include "QVZRConfiguration.h"
 #include "QVZRTableView.h"
 #include "QVZRTypeCollection.h"
@@ -148,10 +147,11 @@ QVZRTypeCollectionInspector::QVZRTypeCollectionInspector(std::shared_ptr<QVZRCon
     connect(redo, &QAction::triggered, this, [this] { m_configuration->undoManager().redo(); });
     addAction(undo);
     addAction(redo);
-    QVNotificationCenter::defaultCenter().addObserver(
-        QVZRModelObjectsDidChangeNotification, this,
-        [this](const QVNotification &notification) { typeCollectionsDidChange(notification); },
-        QVZRClassObject(QVZRTypeCollection::staticClassName()));
+    connect(&QVZRConfiguration::announcements(), &QVZRModelObjectsAnnouncements::modelObjectsDidChange, this,
+            [this](QVZRConfiguration *, const QVZRModelObjectsChange &change) {
+                if (change.className == QVZRTypeCollection::staticClassName())
+                    typeCollectionsDidChange(change);
+            });
     updateDisplayedObjects({});
 }
 
@@ -199,11 +199,10 @@ void QVZRTypeCollectionInspector::inspectSelectedTypeCollection()
     m_addTypes->setEnabled(editable);
 }
 
-void QVZRTypeCollectionInspector::typeCollectionsDidChange(const QVNotification &notification)
+void QVZRTypeCollectionInspector::typeCollectionsDidChange(const QVZRModelObjectsChange &change)
 {
     QList<std::shared_ptr<QVZRTypeCollection>> select;
-    const QVZRObjectSet inserted
-        = notification.userInfo.value(QStringLiteral("insertedObjects")).value<QVZRObjectSet>();
+    const QVZRObjectSet &inserted = change.insertedObjects;
     for (const auto &object : inserted)
         if (const auto collection = std::dynamic_pointer_cast<QVZRTypeCollection>(object))
             select.append(collection);

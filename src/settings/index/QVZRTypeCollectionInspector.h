@@ -17,7 +17,7 @@ class QComboBox;
 class QVZRConfiguration;
 class QVZRTableView;
 class QVZRTypeCollection;
-struct QVNotification;
+struct QVZRModelObjectsChange;
 
 class QVZRTypeCollectionInspector : public QDialog, public QVZRTableControllerDelegate
 {
@@ -54,7 +54,7 @@ public slots:
 private:
     void updateDisplayedObjects(const QList<std::shared_ptr<QVZRTypeCollection>> &select);
     void inspectSelectedTypeCollection();
-    void typeCollectionsDidChange(const QVNotification &notification);
+    void typeCollectionsDidChange(const QVZRModelObjectsChange &change);
     void setDefinition(const QString &definition);
     void appendDefinition(const QString &definition);
 

@@ -3,7 +3,6 @@
 #include "QVCollectionExtensions.h"
 #include "QVDesktopSearch.h"
 #include "QVIndexerCancellation.h"
-#include "QVNotificationCenter.h"
 #include "QVPropertyList.h"
 #include "QVRegularFile.h"
 #include "QVSystemLogging.h"
@@ -211,7 +210,7 @@ void QVMetadataQuery::indexDidChange()
 
 void QVMetadataQuery::announce()
 {
-    QVNotificationCenter::defaultCenter().post(QVMetadataQueryDidUpdateNotification, this);
+    emit didUpdate();
 }
 
 qsizetype QVMetadataQuery::resultCount() const

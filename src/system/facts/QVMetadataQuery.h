@@ -6,10 +6,11 @@
 // The desktop's file indexer answers it (QVDesktopSearch::
 // trackerQueryResults, asked on a worker thread); while the query lives, each
 // change of the indexer's data (its GraphUpdated signal on the session bus)
-// asks again. Every answer is announced on the main thread as
-// QVMetadataQueryDidUpdateNotification with the query as object — the first
-// one also when the query string is not understood or no indexer answers,
-// so that callers waiting for it go on with an empty list. Main thread only.
+// asks again. Every answer is announced on the main thread by didUpdate()
+// — the first one also when the query string is not understood or no indexer
+// answers, so that callers waiting for it go on with an empty list; never
+// before the constructor has returned, so a caller connects to the query it
+// made. Main thread only.
 #pragma once
 
 #include "QVMetadataQueryExpression.h"
@@ -22,7 +23,6 @@
 #include <memory>
 #include <optional>
 
-inline const QString QVMetadataQueryDidUpdateNotification = QStringLiteral("QVMetadataQueryDidUpdateNotification");
 // The attribute holding a result's path.
 inline const QString QVMetadataItemPathAttribute = QStringLiteral("kMDItemPath");
 
@@ -66,6 +66,10 @@ public:
 
     void disableUpdates();
     void enableUpdates();
+
+signals:
+    // The indexer answered (again): the results are its answer.
+    void didUpdate();
 
 private slots:
     void indexDidChange();

@@ -1,7 +1,6 @@
 #include "QVFinderTagsPreferences.h"
 
 #include "QVFileSystemEventStream.h"
-#include "QVNotificationCenter.h"
 #include "QVSystemLogging.h"
 #include "QVZRApplicationSupport.h"
 
@@ -30,6 +29,13 @@ quint64 colorLabelFromValue(const QVariant &value)
 }
 
 } // namespace
+
+QVFinderTagsAnnouncements &QVFinderTagsPreferences::announcements()
+{
+    // Lives until the process ends, like the preferences.
+    static auto *announcements = new QVFinderTagsAnnouncements;
+    return *announcements;
+}
 
 void QVFinderTagsPreferences::initSharedInstance()
 {
@@ -128,5 +134,5 @@ void QVFinderTagsPreferences::updateTagColorLabels(bool sendNotification)
         emit tagColorLabelsChanged();
     if (namesDiffer)
         emit tagNamesChanged();
-    QVNotificationCenter::defaultCenter().post(QVFinderTagsPreferencesDidChangeNotification, this);
+    emit announcements().didChange(this);
 }

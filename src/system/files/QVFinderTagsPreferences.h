@@ -10,10 +10,10 @@
 // such property list is moved aside and the seven stand again. The file is
 // watched, so an edit takes effect at once. Reading a store goes through a
 // replaceable reader (tests give their own); every re-read compares with
-// what is known and announces only a change:
-// QVFinderTagsPreferencesDidChangeNotification (object: the shared
-// instance), after the signals tagColorLabelsChanged() and tagNamesChanged()
-// of what changed, in that order.
+// what is known and announces only a change: the signals
+// tagColorLabelsChanged() and tagNamesChanged() of what changed, then
+// announcements().didChange(), in that order. The preferences are made on
+// first use, after views that show tags: those follow announcements().
 #pragma once
 
 #include "QVFileSystemEventStreamDelegate.h"
@@ -29,8 +29,16 @@
 #include <optional>
 #include <vector>
 
-inline const QString QVFinderTagsPreferencesDidChangeNotification
-    = QStringLiteral("QVFinderTagsPreferencesDidChangeNotification");
+class QVFinderTagsPreferences;
+
+// Tells of the changes of the tags without making the preferences.
+class QVFinderTagsAnnouncements : public QObject
+{
+    Q_OBJECT
+signals:
+    // After the preferences' own signals of a change.
+    void didChange(QVFinderTagsPreferences *preferences);
+};
 
 class QVFinderTagsPreferences : public QObject,
                                 public QVShared<QVFinderTagsPreferences>,
@@ -42,6 +50,9 @@ public:
     // entries, each a dictionary with the name "n" and the colour label
     // "l". An empty dictionary when there is no store or it cannot be read.
     using TagDictionaryReader = std::function<QVariantMap()>;
+
+    // Where the changes are told, whether the preferences exist yet or not.
+    static QVFinderTagsAnnouncements &announcements();
 
     // The highest colour label; higher ones are shown in its colour.
     static constexpr quint64 MaximumColorLabel = 7;

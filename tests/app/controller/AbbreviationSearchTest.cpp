@@ -11,6 +11,7 @@
 #include "QVUserDefaults.h"
 #include "QVZRAbbreviationCollector.h"
 #include "QVZRAbbreviationSearch.h"
+#include "QVZRConfiguration.h"
 #include "QVZRHabitsStore.h"
 #include "QVZRHotKeyGestures.h"
 #include "QVZRIndexingCenter.h"
@@ -53,6 +54,12 @@ std::shared_ptr<NamedItem> makeItem(const QString &name, const QString &locator 
                                                          + (locator.isEmpty() ? name : locator));
     item->name = name;
     return item;
+}
+
+// What a rescan of a rule tells; the search hears every rule.
+void announceChangedRule()
+{
+    emit QVZRIndexingRule::announcements().itemsDidChange(nullptr);
 }
 
 QStringList namesOf(const ItemList &items)
@@ -865,14 +872,32 @@ TEST_F(AbbreviationSearch, LongerAbbreviationWalksOnlyTheLastCandidatesWithTheSa
 
 TEST_F(AbbreviationSearch, ChangedIndexIsWalkedAgain)
 {
+    // A rescan of a rule, and a change of the configuration's objects (items
+    // switched off), each told by a poster made after the search; each case
+    // adds an item of its own.
+    const struct
+    {
+        QString added;
+        std::function<void()> announce;
+    } changes[] = {
+        {QStringLiteral("Alps"), [] { announceChangedRule(); }},
+        {QStringLiteral("Alder"),
+         [] {
+             emit QVZRConfiguration::announcements().modelObjectsDidChange(nullptr,
+                                                                           {.className = QVZRItem::staticClassName()});
+         }},
+    };
     index({QStringLiteral("Alpine"), QStringLiteral("Binder")});
-    ASSERT_TRUE(m_controller->abbreviationSearch().performAbbreviationSearch(QStringLiteral("a")));
-    m_store->items.append(makeItem(QStringLiteral("Alps")));
-    // "al" would be narrowed to what "a" found, were the change not heard.
-    QVNotificationCenter::defaultCenter().post(QVZRIndexingRuleItemsDidChangeNotification);
-    const auto result = m_controller->abbreviationSearch().performAbbreviationSearch(QStringLiteral("al"));
-    ASSERT_TRUE(result);
-    EXPECT_TRUE(namesOf(*result).contains(QStringLiteral("Alps")));
+    for (const auto &change : changes) {
+        SCOPED_TRACE(change.added.toStdString());
+        ASSERT_TRUE(m_controller->abbreviationSearch().performAbbreviationSearch(QStringLiteral("a")));
+        m_store->items.append(makeItem(change.added));
+        // "al" would be narrowed to what "a" found, were the change not heard.
+        change.announce();
+        const auto result = m_controller->abbreviationSearch().performAbbreviationSearch(QStringLiteral("al"));
+        ASSERT_TRUE(result);
+        EXPECT_TRUE(namesOf(*result).contains(change.added));
+    }
 }
 
 // The memory bench divides the launcher's size by the items of the search's
@@ -889,7 +914,7 @@ TEST_F(AbbreviationSearch, EachFillOfTheTableTellsItsItemsWhenAskedFor)
     }
     QLoggingCategory::setFilterRules(QStringLiteral("zinnor.app.results.debug=true"));
     m_store->items.append(makeItem(QStringLiteral("Alps")));
-    QVNotificationCenter::defaultCenter().post(QVZRIndexingRuleItemsDidChangeNotification);
+    announceChangedRule();
     {
         QVTest::LogCapture log;
         ASSERT_TRUE(m_controller->abbreviationSearch().performAbbreviationSearch(QStringLiteral("al")));
@@ -933,7 +958,7 @@ TEST_F(AbbreviationSearch, IndexIsReadAgainAMomentAfterItChangedSoTheNextKeystro
     ASSERT_TRUE(m_controller->abbreviationSearch().performAbbreviationSearch(QStringLiteral("a")));
     m_store->items.append(makeItem(QStringLiteral("Alps")));
     const qint64 before = m_store->handedOut;
-    QVNotificationCenter::defaultCenter().post(QVZRIndexingRuleItemsDidChangeNotification);
+    announceChangedRule();
     EXPECT_EQ(m_store->handedOut, before);
     ASSERT_TRUE(QVTest::waitUntil([&] { return m_store->handedOut == before + 3; }, 3000));
     const auto result = m_controller->abbreviationSearch().performAbbreviationSearch(QStringLiteral("alps"));
@@ -962,7 +987,7 @@ TEST_F(AbbreviationSearch, KeystrokeDuringTheBackgroundFillListsTheWholeNewIndex
     });
     m_store->items.append(makeItem(QStringLiteral("Alps")));
     const qint64 before = m_store->handedOut;
-    QVNotificationCenter::defaultCenter().post(QVZRIndexingRuleItemsDidChangeNotification);
+    announceChangedRule();
     ASSERT_TRUE(QVTest::waitUntil([&] { return typed.has_value(); }, 5000));
     QStringList typedNames = namesOf(*typed);
     typedNames.sort();
@@ -989,7 +1014,7 @@ TEST_F(AbbreviationSearch, TypedTextFillsTheChangedTableInStepsAndIsSearchedWhen
     const qsizetype shown = m_list->contents.size();
     search.setIndexFillStepLimit(1);
     m_store->items.append(makeItem(QStringLiteral("Alps")));
-    QVNotificationCenter::defaultCenter().post(QVZRIndexingRuleItemsDidChangeNotification);
+    announceChangedRule();
 
     search.pasteAbbreviation(QStringLiteral("al"));
     EXPECT_EQ(m_list->contents.size(), shown);
@@ -1021,7 +1046,7 @@ TEST_F(AbbreviationSearch, TypedTextIsSearchedWhileTheIndexKeepsChanging)
     int made = 0;
     const auto change = [&] {
         m_store->items.append(makeItem(QStringLiteral("Alp %1").arg(++made)));
-        QVNotificationCenter::defaultCenter().post(QVZRIndexingRuleItemsDidChangeNotification);
+        announceChangedRule();
     };
     change();
     QTimer changes;
@@ -1058,7 +1083,7 @@ TEST_F(AbbreviationSearch, ItemChangedDuringTheBackgroundFillIsReadByTheNextFill
         }
     });
     const qint64 before = m_store->handedOut;
-    QVNotificationCenter::defaultCenter().post(QVZRIndexingRuleItemsDidChangeNotification);
+    announceChangedRule();
     ASSERT_TRUE(
         QVTest::waitUntil([&] { return m_store->handedOut == before + 6 && !search.isFillingIndexTable(); }, 10000));
     const auto renamed = search.performAbbreviationSearch(QStringLiteral("ze"));
@@ -1137,7 +1162,7 @@ TEST_F(AbbreviationSearch, AChangedPartOfTheIndexIsReadAgainAndTheOthersAreTaken
         SCOPED_TRACE(change.change);
         change.make();
         wholeIndex();
-        QVNotificationCenter::defaultCenter().post(QVZRIndexingRuleItemsDidChangeNotification);
+        announceChangedRule();
         before = m_store->handedOut;
         const auto found = search.performAbbreviationSearch(QLatin1String(change.abbreviation));
         ASSERT_TRUE(found);
@@ -1230,7 +1255,7 @@ protected:
     {
         index(names);
         m_center->indexing = !done;
-        QVNotificationCenter::defaultCenter().post(QVZRIndexingRuleItemsDidChangeNotification);
+        announceChangedRule();
     }
 
     QString indexingTitle() const { return m_window->placeholderTitle(); }

@@ -10,11 +10,6 @@ using ConfigurationChanges = ConfigurationTest;
 
 namespace {
 
-QVZRObjectSet objectSet(const QVariantMap &userInfo, const QString &key)
-{
-    return userInfo.value(key).value<QVZRObjectSet>();
-}
-
 QVZRObjectSet setOf(const QVZRObjectList &objects)
 {
     return QVZRObjectSet(objects.cbegin(), objects.cend());
@@ -35,29 +30,47 @@ void setAutosave(bool autosave)
 TEST_F(ConfigurationChanges, OneTurnGivesOneNotificationWithEveryChange)
 {
     const auto third = addRule();
-    NotificationRecorder recorder(QVZRModelObjectsDidChangeNotification);
+    ModelChangeRecorder recorder;
     const auto first = makeRule();
     const auto second = makeRule();
     configuration->addIndexingRules({first});
     configuration->addIndexingRules({second});
     third->setValueForKey(3, QStringLiteral("depth"));
-    EXPECT_TRUE(recorder.notifications.isEmpty());
+    EXPECT_TRUE(recorder.changes.isEmpty());
     QVTest::spinEventLoop();
 
-    ASSERT_EQ(recorder.notifications.size(), 1);
-    const QVNotification &notification = recorder.notifications.first();
-    EXPECT_EQ(notification.object, QVZRClassObject(QStringLiteral("QVZRIndexingRule")));
-    EXPECT_EQ(objectSet(notification.userInfo, QStringLiteral("insertedObjects")), setOf({first, second}));
-    EXPECT_EQ(objectSet(notification.userInfo, QStringLiteral("updatedObjects")), setOf({third}));
-    EXPECT_EQ(notification.userInfo.value(QStringLiteral("updatedKeys")).value<QSet<QString>>(),
-              QSet<QString>{QStringLiteral("depth")});
-    EXPECT_FALSE(notification.userInfo.contains(QStringLiteral("deletedObjects")));
+    ASSERT_EQ(recorder.changes.size(), 1);
+    const QVZRModelObjectsChange &change = recorder.changes.first();
+    EXPECT_EQ(recorder.configurations.first(), configuration.get());
+    EXPECT_EQ(change.className, QStringLiteral("QVZRIndexingRule"));
+    EXPECT_EQ(change.insertedObjects, setOf({first, second}));
+    EXPECT_EQ(change.updatedObjects, setOf({third}));
+    EXPECT_EQ(change.updatedKeys, QSet<QString>{QStringLiteral("depth")});
+    EXPECT_TRUE(change.deletedObjects.isEmpty());
     EXPECT_EQ(daemon->added.mid(daemon->added.size() - 2), (QList<std::shared_ptr<QVZRIndexingRule>>{first, second}));
+}
+
+// The observers (the indexing daemon and centre, the search) are made before
+// the shared configuration, and a configuration may be made beside it: each
+// one's changes reach them once, with the configuration that made them.
+TEST_F(ConfigurationChanges, AConfigurationMadeAfterTheObserverIsHeardOnceAsItself)
+{
+    ModelChangeRecorder recorder;
+    const auto later = QVZRConfiguration::create();
+    const auto laterRule = QVZRModelObject::create<TestRule>(later, {});
+    later->addIndexingRules({laterRule});
+    const auto rule = makeRule();
+    configuration->addIndexingRules({rule});
+    QVTest::spinEventLoop();
+    EXPECT_EQ(recorder.configurations, (QList<QVZRConfiguration *>{later.get(), configuration.get()}));
+    ASSERT_EQ(recorder.changes.size(), 2);
+    EXPECT_EQ(recorder.changes.at(0).insertedObjects, setOf({laterRule}));
+    EXPECT_EQ(recorder.changes.at(1).insertedObjects, setOf({rule}));
 }
 
 TEST_F(ConfigurationChanges, ChangesOfDifferentKindsAreAnnouncedApart)
 {
-    NotificationRecorder recorder(QVZRModelObjectsDidChangeNotification);
+    ModelChangeRecorder recorder;
     const auto collection = QVZRModelObject::create<QVZRTypeCollection>(
         configuration, {{QStringLiteral("identifier"), QStringLiteral("1")}});
     configuration->addTypeCollections({collection});
@@ -65,13 +78,13 @@ TEST_F(ConfigurationChanges, ChangesOfDifferentKindsAreAnnouncedApart)
     const auto item = makeItem(nullptr, QStringLiteral("Loose"));
     EXPECT_TRUE(configuration->updateObject(item, {{QStringLiteral("enabled"), false}}));
     QVTest::spinEventLoop();
-    QSet<const void *> objects;
-    for (const QVNotification &notification : recorder.notifications)
-        objects.insert(notification.object);
-    EXPECT_EQ(objects,
-              (QSet<const void *>{QVZRClassObject(QStringLiteral("QVZRTypeCollection")),
-                                  QVZRClassObject(QStringLiteral("QVZRIndexingRule")),
-                                  QVZRClassObject(QStringLiteral("QVZRItem"))}));
+    QStringList classNames;
+    for (const QVZRModelObjectsChange &change : std::as_const(recorder.changes))
+        classNames.append(change.className);
+    classNames.sort();
+    EXPECT_EQ(classNames,
+              (QStringList{QStringLiteral("QVZRIndexingRule"), QStringLiteral("QVZRItem"),
+                           QStringLiteral("QVZRTypeCollection")}));
 }
 
 TEST_F(ConfigurationChanges, UndoAndRedoRestoreTheConfigurationExactly)
@@ -102,12 +115,12 @@ TEST_F(ConfigurationChanges, UndoAndRedoRestoreTheConfigurationExactly)
 TEST_F(ConfigurationChanges, DeletingANonMemberChangesNothing)
 {
     const auto member = addRule();
-    NotificationRecorder recorder(QVZRModelObjectsDidChangeNotification);
+    ModelChangeRecorder recorder;
     const bool couldUndo = configuration->undoManager().canUndo();
     const QString lastAction = configuration->undoManager().undoActionName();
     configuration->deleteIndexingRules({makeRule()});
     QVTest::spinEventLoop();
-    EXPECT_TRUE(recorder.notifications.isEmpty());
+    EXPECT_TRUE(recorder.changes.isEmpty());
     EXPECT_EQ(configuration->undoManager().canUndo(), couldUndo);
     EXPECT_EQ(configuration->undoManager().undoActionName(), lastAction);
     EXPECT_TRUE(daemon->removed.isEmpty());
@@ -116,7 +129,7 @@ TEST_F(ConfigurationChanges, DeletingANonMemberChangesNothing)
     // insertion still finds the rule there to take out.
     configuration->addIndexingRules({member});
     QVTest::spinEventLoop();
-    EXPECT_TRUE(recorder.notifications.isEmpty());
+    EXPECT_TRUE(recorder.changes.isEmpty());
     configuration->undoManager().undo();
     EXPECT_TRUE(configuration->indexingRules().isEmpty());
 }
@@ -137,26 +150,25 @@ TEST_F(ConfigurationChanges, UpdatesThatChangeNothingAreNoChanges)
     setAutosave(false);
     const auto rule = addRule();
     const qint64 count = configuration->changeCount();
-    NotificationRecorder recorder(QVZRModelObjectsDidChangeNotification);
+    ModelChangeRecorder recorder;
     EXPECT_FALSE(configuration->updateObject(rule, {{QStringLiteral("depth"), 1}}));
     QVTest::spinEventLoop();
     EXPECT_EQ(configuration->changeCount(), count);
-    EXPECT_TRUE(recorder.notifications.isEmpty());
+    EXPECT_TRUE(recorder.changes.isEmpty());
 
     // Any changed key counts, whatever the order of the keys.
     EXPECT_TRUE(configuration->updateObject(
         rule, {{QStringLiteral("aliasName"), QStringLiteral("New")}, {QStringLiteral("depth"), 1}}));
     QVTest::spinEventLoop();
-    ASSERT_EQ(recorder.notifications.size(), 1);
-    EXPECT_EQ(recorder.notifications.first().userInfo.value(QStringLiteral("updatedKeys")).value<QSet<QString>>(),
-              QSet<QString>{QStringLiteral("aliasName")});
+    ASSERT_EQ(recorder.changes.size(), 1);
+    EXPECT_EQ(recorder.changes.first().updatedKeys, QSet<QString>{QStringLiteral("aliasName")});
     EXPECT_EQ(configuration->changeCount(), count + 1);
 
     // An object outside the sets is not observed: nothing to undo or count.
     EXPECT_FALSE(configuration->updateObject(makeRule(), {{QStringLiteral("depth"), 3}}));
     QVTest::spinEventLoop();
     EXPECT_EQ(configuration->changeCount(), count + 1);
-    EXPECT_EQ(recorder.notifications.size(), 1);
+    EXPECT_EQ(recorder.changes.size(), 1);
 }
 
 TEST_F(ConfigurationChanges, ItemEditsAreUndoable)

@@ -209,6 +209,43 @@ private:
     QVNotificationCenter::Token m_token;
 };
 
+// The rules that one signal of every rule's announcements (itemsDidChange,
+// observationStateDidChange) named while it lives, in order.
+class RuleAnnouncementRecorder
+{
+public:
+    using Signal = void (QVZRIndexingRuleAnnouncements::*)(QVZRIndexingRule *);
+    explicit RuleAnnouncementRecorder(Signal signal)
+    {
+        QObject::connect(&QVZRIndexingRule::announcements(), signal, &m_context,
+                         [this](QVZRIndexingRule *rule) { rules.append(rule); });
+    }
+    QList<QVZRIndexingRule *> rules;
+
+private:
+    QObject m_context;
+};
+
+// The changes that configurations announced while it lives, in order, with
+// the configuration of each.
+class ModelChangeRecorder
+{
+public:
+    ModelChangeRecorder()
+    {
+        QObject::connect(&QVZRConfiguration::announcements(), &QVZRModelObjectsAnnouncements::modelObjectsDidChange,
+                         &m_context, [this](QVZRConfiguration *configuration, const QVZRModelObjectsChange &change) {
+                             configurations.append(configuration);
+                             changes.append(change);
+                         });
+    }
+    QList<QVZRConfiguration *> configurations;
+    QList<QVZRModelObjectsChange> changes;
+
+private:
+    QObject m_context;
+};
+
 class ConfigurationTest : public ::testing::Test
 {
 protected:

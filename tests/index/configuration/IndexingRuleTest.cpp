@@ -56,7 +56,7 @@ TEST_F(IndexingRule, RescanKeepsExistingObjectsAndDropsVanishedOnes)
     const auto kept = makeItem(rule, QStringLiteral("Kept"));
     const auto vanishing = makeItem(rule, QStringLiteral("Vanishing"));
     const auto helper = makeItem(rule, QStringLiteral("Helper"), true);
-    NotificationRecorder recorder(QVZRIndexingRuleItemsDidChangeNotification);
+    RuleAnnouncementRecorder recorder(&QVZRIndexingRuleAnnouncements::itemsDidChange);
     // A rule without items keeps every new object.
     scan(rule, {kept, vanishing, helper}, 500);
     EXPECT_EQ(rule->items(), (QVZRItemList{kept, vanishing}));
@@ -70,8 +70,7 @@ TEST_F(IndexingRule, RescanKeepsExistingObjectsAndDropsVanishedOnes)
     EXPECT_EQ(rule->items(), (QVZRItemList{newcomer, kept}));
     EXPECT_EQ(rule->invisibleItems(), QVZRItemList{helper});
     EXPECT_EQ(kept->displayName(), QStringLiteral("Kept Renamed"));
-    EXPECT_EQ(recorder.notifications.size(), 2);
-    EXPECT_EQ(recorder.notifications.last().object, static_cast<const void *>(rule.get()));
+    EXPECT_EQ(recorder.rules, (QList<QVZRIndexingRule *>{rule.get(), rule.get()}));
 }
 
 TEST_F(IndexingRule, RescanSharesSurvivingParentItems)
@@ -147,7 +146,7 @@ TEST_F(IndexingRule, MergeInStepsShowsTheOldItemsUntilItEndsAsAMergeInOneGo)
     const QVZRItemList visible = inSteps->items();
     const QVZRItemList invisible = inSteps->invisibleItems();
     const QStringList names = describe(visible, visible);
-    NotificationRecorder recorder(QVZRIndexingRuleItemsDidChangeNotification);
+    RuleAnnouncementRecorder recorder(&QVZRIndexingRuleAnnouncements::itemsDidChange);
     const TestScanner scanner(after(inSteps), 600);
     const std::unique_ptr<QVZRIndexingRule::SteppedMerge> merge = inSteps->takeItemsFromScannerInSteps(&scanner);
     ASSERT_TRUE(merge);
@@ -158,10 +157,10 @@ TEST_F(IndexingRule, MergeInStepsShowsTheOldItemsUntilItEndsAsAMergeInOneGo)
         ASSERT_EQ(inSteps->invisibleItems(), invisible);
         ASSERT_EQ(describe(inSteps->items(), visible), names);
         ASSERT_EQ(inSteps->lastIndexingRunTimestamp(), 500);
-        ASSERT_TRUE(recorder.notifications.isEmpty());
+        ASSERT_TRUE(recorder.rules.isEmpty());
     }
     EXPECT_GT(steps, 4);
-    EXPECT_EQ(recorder.notifications.size(), 1);
+    EXPECT_EQ(recorder.rules, QList<QVZRIndexingRule *>{inSteps.get()});
     EXPECT_EQ(inSteps->lastIndexingRunTimestamp(), 600);
     const QVZRItemList stepsOld = visible + invisible;
     EXPECT_EQ(describe(inSteps->items(), stepsOld), describe(inOneGo->items(), oneGoOld));
@@ -272,10 +271,10 @@ TEST_F(IndexingRule, ObservationStartsAndStopsOnce)
 {
     const auto rule = addRule();
     rule->paths = {QStringLiteral("/srv/a"), QStringLiteral("/srv/b")};
-    NotificationRecorder recorder(QVZRIndexingRuleObservationStateDidChangeNotification);
+    RuleAnnouncementRecorder recorder(&QVZRIndexingRuleAnnouncements::observationStateDidChange);
     rule->performIndexObservation(true);
     rule->performIndexObservation(true);
-    EXPECT_EQ(recorder.notifications.size(), 1);
+    EXPECT_EQ(recorder.rules, QList<QVZRIndexingRule *>{rule.get()});
     ASSERT_EQ(observers->made.size(), 1);
     EXPECT_EQ(observers->observedPaths, rule->paths);
     EXPECT_FALSE(observers->modifications);
@@ -286,7 +285,7 @@ TEST_F(IndexingRule, ObservationStartsAndStopsOnce)
 
     rule->performIndexObservation(false);
     rule->performIndexObservation(false);
-    EXPECT_EQ(recorder.notifications.size(), 2);
+    EXPECT_EQ(recorder.rules, (QList<QVZRIndexingRule *>{rule.get(), rule.get()}));
     EXPECT_TRUE(observers->made[1]->invalidated);
     EXPECT_FALSE(rule->isObserved());
 }
@@ -322,14 +321,14 @@ TEST_F(IndexingRule, ObservationFollowsWhetherObserversExist)
         SCOPED_TRACE(c.label);
         const auto rule = addRule();
         const qsizetype madeBefore = observers->made.size();
-        NotificationRecorder recorder(QVZRIndexingRuleObservationStateDidChangeNotification);
+        RuleAnnouncementRecorder recorder(&QVZRIndexingRuleAnnouncements::observationStateDidChange);
         for (const Step &step : c.steps) {
             rule->paths = step.withPaths ? QStringList{QStringLiteral("/srv/a")} : QStringList();
             rule->performIndexObservation(step.observe);
         }
-        EXPECT_EQ(recorder.notifications.size(), c.notifications);
-        for (const QVNotification &notification : recorder.notifications)
-            EXPECT_EQ(notification.object, static_cast<const void *>(rule.get()));
+        EXPECT_EQ(recorder.rules.size(), c.notifications);
+        for (const QVZRIndexingRule *announced : std::as_const(recorder.rules))
+            EXPECT_EQ(announced, rule.get());
         EXPECT_EQ(observers->made.size() - madeBefore, c.observersMade);
         EXPECT_EQ(rule->isObserved(), c.observed);
         EXPECT_EQ(rule->currentIndexObservers().size(), c.observed ? 1 : 0);

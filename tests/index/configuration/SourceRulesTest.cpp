@@ -41,11 +41,11 @@ public:
         return std::make_shared<RecordingObserver>();
     }
     std::shared_ptr<QVZRIndexObserver> notificationObserver(const std::shared_ptr<QVZRIndexingRule> &,
-                                                            const QString &name, const void *,
-                                                            std::function<bool(const QVNotification &)>,
+                                                            const QVZRIndexObserverSignal &signal,
                                                             double delay) override
     {
-        log.append({QStringLiteral("notification"), name, delay});
+        log.append({QStringLiteral("notification"), signal.name(), delay});
+        observedSignals.append(signal);
         return std::make_shared<RecordingObserver>();
     }
     std::shared_ptr<QVZRIndexObserver>
@@ -69,6 +69,7 @@ public:
         return kinds;
     }
     QList<Made> log;
+    QList<QVZRIndexObserverSignal> observedSignals;
     std::function<bool(const std::shared_ptr<QVZRIndexingRule> &)> statePredicate;
 };
 
@@ -148,7 +149,7 @@ TEST_F(ActionsRule, ObservesApplicationsTagRulesApprovalsAndFolders)
     const auto rule = addRule<QVZRActionsRule>();
     rule->performIndexObservation(true);
     EXPECT_EQ(seams->kinds(), (QStringList{"installed applications", "observation state", "notification", "path"}));
-    EXPECT_EQ(seams->log.at(2).name, QVZRCodeSignatureDidChangeNotification);
+    EXPECT_EQ(seams->log.at(2).name, QStringLiteral("QVZRActionSourcesAnnouncements::codeSignatureDidChange"));
     EXPECT_EQ(seams->log.at(3).name, QStringLiteral("modification"));
     EXPECT_EQ(seams->log.at(3).paths, rule->actionFolders());
     EXPECT_EQ(rule->actionFolders(), (QStringList{QVZRActionsRule::builtInActionsFolder(), customFolder}));
@@ -160,11 +161,26 @@ TEST_F(ActionsRule, ObservesApplicationsTagRulesApprovalsAndFolders)
 
     // Share services add their change observer, a second late.
     seams->log.clear();
+    seams->observedSignals.clear();
     rule->setIncludeSharingServices(true);
     ASSERT_EQ(seams->log.size(), 5);
     EXPECT_EQ(seams->log.last().kind, QStringLiteral("notification"));
-    EXPECT_EQ(seams->log.last().name, QStringLiteral("NSExtensionAvailableExtensionChangedNotification"));
+    EXPECT_EQ(seams->log.last().name, QStringLiteral("QVZRActionSourcesAnnouncements::sharingServicesDidChange"));
     EXPECT_EQ(seams->log.last().delay, 1.0);
+
+    // Each observed signal is its source's own, heard once per emission: the
+    // approvals the actions library tells, and the share services.
+    ASSERT_EQ(seams->observedSignals.size(), 2);
+    QStringList heard;
+    QObject context;
+    for (const QVZRIndexObserverSignal &signal : std::as_const(seams->observedSignals))
+        signal.connect(&context, [&heard, name = signal.name()] { heard.append(name.section(u':', -1)); });
+    QVZRActionSourcesAnnouncements &sources = QVZRActionsRule::sourceAnnouncements();
+    emit sources.codeSignatureDidChange();
+    EXPECT_EQ(heard, QStringList{"codeSignatureDidChange"});
+    heard.clear();
+    emit sources.sharingServicesDidChange();
+    EXPECT_EQ(heard, QStringList{"sharingServicesDidChange"});
 }
 
 TEST_F(ActionsRule, ObservesLinkedFoldersOfCustomActions)

@@ -4,12 +4,14 @@
 #include "QVNotificationCenter.h"
 #include "QVProcess.h"
 #include "QVRunningApplication.h"
+#include "QVZRActionsRule.h"
 #include "QVZRActiveWindowProcessObserver.h"
 #include "QVZRAppFileModificationDateObserver.h"
 #include "QVZRAppLifeCycleObserver.h"
 #include "QVZREngineIndexObserverFactory.h"
 #include "QVZRFileModificationDateObserver.h"
 #include "QVZRIndexingRuleObservationStateObserver.h"
+#include "QVZRMetadataQuery.h"
 #include "QVZRMetadataQueryObserver.h"
 #include "QVZRNotificationObserver.h"
 #include "QVZRRunningApplicationsPoller.h"
@@ -60,21 +62,43 @@ protected:
     QTemporaryDir folder;
 };
 
-TEST_F(FurtherObservers, NotificationsWithinTheDelayGiveOneUpdate)
+TEST_F(FurtherObservers, SignalsWithinTheDelayGiveOneUpdate)
 {
-    auto observer = QVZRNotificationObserver::observer(enabledRule(), QStringLiteral("TestChangedNotification"));
+    QVZRActionSourcesAnnouncements &sources = QVZRActionsRule::sourceAnnouncements();
+    auto observer = QVZRNotificationObserver::observer(
+        enabledRule(), {&sources, &QVZRActionSourcesAnnouncements::codeSignatureDidChange});
     observer->setIndexUpdateDelay(1.0);
     for (int n = 0; n < 3; ++n) {
-        QVNotificationCenter::defaultCenter().post(QStringLiteral("TestChangedNotification"));
+        emit sources.codeSignatureDidChange();
         clock->advance(0.3);
     }
+    // Another signal of the same object asks for nothing.
+    emit sources.sharingServicesDidChange();
     EXPECT_TRUE(indexingCenter->requests.isEmpty());
     clock->advance(0.2);
-    EXPECT_EQ(reasons(), QStringList{QStringLiteral("NotificationObserver received TestChangedNotification")});
-    // After the request, a new notification counts again.
-    QVNotificationCenter::defaultCenter().post(QStringLiteral("TestChangedNotification"));
+    EXPECT_EQ(reasons(),
+              QStringList{QStringLiteral(
+                  "NotificationObserver received QVZRActionSourcesAnnouncements::codeSignatureDidChange")});
+    // After the request, a new emission counts again.
+    emit sources.codeSignatureDidChange();
     clock->advance(1.0);
     EXPECT_EQ(indexingCenter->requests.size(), 2);
+}
+
+// An emission on another thread (an approval written in the background) is
+// heard on the main thread, once, when its loop runs.
+TEST_F(FurtherObservers, ASignalFromAnotherThreadAsksOnceOnTheMainThread)
+{
+    QVZRActionSourcesAnnouncements &sources = QVZRActionsRule::sourceAnnouncements();
+    auto observer = QVZRNotificationObserver::observer(
+        enabledRule(), {&sources, &QVZRActionSourcesAnnouncements::codeSignatureDidChange});
+    std::thread([&sources] { emit sources.codeSignatureDidChange(); }).join();
+    EXPECT_FALSE(observer->updateIsScheduled()) << "not on the emitting thread";
+    ASSERT_TRUE(QVTest::waitUntil([&observer] { return observer->updateIsScheduled(); }));
+    clock->advance(0);
+    EXPECT_EQ(indexingCenter->requests.size(), 1);
+    QVTest::spinEventLoop();
+    EXPECT_FALSE(observer->updateIsScheduled()) << "heard twice";
 }
 
 TEST_F(FurtherObservers, TagsRuleRescansWhenTheUsersTagsChange)
@@ -93,26 +117,33 @@ TEST_F(FurtherObservers, TagsRuleRescansWhenTheUsersTagsChange)
     QVFileSystemEventStream stream(QStringLiteral("/nonexistent"), QVFileSystemEventStream::EventIdSinceNow);
     preferences.fileSystemEventStream(stream, event(QStringLiteral("/nonexistent"), QVFileSystemEvent::ItemModified));
     clock->advance(1.0);
-    EXPECT_EQ(reasons(), QStringList{QStringLiteral("NotificationObserver received ")
-                                     + QVFinderTagsPreferencesDidChangeNotification});
+    EXPECT_EQ(reasons(),
+              QStringList{QStringLiteral("NotificationObserver received QVFinderTagsAnnouncements::didChange")});
     for (const auto &observer : made)
         observer->invalidate();
     preferences.setTagDictionaryReader(nullptr);
     QVZRIndexObserverFactory::setSharedFactory(observers);
 }
 
-TEST_F(FurtherObservers, NotificationEvaluationRefusesAndInvalidateEndsListening)
+TEST_F(FurtherObservers, AnInvalidatedOrReleasedObserverAsksNothing)
 {
-    auto observer = QVZRNotificationObserver::observer(
-        enabledRule(), QStringLiteral("TestChangedNotification"), nullptr,
-        [](const QVNotification &notification) { return notification.userInfo.value("counts").toBool(); });
-    QVNotificationCenter::defaultCenter().post(QStringLiteral("TestChangedNotification"), nullptr, {{"counts", false}});
+    QVZRActionSourcesAnnouncements &sources = QVZRActionsRule::sourceAnnouncements();
+    const QVZRIndexObserverSignal signal(&sources, &QVZRActionSourcesAnnouncements::codeSignatureDidChange);
+    const auto listeningRule = enabledRule();
+    auto listening = QVZRNotificationObserver::observer(listeningRule, signal);
+    auto invalidated = QVZRNotificationObserver::observer(enabledRule(), signal);
+    invalidated->invalidate();
+    auto released = QVZRNotificationObserver::observer(enabledRule(), signal);
+    released.reset();
+    // Queued from another thread while this one still listened.
+    auto ended = QVZRNotificationObserver::observer(enabledRule(), signal);
+    std::thread([&sources] { emit sources.codeSignatureDidChange(); }).join();
+    ended.reset();
+    emit sources.codeSignatureDidChange();
+    QVTest::spinEventLoop();
     clock->advance(0);
-    EXPECT_TRUE(indexingCenter->requests.isEmpty());
-    observer->invalidate();
-    QVNotificationCenter::defaultCenter().post(QStringLiteral("TestChangedNotification"), nullptr, {{"counts", true}});
-    clock->advance(0);
-    EXPECT_TRUE(indexingCenter->requests.isEmpty());
+    ASSERT_EQ(indexingCenter->requests.size(), 1);
+    EXPECT_EQ(indexingCenter->requests.first().first, listeningRule);
 }
 
 TEST_F(FurtherObservers, TenQueryUpdatesGiveOneUpdateTwoSecondsAfterTheLast)
@@ -126,6 +157,46 @@ TEST_F(FurtherObservers, TenQueryUpdatesGiveOneUpdateTwoSecondsAfterTheLast)
     EXPECT_TRUE(indexingCenter->requests.isEmpty());
     clock->advance(0.1);
     EXPECT_EQ(reasons(), QStringList{QStringLiteral("MetadataQueryObserver detected change in data source")});
+}
+
+namespace {
+
+// A rule query whose changes the test announces.
+class StandInQuery : public QVZRMetadataQuery
+{
+public:
+    QList<QVariantMap> results() const override { return {}; }
+    bool startQuery() override { return started = true; }
+    void stopQuery() override { started = false; }
+    bool isStarted() const override { return started; }
+    void change() { noteResultsChanged(); }
+
+    bool started = false;
+};
+
+} // namespace
+
+// Every rule query announces through one object: the observer of a rule's
+// new query hears that query alone, not the one it replaced, and a query
+// announces only while started.
+TEST_F(FurtherObservers, TheObserverOfARuleQueryHearsThatQueryOnly)
+{
+    StandInQuery replaced;
+    StandInQuery current;
+    replaced.startQuery();
+    auto observer = QVZRMetadataQueryObserver::observerOfRuleQuery(enabledRule(), &current);
+    replaced.change();
+    current.change();
+    clock->advance(QVZRMetadataQueryObserver::UpdateDelay);
+    EXPECT_TRUE(indexingCenter->requests.isEmpty());
+    current.startQuery();
+    current.change();
+    clock->advance(QVZRMetadataQueryObserver::UpdateDelay);
+    EXPECT_EQ(reasons(), QStringList{QStringLiteral("MetadataQueryObserver detected change in data source")});
+    observer->invalidate();
+    current.change();
+    clock->advance(QVZRMetadataQueryObserver::UpdateDelay);
+    EXPECT_EQ(indexingCenter->requests.size(), 1);
 }
 
 TEST_F(FurtherObservers, QuitModeRescansAfterAQuitOnly)
@@ -252,11 +323,15 @@ TEST_F(FurtherObservers, ObservationStateOfOtherRulesCountsThroughThePredicate)
         rule, [](const std::shared_ptr<QVZRIndexingRule> &changed) {
             return changed && changed->className() == QLatin1String("TestSubRule");
         });
-    QVNotificationCenter::defaultCenter().post(QVZRIndexingRuleObservationStateDidChangeNotification,
-                                               static_cast<QVZRIndexingRule *>(rule.get()));
+    QVZRIndexingRuleAnnouncements &announcements = QVZRIndexingRule::announcements();
+    emit announcements.observationStateDidChange(rule.get());
     EXPECT_TRUE(indexingCenter->requests.isEmpty());
-    QVNotificationCenter::defaultCenter().post(QVZRIndexingRuleObservationStateDidChangeNotification,
-                                               static_cast<QVZRIndexingRule *>(other.get()));
+    emit announcements.observationStateDidChange(enabledRule().get());
+    EXPECT_TRUE(indexingCenter->requests.isEmpty());
+    emit announcements.observationStateDidChange(other.get());
+    EXPECT_EQ(indexingCenter->requests.size(), 1);
+    observer->invalidate();
+    emit announcements.observationStateDidChange(other.get());
     EXPECT_EQ(indexingCenter->requests.size(), 1);
 }
 
@@ -342,8 +417,8 @@ TEST_F(FurtherObservers, FactoryMakesTheEngineKinds)
     auto rule = enabledRule();
     EXPECT_TRUE(std::dynamic_pointer_cast<QVZRPathObserver>(factory.pathObserver(rule, {folder.path()}, true)));
     EXPECT_TRUE(std::dynamic_pointer_cast<QVZRSQLiteObserver>(factory.sqliteObserver(rule, "/x.db", "org.x")));
-    auto notification = std::dynamic_pointer_cast<QVZRNotificationObserver>(
-        factory.notificationObserver(rule, QStringLiteral("N"), nullptr, {}, 1.0));
+    auto notification = std::dynamic_pointer_cast<QVZRNotificationObserver>(factory.notificationObserver(
+        rule, {&QVFinderTagsPreferences::announcements(), &QVFinderTagsAnnouncements::didChange}, 1.0));
     ASSERT_TRUE(notification);
     EXPECT_EQ(notification->indexUpdateDelay(), 1.0);
     EXPECT_TRUE(std::dynamic_pointer_cast<QVZRVolumeObserver>(factory.volumeObserver(rule)));

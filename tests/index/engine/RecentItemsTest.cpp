@@ -6,10 +6,10 @@
 #include "ObserverTestSupport.h"
 #include "QVDateChangeObserver.h"
 #include "QVMetadataQuery.h"
-#include "QVNotificationCenter.h"
 #include "QVRecentDocuments.h"
 #include "QVZREngineIndexObserverFactory.h"
 #include "QVZRMetadataItem.h"
+#include "QVZRMetadataQuery.h"
 #include "QVZRMetadataQueryScanner.h"
 #include "QVZRPathItem.h"
 #include "QVZRRecentItemsRule.h"
@@ -182,9 +182,10 @@ TEST_F(RecentItems, TodayListsOnlyTodaysPublicDocumentsAndMovesOnAfterMidnight)
     // asks for a rescan.
     int updates = 0;
     QObject context;
-    QVNotificationCenter::defaultCenter().addObserver(
-        QVMetadataQueryDidUpdateNotification, &context, [&updates](const QVNotification &) { ++updates; },
-        rule->metadataQuery().get());
+    QObject::connect(&QVZRMetadataQuery::announcements(), &QVZRMetadataQueryAnnouncements::resultsDidChange, &context,
+                     [&updates, query = rule->metadataQuery().get()](QVZRMetadataQuery *announced) {
+                         updates += announced == query;
+                     });
     now = QDateTime(now.date().addDays(1), QTime(0, 30));
     writeList({{morning, {QDateTime(now.date().addDays(-1), QTime(9, 0))}}, {early, {now.addSecs(-10 * 60)}}});
     QVDateChangeObserver::sharedInstance().midnightTimerDidFire();
@@ -201,9 +202,10 @@ TEST_F(RecentItems, AChangedListAsksForARescan)
     rule->performIndexObservation(true);
     int updates = 0;
     QObject context;
-    QVNotificationCenter::defaultCenter().addObserver(
-        QVMetadataQueryDidUpdateNotification, &context, [&updates](const QVNotification &) { ++updates; },
-        rule->metadataQuery().get());
+    QObject::connect(&QVZRMetadataQuery::announcements(), &QVZRMetadataQueryAnnouncements::resultsDidChange, &context,
+                     [&updates, query = rule->metadataQuery().get()](QVZRMetadataQuery *announced) {
+                         updates += announced == query;
+                     });
     // Written as the desktop writes it: a new file renamed over the list.
     const QString temporary = QVRecentlyUsedListPath() + QStringLiteral(".new");
     ASSERT_TRUE(QVTest::writeFile(temporary, recentlyUsedList({{document("new.txt"), {now.addSecs(-60)}}})));

@@ -197,10 +197,10 @@ TEST_F(ScanAlerts, AFailedScanKeepsTheRulesItemsAndShowsItsAlertBesideThem)
 
     QFile::remove(history);
     QVTest::writeFile(history, QByteArray(NoDatabase).repeated(200));
-    NotificationRecorder changes(QVZRIndexingRuleItemsDidChangeNotification);
+    RuleAnnouncementRecorder changes(&QVZRIndexingRuleAnnouncements::itemsDidChange);
     ASSERT_TRUE(scan());
     EXPECT_EQ(names(), (QStringList{"Example Page", "Cannot read “History”"}));
-    EXPECT_EQ(changes.notifications.size(), 1);
+    EXPECT_EQ(changes.rules, QList<QVZRIndexingRule *>{rule.get()});
     ASSERT_EQ(alertsOf(rule->items()).size(), 1);
 
     // Failing again: still one alert.

@@ -2,7 +2,6 @@
 #include "QVApplicationLists.h"
 #include "QVDesktopSearch.h"
 #include "QVMetadataQuery.h"
-#include "QVNotificationCenter.h"
 #include "QVPropertyList.h"
 #include "TestPaths.h"
 #include "TestSupport.h"
@@ -19,15 +18,8 @@ namespace {
 class MetadataQuery : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        token = QVNotificationCenter::defaultCenter().addObserver(
-            QVMetadataQueryDidUpdateNotification, nullptr,
-            [this](const QVNotification &notification) { posted.append(notification.object); });
-    }
     void TearDown() override
     {
-        QVNotificationCenter::defaultCenter().removeObserver(token);
         if (indexer.state() != QProcess::NotRunning) {
             indexer.closeWriteChannel();
             if (!indexer.waitForFinished(30'000))
@@ -106,7 +98,13 @@ protected:
         return found;
     }
 
-    QVNotificationCenter::Token token = 0;
+    // Records each announcement of the query in posted.
+    void listen(const QVMetadataQuery &query)
+    {
+        QObject::connect(&query, &QVMetadataQuery::didUpdate, &context, [this, &query] { posted.append(&query); });
+    }
+
+    QObject context;
     QList<const void *> posted;
     QTemporaryDir folder;
     std::unique_ptr<PrivateBus> bus;
@@ -119,7 +117,8 @@ TEST_F(MetadataQuery, QueryWithoutResultsStillAnnouncesItsGatheringOnTheNextTurn
     // No indexer on the bus.
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(folder.filePath(QStringLiteral("no-bus"))));
     QVMetadataQuery query(QStringLiteral("kMDItemContentTypeTree=public.folder"), {QStringLiteral("/")});
-    EXPECT_TRUE(posted.isEmpty()) << "not before the constructor has returned";
+    // Connected once made, the caller hears the first announcement, once.
+    listen(query);
     EXPECT_EQ(query.resultCount(), 0);
     EXPECT_TRUE(query.pathForResultAtIndex(0).isNull());
     ASSERT_TRUE(QVTest::waitUntil([&] { return !posted.isEmpty(); }));
@@ -138,6 +137,7 @@ TEST_F(MetadataQuery, TheFileIndexerAnswersInTheScopesAndFollowsItsChanges)
 
     QVMetadataQuery query(QStringLiteral("kMDItemContentTypeTree == \"public.image\""),
                           {folder.filePath(QStringLiteral("Pictures"))});
+    listen(query);
     ASSERT_TRUE(QVTest::waitUntil([&] { return !posted.isEmpty(); }, 20'000));
     EXPECT_EQ(paths(query), QStringList{QStringLiteral("cat.png")});
     EXPECT_EQ(query.valueOfAttribute(QStringLiteral("kMDItemContentType"), 0), QStringLiteral("image/png"));
@@ -155,6 +155,7 @@ TEST_F(MetadataQuery, ResultsStayStillWhileOneTurnReadsThem)
     const QString first = file(QStringLiteral("a.png"));
     ASSERT_TRUE(startIndexer({{first, QStringLiteral("image/png")}}));
     QVMetadataQuery query(QStringLiteral("kMDItemFSName == \"*.PNG\"c"), {});
+    listen(query);
     ASSERT_TRUE(QVTest::waitUntil([&] { return !posted.isEmpty(); }, 20'000));
     ASSERT_EQ(paths(query), QStringList{QStringLiteral("a.png")});
 
@@ -204,6 +205,7 @@ TEST_F(MetadataQuery, QueryFreedBeforeTheNextTurnAnnouncesNothing)
 {
     {
         QVMetadataQuery query(QStringLiteral("x"), {});
+        listen(query);
     }
     QVTest::spinEventLoop(20);
     EXPECT_TRUE(posted.isEmpty());
@@ -258,6 +260,7 @@ TEST_F(MetadataQuery, TheFileManagersSavedSearchFindsItsTextTypesAndLocation)
                                                "</query>\n"));
     const auto query = QVMetadataQuery::queryWithContentsOfSavedSearchFile(saved);
     ASSERT_TRUE(query);
+    listen(*query);
     EXPECT_EQ(query->searchScopes(), QStringList{folder.filePath(QStringLiteral("Work"))});
     ASSERT_TRUE(QVTest::waitUntil([&] { return posted.contains(query.get()); }, 20'000));
     EXPECT_EQ(paths(*query), QStringList{QStringLiteral("report.pdf")});

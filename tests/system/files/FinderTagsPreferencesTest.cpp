@@ -1,6 +1,5 @@
 #include "QVFileSystemEventStream.h"
 #include "QVFinderTagsPreferences.h"
-#include "QVNotificationCenter.h"
 #include "QVPropertyList.h"
 #include "QVZRApplicationSupport.h"
 #include "TestSupport.h"
@@ -26,7 +25,7 @@ QVariantMap tagDictionary(const QVariantList &entries)
 }
 
 // The shared instance reads `store` through its reader; every announcement
-// (the two signals and the notification) lands in `announced`, in order.
+// (its two signals and the class's didChange) lands in `announced`, in order.
 class FinderTagsPreferences : public ::testing::Test
 {
 protected:
@@ -37,11 +36,11 @@ protected:
                          [this] { announced << QStringLiteral("labels"); });
         QObject::connect(&preferences(), &QVFinderTagsPreferences::tagNamesChanged, &context,
                          [this] { announced << QStringLiteral("names"); });
-        QVNotificationCenter::defaultCenter().addObserver(QVFinderTagsPreferencesDidChangeNotification, &context,
-                                                          [this](const QVNotification &notification) {
-                                                              EXPECT_EQ(notification.object, &preferences());
-                                                              announced << QStringLiteral("notification");
-                                                          });
+        QObject::connect(&QVFinderTagsPreferences::announcements(), &QVFinderTagsAnnouncements::didChange, &context,
+                         [this](QVFinderTagsPreferences *changed) {
+                             EXPECT_EQ(changed, &preferences());
+                             announced << QStringLiteral("announcement");
+                         });
     }
     void TearDown() override { preferences().setTagDictionaryReader(nullptr); }
 
@@ -137,9 +136,9 @@ TEST_F(FinderTagsPreferences, ReReadAnnouncesOnlyWhatChangedLabelsFirst)
         QStringList announced;
     };
     const QStringList nothing;
-    const QStringList names{QStringLiteral("names"), QStringLiteral("notification")};
-    const QStringList labels{QStringLiteral("labels"), QStringLiteral("notification")};
-    const QStringList both{QStringLiteral("labels"), QStringLiteral("names"), QStringLiteral("notification")};
+    const QStringList names{QStringLiteral("names"), QStringLiteral("announcement")};
+    const QStringList labels{QStringLiteral("labels"), QStringLiteral("announcement")};
+    const QStringList both{QStringLiteral("labels"), QStringLiteral("names"), QStringLiteral("announcement")};
     const std::vector<Case> cases = {
         {"same tags", before, nothing},
         {"same tags, label spelled out",
@@ -185,7 +184,7 @@ TEST_F(FinderTagsPreferences, StoreFileWatchedByAStreamIsReadAgainWhenReplaced)
     stream->setDelegate(&preferences());
     ASSERT_TRUE(stream->start());
     writeStore({tag(QStringLiteral("Work"), qint64(2)), tag(QStringLiteral("Play"), qint64(4))});
-    ASSERT_TRUE(QVTest::waitUntil([&] { return announced.contains(QStringLiteral("notification")); }));
+    ASSERT_TRUE(QVTest::waitUntil([&] { return announced.contains(QStringLiteral("announcement")); }));
     EXPECT_EQ(preferences().tagNames(), QStringList({QStringLiteral("Work"), QStringLiteral("Play")}));
     EXPECT_EQ(preferences().colorLabelForTagName(QStringLiteral("Play")), 4u);
 }
@@ -205,14 +204,14 @@ TEST_F(FinderTagsPreferences, SupportFolderStoreHasTheSevenUntilWrittenAndFollow
 
     ASSERT_TRUE(QVPropertyList::writeFile(storePath, tagDictionary({tag(QStringLiteral("Work"), qint64(4))}),
                                           QVPropertyList::Format::XML));
-    ASSERT_TRUE(QVTest::waitUntil([&] { return announced.contains(QStringLiteral("notification")); }));
+    ASSERT_TRUE(QVTest::waitUntil([&] { return announced.contains(QStringLiteral("announcement")); }));
     EXPECT_EQ(preferences().tagNames(), QStringList{QStringLiteral("Work")});
     EXPECT_EQ(preferences().colorLabelForTagName(QStringLiteral("Work")), 4u);
 
     // A store that is no property list is kept aside, never overwritten.
     announced.clear();
     ASSERT_TRUE(QVTest::writeFile(storePath, "not a property list"));
-    ASSERT_TRUE(QVTest::waitUntil([&] { return announced.contains(QStringLiteral("notification")); }));
+    ASSERT_TRUE(QVTest::waitUntil([&] { return announced.contains(QStringLiteral("announcement")); }));
     EXPECT_EQ(preferences().tagNames().size(), 7);
     const QStringList aside = QDir(QFileInfo(storePath).path())
                                   .entryList({QVFinderTagsPreferences::storeFileName() + QStringLiteral(".unreadable-*")});

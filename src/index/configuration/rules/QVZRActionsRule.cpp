@@ -2,7 +2,6 @@
 
 #include "QVBundle.h"
 #include "QVLocalization.h"
-#include "QVNotificationCenter.h"
 #include "QVWorkspace.h"
 #include "QVZRAppInfoCache.h"
 #include "QVZRApplicationSupport.h"
@@ -23,9 +22,6 @@ const QString IncludeSharingServicesKey = QStringLiteral("includeSharingServices
 const QString AllowsActionURLsKey = QStringLiteral("allowsActionURLs");
 const QString IsCodeSignatureRequiredKey = QStringLiteral("isCodeSignatureRequired");
 
-// Posted when the share services available to the program change.
-const QString AvailableExtensionChangedNotification
-    = QStringLiteral("NSExtensionAvailableExtensionChangedNotification");
 // Share service changes come in bursts; the rescan waits this long.
 constexpr double SharingServicesUpdateDelay = 1.0;
 
@@ -36,6 +32,13 @@ QVZRActionsRule::ScriptActionApplicationReader &scriptActionApplicationReader()
 }
 
 } // namespace
+
+QVZRActionSourcesAnnouncements &QVZRActionsRule::sourceAnnouncements()
+{
+    // Lives until the process ends, like every shared service.
+    static auto *announcements = new QVZRActionSourcesAnnouncements;
+    return *announcements;
+}
 
 QString QVZRActionsRule::ruleIconName(const QVariant &variant) const
 {
@@ -108,12 +111,14 @@ QList<std::shared_ptr<QVZRIndexObserver>> QVZRActionsRule::indexObservers()
     observers.append(factory.observationStateObserver(rule, [](const std::shared_ptr<QVZRIndexingRule> &changed) {
         return changed && QVZRModelObject::isModelClassKindOf(changed->className(), QVZRTagsRule::staticClassName());
     }));
-    observers.append(factory.notificationObserver(rule, QVZRCodeSignatureDidChangeNotification, nullptr, {}, 0));
+    const QVZRActionSourcesAnnouncements &sources = sourceAnnouncements();
+    observers.append(
+        factory.notificationObserver(rule, {&sources, &QVZRActionSourcesAnnouncements::codeSignatureDidChange}, 0));
     if (!m_observedPaths->isEmpty())
         observers.append(factory.pathObserver(rule, *m_observedPaths, true));
     if (m_includeSharingServices)
-        observers.append(factory.notificationObserver(rule, AvailableExtensionChangedNotification, nullptr, {},
-                                                      SharingServicesUpdateDelay));
+        observers.append(factory.notificationObserver(
+            rule, {&sources, &QVZRActionSourcesAnnouncements::sharingServicesDidChange}, SharingServicesUpdateDelay));
     return observers;
 }
 

@@ -17,15 +17,29 @@
 #include "QVZRIndexStoredClassNames.h"
 #include "QVZRIndexingRule.h"
 
+#include <QObject>
 #include <functional>
 #include <optional>
 
-// Posted by the actions subsystem when the approval of an action changed.
-inline const QString QVZRCodeSignatureDidChangeNotification = QStringLiteral("QVZRCodeSignatureDidChangeNotification");
+// What changes the actions the rule lists apart from their folders: the
+// actions library tells it here, as it lies above the rule. Main thread.
+class QVZRActionSourcesAnnouncements : public QObject
+{
+    Q_OBJECT
+signals:
+    // The approval of an action (what stands for its code signature) changed.
+    void codeSignatureDidChange();
+    // The share services the desktop offers changed; nothing here finds out
+    // yet, so nothing emits it.
+    void sharingServicesDidChange();
+};
 
 class QVZRActionsRule : public QVZRIndexingRule
 {
 public:
+    // Where the changes of the actions' other sources are told.
+    static QVZRActionSourcesAnnouncements &sourceAnnouncements();
+
     // The usage-statistics feature of the rule's items.
     QString featureKey() const override { return QStringLiteral("Actions"); }
     static QString staticClassName() { return QStringLiteral("QVZRActionsRule"); }

@@ -13,15 +13,12 @@ const QString RuleEnabledKey = QStringLiteral("enabled");
 QVZRCategoryObserver::QVZRCategoryObserver(const std::shared_ptr<QVZRCategoriesRule> &rule)
     : m_rule(rule)
 {
-    QVNotificationCenter &center = QVNotificationCenter::defaultCenter();
-    const auto onModelChange = [this](const QVNotification &notification) { modelObjectsDidChange(notification); };
-    for (const QString &className : {QVZRIndexingRule::staticClassName(), QVZRItem::staticClassName()}) {
-        m_tokens.append(center.addObserver(QVZRModelObjectsDidChangeNotification, nullptr, onModelChange,
-                                           QVZRClassObject(className)));
-    }
-    m_tokens.append(
-        center.addObserver(QVZRIndexingRuleItemsDidChangeNotification, nullptr,
-                           [this](const QVNotification &notification) { ruleItemsDidChange(notification); }));
+    m_connections.append(QObject::connect(
+        &QVZRConfiguration::announcements(), &QVZRModelObjectsAnnouncements::modelObjectsDidChange, &m_context,
+        [this](QVZRConfiguration *, const QVZRModelObjectsChange &change) { modelObjectsDidChange(change); }));
+    m_connections.append(QObject::connect(&QVZRIndexingRule::announcements(),
+                                          &QVZRIndexingRuleAnnouncements::itemsDidChange, &m_context,
+                                          [this](QVZRIndexingRule *changed) { ruleItemsDidChange(changed); }));
 }
 
 QVZRCategoryObserver::~QVZRCategoryObserver()
@@ -31,24 +28,24 @@ QVZRCategoryObserver::~QVZRCategoryObserver()
 
 void QVZRCategoryObserver::invalidate()
 {
-    QVNotificationCenter &center = QVNotificationCenter::defaultCenter();
-    for (const QVNotificationCenter::Token token : std::as_const(m_tokens))
-        center.removeObserver(token);
-    m_tokens.clear();
+    for (const QMetaObject::Connection &connection : std::as_const(m_connections))
+        QObject::disconnect(connection);
+    m_connections.clear();
 }
 
-void QVZRCategoryObserver::modelObjectsDidChange(const QVNotification &notification)
+void QVZRCategoryObserver::modelObjectsDidChange(const QVZRModelObjectsChange &change)
 {
+    if (change.className != QVZRIndexingRule::staticClassName() && change.className != QVZRItem::staticClassName())
+        return;
     const std::shared_ptr<QVZRCategoriesRule> rule = m_rule.lock();
     const std::shared_ptr<QVZRItemStore> configuration = rule ? rule->configuration() : nullptr;
     if (!configuration)
         return;
-    const QVariantMap &userInfo = notification.userInfo;
-    const bool enabledChanged = userInfo.value(QVZRUpdatedKeysKey).value<QSet<QString>>().contains(RuleEnabledKey);
-    QVZRObjectSet objects = userInfo.value(QVZRInsertedObjectsKey).value<QVZRObjectSet>();
-    objects.unite(userInfo.value(QVZRDeletedObjectsKey).value<QVZRObjectSet>());
+    const bool enabledChanged = change.updatedKeys.contains(RuleEnabledKey);
+    QVZRObjectSet objects = change.insertedObjects;
+    objects.unite(change.deletedObjects);
     if (enabledChanged)
-        objects.unite(userInfo.value(QVZRUpdatedObjectsKey).value<QVZRObjectSet>());
+        objects.unite(change.updatedObjects);
     // Every configuration announces its changes under the same class names:
     // only changes of this rule's own configuration count.
     const bool ownChange
@@ -59,18 +56,18 @@ void QVZRCategoryObserver::modelObjectsDidChange(const QVNotification &notificat
         rule->updateIndexForReason(QStringLiteral("configuration changed"));
 }
 
-void QVZRCategoryObserver::ruleItemsDidChange(const QVNotification &notification)
+void QVZRCategoryObserver::ruleItemsDidChange(const QVZRIndexingRule *changedRule)
 {
     const std::shared_ptr<QVZRCategoriesRule> rule = m_rule.lock();
     const std::shared_ptr<QVZRConfiguration> configuration = rule ? rule->modelConfiguration() : nullptr;
     // The rule's own new items are the result of its scan, not a reason for
     // another one; rules of other configurations are none of its business.
-    if (!configuration || notification.object == static_cast<const QVZRIndexingRule *>(rule.get()))
+    if (!configuration || changedRule == rule.get())
         return;
     const QList<std::shared_ptr<QVZRIndexingRule>> rules = configuration->indexingRules();
-    const auto changed = std::find_if(rules.cbegin(), rules.cend(), [&](const std::shared_ptr<QVZRIndexingRule> &other) {
-        return static_cast<const void *>(other.get()) == notification.object;
-    });
+    const auto changed
+        = std::find_if(rules.cbegin(), rules.cend(),
+                       [&](const std::shared_ptr<QVZRIndexingRule> &other) { return other.get() == changedRule; });
     if (changed == rules.cend())
         return;
     // The recent items change whenever the user opens or copies an item,

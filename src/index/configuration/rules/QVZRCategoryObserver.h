@@ -7,13 +7,15 @@
 // Main thread.
 #pragma once
 
-#include "QVNotificationCenter.h"
 #include "QVZRIndexObserver.h"
 
+#include <QList>
+#include <QObject>
 #include <memory>
 
 class QVZRCategoriesRule;
-struct QVNotification;
+class QVZRIndexingRule;
+struct QVZRModelObjectsChange;
 
 class QVZRCategoryObserver : public QVZRIndexObserver
 {
@@ -25,9 +27,10 @@ public:
     void invalidate() override;
 
 private:
-    void modelObjectsDidChange(const QVNotification &notification);
-    void ruleItemsDidChange(const QVNotification &notification);
+    void modelObjectsDidChange(const QVZRModelObjectsChange &change);
+    void ruleItemsDidChange(const QVZRIndexingRule *changedRule);
 
     std::weak_ptr<QVZRCategoriesRule> m_rule;
-    QList<QVNotificationCenter::Token> m_tokens;
+    QList<QMetaObject::Connection> m_connections;
+    QObject m_context;
 };

@@ -1,10 +1,14 @@
 #include "QVZRMetadataQuery.h"
 
-#include "QVMetadataQuery.h"
-#include "QVNotificationCenter.h"
+QVZRMetadataQueryAnnouncements &QVZRMetadataQuery::announcements()
+{
+    // Lives until the process ends, like every shared service.
+    static auto *announcements = new QVZRMetadataQueryAnnouncements;
+    return *announcements;
+}
 
 void QVZRMetadataQuery::noteResultsChanged()
 {
     if (isStarted())
-        QVNotificationCenter::defaultCenter().post(QVMetadataQueryDidUpdateNotification, this);
+        emit announcements().resultsDidChange(this);
 }

@@ -3,7 +3,6 @@
 #include "QVDateChangeObserver.h"
 #include "QVDateHelpers.h"
 #include "QVLocalization.h"
-#include "QVNotificationCenter.h"
 #include "QVStringFormat.h"
 #include "QVTimestamp.h"
 #include "QVZRConfiguration.h"
@@ -317,5 +316,5 @@ void QVZRRecentItemsRule::mergeRecentZinnorItemsAndScannedItems()
     }
     replaceVisibleItems(result);
     setLastIndexingRunTimestamp(QVTimestamp::fromDateTime(currentDate()).secondsSince2001());
-    QVNotificationCenter::defaultCenter().post(QVZRIndexingRuleItemsDidChangeNotification, this);
+    emit announcements().itemsDidChange(this);
 }

@@ -33,8 +33,10 @@ QList<std::shared_ptr<QVZRIndexObserver>> QVZRTagsRule::indexObservers()
     const QStringList paths = observedPaths();
     if (!paths.isEmpty())
         observers.append(factory.attributePathObserver(rule, paths));
-    observers.append(factory.notificationObserver(rule, QVFinderTagsPreferencesDidChangeNotification,
-                                                  &QVFinderTagsPreferences::sharedInstance(), {}, 0));
+    // The preferences watch their store from their making on.
+    QVFinderTagsPreferences::sharedInstance();
+    observers.append(factory.notificationObserver(
+        rule, {&QVFinderTagsPreferences::announcements(), &QVFinderTagsAnnouncements::didChange}, 0));
     return observers;
 }
 

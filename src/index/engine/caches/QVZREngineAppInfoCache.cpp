@@ -67,13 +67,11 @@ void QVZREngineAppInfoCache::start()
                          if (const auto self = weak.lock())
                              self->applicationDidTerminate(application);
                      });
-    center.addObserver(
-        QVZRModelObjectsDidChangeNotification, &m_context,
-        [weak](const QVNotification &notification) {
-            if (const auto self = weak.lock())
-                self->modelObjectsDidChange(notification);
-        },
-        QVZRClassObject(QVZRIndexingRule::staticClassName()));
+    QObject::connect(&QVZRConfiguration::announcements(), &QVZRModelObjectsAnnouncements::modelObjectsDidChange,
+                     &m_context, [weak](QVZRConfiguration *, const QVZRModelObjectsChange &change) {
+                         if (const auto self = weak.lock())
+                             self->modelObjectsDidChange(change);
+                     });
 }
 
 QVariantMap QVZREngineAppInfoCache::infoForApplication(const QString &applicationPath, bool refresh) const
@@ -256,13 +254,14 @@ void QVZREngineAppInfoCache::applicationDidTerminate(const QVObservedApplication
     m_hasChildrenCache.remove(application.path);
 }
 
-void QVZREngineAppInfoCache::modelObjectsDidChange(const QVNotification &notification)
+void QVZREngineAppInfoCache::modelObjectsDidChange(const QVZRModelObjectsChange &change)
 {
-    const QVariantMap &userInfo = notification.userInfo;
-    QVZRObjectSet rules = userInfo.value(QStringLiteral("insertedObjects")).value<QVZRObjectSet>();
-    rules.unite(userInfo.value(QStringLiteral("deletedObjects")).value<QVZRObjectSet>());
-    if (userInfo.value(QStringLiteral("updatedKeys")).value<QSet<QString>>().contains(QStringLiteral("enabled")))
-        rules.unite(userInfo.value(QStringLiteral("updatedObjects")).value<QVZRObjectSet>());
+    if (change.className != QVZRIndexingRule::staticClassName())
+        return;
+    QVZRObjectSet rules = change.insertedObjects;
+    rules.unite(change.deletedObjects);
+    if (change.updatedKeys.contains(QStringLiteral("enabled")))
+        rules.unite(change.updatedObjects);
     for (const std::shared_ptr<QVZRObject> &object : std::as_const(rules)) {
         if (const auto rule = std::dynamic_pointer_cast<QVZRIndexingRule>(object))
             invalidateHasChildrenCacheForApplicationWithBundleIdentifier(rule->associatedApplication());

@@ -30,6 +30,7 @@
 
 struct QVNotification;
 struct QVObservedApplication;
+struct QVZRModelObjectsChange;
 
 class QVZREngineAppInfoCache : public QVZRAppInfoCache,
                                public QVCacheOwner,
@@ -72,7 +73,7 @@ private:
     QSet<QString> workOutDocumentTypes(const QString &applicationPath) const;
     void noteAppInfoChanged() const;
     void applicationDidTerminate(const QVObservedApplication &application);
-    void modelObjectsDidChange(const QVNotification &notification);
+    void modelObjectsDidChange(const QVZRModelObjectsChange &change);
 
     mutable QRecursiveMutex m_lock;
     QHash<QString, bool> m_hasChildrenCache;

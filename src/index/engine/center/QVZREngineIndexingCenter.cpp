@@ -129,10 +129,11 @@ QVZREngineIndexingCenter::QVZREngineIndexingCenter(QObject *parent)
                 &QVZREngineIndexingCenter::saveWindowLocation);
     }
 
-    QVNotificationCenter::defaultCenter().addObserver(
-        QVZRModelObjectsDidChangeNotification, this,
-        [this](const QVNotification &notification) { indexingRulesDidChange(notification); },
-        QVZRClassObject(QVZRIndexingRule::staticClassName()));
+    connect(&QVZRConfiguration::announcements(), &QVZRModelObjectsAnnouncements::modelObjectsDidChange, this,
+            [this](QVZRConfiguration *, const QVZRModelObjectsChange &change) {
+                if (change.className == QVZRIndexingRule::staticClassName())
+                    indexingRulesDidChange(change);
+            });
     if (QCoreApplication *app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, &QVZREngineIndexingCenter::applicationWillTerminate);
 }
@@ -522,16 +523,13 @@ void QVZREngineIndexingCenter::applicationWillTerminate()
     m_progressWindow.reset();
 }
 
-void QVZREngineIndexingCenter::indexingRulesDidChange(const QVNotification &notification)
+void QVZREngineIndexingCenter::indexingRulesDidChange(const QVZRModelObjectsChange &change)
 {
-    const QList<std::shared_ptr<QVZRIndexingRule>> deleted
-        = QVZRIndexingRulesInObjectSet(notification.userInfo.value(QStringLiteral("deletedObjects")));
+    const QList<std::shared_ptr<QVZRIndexingRule>> deleted = QVZRIndexingRulesInObjectSet(change.deletedObjects);
     if (!deleted.isEmpty())
         stopIndexingForRules(deleted);
-    const QSet<QString> keys = notification.userInfo.value(QStringLiteral("updatedKeys")).value<QSet<QString>>();
-    if (keys.contains(QStringLiteral("enabled"))) {
-        for (const std::shared_ptr<QVZRIndexingRule> &rule :
-             QVZRIndexingRulesInObjectSet(notification.userInfo.value(QStringLiteral("updatedObjects")))) {
+    if (change.updatedKeys.contains(QStringLiteral("enabled"))) {
+        for (const std::shared_ptr<QVZRIndexingRule> &rule : QVZRIndexingRulesInObjectSet(change.updatedObjects)) {
             if (!rule->isEnabled())
                 stopIndexingForRule(rule);
         }

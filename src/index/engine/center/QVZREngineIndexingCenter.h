@@ -57,6 +57,7 @@ class QVDelayedCall;
 class QVZRIndexScannerBase;
 class QVZRIndexingProgressWindow;
 struct QVNotification;
+struct QVZRModelObjectsChange;
 
 class QVZREngineIndexingCenter : public QObject, public QVZRIndexingCenter
 {
@@ -122,7 +123,7 @@ private:
     void reportMissingScanner(const QString &scannerClass, const QString &ruleName);
     void noteFirstIndexing(const QString &ruleName, qsizetype itemCount, double seconds, const QString &outcome);
     void reportFirstIndexing();
-    void indexingRulesDidChange(const QVNotification &notification);
+    void indexingRulesDidChange(const QVZRModelObjectsChange &change);
 
     void setProgressTitle(const QString &title);
     void setProgressDetails(const QString &details);

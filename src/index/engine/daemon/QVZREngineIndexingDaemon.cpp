@@ -152,12 +152,6 @@ private:
     std::function<void()> m_function;
 };
 
-QList<std::shared_ptr<QVZRObject>> objectsOfSet(const QVariant &value)
-{
-    const QVZRObjectSet objects = value.value<QVZRObjectSet>();
-    return QList<std::shared_ptr<QVZRObject>>(objects.cbegin(), objects.cend());
-}
-
 // Whether the main event loop runs for a modal dialog or a popup menu, when
 // the timer must not fire.
 bool mainLoopIsInOtherMode()
@@ -184,15 +178,13 @@ QVZREngineIndexingDaemon::QVZREngineIndexingDaemon(std::shared_ptr<Clock> clock,
     : QObject(parent)
     , m_clock(clock ? std::move(clock) : Clock::makeSystemClock())
 {
-    QVNotificationCenter &center = QVNotificationCenter::defaultCenter();
-    center.addObserver(
-        QVZRModelObjectsDidChangeNotification, this,
-        [this](const QVNotification &notification) { indexingRulesDidChange(notification); },
-        QVZRClassObject(QVZRIndexingRule::staticClassName()));
-    center.addObserver(
-        QVZRModelObjectsDidChangeNotification, this,
-        [this](const QVNotification &notification) { typeCollectionDidChange(notification); },
-        QVZRClassObject(QVZRTypeCollection::staticClassName()));
+    connect(&QVZRConfiguration::announcements(), &QVZRModelObjectsAnnouncements::modelObjectsDidChange, this,
+            [this](QVZRConfiguration *, const QVZRModelObjectsChange &change) {
+                if (change.className == QVZRIndexingRule::staticClassName())
+                    indexingRulesDidChange(change);
+                else if (change.className == QVZRTypeCollection::staticClassName())
+                    typeCollectionDidChange(change);
+            });
     // The completion of whichever centre is installed when it is told.
     connect(&QVZRIndexingCenter::announcements(), &QVZRIndexingAnnouncements::indexingCompleted, this,
             &QVZREngineIndexingDaemon::ruleCompletedInitialIndexing);
@@ -287,13 +279,12 @@ void QVZREngineIndexingDaemon::ruleCompletedInitialIndexing(const std::shared_pt
         QTimer::singleShot(0, this, [this, rule] { checkRule(rule); });
 }
 
-void QVZREngineIndexingDaemon::indexingRulesDidChange(const QVNotification &notification)
+void QVZREngineIndexingDaemon::indexingRulesDidChange(const QVZRModelObjectsChange &change)
 {
-    const QList<std::shared_ptr<QVZRIndexingRule>> updated
-        = QVZRIndexingRulesInObjectSet(notification.userInfo.value(QStringLiteral("updatedObjects")));
+    const QList<std::shared_ptr<QVZRIndexingRule>> updated = QVZRIndexingRulesInObjectSet(change.updatedObjects);
     if (updated.isEmpty())
         return;
-    const QSet<QString> keys = notification.userInfo.value(QStringLiteral("updatedKeys")).value<QSet<QString>>();
+    const QSet<QString> &keys = change.updatedKeys;
     if (keys.contains(QStringLiteral("enabled")) || keys.contains(QStringLiteral("updateIndexPeriodically")))
         checkRules(updated);
     // Options of the rule kind change what the scan finds; the base
@@ -307,13 +298,11 @@ void QVZREngineIndexingDaemon::indexingRulesDidChange(const QVNotification &noti
     }
 }
 
-void QVZREngineIndexingDaemon::typeCollectionDidChange(const QVNotification &notification)
+void QVZREngineIndexingDaemon::typeCollectionDidChange(const QVZRModelObjectsChange &change)
 {
-    const QSet<QString> keys = notification.userInfo.value(QStringLiteral("updatedKeys")).value<QSet<QString>>();
-    if (!keys.contains(QStringLiteral("definition")))
+    if (!change.updatedKeys.contains(QStringLiteral("definition")))
         return;
-    for (const std::shared_ptr<QVZRObject> &object :
-         objectsOfSet(notification.userInfo.value(QStringLiteral("updatedObjects")))) {
+    for (const std::shared_ptr<QVZRObject> &object : change.updatedObjects) {
         if (const auto collection = std::dynamic_pointer_cast<QVZRTypeCollection>(object))
             ruleOptionsDidChange(collection->referringIndexingRules());
     }

@@ -23,6 +23,7 @@
 #include <memory>
 
 struct QVNotification;
+struct QVZRModelObjectsChange;
 
 class QVZREngineIndexingDaemon : public QObject, public QVZRIndexingDaemon
 {
@@ -97,8 +98,8 @@ private:
     void checkRules(const QList<std::shared_ptr<QVZRIndexingRule>> &rules);
     void ruleOptionsDidChange(const QList<std::shared_ptr<QVZRIndexingRule>> &rules);
     void ruleCompletedInitialIndexing(const std::shared_ptr<QVZRIndexingRule> &rule);
-    void indexingRulesDidChange(const QVNotification &notification);
-    void typeCollectionDidChange(const QVNotification &notification);
+    void indexingRulesDidChange(const QVZRModelObjectsChange &change);
+    void typeCollectionDidChange(const QVZRModelObjectsChange &change);
 
     std::shared_ptr<Clock> m_clock;
     QList<std::shared_ptr<QVZRIndexingRule>> m_rulesPerformingInitialIndexing;

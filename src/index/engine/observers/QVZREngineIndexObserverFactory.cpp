@@ -49,11 +49,11 @@ QVZREngineIndexObserverFactory::installedApplicationsObserver(const std::shared_
     return QVZRInstalledApplicationsObserver::observer(rule);
 }
 
-std::shared_ptr<QVZRIndexObserver> QVZREngineIndexObserverFactory::notificationObserver(
-    const std::shared_ptr<QVZRIndexingRule> &rule, const QString &name, const void *object,
-    std::function<bool(const QVNotification &)> evaluationBlock, double delay)
+std::shared_ptr<QVZRIndexObserver>
+QVZREngineIndexObserverFactory::notificationObserver(const std::shared_ptr<QVZRIndexingRule> &rule,
+                                                     const QVZRIndexObserverSignal &signal, double delay)
 {
-    auto observer = QVZRNotificationObserver::observer(rule, name, object, std::move(evaluationBlock));
+    auto observer = QVZRNotificationObserver::observer(rule, signal);
     observer->setIndexUpdateDelay(delay);
     return observer;
 }
@@ -80,7 +80,7 @@ QVZREngineIndexObserverFactory::appLifeCycleObserver(const std::shared_ptr<QVZRI
 
 std::shared_ptr<QVZRIndexObserver>
 QVZREngineIndexObserverFactory::metadataQueryObserver(const std::shared_ptr<QVZRIndexingRule> &rule,
-                                                      const void *query)
+                                                      QVZRMetadataQuery *query)
 {
-    return QVZRMetadataQueryObserver::observerOfSender(rule, query);
+    return QVZRMetadataQueryObserver::observerOfRuleQuery(rule, query);
 }

@@ -24,15 +24,14 @@ public:
                                                       const QString &applicationBundleIdentifier) override;
     std::shared_ptr<QVZRIndexObserver> installedApplicationsObserver(const std::shared_ptr<QVZRIndexingRule> &rule) override;
     std::shared_ptr<QVZRIndexObserver> notificationObserver(const std::shared_ptr<QVZRIndexingRule> &rule,
-                                                            const QString &name, const void *object,
-                                                            std::function<bool(const QVNotification &)> evaluationBlock,
+                                                            const QVZRIndexObserverSignal &signal,
                                                             double delay) override;
     std::shared_ptr<QVZRIndexObserver>
     observationStateObserver(const std::shared_ptr<QVZRIndexingRule> &rule,
                              std::function<bool(const std::shared_ptr<QVZRIndexingRule> &changedRule)> predicate) override;
     std::shared_ptr<QVZRIndexObserver> volumeObserver(const std::shared_ptr<QVZRIndexingRule> &rule) override;
     std::shared_ptr<QVZRIndexObserver> metadataQueryObserver(const std::shared_ptr<QVZRIndexingRule> &rule,
-                                                             const void *query) override;
+                                                             QVZRMetadataQuery *query) override;
     std::shared_ptr<QVZRIndexObserver> appLifeCycleObserver(const std::shared_ptr<QVZRIndexingRule> &rule,
                                                             const QString &bundleIdentifier, qint64 mode,
                                                             double delay) override;

@@ -1,6 +1,5 @@
 #include "QVZRIndexingRuleObservationStateObserver.h"
 
-#include "QVNotificationCenter.h"
 #include "QVZRIndexingRule.h"
 
 std::shared_ptr<QVZRIndexingRuleObservationStateObserver>
@@ -8,15 +7,13 @@ QVZRIndexingRuleObservationStateObserver::observer(const std::shared_ptr<QVZRInd
 {
     auto observer = std::make_shared<QVZRIndexingRuleObservationStateObserver>(rule, std::move(predicate));
     std::weak_ptr<QVZREngineIndexObserver> weak = observer;
-    QVNotificationCenter::defaultCenter().addObserver(
-        QVZRIndexingRuleObservationStateDidChangeNotification, &observer->m_context,
-        [weak](const QVNotification &notification) {
+    observer->m_connection = QObject::connect(
+        &QVZRIndexingRule::announcements(), &QVZRIndexingRuleAnnouncements::observationStateDidChange,
+        &observer->m_context, [weak](QVZRIndexingRule *changed) {
             auto self = std::static_pointer_cast<QVZRIndexingRuleObservationStateObserver>(weak.lock());
-            const auto *changed = static_cast<const QVZRIndexingRule *>(notification.object);
             if (!self || !changed || changed == self->indexingRule().get())
                 return;
-            const auto shared = std::dynamic_pointer_cast<QVZRIndexingRule>(
-                const_cast<QVZRIndexingRule *>(changed)->shared_from_this());
+            const auto shared = std::dynamic_pointer_cast<QVZRIndexingRule>(changed->shared_from_this());
             if (!self->m_predicate || self->m_predicate(shared))
                 self->updateIndex();
         });
@@ -30,13 +27,8 @@ QVZRIndexingRuleObservationStateObserver::QVZRIndexingRuleObservationStateObserv
 {
 }
 
-QVZRIndexingRuleObservationStateObserver::~QVZRIndexingRuleObservationStateObserver()
-{
-    QVNotificationCenter::defaultCenter().removeObserver(&m_context);
-}
-
 void QVZRIndexingRuleObservationStateObserver::invalidate()
 {
-    QVNotificationCenter::defaultCenter().removeObserver(&m_context);
+    QObject::disconnect(m_connection);
     m_predicate = nullptr;
 }

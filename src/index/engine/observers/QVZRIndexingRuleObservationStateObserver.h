@@ -18,7 +18,6 @@ public:
     observer(const std::shared_ptr<QVZRIndexingRule> &rule, Predicate predicate = {});
 
     QVZRIndexingRuleObservationStateObserver(const std::shared_ptr<QVZRIndexingRule> &rule, Predicate predicate);
-    ~QVZRIndexingRuleObservationStateObserver() override;
 
     static QString staticClassName() { return QStringLiteral("QVZRIndexingRuleObservationStateObserver"); }
     QString className() const override { return staticClassName(); }
@@ -28,5 +27,6 @@ public:
 
 private:
     Predicate m_predicate;
+    QMetaObject::Connection m_connection;
     QObject m_context;
 };

@@ -13,7 +13,6 @@ public:
     static std::shared_ptr<QVZRInstalledApplicationsObserver> observer(const std::shared_ptr<QVZRIndexingRule> &rule);
 
     using QVZREngineIndexObserver::QVZREngineIndexObserver;
-    ~QVZRInstalledApplicationsObserver() override;
 
     static QString staticClassName() { return QStringLiteral("QVZRInstalledApplicationsObserver"); }
     QString className() const override { return staticClassName(); }
@@ -21,5 +20,6 @@ public:
     void invalidate() override;
 
 private:
+    QMetaObject::Connection m_connection;
     QObject m_context;
 };

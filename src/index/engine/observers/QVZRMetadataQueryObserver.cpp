@@ -1,37 +1,41 @@
 #include "QVZRMetadataQueryObserver.h"
 
 #include "QVMetadataQuery.h"
-#include "QVNotificationCenter.h"
+#include "QVZRMetadataQuery.h"
 
 std::shared_ptr<QVZRMetadataQueryObserver>
 QVZRMetadataQueryObserver::observer(const std::shared_ptr<QVZRIndexingRule> &rule,
                                     std::shared_ptr<QVMetadataQuery> query)
 {
     auto observer = std::make_shared<QVZRMetadataQueryObserver>(rule, std::move(query));
-    if (observer->m_metadataQuery)
-        observer->listenTo(observer->m_metadataQuery.get());
+    if (const QVMetadataQuery *listened = observer->m_metadataQuery.get())
+        observer->m_connection
+            = QObject::connect(listened, &QVMetadataQuery::didUpdate, &observer->m_context, observer->updateFunction());
     return observer;
 }
 
 std::shared_ptr<QVZRMetadataQueryObserver>
-QVZRMetadataQueryObserver::observerOfSender(const std::shared_ptr<QVZRIndexingRule> &rule, const void *sender)
+QVZRMetadataQueryObserver::observerOfRuleQuery(const std::shared_ptr<QVZRIndexingRule> &rule, QVZRMetadataQuery *query)
 {
     auto observer = std::make_shared<QVZRMetadataQueryObserver>(rule, nullptr);
-    if (sender)
-        observer->listenTo(sender);
+    if (!query)
+        return observer;
+    // Every rule query announces through one object: only this one counts.
+    observer->m_connection = QObject::connect(
+        &QVZRMetadataQuery::announcements(), &QVZRMetadataQueryAnnouncements::resultsDidChange, &observer->m_context,
+        [query, update = observer->updateFunction()](QVZRMetadataQuery *announced) {
+            if (announced == query)
+                update();
+        });
     return observer;
 }
 
-void QVZRMetadataQueryObserver::listenTo(const void *sender)
+std::function<void()> QVZRMetadataQueryObserver::updateFunction()
 {
-    std::weak_ptr<QVZREngineIndexObserver> weak = weak_from_this();
-    QVNotificationCenter::defaultCenter().addObserver(
-        QVMetadataQueryDidUpdateNotification, &m_context,
-        [weak](const QVNotification &) {
-            if (auto self = std::static_pointer_cast<QVZRMetadataQueryObserver>(weak.lock()))
-                self->queryDidUpdate();
-        },
-        sender);
+    return [weak = std::weak_ptr<QVZREngineIndexObserver>(weak_from_this())] {
+        if (auto self = std::static_pointer_cast<QVZRMetadataQueryObserver>(weak.lock()))
+            self->queryDidUpdate();
+    };
 }
 
 QVZRMetadataQueryObserver::QVZRMetadataQueryObserver(const std::shared_ptr<QVZRIndexingRule> &rule,
@@ -41,10 +45,7 @@ QVZRMetadataQueryObserver::QVZRMetadataQueryObserver(const std::shared_ptr<QVZRI
 {
 }
 
-QVZRMetadataQueryObserver::~QVZRMetadataQueryObserver()
-{
-    QVNotificationCenter::defaultCenter().removeObserver(&m_context);
-}
+QVZRMetadataQueryObserver::~QVZRMetadataQueryObserver() = default;
 
 void QVZRMetadataQueryObserver::queryDidUpdate()
 {
@@ -59,7 +60,7 @@ void QVZRMetadataQueryObserver::queryDidUpdate()
 
 void QVZRMetadataQueryObserver::invalidate()
 {
-    QVNotificationCenter::defaultCenter().removeObserver(&m_context);
+    QObject::disconnect(m_connection);
     if (m_metadataQuery)
         m_metadataQuery->disableUpdates();
 }

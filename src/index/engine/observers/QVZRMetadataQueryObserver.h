@@ -1,15 +1,18 @@
 // The index observer of a live metadata query: every update of the query
 // asks for a rescan 2 s after the last one (each update moves the request).
-// The metadata query rules use it (their query announces its updates with
-// itself as sender); made by the engine's observer factory. Main thread.
+// The metadata query rules use it (their query announces its updates through
+// QVZRMetadataQuery::announcements()); made by the engine's observer
+// factory. Main thread.
 #pragma once
 
 #include "QVZREngineIndexObserver.h"
 #include "QVZRObserverClock.h"
 
 #include <QObject>
+#include <functional>
 
 class QVMetadataQuery;
+class QVZRMetadataQuery;
 
 class QVZRMetadataQueryObserver : public QVZREngineIndexObserver
 {
@@ -20,10 +23,9 @@ public:
     static std::shared_ptr<QVZRMetadataQueryObserver> observer(const std::shared_ptr<QVZRIndexingRule> &rule,
                                                                std::shared_ptr<QVMetadataQuery> query);
 
-    // The observer of any query that posts QVMetadataQueryDidUpdateNotification
-    // with itself as sender; its owner starts and stops it.
-    static std::shared_ptr<QVZRMetadataQueryObserver> observerOfSender(const std::shared_ptr<QVZRIndexingRule> &rule,
-                                                                       const void *sender);
+    // The observer of a rule's query; its owner starts and stops it.
+    static std::shared_ptr<QVZRMetadataQueryObserver> observerOfRuleQuery(const std::shared_ptr<QVZRIndexingRule> &rule,
+                                                                          QVZRMetadataQuery *query);
 
     QVZRMetadataQueryObserver(const std::shared_ptr<QVZRIndexingRule> &rule, std::shared_ptr<QVMetadataQuery> query);
     ~QVZRMetadataQueryObserver() override;
@@ -31,15 +33,17 @@ public:
     static QString staticClassName() { return QStringLiteral("QVZRMetadataQueryObserver"); }
     QString className() const override { return staticClassName(); }
 
-    // One update of the query (the notification calls it).
+    // One update of the query (its signal calls it).
     void queryDidUpdate();
-    // Stops the query and ends the registration; a pending request still runs.
+    // Stops the query and ends the connection; a pending request still runs.
     void invalidate() override;
 
 private:
-    void listenTo(const void *sender);
+    // Calls queryDidUpdate() while the observer lives.
+    std::function<void()> updateFunction();
 
     std::shared_ptr<QVMetadataQuery> m_metadataQuery;
     QVZRObserverClock::TimerPtr m_pending;
+    QMetaObject::Connection m_connection;
     QObject m_context;
 };

@@ -1,51 +1,38 @@
 #include "QVZRNotificationObserver.h"
 
-std::shared_ptr<QVZRNotificationObserver> QVZRNotificationObserver::observer(
-    const std::shared_ptr<QVZRIndexingRule> &rule, const QString &name, const void *object,
-    EvaluationFunction evaluation)
+std::shared_ptr<QVZRNotificationObserver>
+QVZRNotificationObserver::observer(const std::shared_ptr<QVZRIndexingRule> &rule, const QVZRIndexObserverSignal &signal)
 {
-    auto observer = std::make_shared<QVZRNotificationObserver>(rule, name, object, std::move(evaluation));
+    auto observer = std::make_shared<QVZRNotificationObserver>(rule, signal);
     observer->start();
     return observer;
 }
 
 QVZRNotificationObserver::QVZRNotificationObserver(const std::shared_ptr<QVZRIndexingRule> &rule,
-                                                   const QString &name, const void *object,
-                                                   EvaluationFunction evaluation)
+                                                   const QVZRIndexObserverSignal &signal)
     : QVZREngineIndexObserver(rule)
-    , m_name(name)
-    , m_object(object)
-    , m_evaluation(std::move(evaluation))
+    , m_signal(signal)
 {
-}
-
-QVZRNotificationObserver::~QVZRNotificationObserver()
-{
-    QVNotificationCenter::defaultCenter().removeObserver(&m_context);
 }
 
 void QVZRNotificationObserver::start()
 {
-    // The centre delivers on the main thread; the observer looks at nothing
-    // before it is there.
+    // The context lives on the main thread, so an emission from another
+    // thread is queued there; the observer looks at nothing before it is.
     std::weak_ptr<QVZREngineIndexObserver> weak = weak_from_this();
-    QVNotificationCenter::defaultCenter().addObserver(
-        m_name, &m_context,
-        [weak](const QVNotification &notification) {
-            if (auto self = std::static_pointer_cast<QVZRNotificationObserver>(weak.lock()))
-                self->observeNotificationOnMainThread(notification);
-        },
-        m_object);
+    m_connection = m_signal.connect(&m_context, [weak] {
+        if (auto self = std::static_pointer_cast<QVZRNotificationObserver>(weak.lock()))
+            self->observeSignalOnMainThread();
+    });
 }
 
-void QVZRNotificationObserver::observeNotificationOnMainThread(const QVNotification &notification)
+void QVZRNotificationObserver::observeSignalOnMainThread()
 {
-    if (m_updateIsScheduled || (m_evaluation && !m_evaluation(notification)))
+    if (m_updateIsScheduled)
         return;
     m_updateIsScheduled = true;
     std::weak_ptr<QVZREngineIndexObserver> weak = weak_from_this();
-    const QString name = notification.name;
-    QVZRObserverClock::sharedClock().schedule(m_indexUpdateDelay, [weak, name] {
+    QVZRObserverClock::sharedClock().schedule(m_indexUpdateDelay, [weak, name = m_signal.name()] {
         if (auto self = std::static_pointer_cast<QVZRNotificationObserver>(weak.lock())) {
             self->m_updateIsScheduled = false;
             self->updateIndexForReason(QStringLiteral("NotificationObserver received %1").arg(name));
@@ -55,5 +42,5 @@ void QVZRNotificationObserver::observeNotificationOnMainThread(const QVNotificat
 
 void QVZRNotificationObserver::invalidate()
 {
-    QVNotificationCenter::defaultCenter().removeObserver(&m_context);
+    QObject::disconnect(m_connection);
 }

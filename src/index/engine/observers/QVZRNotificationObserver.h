@@ -1,29 +1,22 @@
-// The index observer of a named notification of the program's notification
-// centre, from any thread: when no request is pending and the evaluation
-// function (if any) accepts the notification, the rule is asked for a rescan
-// after indexUpdateDelay seconds; notifications in the meantime are dropped.
-// The actions and tags rules use it; made by the engine's observer factory.
+// The index observer of a signal (QVZRIndexObserverSignal), from any thread:
+// when no request is pending, the rule is asked for a rescan after
+// indexUpdateDelay seconds; emissions in the meantime are dropped. The
+// actions and tags rules use it; made by the engine's observer factory.
 #pragma once
 
-#include "QVNotificationCenter.h"
 #include "QVZREngineIndexObserver.h"
+#include "QVZRIndexObserver.h"
 #include "QVZRObserverClock.h"
 
 #include <QObject>
-#include <functional>
 
 class QVZRNotificationObserver : public QVZREngineIndexObserver
 {
 public:
-    using EvaluationFunction = std::function<bool(const QVNotification &notification)>;
-
     static std::shared_ptr<QVZRNotificationObserver> observer(const std::shared_ptr<QVZRIndexingRule> &rule,
-                                                              const QString &name, const void *object = nullptr,
-                                                              EvaluationFunction evaluation = {});
+                                                              const QVZRIndexObserverSignal &signal);
 
-    QVZRNotificationObserver(const std::shared_ptr<QVZRIndexingRule> &rule, const QString &name, const void *object,
-                             EvaluationFunction evaluation);
-    ~QVZRNotificationObserver() override;
+    QVZRNotificationObserver(const std::shared_ptr<QVZRIndexingRule> &rule, const QVZRIndexObserverSignal &signal);
 
     static QString staticClassName() { return QStringLiteral("QVZRNotificationObserver"); }
     QString className() const override { return staticClassName(); }
@@ -32,16 +25,15 @@ public:
     void setIndexUpdateDelay(double seconds) { m_indexUpdateDelay = seconds; }
     bool updateIsScheduled() const { return m_updateIsScheduled; }
 
-    // Ends the registration; a request already pending still runs.
+    // Ends the connection; a request already pending still runs.
     void invalidate() override;
 
 private:
     void start();
-    void observeNotificationOnMainThread(const QVNotification &notification);
+    void observeSignalOnMainThread();
 
-    QString m_name;
-    const void *m_object = nullptr;
-    EvaluationFunction m_evaluation;
+    QVZRIndexObserverSignal m_signal;
+    QMetaObject::Connection m_connection;
     bool m_updateIsScheduled = false;
     double m_indexUpdateDelay = 0;
     QObject m_context;
