@@ -101,9 +101,12 @@ protected:
     bool click(const char *button, int count = 1)
     {
         const int before = m_mouseUps;
-        const int delay = QApplication::doubleClickInterval() / 2;
+        // The clicks go out back to back: the server stamps them within one
+        // run of xdotool, so they stay a double click however late a busy
+        // machine schedules it (with a pause between them, a late second
+        // click made two single ones).
         if (!xdotoolWhileHandlingEvents({QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(count),
-                                         QStringLiteral("--delay"), QString::number(delay),
+                                         QStringLiteral("--delay"), QStringLiteral("0"),
                                          QString::fromLatin1(button)}))
             return false;
         return QVTest::waitUntil([&] { return m_mouseUps >= before + count; }, 60000);
