@@ -1,5 +1,5 @@
-# The test that the name-based notification centre keeps only the names on
-# its allowed list:
+# The test that string notification names stay out of the program (objects
+# tell each other by typed signals), but for those on the allowed list:
 #   cmake -DSOURCE_DIR=<checkout> -DALLOWED=<list file> -P NotificationNames.cmake
 # Every string that names a notification ("…Notification" in quotes) in a .h
 # or .cpp under src/ must be on the list, one name a line (# starts a

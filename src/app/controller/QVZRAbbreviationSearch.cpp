@@ -40,7 +40,6 @@
 #include "QVFreeMemory.h"
 #include "QVLocalization.h"
 #include "QVMainLoopStepBudget.h"
-#include "QVNotificationCenter.h"
 #include "QVPasteboard.h"
 #include "QVPasteboardType.h"
 #include "QVPendingKeyEvents.h"
@@ -244,7 +243,6 @@ QVZRAbbreviationSearch::QVZRAbbreviationSearch(QVZRMainWindowController &control
     // index when indexing is done rather than at the first keystroke.
     // Rescans, edits of rules and of the configuration's objects (items
     // switched off) change what the index enumerates.
-    QVNotificationCenter &center = QVNotificationCenter::defaultCenter();
     const auto indexDidChange = [state = m_search] {
         ++state->generation;
         state->refill.start();
@@ -310,7 +308,6 @@ QVZRAbbreviationSearch::QVZRAbbreviationSearch(QVZRMainWindowController &control
 
 QVZRAbbreviationSearch::~QVZRAbbreviationSearch()
 {
-    QVNotificationCenter::defaultCenter().removeObserver(this);
 }
 
 QVZRAbbreviationSearch::BreakConditionFactory QVZRAbbreviationSearch::defaultBreakConditionFactory()

@@ -2,7 +2,6 @@
 
 #include "QVEventModifierFlags.h"
 #include "QVFile.h"
-#include "QVNotificationCenter.h"
 #include "QVUserDefaults.h"
 #include "QVZRActionCodeSignature.h"
 #include "QVZRAppLogging.h"
@@ -71,7 +70,6 @@ QVZRMainItemListManager::QVZRMainItemListManager(QVZRItemListManagerDelegate *de
 
 QVZRMainItemListManager::~QVZRMainItemListManager()
 {
-    QVNotificationCenter::defaultCenter().removeObserver(this);
 }
 
 // ----------------------------------------------------------------------

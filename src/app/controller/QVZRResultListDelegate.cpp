@@ -1,6 +1,5 @@
 #include "QVZRResultListDelegate.h"
 
-#include "QVNotificationCenter.h"
 #include "QVPasteboard.h"
 #include "QVUserDefaults.h"
 #include "QVZRBrowsingCommands.h"

@@ -6,7 +6,6 @@
 #include "QVKeyboardInputSourceManager.h"
 #include "QVLayerShellWindow.h"
 #include "QVMouseUpEventMonitor.h"
-#include "QVNotificationCenter.h"
 #include "QVPasteboardType.h"
 #include "QVProcess.h"
 #include "QVQuickLookPreviewPanel.h"
@@ -172,7 +171,6 @@ QVZRWindow::~QVZRWindow()
 {
     qApp->removeEventFilter(this);
     QVMouseUpEventMonitor::defaultMonitor().removeObserver(this);
-    QVNotificationCenter::defaultCenter().removeObserver(this);
     for (const QMetaObject::Connection &connection : m_connections)
         disconnect(connection);
     if (m_theme)

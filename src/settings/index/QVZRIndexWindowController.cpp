@@ -5,7 +5,6 @@
 #include "QVDateFormatter.h"
 #include "QVLocalization.h"
 #include "QVMenuButton.h"
-#include "QVNotificationCenter.h"
 #include "QVPasteboard.h"
 #include "QVResponderChain.h"
 #include "QVSettingsLogging.h"

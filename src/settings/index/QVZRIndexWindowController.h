@@ -46,7 +46,6 @@ class QVZRItem;
 class QVZRRuleFactory;
 class QVZRTypeCollection;
 class QVZRTypeCollectionInspector;
-struct QVNotification;
 struct QVZRModelObjectsChange;
 
 class QVZRIndexWindowController : public QObject,

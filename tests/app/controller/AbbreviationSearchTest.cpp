@@ -3,7 +3,6 @@
 // records what it is given, text input handlers that record what they were
 // made for, and a break condition the tests answer.
 #include "QVKeyEvent.h"
-#include "QVNotificationCenter.h"
 #include "QVPasteboard.h"
 #include "QVPasteboardType.h"
 #include "QVPendingKeyEvents.h"

@@ -1,6 +1,5 @@
 // The main window: where it goes, how high it grows with the result list,
 // theme changes, showing and hiding, focus, and moving and resizing.
-#include "QVNotificationCenter.h"
 #include "QVZRApplicationKeyUp.h"
 #include "QVZRIndexingCenter.h"
 #include "QVZRItemListManager.h"
@@ -21,17 +20,12 @@ namespace {
 
 using Edge = QVZRWindowGeometry::Edge;
 
-// Records the window's signals by name, and the program's notifications and
-// announcements.
+// Records the window's signals and the program's announcements by name.
 class NotificationLog
 {
 public:
     explicit NotificationLog(QVZRWindow &window)
     {
-        QVNotificationCenter::defaultCenter().addObserver(QString(), &m_context, [this](const QVNotification &n) {
-            if (n.name.startsWith(QLatin1String("QVZR")))
-                names.append(n.name);
-        });
         const auto record = [this](const char *name) { return [this, name] { names.append(QLatin1String(name)); }; };
         QObject::connect(&window, &QVZRWindow::itemListWillOpen, &m_context, record("itemListWillOpen"));
         QObject::connect(&window, &QVZRWindow::itemListDidOpen, &m_context, record("itemListDidOpen"));

@@ -5,7 +5,6 @@
 
 #include "QVBundle.h"
 #include "QVError.h"
-#include "QVNotificationCenter.h"
 #include "QVPropertyList.h"
 #include "QVUserDefaults.h"
 #include "QVZRApplicationSupport.h"
@@ -192,22 +191,6 @@ inline QString makeFolder(const QString &path)
     QDir().mkpath(path);
     return path;
 }
-
-// The notifications of one name posted while it lives.
-class NotificationRecorder
-{
-public:
-    explicit NotificationRecorder(const QString &name)
-    {
-        m_token = QVNotificationCenter::defaultCenter().addObserver(
-            name, nullptr, [this](const QVNotification &notification) { notifications.append(notification); });
-    }
-    ~NotificationRecorder() { QVNotificationCenter::defaultCenter().removeObserver(m_token); }
-    QList<QVNotification> notifications;
-
-private:
-    QVNotificationCenter::Token m_token;
-};
 
 // The rules that one signal of every rule's announcements (itemsDidChange,
 // observationStateDidChange) named while it lives, in order.

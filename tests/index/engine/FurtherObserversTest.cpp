@@ -1,7 +1,6 @@
 #include "ObserverTestSupport.h"
 #include "QVFileSystemEventStream.h"
 #include "QVFinderTagsPreferences.h"
-#include "QVNotificationCenter.h"
 #include "QVProcess.h"
 #include "QVRunningApplication.h"
 #include "QVZRActionsRule.h"

@@ -3,7 +3,6 @@
 #include "QVDesktopApplications.h"
 #include "QVDesktopEntry.h"
 #include "QVDispatchQueue.h"
-#include "QVNotificationCenter.h"
 #include "QVSystemFacts.h"
 #include "QVZRConfiguration.h"
 #include "QVZRIndexingRule.h"
@@ -54,12 +53,10 @@ QVZREngineAppInfoCache::QVZREngineAppInfoCache()
 
 QVZREngineAppInfoCache::~QVZREngineAppInfoCache()
 {
-    QVNotificationCenter::defaultCenter().removeObserver(&m_context);
 }
 
 void QVZREngineAppInfoCache::start()
 {
-    QVNotificationCenter &center = QVNotificationCenter::defaultCenter();
     std::weak_ptr<QVZREngineAppInfoCache> weak = weak_from_this();
     QObject::connect(&QVZRRunningApplicationsPoller::sharedPoller(),
                      &QVZRRunningApplicationsPoller::applicationDidTerminate, &m_context,

@@ -28,7 +28,6 @@
 #include <QSet>
 #include <QVariantMap>
 
-struct QVNotification;
 struct QVObservedApplication;
 struct QVZRModelObjectsChange;
 

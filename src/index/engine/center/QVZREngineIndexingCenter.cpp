@@ -6,7 +6,6 @@
 #include "QVLocalization.h"
 #include "QVMainLoopStepBudget.h"
 #include "QVModalAlert.h"
-#include "QVNotificationCenter.h"
 #include "QVUserDefaults.h"
 #include "QVZRCategoriesRule.h"
 #include "QVZRConfiguration.h"

@@ -56,7 +56,6 @@
 class QVDelayedCall;
 class QVZRIndexScannerBase;
 class QVZRIndexingProgressWindow;
-struct QVNotification;
 struct QVZRModelObjectsChange;
 
 class QVZREngineIndexingCenter : public QObject, public QVZRIndexingCenter

@@ -1,6 +1,5 @@
 #include "QVZREngineIndexingDaemon.h"
 
-#include "QVNotificationCenter.h"
 #include "QVPropertyList.h"
 #include "QVTimestamp.h"
 #include "QVZRConfiguration.h"

@@ -22,7 +22,6 @@
 #include <functional>
 #include <memory>
 
-struct QVNotification;
 struct QVZRModelObjectsChange;
 
 class QVZREngineIndexingDaemon : public QObject, public QVZRIndexingDaemon
