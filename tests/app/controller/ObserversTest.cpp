@@ -56,6 +56,18 @@ protected:
             paths.append(item->path());
         return paths;
     }
+    // Shows an ordinary item above the item of a mounted volume (the folder);
+    // the ordinary item, or null when the volume's item could not be made.
+    std::shared_ptr<QVZRItem> showOtherAboveVolume(const QTemporaryDir &volume)
+    {
+        const std::shared_ptr<QVZRItem> volumeItem
+            = QVZRItemFactories::itemWithPath(volume.path(), QStringLiteral("<volume>"));
+        if (!volumeItem)
+            return nullptr;
+        const auto other = makeItem(QStringLiteral("Other"));
+        show({other, volumeItem});
+        return other;
+    }
 };
 
 // A handler that keeps the string set on it, with its selection.
@@ -228,11 +240,8 @@ TEST_F(Observers, KeysOnTheLargeTypePanelReachTheController)
 TEST_F(Observers, UnmountedVolumeLeavesAMixedList)
 {
     QTemporaryDir volume;
-    const std::shared_ptr<QVZRItem> volumeItem
-        = QVZRItemFactories::itemWithPath(volume.path(), QStringLiteral("<volume>"));
-    ASSERT_TRUE(volumeItem);
-    const auto other = makeItem(QStringLiteral("Other"));
-    show({other, volumeItem});
+    const std::shared_ptr<QVZRItem> other = showOtherAboveVolume(volume);
+    ASSERT_TRUE(other);
     emit QVZRVolumeObserver::announcements().didUnmount(QStringLiteral("/elsewhere"));
     EXPECT_EQ(list().items().size(), 2);
     emit QVZRVolumeObserver::announcements().didUnmount(volume.path());
@@ -245,11 +254,8 @@ TEST_F(Observers, UnmountedVolumeLeavesAMixedList)
 TEST_F(Observers, AnUnmountToldOnAnotherThreadIsHandledOnTheMainThread)
 {
     QTemporaryDir volume;
-    const std::shared_ptr<QVZRItem> volumeItem
-        = QVZRItemFactories::itemWithPath(volume.path(), QStringLiteral("<volume>"));
-    ASSERT_TRUE(volumeItem);
-    const auto other = makeItem(QStringLiteral("Other"));
-    show({other, volumeItem});
+    const std::shared_ptr<QVZRItem> other = showOtherAboveVolume(volume);
+    ASSERT_TRUE(other);
     QList<QThread *> changedOn;
     QObject probe;
     QObject::connect(
