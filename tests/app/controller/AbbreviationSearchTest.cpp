@@ -818,9 +818,14 @@ TEST_F(TypingDuringSearch, KeysWaitingForTheWindowEndTheSearch)
 
 TEST_F(TypingDuringSearch, KeysOtherThanTypingOnesLetTheSearchEnd)
 {
-    // A key that types nothing waits for the search and comes after it.
+    // A key that types nothing waits for the search and comes after it: the
+    // search is not given up for it, so its one result list comes. (The key
+    // may be handled a pass of the loop later, when the window is slow to
+    // take it, as under the sanitizers.)
     QCoreApplication::postEvent(keyReceiver(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier));
     QTest::keyClick(keyReceiver(), Qt::Key_A, Qt::NoModifier);
+    ASSERT_TRUE(QVTest::waitUntil([this] { return !m_list->contents.isEmpty(); }, 10000));
+    QVTest::spinEventLoop(50);
     ASSERT_EQ(m_list->contents.size(), 1);
     EXPECT_EQ(m_list->contents.first().abbreviation, QStringLiteral("a"));
 }
