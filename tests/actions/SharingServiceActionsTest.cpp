@@ -12,6 +12,7 @@
 
 #include <QImage>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <sys/stat.h>
 
 namespace {
@@ -69,6 +70,11 @@ protected:
         = QFile::link(QStandardPaths::findExecutable(QStringLiteral("mkdir")), fake(QStringLiteral("mkdir")));
     FakePrograms::EnvironmentGuard path{"PATH", xdgEmail.folder.path().toUtf8()};
     FakePrograms::EnvironmentGuard desktop{"XDG_CURRENT_DESKTOP", "XFCE"};
+    // The handed texts' folders go into a temporary folder of this test's
+    // own: a launcher that starts or quits meanwhile (the end-to-end tests
+    // run beside these) clears the user's handed texts in the shared one.
+    QTemporaryDir temporary;
+    FakePrograms::EnvironmentGuard temporaryFolder{"TMPDIR", temporary.path().toUtf8()};
 };
 
 TEST_F(SharingServiceActions, ComposeEmailHandsEachPartAsOneArgument)
@@ -223,6 +229,7 @@ TEST_F(SharingServiceActions, ATextSentToThePhoneGoesAsAFile)
     const QList<FakePrograms::Run> runs = runsOf(QStringLiteral("kdeconnect-cli.share"), 1);
     ASSERT_EQ(runs.size(), 1);
     ASSERT_EQ(runs[0].arguments.size(), 4);
+    EXPECT_TRUE(runs[0].arguments[3].startsWith(temporary.path() + u'/')) << runs[0].arguments[3].toStdString();
     QFile text(runs[0].arguments[3]);
     ASSERT_TRUE(text.open(QIODevice::ReadOnly));
     EXPECT_EQ(text.readAll(), QByteArray("call me"));
