@@ -11,6 +11,7 @@
 #include "QVZRSharingServiceActions.h"
 
 #include <QImage>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <sys/stat.h>
@@ -234,6 +235,55 @@ TEST_F(SharingServiceActions, ATextSentToThePhoneGoesAsAFile)
     ASSERT_TRUE(text.open(QIODevice::ReadOnly));
     EXPECT_EQ(text.readAll(), QByteArray("call me"));
     Sharing::removeTemporaryFiles();
+}
+
+// The handed texts' folders are cleared at start and at quit, but only those
+// of this process and of processes that have ended: a launcher of the same
+// user on another display is still handing its texts.
+TEST_F(SharingServiceActions, ClearingHandedTextsKeepsThoseOfRunningProcesses)
+{
+    installKDEConnect("a1b2c3 Pixel 7\\n");
+    const auto phone = Sharing::actionWithParent(rule, Sharing::URL | Sharing::File,
+                                                 Sharing::kdeConnectServiceName(QStringLiteral("a1b2c3")));
+    ASSERT_EQ(phone->openInDisplayContext(nullptr, QVZRItemFactories::itemWithString(QStringLiteral("mine")), 0,
+                                          nullptr),
+              QVZRActionResponseDoneHideApplication);
+    const QList<FakePrograms::Run> runs = runsOf(QStringLiteral("kdeconnect-cli.share"), 1);
+    ASSERT_EQ(runs.size(), 1);
+    const QString own = QFileInfo(runs[0].arguments.value(3)).path();
+    const QString ownName = QFileInfo(own).fileName();
+    // "<prefix><pid>-<random>": the prefix is what comes before this
+    // process's number.
+    const qsizetype pidAt = ownName.indexOf(QString::number(QCoreApplication::applicationPid()) + u'-');
+    ASSERT_GT(pidAt, 0) << ownName.toStdString();
+    const QString prefix = ownName.left(pidAt);
+
+    QProcess running;
+    running.start(QStringLiteral("/bin/sleep"), {QStringLiteral("60")});
+    ASSERT_TRUE(running.waitForStarted());
+    QProcess ended;
+    ended.start(QStringLiteral("/bin/true"), {});
+    ASSERT_TRUE(ended.waitForStarted());
+    const qint64 endedPid = ended.processId();
+    ASSERT_TRUE(ended.waitForFinished());
+    const struct
+    {
+        QString name;
+        bool stays;
+    } folders[] = {
+        {prefix + QString::number(running.processId()) + QStringLiteral("-aB3dE9"), true},
+        {prefix + QString::number(endedPid) + QStringLiteral("-aB3dE9"), false},
+        {prefix + QStringLiteral("aB3dE9"), false},
+        {prefix + QStringLiteral("0-aB3dE9"), false},
+    };
+    for (const auto &folder : folders)
+        ASSERT_TRUE(QDir(temporary.path()).mkdir(folder.name));
+    Sharing::removeTemporaryFiles();
+    EXPECT_FALSE(QFileInfo::exists(own));
+    for (const auto &folder : folders)
+        EXPECT_EQ(QFileInfo::exists(temporary.filePath(folder.name)), folder.stays) << folder.name.toStdString();
+    running.kill();
+    running.waitForFinished();
 }
 
 TEST_F(SharingServiceActions, OnGNOMEThePictureGoesIntoBothWallpaperKeys)

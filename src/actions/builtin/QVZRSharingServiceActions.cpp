@@ -24,12 +24,16 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
+#include <cerrno>
+#include <csignal>
+#include <limits>
 #include <unistd.h>
 
 namespace {
 
 // The start of the names of the folders of handed texts in the temporary
-// folder: "<bundle identifier>.share-".
+// folder: "<bundle identifier>.share-"; the process that made the folder
+// follows ("<pid>-"), then mkdtemp's characters.
 QString temporaryFolderPrefix()
 {
     const std::shared_ptr<QVBundle> bundle = QVBundle::mainBundle();
@@ -500,7 +504,8 @@ bool QVZRSharingServiceAction::perform(const Share &share) const
 QString QVZRSharingServiceAction::writeTemporaryTextFile(const QString &text)
 {
     // mkdtemp makes the folder readable by the user alone.
-    const QString folder = createTemporaryDirectoryWithTemplate(temporaryFolderPrefix() + QStringLiteral("XXXXXX"));
+    const QString folder = createTemporaryDirectoryWithTemplate(temporaryFolderPrefix() + QString::number(::getpid())
+                                                                + QStringLiteral("-XXXXXX"));
     if (folder.isEmpty())
         return QString();
     const QString path = folder + u'/' + QVLocalizedString(QStringLiteral("Text from Zinnor")) + QStringLiteral(".txt");
@@ -518,9 +523,20 @@ QString QVZRSharingServiceAction::writeTemporaryTextFile(const QString &text)
 void QVZRSharingServiceAction::removeTemporaryFiles()
 {
     const QDir folder(QDir::tempPath());
+    const QString prefix = temporaryFolderPrefix();
+    // Whether the process that made the folder is this one or has ended;
+    // a folder without a process (of an earlier version) is no one's.
+    const auto abandoned = [&prefix](const QString &name) {
+        const qsizetype dash = name.indexOf(u'-', prefix.size());
+        bool isNumber = false;
+        const qint64 pid = dash < 0 ? 0 : QStringView(name).mid(prefix.size(), dash - prefix.size()).toLongLong(&isNumber);
+        if (!isNumber || pid <= 0 || pid > std::numeric_limits<pid_t>::max())
+            return true;
+        return pid == ::getpid() || (::kill(pid_t(pid), 0) != 0 && errno == ESRCH);
+    };
     for (const QFileInfo &entry :
-         folder.entryInfoList({temporaryFolderPrefix() + u'*'}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
-        if (entry.isDir() && !entry.isSymLink() && entry.ownerId() == uint(::getuid()))
+         folder.entryInfoList({prefix + u'*'}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        if (entry.isDir() && !entry.isSymLink() && entry.ownerId() == uint(::getuid()) && abandoned(entry.fileName()))
             QDir(entry.filePath()).removeRecursively();
     }
 }

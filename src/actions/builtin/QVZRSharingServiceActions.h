@@ -88,7 +88,9 @@ public:
     // Whether sending the item would hand the service anything.
     bool acceptsArgument(const std::shared_ptr<QVZRItem> &argument) const override;
 
-    // Removes the folders of handed texts (at start and at quit).
+    // Removes the folders of handed texts (at start and at quit) that this
+    // process made or whose process has ended: a launcher of the same user
+    // on another display keeps the texts it is handing.
     static void removeTemporaryFiles();
 
 private:
