@@ -49,6 +49,20 @@ protected:
     {
         return FakePrograms::waitForRuns(fake(name), count);
     }
+    // Sends a text to a phone through a fake KDE Connect; the file it was
+    // handed as, empty when the share did not run as it should.
+    QString sendTextToPhone(const QString &text) const
+    {
+        installKDEConnect("a1b2c3 Pixel 7\\n");
+        const auto phone = Sharing::actionWithParent(rule, Sharing::URL | Sharing::File,
+                                                     Sharing::kdeConnectServiceName(QStringLiteral("a1b2c3")));
+        EXPECT_EQ(phone->openInDisplayContext(nullptr, QVZRItemFactories::itemWithString(text), 0, nullptr),
+                  QVZRActionResponseDoneHideApplication);
+        const QList<FakePrograms::Run> runs = runsOf(QStringLiteral("kdeconnect-cli.share"), 1);
+        EXPECT_EQ(runs.size(), 1);
+        EXPECT_EQ(runs.value(0).arguments.size(), 4);
+        return runs.value(0).arguments.value(3);
+    }
     QStringList serviceNames() const
     {
         QStringList list;
@@ -221,17 +235,10 @@ TEST_F(SharingServiceActions, ServicesHandTheirProgramsPathsAndLinksAsArguments)
 
 TEST_F(SharingServiceActions, ATextSentToThePhoneGoesAsAFile)
 {
-    installKDEConnect("a1b2c3 Pixel 7\\n");
-    const auto phone = Sharing::actionWithParent(rule, Sharing::URL | Sharing::File,
-                                                 Sharing::kdeConnectServiceName(QStringLiteral("a1b2c3")));
-    EXPECT_EQ(phone->openInDisplayContext(nullptr, QVZRItemFactories::itemWithString(QStringLiteral("call me")), 0,
-                                          nullptr),
-              QVZRActionResponseDoneHideApplication);
-    const QList<FakePrograms::Run> runs = runsOf(QStringLiteral("kdeconnect-cli.share"), 1);
-    ASSERT_EQ(runs.size(), 1);
-    ASSERT_EQ(runs[0].arguments.size(), 4);
-    EXPECT_TRUE(runs[0].arguments[3].startsWith(temporary.path() + u'/')) << runs[0].arguments[3].toStdString();
-    QFile text(runs[0].arguments[3]);
+    const QString handed = sendTextToPhone(QStringLiteral("call me"));
+    ASSERT_FALSE(handed.isEmpty());
+    EXPECT_TRUE(handed.startsWith(temporary.path() + u'/')) << handed.toStdString();
+    QFile text(handed);
     ASSERT_TRUE(text.open(QIODevice::ReadOnly));
     EXPECT_EQ(text.readAll(), QByteArray("call me"));
     Sharing::removeTemporaryFiles();
@@ -242,15 +249,9 @@ TEST_F(SharingServiceActions, ATextSentToThePhoneGoesAsAFile)
 // user on another display is still handing its texts.
 TEST_F(SharingServiceActions, ClearingHandedTextsKeepsThoseOfRunningProcesses)
 {
-    installKDEConnect("a1b2c3 Pixel 7\\n");
-    const auto phone = Sharing::actionWithParent(rule, Sharing::URL | Sharing::File,
-                                                 Sharing::kdeConnectServiceName(QStringLiteral("a1b2c3")));
-    ASSERT_EQ(phone->openInDisplayContext(nullptr, QVZRItemFactories::itemWithString(QStringLiteral("mine")), 0,
-                                          nullptr),
-              QVZRActionResponseDoneHideApplication);
-    const QList<FakePrograms::Run> runs = runsOf(QStringLiteral("kdeconnect-cli.share"), 1);
-    ASSERT_EQ(runs.size(), 1);
-    const QString own = QFileInfo(runs[0].arguments.value(3)).path();
+    const QString handed = sendTextToPhone(QStringLiteral("mine"));
+    ASSERT_FALSE(handed.isEmpty());
+    const QString own = QFileInfo(handed).path();
     const QString ownName = QFileInfo(own).fileName();
     // "<prefix><pid>-<random>": the prefix is what comes before this
     // process's number.
