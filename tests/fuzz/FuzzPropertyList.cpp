@@ -6,6 +6,46 @@
 #include "FuzzSupport.h"
 #include "QVPropertyList.h"
 
+namespace {
+
+// Whether a binary property list holds a UTF-16 string of no characters
+// (marker 0x60, or 0x6F with the length 0 following). It is a valid empty
+// string, which the own reader reads as one; libplist refuses the whole
+// list, so there the two readers may differ in refusing.
+bool holdsEmptyUtf16String(const QByteArray &input)
+{
+    constexpr qsizetype TrailerSize = 32;
+    if (!input.startsWith("bplist00") || input.size() < 8 + TrailerSize)
+        return false;
+    const auto *bytes = reinterpret_cast<const uchar *>(input.constData());
+    const qsizetype trailer = input.size() - TrailerSize;
+    const auto bigEndian = [bytes](qsizetype at, int width) {
+        quint64 value = 0;
+        for (int i = 0; i < width; ++i)
+            value = (value << 8) | bytes[at + i];
+        return value;
+    };
+    const int offsetSize = bytes[trailer + 6];
+    const quint64 count = bigEndian(trailer + 8, 8);
+    const quint64 table = bigEndian(trailer + 24, 8);
+    if (offsetSize < 1 || offsetSize > 8 || table >= quint64(trailer)
+        || count > (quint64(trailer) - table) / quint64(offsetSize))
+        return false;
+    for (quint64 i = 0; i < count; ++i) {
+        const quint64 offset = bigEndian(qsizetype(table + i * quint64(offsetSize)), offsetSize);
+        if (offset >= quint64(trailer))
+            continue;
+        if (bytes[offset] == 0x60)
+            return true;
+        if (bytes[offset] == 0x6F && offset + 2 < quint64(trailer) && bytes[offset + 1] == 0x10
+            && bytes[offset + 2] == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 int fuzzPropertyList(const uint8_t *data, size_t size)
 {
     const QByteArray input = QVFuzz::bytes(data, size);
@@ -16,8 +56,10 @@ int fuzzPropertyList(const uint8_t *data, size_t size)
     // The own reading of plain binary property lists beside libplist's.
     QVError libraryReadError;
     const QVariant libraryRead = QVPropertyList::fromDataThroughLibrary(input, &libraryReadError);
-    QVFuzz::check(bool(error) == bool(libraryReadError), "both readers refuse the same data");
-    QVFuzz::check(error || QVFuzz::sameValue(value, libraryRead), "both readers read the same value");
+    QVFuzz::check(bool(error) == bool(libraryReadError) || (!error && holdsEmptyUtf16String(input)),
+                  "both readers refuse the same data");
+    QVFuzz::check(error || libraryReadError || QVFuzz::sameValue(value, libraryRead),
+                  "both readers read the same value");
     if (error)
         return 0;
 
