@@ -24,16 +24,10 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(RunningZinnor::SetUp());
         // The text editor of this desktop records what it opens.
-        const QString record = outsideFile(QStringLiteral("tools/record"));
-        ASSERT_TRUE(writeScript(record, "#!/bin/sh\n"
-                                        "out=\"$1\"\n"
-                                        "shift\n"
-                                        "printf '%s\\n' \"$@\" > \"$out.part\" && mv \"$out.part\" \"$out\"\n"));
-        ASSERT_TRUE(QVTest::writeFile(
-            homeFile(QStringLiteral(".local/share/applications/quillpad.desktop")),
-            QStringLiteral("[Desktop Entry]\nType=Application\nName=Quillpad\nExec=%1 %2 %F\nMimeType=text/plain;\n")
-                .arg(record, openedFile())
-                .toUtf8()));
+        ASSERT_TRUE(writeRecorder());
+        ASSERT_TRUE(writeRecordingEntry(QStringLiteral("quillpad"), QStringLiteral("Quillpad"),
+                                        QStringLiteral("quillpad"), QStringLiteral("%F"),
+                                        QStringLiteral("MimeType=text/plain;\n")));
         ASSERT_TRUE(QVTest::writeFile(homeFile(QStringLiteral(".config/mimeapps.list")),
                                       "[Default Applications]\ntext/plain=quillpad.desktop\n"));
         // Documents of many projects, and one file no other name matches.
@@ -45,7 +39,7 @@ protected:
         ASSERT_TRUE(writeSettings({{QStringLiteral("DebugOptions"), 1}}));
     }
 
-    QString openedFile() const { return outsideFile(QStringLiteral("opened")); }
+    QString openedFile() const { return recordFile(QStringLiteral("quillpad")); }
 };
 
 } // namespace

@@ -37,33 +37,19 @@ protected:
 
     // The file in which the application of that desktop file name writes its
     // arguments when it is started.
-    QString argumentsFile(const QString &application) const
-    {
-        return outsideFile(QStringLiteral("opened/") + application);
-    }
+    QString argumentsFile(const QString &application) const { return recordFile(application); }
 
     // A desktop entry whose command records its arguments.
     void writeApplication(const QString &id, const QString &name, const QString &fieldCode,
                           const QString &mimeTypes = {})
     {
-        QString entry = QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2 %3 %4\n")
-                            .arg(name, outsideFile(QStringLiteral("tools/record")), argumentsFile(id), fieldCode);
-        if (!mimeTypes.isEmpty())
-            entry += QStringLiteral("MimeType=%1\n").arg(mimeTypes);
-        ASSERT_TRUE(QVTest::writeFile(homeFile(QStringLiteral(".local/share/applications/%1.desktop").arg(id)),
-                                      entry.toUtf8()));
+        ASSERT_TRUE(writeRecordingEntry(id, name, id, fieldCode,
+                                        mimeTypes.isEmpty() ? QString() : QStringLiteral("MimeType=%1\n").arg(mimeTypes)));
     }
 
     void makeFixture()
     {
-        // The recording script lives outside the home folder, so that the
-        // index does not list it among the user's files.
-        ASSERT_TRUE(writeScript(outsideFile(QStringLiteral("tools/record")),
-                                "#!/bin/sh\n"
-                                "out=\"$1\"\n"
-                                "shift\n"
-                                "printf '%s\\n' \"$@\" > \"$out.part\" && mv \"$out.part\" \"$out\"\n"));
-        ASSERT_TRUE(QDir(m_root.path()).mkpath(QStringLiteral("opened")));
+        ASSERT_TRUE(writeRecorder());
 
         ASSERT_NO_FATAL_FAILURE(writeApplication(QStringLiteral("quillpad"), QStringLiteral("Quillpad"),
                                                  QStringLiteral("%F"),

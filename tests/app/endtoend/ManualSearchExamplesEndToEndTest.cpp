@@ -72,12 +72,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(RunningZinnor::SetUp());
-        ASSERT_TRUE(writeScript(outsideFile(QStringLiteral("tools/record")),
-                                "#!/bin/sh\n"
-                                "out=\"$1\"\n"
-                                "shift\n"
-                                "printf '%s\\n' \"$@\" > \"$out.part\" && mv \"$out.part\" \"$out\"\n"));
-        ASSERT_TRUE(QDir(m_root.path()).mkpath(QStringLiteral("opened")));
+        ASSERT_TRUE(writeRecorder());
 
         // The documents, and one program that opens them all.
         for (const QString &document : {QStringLiteral("readme.txt"), QStringLiteral("Quarterly Sales Report.pdf")}) {
@@ -122,16 +117,10 @@ protected:
         return environment;
     }
 
-    QString recordFile(const QString &program) const { return outsideFile(QStringLiteral("opened/") + program); }
-
     // A desktop entry whose command records its arguments.
     void writeEntry(const QString &id, const QString &name, const QString &arguments, const QString &more)
     {
-        const QString entry = QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2 %3 %4\n")
-                                  .arg(name, outsideFile(QStringLiteral("tools/record")), recordFile(id), arguments)
-            + more;
-        ASSERT_TRUE(QVTest::writeFile(homeFile(QStringLiteral(".local/share/applications/%1.desktop").arg(id)),
-                                      entry.toUtf8()));
+        ASSERT_TRUE(writeRecordingEntry(id, name, id, arguments, more));
     }
 
     // A profile named by installs.ini whose places database holds the

@@ -51,6 +51,24 @@ bool RunningZinnor::writeScript(const QString &path, const QByteArray &script)
         && QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
+bool RunningZinnor::writeRecorder() const
+{
+    return writeScript(recorder(), "#!/bin/sh\n"
+                                   "out=\"$1\"\n"
+                                   "shift\n"
+                                   "printf '%s\\n' \"$@\" > \"$out.part\" && mv \"$out.part\" \"$out\"\n")
+        && QDir(m_root.path()).mkpath(QStringLiteral("opened"));
+}
+
+bool RunningZinnor::writeRecordingEntry(const QString &id, const QString &name, const QString &record,
+                                        const QString &arguments, const QString &more) const
+{
+    const QString entry = QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2 %3 %4\n")
+                              .arg(name, recorder(), recordFile(record), arguments)
+        + more;
+    return QVTest::writeFile(homeFile(QStringLiteral(".local/share/applications/%1.desktop").arg(id)), entry.toUtf8());
+}
+
 QProcessEnvironment RunningZinnor::environment() const
 {
     QProcessEnvironment environment = QVTest::programEnvironmentInHome(home(), outsideFile(QStringLiteral("runtime")));

@@ -42,6 +42,20 @@ protected:
     bool writeSettings(const QVariantMap &more = {}) const { return writeSettingsFile(settingsFile(), more); }
     // An executable shell script.
     static bool writeScript(const QString &path, const QByteArray &script);
+    // The recorder, a program beside the home (so that the index does not
+    // list it) that stands in for the programs zinnor starts: its first
+    // argument names the file into which it writes the others, a line each,
+    // the file appearing whole. Whether it and the folder of recordFile()
+    // were made.
+    bool writeRecorder() const;
+    QString recorder() const { return outsideFile(QStringLiteral("tools/record")); }
+    // Where the recorder started for `name` by writeRecordingEntry() writes.
+    QString recordFile(const QString &name) const { return outsideFile(QStringLiteral("opened/") + name); }
+    // A desktop entry in the home whose command runs the recorder into
+    // recordFile(`record`) with `arguments` (field codes or words), the
+    // further lines `more` after it; whether it was written.
+    bool writeRecordingEntry(const QString &id, const QString &name, const QString &record, const QString &arguments,
+                             const QString &more = {}) const;
 
     // The environment of a zinnor in the test's home on Qt's X11 platform.
     // Desktop-specific mimeapps.list files would outrank the fixture's, so

@@ -23,12 +23,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(RunningZinnor::SetUp());
-        ASSERT_TRUE(writeScript(outsideFile(QStringLiteral("tools/record")),
-                                "#!/bin/sh\n"
-                                "out=\"$1\"\n"
-                                "shift\n"
-                                "printf '%s\\n' \"$@\" > \"$out.part\" && mv \"$out.part\" \"$out\"\n"));
-        ASSERT_TRUE(QDir(m_root.path()).mkpath(QStringLiteral("opened")));
+        ASSERT_TRUE(writeRecorder());
         ASSERT_NO_FATAL_FAILURE(writePanel(QStringLiteral("gnome-wifi-panel"), QStringLiteral("Wi-Fi"),
                                            QStringLiteral("wifi"), QStringLiteral("OnlyShowIn=GNOME;\n")));
         // A panel of the other desktop is not offered here.
@@ -44,18 +39,14 @@ protected:
         return environment;
     }
 
-    QString argumentsFile(const QString &panel) const { return outsideFile(QStringLiteral("opened/") + panel); }
+    QString argumentsFile(const QString &panel) const { return recordFile(panel); }
 
     // A panel entry whose command records the panel's argument.
     void writePanel(const QString &id, const QString &name, const QString &argument, const QString &more)
     {
-        const QString entry
-            = QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2 %3 %4\n"
-                             "NoDisplay=true\nCategories=GNOME;GTK;Settings;X-GNOME-Settings-Panel;\n")
-                  .arg(name, outsideFile(QStringLiteral("tools/record")), argumentsFile(argument), argument)
-            + more;
-        ASSERT_TRUE(QVTest::writeFile(homeFile(QStringLiteral(".local/share/applications/%1.desktop").arg(id)),
-                                      entry.toUtf8()));
+        ASSERT_TRUE(writeRecordingEntry(
+            id, name, argument, argument,
+            QStringLiteral("NoDisplay=true\nCategories=GNOME;GTK;Settings;X-GNOME-Settings-Panel;\n") + more));
     }
 
     std::optional<QStringList> waitForArguments(const QString &panel) const
