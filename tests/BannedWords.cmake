@@ -6,17 +6,12 @@
 # (stored names, class names kept for old files) and comments are prose:
 # neither counts.
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/CheckLists.cmake)
 
-file(STRINGS ${WORDS} word_lines)
-set(words "")
-foreach(word IN LISTS word_lines)
-  string(REGEX REPLACE "#.*$" "" word "${word}")
-  string(STRIP "${word}" word)
-  if(word)
-    if(NOT word MATCHES "^[A-Za-z0-9_]+$")
-      message(FATAL_ERROR "${WORDS}: \"${word}\" is no identifier word")
-    endif()
-    list(APPEND words ${word})
+zinnor_read_check_list(${WORDS} words)
+foreach(word IN LISTS words)
+  if(NOT word MATCHES "^[A-Za-z0-9_]+$")
+    message(FATAL_ERROR "${WORDS}: \"${word}\" is no identifier word")
   endif()
 endforeach()
 if(NOT words)

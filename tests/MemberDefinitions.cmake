@@ -11,6 +11,7 @@
 # the places where a split would be artificial. The list only shrinks: an
 # entry that no longer matches a definition fails the test too.
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/CheckLists.cmake)
 
 set(identifier "[A-Za-z_][A-Za-z0-9_]*")
 
@@ -28,14 +29,7 @@ endforeach()
 
 set(allowed_entries "")
 if(ALLOWED)
-  file(STRINGS ${ALLOWED} allowed_lines)
-  foreach(entry IN LISTS allowed_lines)
-    string(REGEX REPLACE "#.*$" "" entry "${entry}")
-    string(STRIP "${entry}" entry)
-    if(entry)
-      list(APPEND allowed_entries "${entry}")
-    endif()
-  endforeach()
+  zinnor_read_check_list(${ALLOWED} allowed_entries)
 endif()
 set(used_entries "")
 
@@ -97,12 +91,7 @@ foreach(source IN LISTS sources)
   endforeach()
 endforeach()
 
-set(stale "")
-foreach(entry IN LISTS allowed_entries)
-  if(NOT entry IN_LIST used_entries)
-    list(APPEND stale "${entry}")
-  endif()
-endforeach()
+zinnor_stale_check_entries(allowed_entries used_entries stale)
 
 if(findings OR stale)
   set(text "")

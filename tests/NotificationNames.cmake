@@ -9,20 +9,14 @@
 # The list only shrinks: an entry that no source names any more fails the
 # test too, so a name that moved to a signal leaves the list with it.
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/CheckLists.cmake)
 
 get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 set(name_pattern "\"([A-Za-z_][A-Za-z0-9_]*Notification)\"")
 
 set(allowed_entries "")
 if(ALLOWED)
-  file(STRINGS ${ALLOWED} allowed_lines)
-  foreach(entry IN LISTS allowed_lines)
-    string(REGEX REPLACE "#.*$" "" entry "${entry}")
-    string(STRIP "${entry}" entry)
-    if(entry)
-      list(APPEND allowed_entries "${entry}")
-    endif()
-  endforeach()
+  zinnor_read_check_list(${ALLOWED} allowed_entries)
 endif()
 set(used_entries "")
 
@@ -61,12 +55,7 @@ foreach(source IN LISTS sources)
   endwhile()
 endforeach()
 
-set(stale "")
-foreach(entry IN LISTS allowed_entries)
-  if(NOT entry IN_LIST used_entries)
-    list(APPEND stale "${entry}")
-  endif()
-endforeach()
+zinnor_stale_check_entries(allowed_entries used_entries stale)
 
 if(findings OR stale)
   set(text "")
