@@ -852,6 +852,7 @@ std::optional<ItemList> QVZRAbbreviationSearch::performAbbreviationSearch(const 
 
     std::optional<QList<ItemPointer>> found;
     bool unique = true;
+    bool showsFromTheTableAsItWas = false;
     if (subsearch) {
         // The preferred items lead the subsearch items; each part keeps its
         // own candidates, so the preferred stay ranked among themselves.
@@ -880,14 +881,23 @@ std::optional<ItemList> QVZRAbbreviationSearch::performAbbreviationSearch(const 
     } else {
         const qint64 enumerationOptions
             = list->isSendToInProgress() ? sendToEnumerationOptions : searchEnumerationOptions;
-        if (!indexTableIsCurrent(enumerationOptions) && !fillIndexTable(enumerationOptions, fillInSteps))
-            return std::nullopt;
-        state.typedTextWaiting.invalidate();
+        if (!indexTableIsCurrent(enumerationOptions) && !fillIndexTable(enumerationOptions, fillInSteps)) {
+            // The text waits for the rest of the changed index's table, but
+            // a key need not wait to see rows: the table as it was lists the
+            // text at once, and the text is searched again when the new one
+            // is complete. Once per text: its repeats only go on filling.
+            if (!breakable || !state.indexFilled || state.indexOptions != enumerationOptions
+                || m_controller.gestures().showsInstantSendIndication())
+                return std::nullopt;
+            showsFromTheTableAsItWas = true;
+        } else {
+            state.typedTextWaiting.invalidate();
+        }
         // Each identifier once: the table lists duplicates (one item from
         // two rules) once already.
         found = state.index.search(abbreviation, options);
         state.releaseSearchRoom.start();
-        if (!found)
+        if (!found || (showsFromTheTableAsItWas && found->isEmpty()))
             return std::nullopt;
         unique = false;
     }
@@ -926,6 +936,8 @@ std::optional<ItemList> QVZRAbbreviationSearch::performAbbreviationSearch(const 
     list->setItemListContent(result, 0, subsearch ? list->itemListMode() : 0, delay != 0.0, delay, abbreviation, false,
                              true);
     QVReleaseSearchResults(std::move(previous));
+    if (showsFromTheTableAsItWas)
+        return std::nullopt;
     return result;
 }
 

@@ -94,7 +94,8 @@ private:
     // With `fillInSteps`, a table that the changed index must fill first is
     // filled only as far as a keystroke's step allows: the search then gives
     // way (nothing), to be searched again a pass later, where the fill goes
-    // on (see searchAgainUnlessSuperseded()).
+    // on (see searchAgainUnlessSuperseded()). A breakable search that gives
+    // way lists what the table as it was finds meanwhile, if anything.
     std::optional<QVZRItemListManager::ItemList> performAbbreviationSearch(const QString &string, bool breakable,
                                                                            bool fillInSteps = false);
     void showPastedItem(const std::shared_ptr<QVZRItem> &item);

@@ -1007,10 +1007,11 @@ TEST_F(AbbreviationSearch, KeystrokeDuringTheBackgroundFillListsTheWholeNewIndex
 }
 
 // A typed text whose table the changed index must fill first fills only a
-// step of it: the search gives way and the list keeps what it showed. The
-// fill goes on a pass later, and the text is searched over the whole new
-// index once it is complete; a newer text typed meanwhile is the one searched.
-TEST_F(AbbreviationSearch, TypedTextFillsTheChangedTableInStepsAndIsSearchedWhenItIsComplete)
+// step of it and does not wait for the rest: the table as it was lists it at
+// once. The fill goes on a pass later, and the text is searched again over
+// the whole new index once it is complete; a newer text typed meanwhile is
+// the one searched.
+TEST_F(AbbreviationSearch, TypedTextIsListedFromTheTableAsItWasAndAgainWhenTheChangedTableIsComplete)
 {
     QVZRAbbreviationSearch &search = m_controller->abbreviationSearch();
     index({QStringLiteral("Alpine"), QStringLiteral("Binder"), QStringLiteral("Cedar"), QStringLiteral("Delta")});
@@ -1020,15 +1021,17 @@ TEST_F(AbbreviationSearch, TypedTextFillsTheChangedTableInStepsAndIsSearchedWhen
     m_store->items.append(makeItem(QStringLiteral("Alps")));
     announceChangedRule();
 
-    search.pasteAbbreviation(QStringLiteral("al"));
-    EXPECT_EQ(m_list->contents.size(), shown);
-    EXPECT_TRUE(search.isFillingIndexTable());
-    search.pasteAbbreviation(QStringLiteral("alp"));
-    EXPECT_EQ(m_list->contents.size(), shown);
+    for (const QString &typed : {QStringLiteral("al"), QStringLiteral("alp")}) {
+        search.pasteAbbreviation(typed);
+        ASSERT_EQ(m_list->contents.last().abbreviation, typed);
+        EXPECT_EQ(namesOf(m_list->contents.last().items), QStringList{QStringLiteral("Alpine")});
+        EXPECT_TRUE(search.isFillingIndexTable());
+    }
+    ASSERT_EQ(m_list->contents.size(), shown + 2);
 
-    ASSERT_TRUE(QVTest::waitUntil([&] { return m_list->contents.size() > shown; }, 5000));
+    ASSERT_TRUE(QVTest::waitUntil([&] { return m_list->contents.size() > shown + 2; }, 5000));
     // Only the last text, and not before the table is complete.
-    ASSERT_EQ(m_list->contents.size(), shown + 1);
+    ASSERT_EQ(m_list->contents.size(), shown + 3);
     EXPECT_FALSE(search.isFillingIndexTable());
     const Content &content = m_list->contents.last();
     EXPECT_EQ(content.abbreviation, QStringLiteral("alp"));
@@ -1038,8 +1041,31 @@ TEST_F(AbbreviationSearch, TypedTextFillsTheChangedTableInStepsAndIsSearchedWhen
     search.setIndexFillStepLimit(0);
 }
 
+// What the table as it was does not find is not shown as nothing: the list
+// keeps what it showed until the changed table is complete and lists it.
+TEST_F(AbbreviationSearch, TypedTextTheTableAsItWasMissesWaitsForTheChangedTable)
+{
+    QVZRAbbreviationSearch &search = m_controller->abbreviationSearch();
+    index({QStringLiteral("Alpine"), QStringLiteral("Binder")});
+    ASSERT_TRUE(search.performAbbreviationSearch(QStringLiteral("a")));
+    const qsizetype shown = m_list->contents.size();
+    search.setIndexFillStepLimit(1);
+    m_store->items.append(makeItem(QStringLiteral("Cedar")));
+    announceChangedRule();
+
+    search.pasteAbbreviation(QStringLiteral("ce"));
+    EXPECT_EQ(m_list->contents.size(), shown);
+    EXPECT_TRUE(search.isFillingIndexTable());
+    ASSERT_TRUE(QVTest::waitUntil([&] { return m_list->contents.size() > shown; }, 5000));
+    ASSERT_EQ(m_list->contents.size(), shown + 1);
+    EXPECT_EQ(m_list->contents.last().abbreviation, QStringLiteral("ce"));
+    EXPECT_EQ(namesOf(m_list->contents.last().items), QStringList{QStringLiteral("Cedar")});
+    search.setIndexFillStepLimit(0);
+}
+
 // An index that changes again and again begins the fill anew each time:
-// the typed text is searched all the same, after a while by a fill at once.
+// the typed text is searched over it all the same, after a while by a fill
+// at once.
 TEST_F(AbbreviationSearch, TypedTextIsSearchedWhileTheIndexKeepsChanging)
 {
     QVZRAbbreviationSearch &search = m_controller->abbreviationSearch();
@@ -1058,8 +1084,13 @@ TEST_F(AbbreviationSearch, TypedTextIsSearchedWhileTheIndexKeepsChanging)
     QObject::connect(&changes, &QTimer::timeout, change);
     changes.start();
 
+    // The table as it was lists the text at once; the changed index a
+    // while later.
     search.pasteAbbreviation(QStringLiteral("alp"));
-    const bool searched = QVTest::waitUntil([&] { return m_list->contents.size() > shown; }, 5000);
+    ASSERT_EQ(m_list->contents.size(), shown + 1);
+    EXPECT_EQ(namesOf(m_list->contents.last().items), QStringList{QStringLiteral("Alpine")});
+    const bool searched = QVTest::waitUntil(
+        [&] { return m_list->contents.size() > shown + 1 && m_list->contents.last().items.size() > 1; }, 5000);
     changes.stop();
     search.setIndexFillStepLimit(0);
     ASSERT_TRUE(searched);
