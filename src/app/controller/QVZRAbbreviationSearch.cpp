@@ -446,7 +446,8 @@ void QVZRAbbreviationSearch::pasteString(const QString &string, bool isAbbreviat
 
     if (isAbbreviation) {
         const bool waited = !m_search->waitingText.isNull();
-        const std::optional<ItemList> result = performAbbreviationSearch(text, !m_search->unbreakable, true);
+        const std::optional<ItemList> result
+            = performAbbreviationSearch(text, !m_search->unbreakable, ChangedIndex::ListFromTheTableAsItWas);
         if (!result) {
             QVZRApplicationEvents::sharedInstance().preventUserInputNotificationForCurrentEvent();
             searchAgainUnlessSuperseded(string, true);
@@ -462,7 +463,8 @@ void QVZRAbbreviationSearch::pasteString(const QString &string, bool isAbbreviat
         list->setItemListContentToSingleItem(item);
         return;
     }
-    const std::optional<ItemList> result = performAbbreviationSearch(text, !m_search->unbreakable, true);
+    const std::optional<ItemList> result
+        = performAbbreviationSearch(text, !m_search->unbreakable, ChangedIndex::FillInSteps);
     if (!result) {
         QVZRApplicationEvents::sharedInstance().preventUserInputNotificationForCurrentEvent();
         searchAgainUnlessSuperseded(string, false);
@@ -813,7 +815,7 @@ std::optional<ItemList> QVZRAbbreviationSearch::performAbbreviationSearch(const 
 }
 
 std::optional<ItemList> QVZRAbbreviationSearch::performAbbreviationSearch(const QString &string, bool breakable,
-                                                                         bool fillInSteps)
+                                                                         ChangedIndex changedIndex)
 {
     SearchState &state = *m_search;
     ++state.searchCount;
@@ -881,18 +883,22 @@ std::optional<ItemList> QVZRAbbreviationSearch::performAbbreviationSearch(const 
     } else {
         const qint64 enumerationOptions
             = list->isSendToInProgress() ? sendToEnumerationOptions : searchEnumerationOptions;
-        if (!indexTableIsCurrent(enumerationOptions) && !fillIndexTable(enumerationOptions, fillInSteps)) {
-            // The text waits for the rest of the changed index's table, but
-            // a key need not wait to see rows: the table as it was lists the
-            // text at once, and the text is searched again when the new one
-            // is complete. Once per text: its repeats only go on filling.
-            if (!breakable || !state.indexFilled || state.indexOptions != enumerationOptions
-                || m_controller.gestures().showsInstantSendIndication())
+        if (!indexTableIsCurrent(enumerationOptions)) {
+            // A key does not wait for the changed index's table, nor fill any
+            // of it: the table as it was lists the text at once, and the
+            // search gives way all the same, to be searched again a pass
+            // later, where the fill goes on until the text can be searched
+            // over the whole new table.
+            showsFromTheTableAsItWas = changedIndex == ChangedIndex::ListFromTheTableAsItWas && breakable
+                && state.indexFilled
+                && state.indexOptions == enumerationOptions
+                && !m_controller.gestures().showsInstantSendIndication();
+            if (!showsFromTheTableAsItWas
+                && !fillIndexTable(enumerationOptions, changedIndex != ChangedIndex::FillAtOnce))
                 return std::nullopt;
-            showsFromTheTableAsItWas = true;
-        } else {
-            state.typedTextWaiting.invalidate();
         }
+        if (!showsFromTheTableAsItWas)
+            state.typedTextWaiting.invalidate();
         // Each identifier once: the table lists duplicates (one item from
         // two rules) once already.
         found = state.index.search(abbreviation, options);

@@ -91,13 +91,20 @@ public:
 
 private:
     struct SearchState;
-    // With `fillInSteps`, a table that the changed index must fill first is
-    // filled only as far as a keystroke's step allows: the search then gives
-    // way (nothing), to be searched again a pass later, where the fill goes
-    // on (see searchAgainUnlessSuperseded()). A breakable search that gives
-    // way lists what the table as it was finds meanwhile, if anything.
-    std::optional<QVZRItemListManager::ItemList> performAbbreviationSearch(const QString &string, bool breakable,
-                                                                           bool fillInSteps = false);
+    // How a search meets a table that the changed index must fill first.
+    enum class ChangedIndex {
+        // The table is filled at once.
+        FillAtOnce,
+        // Filled only as far as a keystroke's step allows: the search then
+        // gives way (nothing), to be searched again a pass later, where the
+        // fill goes on (see searchAgainUnlessSuperseded()).
+        FillInSteps,
+        // Typed text: a breakable search fills none of it, lists what the
+        // table as it was finds (if anything) and gives way as above.
+        ListFromTheTableAsItWas,
+    };
+    std::optional<QVZRItemListManager::ItemList> performAbbreviationSearch(
+        const QString &string, bool breakable, ChangedIndex changedIndex = ChangedIndex::FillAtOnce);
     void showPastedItem(const std::shared_ptr<QVZRItem> &item);
     bool attachSwitchedTextInputHandler(const std::shared_ptr<QVZRTextInputHandler> &handler);
     // Once an edit makes the text of the calculator that typing switched to

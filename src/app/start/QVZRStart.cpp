@@ -5,6 +5,7 @@
 #include "QVBundle.h"
 #include "QVCrashRecord.h"
 #include "QVFileBrowserServices.h"
+#include "QVFont.h"
 #include "QVHotKeyCenter.h"
 #include "QVIconTheme.h"
 #include "QVLayerShellWindow.h"
@@ -160,6 +161,7 @@ int QVZRStartApplication(int argc, char **argv, const std::function<void()> &sta
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (const std::optional<int> status = answerCommandLineRequest(argc, argv))
         return *status;
+    const QVFontConfigurationWarmUp fonts;
 
     // Earlier generations' preference files take their present form before
     // anything reads a user default.

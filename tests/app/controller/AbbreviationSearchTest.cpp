@@ -353,19 +353,22 @@ TEST_F(AbbreviationSearch, TextDecisionSwitchesOrSearchesAsTheSettingsSay)
         {"2*(3+4)", false, {}, "calculator \"2*(3+4)\""},
     };
     index({QStringLiteral("Example Organizer"), QStringLiteral("Twelve")});
+    // Each search of typed or pasted text asks for its break condition.
+    qsizetype searches = 0;
+    m_controller->abbreviationSearch().setBreakConditionFactory([&searches] {
+        ++searches;
+        return std::function<bool()>();
+    });
     for (const DecisionCase &test : cases) {
         SCOPED_TRACE(
             QStringLiteral("%1 %2").arg(QLatin1String(test.text), test.typed ? "typed" : "pasted").toStdString());
         for (const auto &[key, value] : test.settings)
             defaults().setObject(value, QLatin1String(key));
         m_window->detachTextInputHandler();
-        // The search reads the index again only after it changed: so a
-        // search shows in what the store was asked.
-        QVZRItemStore::noteIndexContentChanged();
-        const qsizetype searchesBefore = m_store->askedOptions.size();
+        const qsizetype searchesBefore = searches;
         m_controller->abbreviationSearch().pasteString(QLatin1String(test.text), test.typed);
         EXPECT_EQ(attachedHandler(), QLatin1String(test.expected));
-        EXPECT_EQ(m_store->askedOptions.size() > searchesBefore, QLatin1String(test.expected).isEmpty());
+        EXPECT_EQ(searches > searchesBefore, QLatin1String(test.expected).isEmpty());
         for (const auto &[key, value] : test.settings)
             defaults().removeObjectForKey(QLatin1String(key));
     }
@@ -1006,9 +1009,9 @@ TEST_F(AbbreviationSearch, KeystrokeDuringTheBackgroundFillListsTheWholeNewIndex
     search.setIndexFillStepObserver({});
 }
 
-// A typed text whose table the changed index must fill first fills only a
-// step of it and does not wait for the rest: the table as it was lists it at
-// once. The fill goes on a pass later, and the text is searched again over
+// A typed text whose table the changed index must fill first does not wait
+// for it: the table as it was lists the text at once. The fill goes on from
+// a pass later, and the text is searched again over
 // the whole new index once it is complete; a newer text typed meanwhile is
 // the one searched.
 TEST_F(AbbreviationSearch, TypedTextIsListedFromTheTableAsItWasAndAgainWhenTheChangedTableIsComplete)
@@ -1025,7 +1028,6 @@ TEST_F(AbbreviationSearch, TypedTextIsListedFromTheTableAsItWasAndAgainWhenTheCh
         search.pasteAbbreviation(typed);
         ASSERT_EQ(m_list->contents.last().abbreviation, typed);
         EXPECT_EQ(namesOf(m_list->contents.last().items), QStringList{QStringLiteral("Alpine")});
-        EXPECT_TRUE(search.isFillingIndexTable());
     }
     ASSERT_EQ(m_list->contents.size(), shown + 2);
 
@@ -1055,7 +1057,6 @@ TEST_F(AbbreviationSearch, TypedTextTheTableAsItWasMissesWaitsForTheChangedTable
 
     search.pasteAbbreviation(QStringLiteral("ce"));
     EXPECT_EQ(m_list->contents.size(), shown);
-    EXPECT_TRUE(search.isFillingIndexTable());
     ASSERT_TRUE(QVTest::waitUntil([&] { return m_list->contents.size() > shown; }, 5000));
     ASSERT_EQ(m_list->contents.size(), shown + 1);
     EXPECT_EQ(m_list->contents.last().abbreviation, QStringLiteral("ce"));
@@ -1382,6 +1383,8 @@ TEST_F(ArrivingIndex, NothingFoundAfterTheIndexArrivedIsNothingAsBefore)
         m_center->indexing = c.indexing;
         m_store->items.clear();
         index({QStringLiteral("Calendar")});
+        // The table holds the index as it is: the text is searched over it.
+        ASSERT_TRUE(m_controller->abbreviationSearch().performAbbreviationSearch(QStringLiteral("cal")));
         m_list->contents.clear();
         type(QStringLiteral("zq"));
         EXPECT_TRUE(m_list->contents.isEmpty());
