@@ -165,7 +165,7 @@ int main(int argc, char **argv)
 
     // The main loop while scans run and merge.
     const auto live = makeRule();
-    live->setLastIndexingRunTimestamp(1); // from the source
+    live->setLastIndexingRunTimestamp(QVTimestamp(1)); // from the source
     if (qEnvironmentVariableIsSet("ZINNOR_BENCH_LOG"))
         QVZRDebugOptions::setValue(QVZRDebugOptions::Enabled);
     const double firstStall = longestStallDuringScan(*center, live);
@@ -175,7 +175,7 @@ int main(int argc, char **argv)
 
     // The merge alone.
     const auto rule = makeRule();
-    rule->setLastIndexingRunTimestamp(1);
+    rule->setLastIndexingRunTimestamp(QVTimestamp(1));
     const auto first = finishedScan(rule);
     const double firstMerge = mergeMilliseconds(rule, *first);
     const auto again = finishedScan(rule);
@@ -188,7 +188,7 @@ int main(int argc, char **argv)
     double fromSource = 0;
     double fromCache = 0;
     const auto sourceRule = makeRule();
-    sourceRule->setLastIndexingRunTimestamp(1);
+    sourceRule->setLastIndexingRunTimestamp(QVTimestamp(1));
     finishedScan(sourceRule, &fromSource);
     const auto cacheRule = makeRule();
     finishedScan(cacheRule, &fromCache);

@@ -48,7 +48,7 @@ public:
         : m_items(std::move(items))
     { }
     QVZRItemList items() const override { return m_items; }
-    double indexingStartTimestamp() const override { return 1; }
+    QVTimestamp indexingStartTimestamp() const override { return QVTimestamp(1); }
 
 private:
     QVZRItemList m_items;

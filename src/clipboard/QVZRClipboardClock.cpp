@@ -1,26 +1,21 @@
 #include "QVZRClipboardClock.h"
 
-#include "QVPropertyList.h"
-#include "QVTimestamp.h"
-
-#include <QDateTime>
-
 namespace {
-std::function<double()> &testClock()
+std::function<QVTimestamp()> &testClock()
 {
-    static std::function<double()> clock;
+    static std::function<QVTimestamp()> clock;
     return clock;
 }
 } // namespace
 
-double QVZRClipboardNow()
+QVTimestamp QVZRClipboardNow()
 {
     if (testClock())
         return testClock()();
-    return QVTimestamp::now().secondsSince2001();
+    return QVTimestamp::now();
 }
 
-void QVZRSetClipboardClockForTesting(std::function<double()> clock)
+void QVZRSetClipboardClockForTesting(std::function<QVTimestamp()> clock)
 {
     testClock() = std::move(clock);
 }

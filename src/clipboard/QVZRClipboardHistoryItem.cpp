@@ -387,7 +387,7 @@ QVariantMap QVZRClipboardHistoryItem::encoded() const
         map.insert(QStringLiteral("iconName"), m_iconName);
     if (!m_originator.isNull())
         map.insert(QStringLiteral("originator"), m_originator);
-    map.insert(QStringLiteral("timestamp"), m_timestamp);
+    map.insert(QStringLiteral("timestamp"), m_timestamp.secondsSince2001());
     map.insert(QStringLiteral("dimmedTitle"), m_dimmedTitle);
     map.insert(QStringLiteral("hasRepresentedItem"), bool(representedItem()));
     if (!image().isNull()) {
@@ -421,7 +421,7 @@ std::shared_ptr<QVZRClipboardHistoryItem> QVZRClipboardHistoryItem::decoded(cons
     fields.details = optionalString(map, QStringLiteral("details"));
     fields.iconName = optionalString(map, QStringLiteral("iconName"));
     fields.originator = optionalString(map, QStringLiteral("originator"));
-    fields.timestamp = timestamp.toDouble();
+    fields.timestamp = QVTimestamp(timestamp.toDouble());
     fields.dimmedTitle = map.value(QStringLiteral("dimmedTitle")).toBool();
     const QVariant image = map.value(QStringLiteral("image"));
     if (image.typeId() == QMetaType::QByteArray)

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "QVPasteboard.h"
+#include "QVTimestamp.h"
 #include "QVZRNamedItem.h"
 
 #include <QImage>
@@ -35,7 +36,7 @@ public:
         QString contentDetails;
         QString details;
         QString originator;
-        double timestamp = 0;
+        QVTimestamp timestamp;
         bool dimmedTitle = false;
         QImage image;
         QString iconName;
@@ -79,9 +80,8 @@ public:
     const std::shared_ptr<QVZRItem> &representedItem() const;
     quint64 runtimeID() const { return m_runtimeID; }
     const QString &originator() const { return m_originator; }
-    // Seconds since 1 January 2001.
-    double timestamp() const { return m_timestamp; }
-    void setTimestamp(double timestamp) { m_timestamp = timestamp; }
+    QVTimestamp timestamp() const { return m_timestamp; }
+    void setTimestamp(QVTimestamp timestamp) { m_timestamp = timestamp; }
     // The timestamp becomes now.
     void touch();
     // -1 when this entry is newer, 1 when older, 0 when equal.
@@ -163,5 +163,5 @@ private:
     mutable bool m_representedItemPending = false;
     quint64 m_runtimeID = 0;
     QString m_originator;
-    double m_timestamp = 0;
+    QVTimestamp m_timestamp;
 };

@@ -722,8 +722,8 @@ void QVZRClipboardHistoryStore::checkPasteboard(const QVProcessPtr &process)
     if (changeCount <= m_changeCount)
         return;
     if (QVZRClipboardDebugLogging()) {
-        const QString shift = m_shiftClickTimestamp > 0
-            ? QStringLiteral(" (%1 seconds after Shift-click)").arg(QVZRClipboardNow() - m_shiftClickTimestamp, 0, 'f', 6)
+        const QString shift = m_shiftClickTimestamp
+            ? QStringLiteral(" (%1 seconds after Shift-click)").arg(QVZRClipboardNow() - *m_shiftClickTimestamp, 0, 'f', 6)
             : QString();
         qCInfo(lcClipboard, "Clipboard History: Clipboard changeCount did change from %lld to %lld%s",
                qint64(m_changeCount), qint64(changeCount), qUtf8Printable(shift));
@@ -802,10 +802,9 @@ QVZRClipboardHistoryStore::reriZazer(std::shared_ptr<QVZRClipboardHistoryItem> e
         }
         target = m_items.last();
     } else {
-        if (m_shiftClickTimestamp == 0)
+        if (!m_shiftClickTimestamp)
             return entry;
-        const double elapsed = QVZRClipboardNow() - m_shiftClickTimestamp;
-        m_shiftClickTimestamp = 0;
+        const double elapsed = QVZRClipboardNow() - *std::exchange(m_shiftClickTimestamp, std::nullopt);
         if (elapsed >= 2.0) {
             if (QVZRClipboardDebugLogging())
                 qCInfo(lcClipboard, "Clipboard History: Ignoring ReriZazer %f seconds after Shift-click", elapsed);
@@ -844,7 +843,7 @@ void QVZRClipboardHistoryStore::trimToCapacity()
         while (m_items.size() > limit)
             m_items.removeFirst();
     } else {
-        const double oldest = QVZRClipboardNow() - double(-limit) * 86400.0;
+        const QVTimestamp oldest = QVZRClipboardNow() - double(-limit) * 86400.0;
         m_items.removeIf([oldest](const auto &entry) { return entry->timestamp() < oldest; });
     }
     if (m_items.size() != before)
@@ -866,7 +865,7 @@ void QVZRClipboardHistoryStore::copyKeyPressed(bool isARepeat)
     } else {
         m_copyEventRepeatCount = 0;
     }
-    const double now = QVZRClipboardNow();
+    const QVTimestamp now = QVZRClipboardNow();
     const double elapsed = now - m_copyTimestamp;
     if (elapsed >= 0.5) {
         m_copyTimestamp = now;
@@ -890,9 +889,9 @@ void QVZRClipboardHistoryStore::mouseUp()
 
 void QVZRClipboardHistoryStore::modifierFlagsChanged()
 {
-    if (m_shiftClickTimestamp == 0)
+    if (!m_shiftClickTimestamp)
         return;
-    m_shiftClickTimestamp = 0;
+    m_shiftClickTimestamp.reset();
     debugLog(QStringLiteral("Clipboard History: Shift-click ignored due to modifier change"));
 }
 

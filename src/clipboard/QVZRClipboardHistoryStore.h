@@ -29,6 +29,7 @@
 
 #include "QVHotKeyResponder.h"
 #include "QVProcess.h"
+#include "QVTimestamp.h"
 #include "QVZRClipboardHistory.h"
 #include "QVZRClipboardOriginator.h"
 
@@ -38,6 +39,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QVBackgroundClipboard;
 class QVPasteboard;
@@ -164,10 +166,10 @@ private:
     QVProcessPtr m_keyDownCopyFrontProcess;
     qint64 m_changeCount = 0;
     qsizetype m_indexOfMostRecentDuplicate = -1;
-    double m_shiftClickTimestamp = 0;
+    std::optional<QVTimestamp> m_shiftClickTimestamp;
     bool m_enabled = false;
     bool m_ignoreNextChange = false;
-    double m_copyTimestamp = 0;
+    QVTimestamp m_copyTimestamp;
     qint32 m_copyEventRepeatCount = 0;
     bool m_reriZazerPending = false;
     bool m_observingCopyEvents = false;

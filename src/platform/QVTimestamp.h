@@ -28,6 +28,20 @@ public:
     // The first moment of 1 January 2001 UTC.
     static const QDateTime &referenceDate();
 
+    // Later or earlier by a number of seconds, and the seconds between two.
+    friend constexpr QVTimestamp operator+(QVTimestamp moment, double seconds)
+    {
+        return QVTimestamp(moment.m_seconds + seconds);
+    }
+    friend constexpr QVTimestamp operator-(QVTimestamp moment, double seconds)
+    {
+        return QVTimestamp(moment.m_seconds - seconds);
+    }
+    friend constexpr double operator-(QVTimestamp later, QVTimestamp earlier)
+    {
+        return later.m_seconds - earlier.m_seconds;
+    }
+
     friend constexpr auto operator<=>(QVTimestamp, QVTimestamp) = default;
 
 private:

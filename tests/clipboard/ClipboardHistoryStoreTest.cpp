@@ -117,7 +117,7 @@ protected:
         for (const QString &file : setAsideFiles())
             QFile::remove(QVCacheManager::cacheFolderPath() + u'/' + file);
         m_now = 800000000;
-        QVZRSetClipboardClockForTesting([this] { return m_now; });
+        QVZRSetClipboardClockForTesting([this] { return QVTimestamp(m_now); });
         QVZRReriZazerRequirementsController::setAlertPresenterForTesting([] { });
         // Something on the clipboard before the store starts.
         copy(QStringLiteral("before"));
@@ -217,7 +217,7 @@ TEST_F(ClipboardHistoryStore, RepeatedContentMovesToTheFront)
     m_now += 10;
     copyAndCheck(QStringLiteral("a"));
     EXPECT_EQ(texts(), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
-    EXPECT_EQ(store().entries().last()->timestamp(), m_now);
+    EXPECT_EQ(store().entries().last()->timestamp(), QVTimestamp(m_now));
 }
 
 TEST_F(ClipboardHistoryStore, RestoredEntryKeepsItsObjectWithANewTimestamp)
@@ -230,7 +230,7 @@ TEST_F(ClipboardHistoryStore, RestoredEntryKeepsItsObjectWithANewTimestamp)
     store().checkPasteboard();
     EXPECT_EQ(texts(), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
     EXPECT_EQ(store().entries().last(), original);
-    EXPECT_EQ(original->timestamp(), m_now);
+    EXPECT_EQ(original->timestamp(), QVTimestamp(m_now));
 }
 
 TEST_F(ClipboardHistoryStore, Capacity)

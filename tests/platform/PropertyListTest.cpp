@@ -292,6 +292,15 @@ TEST(Timestamp, ConvertsSecondsSince2001)
     EXPECT_DOUBLE_EQ(QVTimestamp::fromDateTime(utcDateTime(2001, 1, 1, 0, 1, 0, 250)).secondsSince2001(), 60.25);
 }
 
+TEST(Timestamp, MovesBySecondsAndMeasuresTheSecondsBetween)
+{
+    const QVTimestamp moment(1000);
+    EXPECT_EQ((moment + 0.5).toDateTime(), utcDateTime(2001, 1, 1, 0, 16, 40, 500));
+    EXPECT_EQ(moment - 1000.0, QVTimestamp());
+    EXPECT_DOUBLE_EQ(moment - QVTimestamp(-250), 1250);
+    EXPECT_LT(moment - 0.001, moment);
+}
+
 TEST(PropertyList, ReadsBinaryWrittenByLibplist)
 {
     plist_t root = plist_new_dict();

@@ -277,7 +277,7 @@ void habits()
 void clipboardHistory()
 {
     QVZRItemStore::setSharedStore(std::make_shared<QVZRPlainItemStore>());
-    QVZRSetClipboardClockForTesting([] { return 785000200.0; });
+    QVZRSetClipboardClockForTesting([] { return QVTimestamp(785000200.0); });
     const auto restore = qScopeGuard([] {
         QVZRSetClipboardClockForTesting(nullptr);
         QVZRItemStore::setSharedStore(nullptr);
@@ -295,13 +295,13 @@ void clipboardHistory()
     ASSERT_EQ(entries.size(), 4);
     EXPECT_EQ(entries.at(0)->pasteboardString(), QStringLiteral("Meeting moved to Thursday, 14:00 – room Ørsted"));
     EXPECT_EQ(entries.at(0)->originator(), QStringLiteral("Text Editor"));
-    EXPECT_EQ(entries.at(0)->timestamp(), 785000037.0);
+    EXPECT_EQ(entries.at(0)->timestamp(), QVTimestamp(785000037.0));
     EXPECT_EQ(entries.at(1)->pasteboardString(),
               QStringLiteral("https://example.org/docs/getting-started?lang=en#install"));
     EXPECT_EQ(entries.at(2)->paths(), (QStringList{QStringLiteral("/etc/hosts"), QStringLiteral("/etc/os-release")}));
     EXPECT_EQ(entries.at(2)->originator(), QStringLiteral("Files"));
     EXPECT_EQ(entries.at(3)->contentDetails(), QStringLiteral("4 × 3"));
-    EXPECT_EQ(entries.at(3)->timestamp(), 785000148.0);
+    EXPECT_EQ(entries.at(3)->timestamp(), QVTimestamp(785000148.0));
 
     // Saved at quit. The picture's thumbnail ("image") is encoded again at
     // each save by Qt's PNG writer: a new encoder of the system's could change

@@ -12,6 +12,8 @@
 // deletes the cache files no rule claims) and the rules work without an engine.
 #pragma once
 
+#include "QVTimestamp.h"
+
 #include <QHash>
 #include <QList>
 #include <QMutex>
@@ -54,9 +56,8 @@ public:
     // The items of the scan, visible and invisible, in the order they were made.
     virtual QList<std::shared_ptr<QVZRItem>> items() const = 0;
 
-    // The start of the scan (or the time of the cache it used), in seconds
-    // since 1 January 2001 UTC.
-    virtual double indexingStartTimestamp() const = 0;
+    // The start of the scan (or the time of the cache it used).
+    virtual QVTimestamp indexingStartTimestamp() const = 0;
 
     // The subfolders of the folders the scan read, for the rule's observers
     // to set their watches by; null for scanners that read no folders.

@@ -61,6 +61,18 @@ const QString IntervalKey = QStringLiteral("periodicIndexUpdateInterval");
 const QString LastRunKey = QStringLiteral("lastIndexingRunTimestamp");
 const QString LastDurationKey = QStringLiteral("lastIndexingDuration");
 
+// The stored form of the last run: seconds since the reference date, 0 for
+// none.
+QVariant storedTimestamp(std::optional<QVTimestamp> timestamp)
+{
+    return timestamp ? timestamp->secondsSince2001() : 0.0;
+}
+std::optional<QVTimestamp> timestampFromStored(const QVariant &value)
+{
+    const double seconds = value.toDouble();
+    return seconds == 0 ? std::nullopt : std::optional<QVTimestamp>(QVTimestamp(seconds));
+}
+
 } // namespace
 
 // The one item array of a hand-edited rule, changed by the configuration.
@@ -122,7 +134,7 @@ class QVZRIndexingRuleMerge final : public QVZRIndexingRule::SteppedMerge
 {
 public:
     QVZRIndexingRuleMerge(std::shared_ptr<QVZRIndexingRule> rule, QVZRItemList newItems,
-                          std::optional<double> runTimestamp = std::nullopt)
+                          std::optional<QVTimestamp> runTimestamp = std::nullopt)
         : m_rule(std::move(rule))
         , m_newItems(std::move(newItems))
         , m_runTimestamp(runTimestamp)
@@ -263,7 +275,7 @@ private:
 
     std::shared_ptr<QVZRIndexingRule> m_rule;
     QVZRItemList m_newItems;
-    std::optional<double> m_runTimestamp;
+    std::optional<QVTimestamp> m_runTimestamp;
     // The rule's lists when the merge began.
     QVZRItemList m_oldVisible;
     QVZRItemList m_oldInvisible;
@@ -350,7 +362,7 @@ QVariant QVZRIndexingRule::valueForKey(const QString &key) const
     if (key == IntervalKey)
         return m_periodicIndexUpdateInterval;
     if (key == LastRunKey)
-        return m_lastIndexingRunTimestamp;
+        return storedTimestamp(m_lastIndexingRunTimestamp);
     if (key == LastDurationKey)
         return m_lastIndexingDuration;
     return QVZRModelObject::valueForKey(key);
@@ -375,7 +387,7 @@ void QVZRIndexingRule::setValueForKey(const QVariant &value, const QString &key)
     else if (key == IntervalKey)
         setPeriodicIndexUpdateInterval(value.toLongLong());
     else if (key == LastRunKey)
-        setLastIndexingRunTimestamp(value.toDouble());
+        setLastIndexingRunTimestamp(timestampFromStored(value));
     else if (key == LastDurationKey)
         setLastIndexingDuration(value.toDouble());
     else
@@ -513,7 +525,7 @@ void QVZRIndexingRule::takeItemsFromScanner(const QVZRIndexScanner *scanner)
         setLastIndexingRunTimestamp(scanner->indexingStartTimestamp());
         mergeItems(scanner->items());
     } else {
-        setLastIndexingRunTimestamp(0);
+        setLastIndexingRunTimestamp(std::nullopt);
         mergeItems({});
     }
 }
@@ -926,9 +938,11 @@ void QVZRIndexingRule::setPeriodicIndexUpdateInterval(qint64 minutes)
     changeValue(m_periodicIndexUpdateInterval, minutes, IntervalKey);
 }
 
-void QVZRIndexingRule::setLastIndexingRunTimestamp(double timestamp)
+void QVZRIndexingRule::setLastIndexingRunTimestamp(std::optional<QVTimestamp> timestamp)
 {
-    changeValue(m_lastIndexingRunTimestamp, timestamp, LastRunKey);
+    const QVariant oldValue = storedTimestamp(m_lastIndexingRunTimestamp);
+    m_lastIndexingRunTimestamp = timestamp;
+    didChangeValueForKey(LastRunKey, oldValue, storedTimestamp(m_lastIndexingRunTimestamp));
 }
 
 void QVZRIndexingRule::setLastIndexingDuration(double seconds)
@@ -941,13 +955,12 @@ double QVZRIndexingRule::nextScheduledTimestamp() const
     if (!m_updateIndexPeriodically || m_periodicIndexUpdateInterval == 0)
         return 0;
     double next;
-    if (m_lastIndexingRunTimestamp == 0) {
+    if (!m_lastIndexingRunTimestamp) {
         next = scheduleStartTime();
     } else if (m_periodicIndexUpdateInterval != DailyInterval && m_periodicIndexUpdateInterval != WeeklyInterval) {
-        next = m_lastIndexingRunTimestamp + double(m_periodicIndexUpdateInterval) * 60;
+        next = (*m_lastIndexingRunTimestamp + double(m_periodicIndexUpdateInterval) * 60).secondsSince2001();
     } else {
-        const QDateTime lastRun
-            = QVTimestamp(m_lastIndexingRunTimestamp).toDateTime().toLocalTime();
+        const QDateTime lastRun = m_lastIndexingRunTimestamp->toDateTime().toLocalTime();
         QDateTime candidate = QVDate::midnight(currentDate()).addSecs(m_periodicIndexUpdateHourOfDay * 3600);
         if (m_periodicIndexUpdateHourOfDay <= lastRun.time().hour())
             candidate = QVDate::dateByAddingDays(candidate, 1);

@@ -306,9 +306,9 @@ public:
     // day at the hour, anything else that many minutes after the last run.
     qint64 periodicIndexUpdateInterval() const { return m_periodicIndexUpdateInterval; }
     void setPeriodicIndexUpdateInterval(qint64 minutes);
-    // Seconds since 1 January 2001 UTC; 0: not scanned since the start.
-    double lastIndexingRunTimestamp() const override { return m_lastIndexingRunTimestamp; }
-    void setLastIndexingRunTimestamp(double timestamp);
+    // Nothing: not scanned since the start.
+    std::optional<QVTimestamp> lastIndexingRunTimestamp() const override { return m_lastIndexingRunTimestamp; }
+    void setLastIndexingRunTimestamp(std::optional<QVTimestamp> timestamp);
     double lastIndexingDuration() const { return m_lastIndexingDuration; }
     void setLastIndexingDuration(double seconds);
     bool updateIndexEachStartup() const { return m_updateIndexPeriodically && m_periodicIndexUpdateInterval == 0; }
@@ -363,7 +363,7 @@ private:
     qint64 m_periodicIndexUpdateDayOfWeek = 0;
     qint64 m_periodicIndexUpdateHourOfDay = 0;
     qint64 m_periodicIndexUpdateInterval = 0;
-    double m_lastIndexingRunTimestamp = 0;
+    std::optional<QVTimestamp> m_lastIndexingRunTimestamp;
     double m_lastIndexingDuration = 0;
 };
 

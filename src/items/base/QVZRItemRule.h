@@ -7,10 +7,12 @@
 #pragma once
 
 #include "QVImage.h"
+#include "QVTimestamp.h"
 #include "QVZRItemEnumerator.h"
 #include "QVZRObject.h"
 
 #include <QVariant>
+#include <optional>
 
 class QVZRDisplayContext;
 
@@ -95,8 +97,8 @@ public:
     // switched off.
     virtual qsizetype numberOfItems() const { return 0; }
     virtual qsizetype numberOfDisabledItems() const { return 0; }
-    // Seconds since 1 January 2001 UTC of the last scan taken; 0: none.
-    virtual double lastIndexingRunTimestamp() const { return 0; }
+    // When the last scan taken began; nothing when none was taken.
+    virtual std::optional<QVTimestamp> lastIndexingRunTimestamp() const { return std::nullopt; }
 
 protected:
     QVZRItemRule() = default;

@@ -18,13 +18,6 @@ QString ruleText(const char *key)
     return QVLocalizedString(QString::fromUtf8(key));
 }
 
-// Rule timestamps count seconds from 1 January 2001 UTC.
-QDateTime dateOfTimestamp(double timestamp)
-{
-    static const QDateTime referenceDate(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
-    return referenceDate.addMSecs(qint64(timestamp * 1000.0));
-}
-
 } // namespace
 
 QString QVZRRuleItem::identifierPrefixForRule(const QVZRItemRule *rule, const QString &itemClassName)
@@ -169,9 +162,9 @@ QVZRItemList QVZRRuleItem::additionalInfoItems() const
     }
     if (!mutableIndex) {
         const QString label = ruleText("Last Update");
-        const double timestamp = rule->lastIndexingRunTimestamp();
-        items.append(timestamp != 0 ? QVZRInfoItem::infoItemWithDate(dateOfTimestamp(timestamp), label)
-                                    : QVZRInfoItem::infoItemWithString(ruleText("Not yet indexed"), label));
+        const std::optional<QVTimestamp> timestamp = rule->lastIndexingRunTimestamp();
+        items.append(timestamp ? QVZRInfoItem::infoItemWithDate(timestamp->toDateTime(), label)
+                               : QVZRInfoItem::infoItemWithString(ruleText("Not yet indexed"), label));
     }
     return items;
 }

@@ -41,7 +41,6 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QStackedWidget>
-#include <QTimeZone>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -786,7 +785,7 @@ void QVZRIndexWindowController::indexingRulesDidChange(const QVZRModelObjectsCha
                 updateRuleInvalidView();
                 updateRightBottomBar();
             }
-            if (rule->isEnabled() && rule->lastIndexingRunTimestamp() == 0)
+            if (rule->isEnabled() && !rule->lastIndexingRunTimestamp())
                 rule->updateIndexForReason(QStringLiteral("rule became enabled and wasn't yet indexed"));
         }
     }
@@ -1043,14 +1042,13 @@ void QVZRIndexWindowController::updateSummaryText()
     } else if (single && !single->isEnabled()) {
         text = windowText(QStringLiteral("This indexing rule is disabled"));
         tertiary = true;
-    } else if (single && !single->indexIsMutable() && single->lastIndexingRunTimestamp() == 0) {
+    } else if (single && !single->indexIsMutable() && !single->lastIndexingRunTimestamp()) {
         text = windowText(QStringLiteral("Not yet indexed"));
     } else if (single && !single->indexIsMutable() && wantDate
                && QVZRIndexingCenter::defaultCenter().ruleIsIndexing(single)) {
         text = windowText(QStringLiteral("Updating index…"));
     } else if (single && !single->indexIsMutable() && wantDate) {
-        const QDateTime date = QDateTime(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc())
-                                   .addMSecs(qint64(single->lastIndexingRunTimestamp() * 1000));
+        const QDateTime date = single->lastIndexingRunTimestamp()->toDateTime();
         // Inside the sentence a relative day reads "today", not "Today".
         const QVDateFormatter formatter(QVDateStyle::Medium, QVDateStyle::Short, true);
         text = QVStringWithFormat(windowText(QStringLiteral("Last update: %@")),

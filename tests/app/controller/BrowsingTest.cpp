@@ -396,7 +396,7 @@ TEST_F(Browsing, EmojiOfADisabledRuleBeepAndThoseOfAnEnabledOneAreListedLastUsed
     struct Scan : QVZRIndexScanner {
         QVZRItemList found;
         QVZRItemList items() const override { return found; }
-        double indexingStartTimestamp() const override { return 1; }
+        QVTimestamp indexingStartTimestamp() const override { return QVTimestamp(1); }
     };
     QVZRConfiguration &configuration = QVZRConfiguration::configurationWithInitialConfiguration();
     const auto release = qScopeGuard([this] {

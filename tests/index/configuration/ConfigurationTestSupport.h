@@ -111,7 +111,7 @@ public:
         , m_start(start)
     { }
     QVZRItemList items() const override { return m_items; }
-    double indexingStartTimestamp() const override { return m_start; }
+    QVTimestamp indexingStartTimestamp() const override { return QVTimestamp(m_start); }
 
 private:
     QVZRItemList m_items;

@@ -61,7 +61,7 @@ TEST_F(IndexingRule, RescanKeepsExistingObjectsAndDropsVanishedOnes)
     scan(rule, {kept, vanishing, helper}, 500);
     EXPECT_EQ(rule->items(), (QVZRItemList{kept, vanishing}));
     EXPECT_EQ(rule->invisibleItems(), QVZRItemList{helper});
-    EXPECT_EQ(rule->lastIndexingRunTimestamp(), 500);
+    EXPECT_EQ(rule->lastIndexingRunTimestamp(), QVTimestamp(500));
 
     const auto rescannedKept = QVZRItem::create<TestItem>(rule, QStringLiteral("kept"), QStringLiteral("Kept Renamed"));
     const auto newcomer = makeItem(rule, QStringLiteral("Newcomer"));
@@ -156,12 +156,12 @@ TEST_F(IndexingRule, MergeInStepsShowsTheOldItemsUntilItEndsAsAMergeInOneGo)
         ASSERT_EQ(inSteps->items(), visible);
         ASSERT_EQ(inSteps->invisibleItems(), invisible);
         ASSERT_EQ(describe(inSteps->items(), visible), names);
-        ASSERT_EQ(inSteps->lastIndexingRunTimestamp(), 500);
+        ASSERT_EQ(inSteps->lastIndexingRunTimestamp(), QVTimestamp(500));
         ASSERT_TRUE(recorder.rules.isEmpty());
     }
     EXPECT_GT(steps, 4);
     EXPECT_EQ(recorder.rules, QList<QVZRIndexingRule *>{inSteps.get()});
-    EXPECT_EQ(inSteps->lastIndexingRunTimestamp(), 600);
+    EXPECT_EQ(inSteps->lastIndexingRunTimestamp(), QVTimestamp(600));
     const QVZRItemList stepsOld = visible + invisible;
     EXPECT_EQ(describe(inSteps->items(), stepsOld), describe(inOneGo->items(), oneGoOld));
     EXPECT_EQ(describe(inSteps->invisibleItems(), stepsOld), describe(inOneGo->invisibleItems(), oneGoOld));
@@ -181,7 +181,7 @@ TEST_F(IndexingRule, MergeInStepsShowsTheOldItemsUntilItEndsAsAMergeInOneGo)
     scan(replaced, {makeItem(replaced, QStringLiteral("Item 1"))}, 650);
     const auto itemOne = replaced->items().value(0);
     while (!late->step(QDeadlineTimer(0))) { }
-    EXPECT_EQ(replaced->lastIndexingRunTimestamp(), 700);
+    EXPECT_EQ(replaced->lastIndexingRunTimestamp(), QVTimestamp(700));
     EXPECT_TRUE(replaced->items().contains(itemOne));
     EXPECT_EQ(replaced->items().size(), inOneGo->items().size());
 }
@@ -196,7 +196,7 @@ TEST_F(IndexingRule, EmptyScanEmptiesTheRuleAndMakesItDue)
     EXPECT_EQ(rule->nextScheduledTimestamp(), referenceSeconds(local(2024, 3, 5, 9, 0)));
     rule->takeItemsFromScanner(nullptr);
     EXPECT_TRUE(rule->items().isEmpty());
-    EXPECT_EQ(rule->lastIndexingRunTimestamp(), 0);
+    EXPECT_EQ(rule->lastIndexingRunTimestamp(), std::nullopt);
     EXPECT_EQ(rule->nextScheduledTimestamp(), QVZRIndexingRule::scheduleStartTime());
 }
 
@@ -231,7 +231,7 @@ TEST_F(IndexingRule, SchedulesComeDueAtTheirTimes)
         rule->setPeriodicIndexUpdateInterval(c.interval);
         rule->setPeriodicIndexUpdateDayOfWeek(c.weekday);
         rule->setPeriodicIndexUpdateHourOfDay(c.hour);
-        rule->setLastIndexingRunTimestamp(referenceSeconds(c.lastRun));
+        rule->setLastIndexingRunTimestamp(QVTimestamp::fromDateTime(c.lastRun));
         EXPECT_EQ(QVTimestamp(rule->nextScheduledTimestamp()).toDateTime().toLocalTime(),
                   c.due.toLocalTime());
     }
@@ -500,7 +500,7 @@ TEST_F(IndexingRule, DisabledRulesDropTheirItemsWhenPurged)
     rule->setEnabled(false);
     configuration->purgeObsoleteItems();
     EXPECT_TRUE(rule->items().isEmpty());
-    EXPECT_EQ(rule->lastIndexingRunTimestamp(), 0);
+    EXPECT_EQ(rule->lastIndexingRunTimestamp(), std::nullopt);
 }
 
 TEST_F(IndexingRule, ItemsOutliveTheirRuleWithoutIt)

@@ -145,7 +145,7 @@ TEST_F(FolderContentsRule, ScanResultIsMergedInStepsAndTheFolderCheckedAfterTheL
     }
     EXPECT_GT(steps, 2);
     EXPECT_EQ(recorder.values, QVariantList{false});
-    EXPECT_EQ(rule->lastIndexingRunTimestamp(), 600);
+    EXPECT_EQ(rule->lastIndexingRunTimestamp(), QVTimestamp(600));
     ASSERT_EQ(rule->items().size() + rule->invisibleItems().size(), items.size());
     EXPECT_EQ(rule->items().last(), old);
     EXPECT_EQ(rule->items().first()->displayName(), QStringLiteral("Item 1"));

@@ -148,7 +148,7 @@ TEST_F(ApplicationScanner, CacheOfAnOlderBuildGivesItsFactsAndIsWrittenInTheFlat
         auto scanner = QVZRIndexScannerBase::make<QVZRApplicationScanner>(rule);
         ASSERT_TRUE(scanner->scanItems(nullptr, true, nullptr, nullptr));
         EXPECT_EQ(paths(*scanner), (QStringList{plain, store, web}));
-        EXPECT_EQ(scanner->indexingStartTimestamp(), written);
+        EXPECT_EQ(scanner->indexingStartTimestamp(), QVTimestamp(written));
         for (const auto &item : scanner->items()) {
             const auto application = std::dynamic_pointer_cast<QVZRPathItem>(item);
             ASSERT_TRUE(application);

@@ -428,7 +428,7 @@ TEST_F(FileScanner, CachesOfOlderBuildsAreReadOnceAndWrittenInTheFlatForm)
         auto again = scanner(rule);
         const QVZRIndexScannerBase::IndexCache cache = again->readIndexCache(again->cacheName());
         ASSERT_TRUE(cache.entries);
-        EXPECT_EQ(again->indexingStartTimestamp(), written);
+        EXPECT_EQ(again->indexingStartTimestamp(), QVTimestamp(written));
         EXPECT_EQ(cache.entries->flags(), test.flags);
         QList<QByteArray> cached;
         QStringList types;

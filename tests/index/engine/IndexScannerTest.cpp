@@ -58,7 +58,8 @@ TEST_F(IndexScanner, UsesTheCacheOnlyForARuleNotScannedSinceLaunchWithoutStartup
     for (const Case &test : {Case{0, false, true}, Case{0, true, false}, Case{1000, false, false}}) {
         SCOPED_TRACE(testing::Message() << test.lastRun << " " << test.eachStartup);
         const auto rule = engineRule();
-        rule->setLastIndexingRunTimestamp(test.lastRun);
+        rule->setLastIndexingRunTimestamp(test.lastRun == 0 ? std::nullopt
+                                                            : std::optional<QVTimestamp>(QVTimestamp(test.lastRun)));
         rule->setUpdateIndexPeriodically(test.eachStartup);
         rule->setPeriodicIndexUpdateInterval(test.eachStartup ? 0 : 1440);
         const auto scanner = QVZRIndexScannerBase::make<CacheScanner>(rule);
@@ -103,12 +104,12 @@ TEST_F(IndexScanner, StatusFollowsTheAnswerAndTheStopFlag)
          {Case{true, false, QVZRIndexScannerBase::Completed}, Case{false, false, QVZRIndexScannerBase::Failed},
           Case{true, true, QVZRIndexScannerBase::Interrupted}, Case{false, true, QVZRIndexScannerBase::Interrupted}}) {
         const auto rule = engineRule();
-        rule->setLastIndexingRunTimestamp(1); // no cache
+        rule->setLastIndexingRunTimestamp(QVTimestamp(1)); // no cache
         const auto scanner = QVZRIndexScannerBase::make<CacheScanner>(rule);
         scanner->answer = test.answer;
         std::atomic<bool> details = false;
         std::atomic<bool> stop = test.stopped;
-        const double before = QVZRIndexScannerBase::currentTimestamp();
+        const QVTimestamp before = QVZRIndexScannerBase::currentTimestamp();
         scanner->timedScanItems(nullptr, &details, &stop);
         EXPECT_EQ(scanner->status(), test.status);
         EXPECT_GE(scanner->indexingStartTimestamp(), before);
@@ -119,17 +120,17 @@ TEST_F(IndexScanner, StatusFollowsTheAnswerAndTheStopFlag)
 TEST_F(IndexScanner, CacheReadGivesTheScanTheCachesStartTime)
 {
     const auto rule = engineRule(1, QStringLiteral("CacheScanner"), 11);
-    rule->setLastIndexingRunTimestamp(5);
+    rule->setLastIndexingRunTimestamp(QVTimestamp(5));
     const auto writer = QVZRIndexScannerBase::make<CacheScanner>(rule);
     writer->found = 2;
     std::atomic<bool> details = false;
     std::atomic<bool> stop = false;
     writer->timedScanItems(nullptr, &details, &stop);
-    const double written = writer->indexingStartTimestamp();
+    const QVTimestamp written = writer->indexingStartTimestamp();
     EXPECT_TRUE(QFile::exists(QVZRCacheManager::indexCacheFolderPath() + QStringLiteral("/Test-11.cache")));
 
     QThread::msleep(20);
-    rule->setLastIndexingRunTimestamp(0);
+    rule->setLastIndexingRunTimestamp(std::nullopt);
     const auto reader = QVZRIndexScannerBase::make<CacheScanner>(rule);
     reader->timedScanItems(nullptr, &details, &stop);
     EXPECT_EQ(reader->cacheRead, QVariant(QVariantList{2}));
@@ -164,10 +165,10 @@ TEST_F(IndexScanner, CacheFilesOfAnotherShapeReadAsNone)
         ASSERT_TRUE(QVTest::writeFile(path, test.bytes));
         std::atomic<bool> stop = true;
         scanner->timedScanItems(nullptr, nullptr, &stop); // sets the start time
-        const double start = scanner->indexingStartTimestamp();
+        const QVTimestamp start = scanner->indexingStartTimestamp();
         EXPECT_TRUE(scanner->indexCacheNamed(QStringLiteral("Odd")).isNull());
         EXPECT_EQ(scanner->indexingStartTimestamp(), start);
-        EXPECT_NE(start, before);
+        EXPECT_NE(start, QVTimestamp(before));
         QFile::remove(path);
     }
 }

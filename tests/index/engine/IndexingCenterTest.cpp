@@ -53,7 +53,7 @@ TEST_F(IndexingCenter, ScansQueuedRulesByPriorityHighestFirst)
     EXPECT_EQ(completions.rules[1], one);
     EXPECT_EQ(completions.rules[2], zero);
     EXPECT_EQ(itemNames(one), (QStringList{"Item 0", "Item 1", "Item 2"}));
-    EXPECT_GT(one->lastIndexingRunTimestamp(), 0);
+    EXPECT_GT(one->lastIndexingRunTimestamp().value_or(QVTimestamp()), QVTimestamp());
 }
 
 // The daemon, the caches and the windows are made before the engine installs
@@ -134,7 +134,7 @@ TEST_F(IndexingCenter, StopIndexingMidScanKeepsTheItemsAndEmptiesTheQueue)
     engine->stopIndexing();
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(itemNames(rule), QStringList{"Old"});
-    EXPECT_EQ(rule->lastIndexingRunTimestamp(), 1234);
+    EXPECT_EQ(rule->lastIndexingRunTimestamp(), QVTimestamp(1234));
     EXPECT_TRUE(queued->items().isEmpty());
     EXPECT_EQ(engine->progressTitle(), QStringLiteral("Indexing stopped"));
     EXPECT_EQ(engine->progressValue(), 0.0);
@@ -160,7 +160,7 @@ TEST_F(IndexingCenter, LargeResultIsMergedInStepsAndAStopMeanwhileDropsIt)
     for (const bool stop : {false, true}) {
         SCOPED_TRACE(stop ? "stopped while merging" : "merged");
         const QVZRItemList first = rule->items();
-        const double firstRun = rule->lastIndexingRunTimestamp();
+        const std::optional<QVTimestamp> firstRun = rule->lastIndexingRunTimestamp();
         CompletionRecorder completions;
         rule->depth = stop ? Items + 10 : Items + 5;
         engine->scheduleIndexingForRule(rule, QStringLiteral("again"));
@@ -219,7 +219,7 @@ TEST_F(IndexingCenter, StopIndexingWhileIdleHasNoLastingEffect)
     EXPECT_EQ(completions.rules, (QList<std::shared_ptr<QVZRIndexingRule>>{rule, later}));
     EXPECT_EQ(itemNames(rule), (QStringList{"Item 0", "Item 1", "Item 2"}));
     EXPECT_EQ(later->items().size(), 4);
-    EXPECT_GT(later->lastIndexingRunTimestamp(), 0);
+    EXPECT_GT(later->lastIndexingRunTimestamp().value_or(QVTimestamp()), QVTimestamp());
     EXPECT_EQ(engine->progressValue(), 100.0);
     EXPECT_NE(engine->progressTitle(), QStringLiteral("Indexing stopped"));
     EXPECT_TRUE(QVTest::waitUntil([this] { return engine->progressTitle() == QStringLiteral("Indexing done"); }));
@@ -233,7 +233,7 @@ TEST_F(IndexingCenter, FailedScanGivesTheRuleNothing)
     engine->scheduleIndexingForRule(rule, QStringLiteral("test"));
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(itemNames(rule), QStringList{"Old"});
-    EXPECT_EQ(rule->lastIndexingRunTimestamp(), 99);
+    EXPECT_EQ(rule->lastIndexingRunTimestamp(), QVTimestamp(99));
     EXPECT_EQ(engine->progressTitle(), QStringLiteral("Indexing stopped"));
     EXPECT_EQ(completions.rules.size(), 1);
 }
@@ -256,7 +256,7 @@ TEST_F(IndexingCenter, RuleWithoutScannerOrPreconditionIsEmptiedWithoutCompletio
         engine->scheduleIndexingForRule(rule, QStringLiteral("test"));
         ASSERT_TRUE(waitUntilIdle());
         EXPECT_TRUE(rule->items().isEmpty());
-        EXPECT_EQ(rule->lastIndexingRunTimestamp(), 0);
+        EXPECT_EQ(rule->lastIndexingRunTimestamp(), std::nullopt);
         EXPECT_TRUE(completions.rules.isEmpty());
     }
 }

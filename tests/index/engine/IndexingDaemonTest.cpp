@@ -173,7 +173,7 @@ protected:
         rule->paths = {QStringLiteral("/tmp")};
         rule->setUpdateIndexPeriodically(true);
         rule->setPeriodicIndexUpdateInterval(5);
-        rule->setLastIndexingRunTimestamp(lastRun);
+        rule->setLastIndexingRunTimestamp(QVTimestamp(lastRun));
         QVTest::spinEventLoop();
         daemonUnderTest->addIndexingRules({rule});
         return rule;
@@ -261,7 +261,7 @@ TEST_F(IndexingDaemon, PeriodicRescansGoOnWhenTheClockIsSetBackAndPutRight)
                 runs = queue->reasonsFor(rule).size();
                 if (!queue->ran.contains(rule))
                     queue->ran.append(rule);
-                rule->setLastIndexingRunTimestamp(source->wall);
+                rule->setLastIndexingRunTimestamp(QVTimestamp(source->wall));
             }
         };
         const auto advanceMinutes = [&](int minutes) {
@@ -311,7 +311,7 @@ TEST_F(IndexingDaemon, DuePeriodicRuleIsAskedOncePerTickUntilItRuns)
 
     // It ran at 12:02; the next run is due at 12:07.
     queue->ran.append(rule);
-    rule->setLastIndexingRunTimestamp(referenceSeconds(12, 2, 0));
+    rule->setLastIndexingRunTimestamp(QVTimestamp(referenceSeconds(12, 2, 0)));
     clock->time = referenceSeconds(12, 3, 0);
     clock->tick();
     EXPECT_EQ(queue->reasonsFor(rule).size(), 1);
@@ -360,7 +360,7 @@ TEST_F(IndexingDaemon, ScannedOrDisabledRuleIsCheckedAtOnce)
 {
     const auto scanned = addRule();
     scanned->paths = {QStringLiteral("/tmp")};
-    scanned->setLastIndexingRunTimestamp(500);
+    scanned->setLastIndexingRunTimestamp(QVTimestamp(500));
     const auto disabled = addRule({{QStringLiteral("enabled"), false}});
     disabled->paths = {QStringLiteral("/tmp")};
     daemonUnderTest->addIndexingRules({scanned, disabled});

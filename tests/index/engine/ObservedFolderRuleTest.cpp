@@ -64,7 +64,7 @@ protected:
         configuration->deleteIndexingRules({rule});
         rule.reset();
         QVTest::spinEventLoop();
-        const double terminated = QVZRIndexScannerBase::currentTimestamp();
+        const double terminated = QVZRIndexScannerBase::currentTimestamp().secondsSince2001();
         QVUserDefaults::standardUserDefaults().setDouble(terminated, LastTerminationKey);
         // What changes from now on must carry a later time than the quit,
         // also on file systems whose clock runs in coarse steps.

@@ -234,7 +234,7 @@ TEST_F(PathObserver, ReplaySinceTheLastRunLooksOnlyAtTheFoldersTheRuleIndexes)
 {
     for (const char *file : {"kept", "sub/deep/file", ".git/index", "notes"})
         ASSERT_TRUE(QVTest::writeFile(root + u'/' + QLatin1String(file)));
-    const double lastRun = QVZRIndexScannerBase::currentTimestamp() + 0.01;
+    const double lastRun = QVZRIndexScannerBase::currentTimestamp().secondsSince2001() + 0.01;
     clock->time = lastRun + 60;
     // Changes after the last run that the rule does not see: inside a
     // hidden folder, below its levels, and a file's content.
@@ -249,7 +249,7 @@ TEST_F(PathObserver, ReplaySinceTheLastRunLooksOnlyAtTheFoldersTheRuleIndexes)
     auto rule = enabledRule<QVZRFolderContentsRule>();
     rule->setPath(root);
     rule->setSubfolderLevels(1);
-    rule->setLastIndexingRunTimestamp(lastRun);
+    rule->setLastIndexingRunTimestamp(QVTimestamp(lastRun));
     auto quiet = started(rule, {root});
     EXPECT_TRUE(waitForRequests(0)) << reasons().join(u'|').toStdString();
     quiet->invalidate();
@@ -379,7 +379,7 @@ TEST_F(PathObserver, RescanWaitsTenTimesTheLastScanAfterItsStart)
     auto rule = enabledRule();
     // Scanned at 10:00:00 in 2 s; the change comes at 10:00:05.
     const double tenOClock = 10 * 3600;
-    rule->setLastIndexingRunTimestamp(tenOClock);
+    rule->setLastIndexingRunTimestamp(QVTimestamp(tenOClock));
     rule->setLastIndexingDuration(2);
     clock->time = tenOClock + 5;
     auto observer = std::make_shared<QVZRPathObserver>(rule, QStringList{root}, false);
@@ -473,7 +473,7 @@ TEST_F(PathObserver, SinceDateReplayFindsWhatChangedBeforeTheStart)
     auto rule = enabledRule();
     // Scanned after the files were made: nothing is newer.
     rule->setLastIndexingRunTimestamp(QVZRIndexScannerBase::currentTimestamp() + 0.01);
-    clock->time = QVZRIndexScannerBase::currentTimestamp() + 60;
+    clock->time = (QVZRIndexScannerBase::currentTimestamp() + 60).secondsSince2001();
     QVTest::spinEventLoop(50);
     auto quiet = started(rule, {root});
     EXPECT_TRUE(waitForRequests(0));
@@ -536,10 +536,10 @@ TEST_F(PathObserver, ChangesAfterTheScanAskOnceBeforeAndWhileWatching)
             indexingCenter->requests.clear();
             auto rule = enabledRule();
             // Scanned after the tree was made; the changes come later.
-            const double lastRun = QVZRIndexScannerBase::currentTimestamp() + 0.01;
-            rule->setLastIndexingRunTimestamp(lastRun);
+            const double lastRun = QVZRIndexScannerBase::currentTimestamp().secondsSince2001() + 0.01;
+            rule->setLastIndexingRunTimestamp(QVTimestamp(lastRun));
             clock->time = lastRun + 60;
-            ASSERT_TRUE(QVTest::waitUntil([&] { return QVZRIndexScannerBase::currentTimestamp() > lastRun + 0.02; }));
+            ASSERT_TRUE(QVTest::waitUntil([&] { return QVZRIndexScannerBase::currentTimestamp() > QVTimestamp(lastRun + 0.02); }));
             std::shared_ptr<QVZRPathObserver> observer;
             if (!whileWatching) {
                 ASSERT_TRUE(c.change(base));

@@ -311,7 +311,7 @@ TEST_F(SystemScanners, SettingsPanelsAreScannedWithTheirTimeRecorded)
     engine->scheduleIndexingForRule(rule, QStringLiteral("test"));
     ASSERT_TRUE(waitUntilIdle());
     // Scanned through the timing like every rule: it does not look unscanned.
-    EXPECT_GT(rule->lastIndexingRunTimestamp(), 0);
+    EXPECT_GT(rule->lastIndexingRunTimestamp().value_or(QVTimestamp()), QVTimestamp());
     QStringList names;
     for (const auto &item : rule->items())
         names.append(item->displayName());

@@ -406,7 +406,7 @@ TEST_F(IndexWindowX11, EnablingANeverIndexedRuleScansItAnIndexedOneNot)
 
     configuration->updateObject(rule, {{QStringLiteral("enabled"), false}});
     QVTest::spinEventLoop();
-    rule->setLastIndexingRunTimestamp(1000);
+    rule->setLastIndexingRunTimestamp(QVTimestamp(1000));
     configuration->updateObject(rule, {{QStringLiteral("enabled"), true}});
     QVTest::spinEventLoop();
     EXPECT_EQ(recorder->requests.size(), 1);
@@ -596,7 +596,7 @@ TEST_F(IndexWindowX11, HoverShowsTheLastUpdateWithRelativeDays)
     };
     QWidget *button = controller.bottomBarButton();
     for (const Case &testCase : cases) {
-        rule->setLastIndexingRunTimestamp(double(reference.secsTo(testCase.when)));
+        rule->setLastIndexingRunTimestamp(QVTimestamp(double(reference.secsTo(testCase.when))));
         QEvent enter(QEvent::Enter);
         QApplication::sendEvent(button, &enter);
         const QString text = controller.summaryTextField()->text();

@@ -13,16 +13,16 @@ namespace {
 class AppliedCategoryScan : public QVZRIndexScanner
 {
 public:
-    AppliedCategoryScan(QVZRItemList items, double start)
+    AppliedCategoryScan(QVZRItemList items, QVTimestamp start)
         : m_items(std::move(items))
         , m_start(start)
     { }
     QVZRItemList items() const override { return m_items; }
-    double indexingStartTimestamp() const override { return m_start; }
+    QVTimestamp indexingStartTimestamp() const override { return m_start; }
 
 private:
     QVZRItemList m_items;
-    double m_start;
+    QVTimestamp m_start;
 };
 
 } // namespace

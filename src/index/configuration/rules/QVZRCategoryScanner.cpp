@@ -37,7 +37,7 @@ QHash<QString, qint64> sharedDomains(QHash<QString, qint64> counts)
 } // namespace
 
 QVZRCategoryScanner::QVZRCategoryScanner(const std::shared_ptr<QVZRCategoriesRule> &rule)
-    : m_indexingStartTimestamp(QVTimestamp::fromDateTime(QVZRIndexingRule::currentDate()).secondsSince2001())
+    : m_indexingStartTimestamp(QVTimestamp::fromDateTime(QVZRIndexingRule::currentDate()))
 {
     if (!rule)
         return;

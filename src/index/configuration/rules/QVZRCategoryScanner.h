@@ -95,7 +95,7 @@ public:
     // The result is applied by the rule, which hands its categories on; the
     // scanner itself delivers no items.
     QVZRItemList items() const override { return {}; }
-    double indexingStartTimestamp() const override { return m_indexingStartTimestamp; }
+    QVTimestamp indexingStartTimestamp() const override { return m_indexingStartTimestamp; }
 
 private:
     // What the walk reads of one rule, taken on the main thread.
@@ -122,7 +122,7 @@ private:
     std::vector<RuleItems> m_rules;
     std::shared_ptr<QVZRItemStore> m_store;
     QVZRItemList m_candidates;
-    double m_indexingStartTimestamp = 0;
+    QVTimestamp m_indexingStartTimestamp;
     bool m_finished = false;
     QList<std::pair<QString, qint64>> m_categoryCounts;
     QHash<QString, qint64> m_URLDomains;

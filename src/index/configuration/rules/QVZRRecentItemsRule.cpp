@@ -315,6 +315,6 @@ void QVZRRecentItemsRule::mergeRecentZinnorItemsAndScannedItems()
         result.resize(maximum);
     }
     replaceVisibleItems(result);
-    setLastIndexingRunTimestamp(QVTimestamp::fromDateTime(currentDate()).secondsSince2001());
+    setLastIndexingRunTimestamp(QVTimestamp::fromDateTime(currentDate()));
     emit announcements().itemsDidChange(this);
 }

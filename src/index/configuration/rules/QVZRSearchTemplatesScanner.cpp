@@ -12,7 +12,7 @@
 
 QVZRSearchTemplatesScanner::QVZRSearchTemplatesScanner(const std::shared_ptr<QVZRManagedSearchTemplatesRule> &rule)
     : m_rule(rule)
-    , m_indexingStartTimestamp(QVTimestamp::now().secondsSince2001())
+    , m_indexingStartTimestamp(QVTimestamp::now())
 { }
 
 bool QVZRSearchTemplatesScanner::scan(const QString &resourcePath)

@@ -25,10 +25,10 @@ public:
     bool scan(const QString &resourcePath = QString());
 
     QVZRItemList items() const override { return m_items; }
-    double indexingStartTimestamp() const override { return m_indexingStartTimestamp; }
+    QVTimestamp indexingStartTimestamp() const override { return m_indexingStartTimestamp; }
 
 private:
     std::weak_ptr<QVZRManagedSearchTemplatesRule> m_rule;
     QVZRItemList m_items;
-    double m_indexingStartTimestamp = 0;
+    QVTimestamp m_indexingStartTimestamp;
 };

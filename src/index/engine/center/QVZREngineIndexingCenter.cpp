@@ -89,7 +89,7 @@ bool hasWidgets()
 // where another first scan may walk a whole library.
 bool firstScanMayReadCache(const std::shared_ptr<QVZRIndexingRule> &rule)
 {
-    if (rule->lastIndexingRunTimestamp() != 0 || rule->updateIndexEachStartup())
+    if (rule->lastIndexingRunTimestamp() || rule->updateIndexEachStartup())
         return false;
     const QString scannerClass = rule->indexScannerClass();
     if (scannerClass.isEmpty())

@@ -204,7 +204,7 @@ void QVZREngineIndexingDaemon::addIndexingRules(const QList<std::shared_ptr<QVZR
     for (const std::shared_ptr<QVZRIndexingRule> &rule : rules) {
         if (!rule)
             continue;
-        if (rule->lastIndexingRunTimestamp() == 0 && rule->meetsRequirementsForUpdatingIndex()) {
+        if (!rule->lastIndexingRunTimestamp() && rule->meetsRequirementsForUpdatingIndex()) {
             if (!m_rulesPerformingInitialIndexing.contains(rule))
                 m_rulesPerformingInitialIndexing.append(rule);
             rule->updateIndexForReason(InitialIndexingReason);
@@ -263,7 +263,8 @@ void QVZREngineIndexingDaemon::processPeriodicRules()
     const QList<std::shared_ptr<QVZRIndexingRule>> rules = m_periodicRules;
     for (const std::shared_ptr<QVZRIndexingRule> &rule : rules) {
         const double due = std::trunc(rule->nextScheduledTimestamp());
-        const bool ranLater = rule->lastIndexingRunTimestamp() > now;
+        const std::optional<QVTimestamp> lastRun = rule->lastIndexingRunTimestamp();
+        const bool ranLater = lastRun && *lastRun > QVTimestamp(now);
         if (due != 0 && (now >= due || ranLater) && !QVZRIndexingCenter::defaultCenter().ruleIsIndexing(rule))
             rule->updateIndexForReason(PeriodicReason);
     }

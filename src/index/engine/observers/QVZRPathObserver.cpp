@@ -111,11 +111,11 @@ QVZRPathObserver::QVZRPathObserver(const std::shared_ptr<QVZRIndexingRule> &rule
     // What the shared thread needs of the rule is copied here: the rule
     // belongs to the main thread.
     if (rule) {
-        const double lastRun = rule->lastIndexingRunTimestamp();
-        if (lastRun > 0) {
-            const double lastTermination = QVUserDefaults::standardUserDefaults().doubleForKey(
-                QStringLiteral("LastTerminationTimestamp"));
-            m_sinceDate = QVTimestamp(std::max(lastRun, lastTermination)).toDateTime();
+        const std::optional<QVTimestamp> lastRun = rule->lastIndexingRunTimestamp();
+        if (lastRun && *lastRun > QVTimestamp()) {
+            const QVTimestamp lastTermination(QVUserDefaults::standardUserDefaults().doubleForKey(
+                QStringLiteral("LastTerminationTimestamp")));
+            m_sinceDate = std::max(*lastRun, lastTermination).toDateTime();
         }
         m_folderListings = rule->takeFolderListings();
         if (rule->className() == QVZRFolderContentsRule::staticClassName()) {
@@ -493,7 +493,9 @@ void QVZRPathObserver::scheduleIndexUpdateForPath(const QString &path)
         });
         return;
     }
-    const double due = rule->lastIndexingRunTimestamp() + ScanDurationFactor * rule->lastIndexingDuration();
+    const double due = (rule->lastIndexingRunTimestamp().value_or(QVTimestamp())
+                        + ScanDurationFactor * rule->lastIndexingDuration())
+                           .secondsSince2001();
     m_pendingUpdate = clock.schedule(std::max(0.0, due - clock.now()), [weak, path] {
         if (const std::shared_ptr<QVZRPathObserver> self = weak.lock())
             self->performIndexUpdateForPath(path);

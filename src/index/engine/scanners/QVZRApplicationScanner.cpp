@@ -120,7 +120,7 @@ QString QVZRApplicationScanner::cacheNameForIndexingRule(const std::shared_ptr<Q
 
 double QVZRApplicationScanner::currentTime() const
 {
-    return currentTimestamp();
+    return currentTimestamp().secondsSince2001();
 }
 
 double QVZRApplicationScanner::progress() const

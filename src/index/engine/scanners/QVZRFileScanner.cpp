@@ -271,7 +271,7 @@ bool QVZRFileScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCach
         QVZRShowScanDetails(center, QVZRLocalizedScanStep(QStringLiteral("Reading Cache")));
         if (QVZRDebugOptions::isSet(QVZRDebugOptions::LogFileIndexingProgress))
             qCInfo(lcIndexEngine).noquote() << QStringLiteral("*** reading cache of %1").arg(folder);
-        const double startTimestamp = indexingStartTimestamp();
+        const QVTimestamp startTimestamp = indexingStartTimestamp();
         const IndexCache cache = readIndexCache(cacheName());
         // The entries of the flat form, or (once, as older builds wrote
         // them) of the property list, which is then written in the flat form.

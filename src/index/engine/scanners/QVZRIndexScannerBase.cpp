@@ -218,9 +218,9 @@ QString QVZRIndexScannerBase::indexCacheFilePath(const QString &name)
     return QVZRCacheManager::indexCacheFolderPath() + u'/' + name + QStringLiteral(".cache");
 }
 
-double QVZRIndexScannerBase::currentTimestamp()
+QVTimestamp QVZRIndexScannerBase::currentTimestamp()
 {
-    return QVTimestamp::now().secondsSince2001();
+    return QVTimestamp::now();
 }
 
 QVZRIndexScannerBase::IndexCache QVZRIndexScannerBase::readIndexCache(const QString &name)
@@ -242,11 +242,11 @@ QVZRIndexScannerBase::IndexCache QVZRIndexScannerBase::readIndexCache(const QStr
         if (type != QMetaType::Double && type != QMetaType::LongLong && type != QMetaType::Int
             && type != QMetaType::ULongLong && type != QMetaType::UInt)
             return;
-        m_indexingStartTimestamp = timestamp.toDouble();
+        m_indexingStartTimestamp = QVTimestamp(timestamp.toDouble());
         cache.properties = stored.value(PropertiesKey);
     });
     if (cache.entries)
-        m_indexingStartTimestamp = cache.entries->timestamp();
+        m_indexingStartTimestamp = QVTimestamp(cache.entries->timestamp());
     else if (!problem.isEmpty())
         qCInfo(lcIndexEngine).noquote() << QStringLiteral("Index cache %1 is %2; it is not read").arg(path, problem);
     return cache;
@@ -254,7 +254,7 @@ QVZRIndexScannerBase::IndexCache QVZRIndexScannerBase::readIndexCache(const QStr
 
 QVariant QVZRIndexScannerBase::indexCacheNamed(const QString &name)
 {
-    const double timestamp = m_indexingStartTimestamp;
+    const QVTimestamp timestamp = m_indexingStartTimestamp;
     IndexCache cache = readIndexCache(name);
     if (cache.entries) {
         m_indexingStartTimestamp = timestamp;
@@ -268,7 +268,7 @@ void QVZRIndexScannerBase::writeIndexCache(const QVariant &properties, const QSt
     if (name.isEmpty())
         return;
     // An index cache is made again by the next scan: no wait for the disk.
-    QVCacheManager::writeCache(QVariantMap{{TimestampKey, m_indexingStartTimestamp}, {PropertiesKey, properties}},
+    QVCacheManager::writeCache(QVariantMap{{TimestampKey, m_indexingStartTimestamp.secondsSince2001()}, {PropertiesKey, properties}},
                                indexCacheFilePath(name), QVCacheManager::Durability::Rebuildable);
 }
 
@@ -278,7 +278,7 @@ void QVZRIndexScannerBase::writeIndexCache(const QVZRIndexCacheFile::Writer &ent
     if (name.isEmpty())
         return;
     const QString path = indexCacheFilePath(name);
-    const QByteArray data = entries.data(m_indexingStartTimestamp, flags);
+    const QByteArray data = entries.data(m_indexingStartTimestamp.secondsSince2001(), flags);
     if (data.isNull()) {
         QFile::remove(path);
         return;

@@ -80,7 +80,7 @@ public:
     // Hands the result over and keeps none of it: the centre lets go of what
     // the rule did not keep away from the main thread.
     QVZRItemList takeItems() { return std::exchange(m_items, {}); }
-    double indexingStartTimestamp() const override { return m_indexingStartTimestamp; }
+    QVTimestamp indexingStartTimestamp() const override { return m_indexingStartTimestamp; }
 
     const std::shared_ptr<QVZRIndexingRule> &indexingRule() const { return m_indexingRule; }
     double indexingDuration() const { return m_indexingDuration; }
@@ -200,16 +200,16 @@ public:
     const QVariantMap &ruleOptions() const { return m_ruleOptions; }
     const QString &ruleName() const { return m_ruleName; }
     qsizetype ruleItemCount() const { return m_ruleItemCount; }
-    double ruleLastIndexingRunTimestamp() const { return m_ruleLastIndexingRunTimestamp; }
+    std::optional<QVTimestamp> ruleLastIndexingRunTimestamp() const { return m_ruleLastIndexingRunTimestamp; }
     bool ruleUpdatesIndexEachStartup() const { return m_ruleUpdatesIndexEachStartup; }
 
     // The path of a cache file of the name in the index cache folder.
     static QString indexCacheFilePath(const QString &name);
-    // The current time in seconds since 1 January 2001 UTC.
-    static double currentTimestamp();
+    // The current time.
+    static QVTimestamp currentTimestamp();
 
 protected:
-    void setIndexingStartTimestamp(double timestamp) { m_indexingStartTimestamp = timestamp; }
+    void setIndexingStartTimestamp(QVTimestamp timestamp) { m_indexingStartTimestamp = timestamp; }
     // Before a scan that may have read its cache walks what the cache stands
     // for: from here on it yields to the user's work, as every other scan
     // does from its start. Does nothing the second time, nor for a scan the
@@ -219,19 +219,19 @@ protected:
 
 private:
     // The rule's first scan since launch, unless it rescans at each start-up.
-    bool usesCache() const { return m_ruleLastIndexingRunTimestamp == 0 && !m_ruleUpdatesIndexEachStartup; }
+    bool usesCache() const { return !m_ruleLastIndexingRunTimestamp && !m_ruleUpdatesIndexEachStartup; }
 
     std::shared_ptr<QVZRIndexingRule> m_indexingRule;
     QVZRItemList m_items;
     std::atomic<qsizetype> m_itemCount{0};
-    double m_indexingStartTimestamp = 0;
+    QVTimestamp m_indexingStartTimestamp;
     double m_indexingDuration = 0;
     Status m_status = Completed;
     QString m_cacheName;
     QVariantMap m_ruleOptions;
     QString m_ruleName;
     qsizetype m_ruleItemCount = 0;
-    double m_ruleLastIndexingRunTimestamp = 0;
+    std::optional<QVTimestamp> m_ruleLastIndexingRunTimestamp;
     bool m_ruleUpdatesIndexEachStartup = false;
     bool m_lowersPriorityBeforeWalking = false;
 };

@@ -22,7 +22,7 @@ public:
                    const std::atomic<bool> *stop) override;
     // The counts are applied by the rule; the scan delivers no items.
     QVZRItemList items() const override { return {}; }
-    double indexingStartTimestamp() const override { return QVZRCategoryScanner::indexingStartTimestamp(); }
+    QVTimestamp indexingStartTimestamp() const override { return QVZRCategoryScanner::indexingStartTimestamp(); }
 };
 
 class QVZREngineSearchTemplatesScanner : public QVZRIndexScannerBase, public QVZRSearchTemplatesScanner
@@ -35,5 +35,5 @@ public:
     bool scanItems(QVZREngineIndexingCenter *center, bool usingCache, std::atomic<bool> *showDetails,
                    const std::atomic<bool> *stop) override;
     QVZRItemList items() const override { return QVZRSearchTemplatesScanner::items(); }
-    double indexingStartTimestamp() const override { return QVZRSearchTemplatesScanner::indexingStartTimestamp(); }
+    QVTimestamp indexingStartTimestamp() const override { return QVZRSearchTemplatesScanner::indexingStartTimestamp(); }
 };
