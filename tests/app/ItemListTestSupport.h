@@ -125,7 +125,7 @@ public:
     bool canDrag = true;
     std::shared_ptr<QVZRItem> dragged;
     QStringList calls;
-    QList<QVRange> ranges;
+    QList<std::optional<QVRange>> ranges;
 
     qreal itemListRowHeight(QVZRItemListViewController &) override { return height; }
     qint64 numberOfItems(QVZRItemListViewController &) override { return items.size(); }
@@ -138,7 +138,8 @@ public:
     int draws = 0; // how often the table was painted
     void prepareForDrawingRowsInRange(QVZRItemListViewController &, const QVRange &) override { ++draws; }
     bool canDragRowsWithIndexes(QVZRItemListViewController &, const QList<qint64> &) override { return canDrag; }
-    void willBeginDragSelectionFromRow(QVZRItemListViewController &, qint64 row, const QVRange &range) override
+    void willBeginDragSelectionFromRow(QVZRItemListViewController &, qint64 row,
+                                       const std::optional<QVRange> &range) override
     {
         calls.append(QStringLiteral("willBegin %1").arg(row));
         ranges.append(range);

@@ -66,11 +66,11 @@ int fuzzTypedText(const uint8_t *data, size_t size)
     const QString searchTemplate = newline < 0 ? text : text.left(newline);
     const QString words = newline < 0 ? QString() : text.mid(newline + 1);
     const QString filled = QVZRSearchTemplateItem::URLStringWithTemplate(searchTemplate, words);
-    const QVRange placeholder = QVZRSearchTemplatePlaceholderRange(searchTemplate);
-    if (placeholder.location == QVNotFound) {
+    const std::optional<QVRange> placeholder = QVZRSearchTemplatePlaceholderRange(searchTemplate);
+    if (!placeholder) {
         QVFuzz::check(filled == searchTemplate, "a template without placeholder stays as it is");
     } else {
-        QVFuzz::check(filled.startsWith(searchTemplate.left(placeholder.location)), "the template's start is kept");
+        QVFuzz::check(filled.startsWith(searchTemplate.left(placeholder->location)), "the template's start is kept");
         QVFuzz::check(filled.count(u' ') == searchTemplate.count(u' ') && !filled.contains(u'\n'),
                       "the words' spaces and line breaks are encoded");
     }

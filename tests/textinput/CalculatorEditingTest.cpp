@@ -98,8 +98,8 @@ TEST_F(CalculatorTest, ShowsLiveResultWithoutTheIncompleteTail)
     EXPECT_EQ(QVZRCalculatorTextInputHandler::erroneousRangeInExpression(u"2+p"_qs, {3, 0}), (QVRange{1, 2}));
     EXPECT_EQ(QVZRCalculatorTextInputHandler::erroneousRangeInExpression(u"2*()"_qs, {3, 0}), (QVRange{1, 3}));
     EXPECT_EQ(QVZRCalculatorTextInputHandler::erroneousRangeInExpression(u"sin()"_qs, {4, 0}), (QVRange{0, 5}));
-    EXPECT_EQ(QVZRCalculatorTextInputHandler::erroneousRangeInExpression(u"2+pi"_qs, {4, 0}).location, QVNotFound);
-    EXPECT_EQ(QVZRCalculatorTextInputHandler::erroneousRangeInExpression(u"2+a"_qs, {3, 0}).location, QVNotFound);
+    EXPECT_EQ(QVZRCalculatorTextInputHandler::erroneousRangeInExpression(u"2+pi"_qs, {4, 0}), std::nullopt);
+    EXPECT_EQ(QVZRCalculatorTextInputHandler::erroneousRangeInExpression(u"2+a"_qs, {3, 0}), std::nullopt);
 
     auto handler = attached(true);
     type(field.get(), u"2+3*"_qs);

@@ -82,6 +82,8 @@ TEST_F(FileContentSearch, ListsEachMatchingLineOnceTrimmedInNaturalOrder)
     EXPECT_EQ(first->path(), path);
     EXPECT_EQ(first->pasteboardString(), u"Line 1 name"_qs);
     EXPECT_EQ(first->titleEmphasizedRange(), (QVRange{7, 4}));
+    EXPECT_EQ(QVZRLookUpItem::lookUpItemWithPath(path, u"Line 1 name"_qs, u"missing"_qs, 6)->titleEmphasizedRange(),
+              std::nullopt);
 }
 
 TEST_F(FileContentSearch, TheLinesAreTheResultWithTheFirstSelected)
@@ -180,10 +182,10 @@ TEST_F(FileContentSearch, AbbreviationInputShowsTheAbbreviationFormAndCommitsThr
             committed.append(typed);
         });
     QString initial;
-    QVRange selection{0, 0};
+    std::optional<QVRange> selection = QVRange{0, 0};
     handler->getInitialStringValue(&initial, &selection);
     EXPECT_EQ(initial, u"SN"_qs);
-    EXPECT_EQ(selection.location, QVNotFound);
+    EXPECT_EQ(selection, std::nullopt);
 
     QVSingleLineTextField field;
     handler->beginTextInputInTextField(&field);

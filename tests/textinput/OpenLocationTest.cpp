@@ -87,7 +87,7 @@ TEST_F(OpenLocation, StartsFromTheFragmentWithTheCompletionSelected)
     for (const auto &c : cases) {
         QVZRURLTextInputHandler handler{QString::fromUtf8(c.fragment)};
         QString text;
-        QVRange selection;
+        std::optional<QVRange> selection;
         handler.getInitialStringValue(&text, &selection);
         EXPECT_EQ(text, QString::fromUtf8(c.text)) << c.fragment;
         EXPECT_EQ(selection, (QVRange{text.size() - c.selected, c.selected})) << c.fragment;
@@ -98,7 +98,7 @@ TEST_F(OpenLocation, StartsFromTheFragmentWithTheCompletionSelected)
     defaults.setBool(false, QStringLiteral("OpenLocationPrependWWW"));
     defaults.setObject(QStringLiteral("org"), QStringLiteral("OpenLocationDefaultTLD"));
     QString text;
-    QVRange selection;
+    std::optional<QVRange> selection;
     QVZRURLTextInputHandler(QStringLiteral(".")).getInitialStringValue(&text, &selection);
     EXPECT_EQ(text, QStringLiteral("http://.org/"));
     QVZRURLTextInputHandler(QStringLiteral("ftp.")).getInitialStringValue(&text, &selection);

@@ -33,7 +33,7 @@ TEST_F(CalculatorTest, CalculatorInputStartsWithTheTypedExpression)
         const auto handler = factory.calculatorHandlerWithString(c.string, c.selected);
         ASSERT_NE(std::dynamic_pointer_cast<QVZRCalculatorTextInputHandler>(handler), nullptr);
         QString string;
-        QVRange range{-1, -1};
+        std::optional<QVRange> range;
         handler->getInitialStringValue(&string, &range);
         EXPECT_EQ(string, c.expected);
         EXPECT_EQ(range, c.range);

@@ -62,10 +62,10 @@ protected:
     void SetUp() override { QVZRShellCommandTextInputHandler::resetTemplate(); }
     void TearDown() override { QVZRShellCommandTextInputHandler::resetTemplate(); }
 
-    static std::pair<QString, QVRange> initial(const QVZRTextInputHandler &handler)
+    static std::pair<QString, std::optional<QVRange>> initial(const QVZRTextInputHandler &handler)
     {
         QString text;
-        QVRange range{QVNotFound, 0};
+        std::optional<QVRange> range;
         handler.getInitialStringValue(&text, &range);
         return {text, range};
     }
@@ -116,23 +116,23 @@ TEST_F(ShellCommandHandler, RunsTheTextWithTheLoginShellAndKeepsAnAwkwardNameOne
     // The command is offered again for the next file, its name where the
     // last one stood and the command part selected.
     const auto next = QVZRTextInputHandlers().shellCommandHandlerWithDirectory(dir.path(), QStringLiteral("next.txt"));
-    EXPECT_EQ(initial(*next), std::make_pair(QStringLiteral("printf '[%s]' next.txt > out"), QVRange{0, 13}));
+    EXPECT_EQ(initial(*next), std::make_pair(QStringLiteral("printf '[%s]' next.txt > out"), std::optional<QVRange>(QVRange{0, 13})));
     // Without a file it means nothing.
     EXPECT_EQ(initial(*QVZRTextInputHandlers().shellCommandHandlerWithDirectory(dir.path(), QString())),
-              std::make_pair(QString(), QVRange{0, 0}));
+              std::make_pair(QString(), std::optional<QVRange>(QVRange{0, 0})));
 }
 
 TEST_F(ShellCommandHandler, ACommandWithoutTheNameBecomesTheTemplate)
 {
     FakeTerminal terminal;
     QVZRShellCommandTextInputHandler here(dir.path(), QString());
-    EXPECT_EQ(initial(here), std::make_pair(QString(), QVRange{0, 0}));
+    EXPECT_EQ(initial(here), std::make_pair(QString(), std::optional<QVRange>(QVRange{0, 0})));
     here.commitTextInputWithString(QStringLiteral("ls -l"), 0, nullptr);
     terminal.waitForRun();
     EXPECT_EQ(initial(QVZRShellCommandTextInputHandler(dir.path(), QString())),
-              std::make_pair(QStringLiteral("ls -l"), QVRange{0, 5}));
+              std::make_pair(QStringLiteral("ls -l"), std::optional<QVRange>(QVRange{0, 5})));
     EXPECT_EQ(initial(QVZRShellCommandTextInputHandler(dir.path(), QStringLiteral("my file"))),
-              std::make_pair(QStringLiteral("ls -l my\\ file"), QVRange{0, 5}));
+              std::make_pair(QStringLiteral("ls -l my\\ file"), std::optional<QVRange>(QVRange{0, 5})));
 }
 
 TEST_F(ShellCommandHandler, ADirectoryThatNamesAFileStandsForItsFolder)

@@ -290,9 +290,9 @@ TEST_F(ValueHandlers, PresetGenericInputJoinsLinesAndHasNoTitle)
 // of it, where an edited text item's whole text is selected.
 TEST_F(ValueHandlers, PresetGenericInputSelectsItsTextOrTypesOnAfterIt)
 {
-    QVRange range{QVNotFound, 0};
+    std::optional<QVRange> range;
     QVZRGenericTextInputHandler::handlerWithString(u"+49"_qs)->getInitialStringValue(nullptr, &range);
-    EXPECT_EQ(range.location, QVNotFound) << "all of it";
+    EXPECT_EQ(range, std::nullopt) << "all of it";
     QVZRTextInputHandlers factory;
     const auto typedOn = factory.textHandlerWithString(u"+49"_qs);
     ASSERT_TRUE(typedOn);

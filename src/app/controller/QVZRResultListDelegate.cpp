@@ -63,7 +63,8 @@ public:
     {
         return m_results.canDragItemListRows();
     }
-    void willBeginDragSelectionFromRow(QVZRItemListViewController &, qint64 row, const QVRange &initialRange) override
+    void willBeginDragSelectionFromRow(QVZRItemListViewController &, qint64 row,
+                                       const std::optional<QVRange> &initialRange) override
     {
         m_results.willBeginDragSelectionFromRow(row, initialRange);
     }
@@ -112,7 +113,7 @@ private:
 
 QVZRItemList itemsInRange(const QVZRItemList &items, const QVRange &range)
 {
-    if (range.location == QVNotFound || range.location < 0)
+    if (range.location < 0 || range.location >= items.size())
         return {};
     return items.mid(range.location, std::min(range.length, items.size() - range.location));
 }
@@ -227,13 +228,13 @@ void QVZRResultListDelegate::itemListViewControllerLeftMouseDown(Qt::KeyboardMod
 // ----------------------------------------------------------------------
 // Drag selection.
 
-void QVZRResultListDelegate::willBeginDragSelectionFromRow(qint64 row, const QVRange &initialRange)
+void QVZRResultListDelegate::willBeginDragSelectionFromRow(qint64 row, const std::optional<QVRange> &initialRange)
 {
     QVZRMainItemListManager &list = this->list();
     const QVZRItemList items = list.items();
     m_dragSelectedItems.clear();
-    if (initialRange.location != QVNotFound) {
-        m_dragSelectedItems = itemsInRange(items, initialRange);
+    if (initialRange) {
+        m_dragSelectedItems = itemsInRange(items, *initialRange);
         m_itemsStagedBeforeDragSelection.clear();
         for (const std::shared_ptr<QVZRItem> &staged : list.stagedItems())
             if (!containsItem(m_dragSelectedItems, staged))

@@ -48,7 +48,7 @@ public:
     void itemListViewControllerLeftMouseDown(Qt::KeyboardModifiers modifiers, qint64 previousRow, qint64 row);
     QMenu *itemListViewControllerWillReturnContextMenu(QMenu *menu);
     bool canDragItemListRows() const;
-    void willBeginDragSelectionFromRow(qint64 row, const QVRange &initialRange);
+    void willBeginDragSelectionFromRow(qint64 row, const std::optional<QVRange> &initialRange);
     void dragSelectRowsInRange(const QVRange &rows);
     void didEndDragSelectingRange(const QVRange &rows);
     std::shared_ptr<QVZRItem> beginDraggingSelectedItems();

@@ -364,8 +364,8 @@ void QVZRItemListTableView::trackDragSelection(const QPointF &position)
 {
     if (!m_toldDragSelectionBegin) {
         m_toldDragSelectionBegin = true;
-        m_controller->tableWillBeginDragSelectionFromRow(m_pressedRow,
-                                                         m_rangeIsInitial ? QVRange{QVNotFound, 0} : m_initialRange);
+        m_controller->tableWillBeginDragSelectionFromRow(
+            m_pressedRow, m_rangeIsInitial ? std::nullopt : std::optional<QVRange>(m_initialRange));
     }
     const int row = rowAtPoint(QPointF(qBound(0.0, position.x(), qreal(viewport()->width() - 1)), position.y()));
     if (row < 0 || row == m_lastRow)

@@ -209,7 +209,8 @@ bool QVZRItemListViewController::tableCanDragRowsWithIndexes(const QList<qint64>
     return m_delegate && m_delegate->canDragRowsWithIndexes(*this, rows);
 }
 
-void QVZRItemListViewController::tableWillBeginDragSelectionFromRow(qint64 row, const QVRange &initialRange)
+void QVZRItemListViewController::tableWillBeginDragSelectionFromRow(qint64 row,
+                                                                    const std::optional<QVRange> &initialRange)
 {
     if (m_delegate)
         m_delegate->willBeginDragSelectionFromRow(*this, row, initialRange);

@@ -101,7 +101,7 @@ public:
     void tableWillDrawRowsInRange(const QVRange &rows);
     QMenu *tableWillReturnContextMenu(QMenu *menu);
     bool tableCanDragRowsWithIndexes(const QList<qint64> &rows);
-    void tableWillBeginDragSelectionFromRow(qint64 row, const QVRange &initialRange);
+    void tableWillBeginDragSelectionFromRow(qint64 row, const std::optional<QVRange> &initialRange);
     void tableDragSelectRowsInRange(const QVRange &rows);
     void tableDidEndDragSelectingRange(const QVRange &rows);
     void tableBeginDragFromRow(qint64 row, const QPointF &pressPosition);

@@ -32,10 +32,10 @@ public:
     virtual void doubleClick(QVZRItemListViewController &controller) = 0;
     virtual void prepareForDrawingRowsInRange(QVZRItemListViewController &controller, const QVRange &rows) = 0;
     virtual bool canDragRowsWithIndexes(QVZRItemListViewController &controller, const QList<qint64> &rows) = 0;
-    // A drag selection begins at the row; the range is (QVNotFound, 0)
-    // unless Shift extended the selection.
+    // A drag selection begins at the row; the range is nothing unless Shift
+    // extended the selection.
     virtual void willBeginDragSelectionFromRow(QVZRItemListViewController &controller, qint64 row,
-                                               const QVRange &initialRange)
+                                               const std::optional<QVRange> &initialRange)
         = 0;
     virtual void dragSelectRowsInRange(QVZRItemListViewController &controller, const QVRange &rows) = 0;
     virtual void didEndDragSelectingRange(QVZRItemListViewController &controller, const QVRange &rows) = 0;

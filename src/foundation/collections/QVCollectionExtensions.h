@@ -327,11 +327,9 @@ template<typename T, typename Compare> QList<T> mergeSortedArray(const QList<T> 
 // the natural comparison the list is therefore kept in descending order:
 // elements greater than the object stay before it.
 
-// The index of a hit; without one the insertion point when asked for the
-// nearest index, else QVNotFound.
+// The index of a hit; without one, where the object would be inserted.
 template<typename T, typename Compare>
-qsizetype indexOfObjectAssumingSorted(const QList<T> &array, const T &object, Compare compare,
-                                      bool returnNearestIndexIfNotFound = false)
+qsizetype nearestIndexOfObjectAssumingSorted(const QList<T> &array, const T &object, Compare compare)
 {
     qsizetype low = 0;
     qsizetype high = array.size();
@@ -348,14 +346,24 @@ qsizetype indexOfObjectAssumingSorted(const QList<T> &array, const T &object, Co
             return middle;
         }
     }
-    return returnNearestIndexIfNotFound ? low : QVNotFound;
+    return low;
+}
+
+// The index of a hit; nothing without one.
+template<typename T, typename Compare>
+std::optional<qsizetype> indexOfObjectAssumingSorted(const QList<T> &array, const T &object, Compare compare)
+{
+    const qsizetype index = nearestIndexOfObjectAssumingSorted(array, object, compare);
+    if (index < array.size() && toComparisonResult(std::invoke(compare, array[index], object)) == QVComparisonResult::Same)
+        return index;
+    return std::nullopt;
 }
 
 // Inserts the object at the nearest index; returns that index.
 template<typename T, typename Compare>
 qsizetype insertObjectAssumingSorted(QList<T> &array, const T &object, Compare compare)
 {
-    const qsizetype index = indexOfObjectAssumingSorted(array, object, std::move(compare), true);
+    const qsizetype index = nearestIndexOfObjectAssumingSorted(array, object, std::move(compare));
     array.insert(index, object);
     return index;
 }

@@ -1,18 +1,14 @@
 // A range of positions {location, length} in a string or an array, and the
 // three-way comparison result that sorting and searching code shares.
-// String code counts positions in UTF-16 units; QVNotFound marks "no position"
-// (a search that found nothing answers {QVNotFound, 0}).
+// String code counts positions in UTF-16 units; a search that may find
+// nothing answers an optional range.
 #pragma once
 
 #include <QtGlobal>
 #include <compare>
-#include <limits>
 
 // The order of two values: the receiver before, equal to, or after the argument.
 enum class QVComparisonResult { Ascending = -1, Same = 0, Descending = 1 };
-
-// "No such position", as answered by searches that found nothing.
-inline constexpr qsizetype QVNotFound = std::numeric_limits<qsizetype>::max();
 
 // Maps a standard ordering to the comparison result; an unordered pair counts
 // as the same (neither goes before the other).

@@ -25,7 +25,7 @@ qsizetype QVStringComponentEnumerator::indexOfSeparator(qsizetype from) const
     return index;
 }
 
-QVRange QVStringComponentEnumerator::nextRange()
+std::optional<QVRange> QVStringComponentEnumerator::nextRange()
 {
     const qsizetype length = m_string.size();
     qsizetype start = m_location;
@@ -33,17 +33,17 @@ QVRange QVStringComponentEnumerator::nextRange()
         ++start;
     if (start >= length) {
         m_location = length;
-        return {QVNotFound, 0};
+        return std::nullopt;
     }
     const qsizetype end = indexOfSeparator(start + 1);
     m_location = end;
-    return {start, end - start};
+    return QVRange{start, end - start};
 }
 
 std::optional<QString> QVStringComponentEnumerator::nextObject()
 {
-    const QVRange range = nextRange();
-    if (range.location == QVNotFound)
+    const std::optional<QVRange> range = nextRange();
+    if (!range)
         return std::nullopt;
-    return m_string.mid(range.location, range.length);
+    return m_string.mid(range->location, range->length);
 }

@@ -15,8 +15,8 @@ public:
     // The set's characters separate; components are runs of all others.
     static QVStringComponentEnumerator withSeparatorCharacters(QString string, const QVCharacterSet &characters);
 
-    // The range of the next component; {QVNotFound, 0} at the end.
-    QVRange nextRange();
+    // The range of the next component; nothing at the end.
+    std::optional<QVRange> nextRange();
     // The text of nextRange(), or nothing at the end.
     std::optional<QString> nextObject() override;
 

@@ -237,10 +237,10 @@ QString titlecaseStringExceptingPrepositions(const QString &string)
     return titlecase(string, true);
 }
 
-quint64 unsignedIntegerValueAtIndex(QStringView string, qsizetype index)
+std::optional<quint64> unsignedIntegerValueAtIndex(QStringView string, qsizetype index)
 {
     if (index < 0 || index >= string.size() || !QVIsDigitCharacter(string[index].unicode()))
-        return quint64(QVNotFound);
+        return std::nullopt;
     quint64 value = 0;
     for (; index < string.size() && QVIsDigitCharacter(string[index].unicode()); ++index)
         value = value * 10 + quint64(string[index].unicode() - u'0');
@@ -357,7 +357,7 @@ qsizetype numberOfOccurrencesOfString(QStringView string, QStringView search, un
 
 bool hasSubstring(QStringView string, QStringView substring, qsizetype index, unsigned options)
 {
-    if (index == QVNotFound || index < 0)
+    if (index < 0 || index > string.size())
         return false;
     qsizetype start = index;
     if (options & QVBackwardsSearch) {

@@ -88,9 +88,9 @@ QString titlecaseStringExceptingPrepositions(const QString &string);
 // ---------------------------------------------------------------------------
 // Numbers at an index. Digits beyond 64 bits wrap around modulo 2^64.
 
-// The decimal number of the digits starting at the index; QVNotFound (as an
-// unsigned number) when the index is at or past the end or no digit stands there.
-quint64 unsignedIntegerValueAtIndex(QStringView string, qsizetype index);
+// The decimal number of the digits starting at the index; nothing when the
+// index is at or past the end or no digit stands there.
+std::optional<quint64> unsignedIntegerValueAtIndex(QStringView string, qsizetype index);
 // The hexadecimal number of the digits 0-9, a-f, A-F starting at the index;
 // 0 when the index is at or past the end or no digit stands there.
 quint64 hexIntegerValueAtIndex(QStringView string, qsizetype index);
@@ -136,8 +136,8 @@ enum QVStringCompareOption : unsigned {
 // match; 0 for an empty search string.
 qsizetype numberOfOccurrencesOfString(QStringView string, QStringView search, unsigned options = 0);
 // Whether the substring stands at the index: starting there, or with
-// QVBackwardsSearch ending there. False for QVNotFound or a substring that
-// does not fit.
+// QVBackwardsSearch ending there. False for an index outside the string or a
+// substring that does not fit.
 bool hasSubstring(QStringView string, QStringView substring, qsizetype index, unsigned options = 0);
 // Whether the string ends with the suffix under the options.
 bool hasSuffix(QStringView string, QStringView suffix, unsigned options);

@@ -15,9 +15,10 @@ QVTokenEnumerator::QVTokenEnumerator(QString string, const QVCharacterSet &separ
 
 std::optional<QString> QVTokenEnumerator::nextObject()
 {
-    const QVRange component = nextRange();
-    if (component.location == QVNotFound)
+    const std::optional<QVRange> next = nextRange();
+    if (!next)
         return std::nullopt;
+    const QVRange component = *next;
     const qsizetype quote = m_string.indexOf(u'"', component.location);
     if (quote < 0 || quote >= component.end())
         return m_string.mid(component.location, component.length);

@@ -112,7 +112,7 @@ LegacyTable &legacyTable()
 
 bool hasSearchTemplatePlaceholder(const QString &string)
 {
-    return QVZRSearchTemplatePlaceholderRange(string).location != QVNotFound;
+    return QVZRSearchTemplatePlaceholderRange(string).has_value();
 }
 
 // The pairs of a collection's identifiers that change: old to new (null for

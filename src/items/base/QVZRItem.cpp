@@ -2024,7 +2024,7 @@ QString QVZRItem::textSearchTitle() const
     return QString();
 }
 
-bool QVZRItem::getInitialStringValue(QString *string, QVRange *selectedRange) const
+bool QVZRItem::getInitialStringValue(QString *string, std::optional<QVRange> *selectedRange) const
 {
     Q_UNUSED(string)
     Q_UNUSED(selectedRange)

@@ -517,7 +517,7 @@ public:
     virtual std::shared_ptr<QVZRTextInputHandler> alternativeTextInputHandler() const;
     virtual QString textSearchTitle() const;
     // The text to start with and its selection; false: none.
-    virtual bool getInitialStringValue(QString *string, QVRange *selectedRange) const;
+    virtual bool getInitialStringValue(QString *string, std::optional<QVRange> *selectedRange) const;
     virtual QVZRItemList itemsForTextInputString(const QString &string) const;
     virtual qint64 textInputSuggestionReplacementBehavior() const;
     // Stores itemsForTextInputString() of the text in the reference and

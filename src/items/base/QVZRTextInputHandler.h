@@ -88,8 +88,8 @@ public:
     // Whether the result list is closed and reset before attaching.
     virtual bool shouldCloseItemList() const { return true; }
     // The text to start with (history string by default) and its selection
-    // ({QVNotFound, 0}: all of it).
-    virtual void getInitialStringValue(QString *string, QVRange *selectedRange) const
+    // (nothing: all of it).
+    virtual void getInitialStringValue(QString *string, std::optional<QVRange> *selectedRange) const
     {
         Q_UNUSED(selectedRange)
         if (string)
@@ -293,7 +293,7 @@ private:
     void resetUserEnteredString()
     {
         m_userEnteredString = QString();
-        m_selectedRangeInUserEnteredString = QVRange{QVNotFound, 0};
+        m_selectedRangeInUserEnteredString = QVRange();
     }
     void stepNumber(bool up, Qt::KeyboardModifiers modifiers);
     void replaceTextWithSelectedSuggestion(bool showingSuggestions);
@@ -301,7 +301,8 @@ private:
     std::shared_ptr<QVZRItem> m_item;
     QStringList m_history;
     QString m_userEnteredString;
-    QVRange m_selectedRangeInUserEnteredString{QVNotFound, 0};
+    // Meaningful while the user's string is set.
+    QVRange m_selectedRangeInUserEnteredString;
     bool m_useGlobalHistory = false;
     std::shared_ptr<QVZRItemListManager> m_itemListManager;
     std::function<void(const QString &)> m_editObserver;
@@ -336,7 +337,7 @@ public:
     {
         return item() ? item()->itemIdentifier().toString() : QString();
     }
-    void getInitialStringValue(QString *string, QVRange *selectedRange) const override
+    void getInitialStringValue(QString *string, std::optional<QVRange> *selectedRange) const override
     {
         if (item() && item()->getInitialStringValue(string, selectedRange))
             return;

@@ -71,13 +71,15 @@ QString QVZRLookUpItem::displayStringForLine(const QString &line)
     return result;
 }
 
-QVRange QVZRLookUpItem::titleEmphasizedRange() const
+std::optional<QVRange> QVZRLookUpItem::titleEmphasizedRange() const
 {
     if (m_marker.isEmpty())
-        return QVRange{QVNotFound, 0};
+        return std::nullopt;
     const QString title = displayStringForLine(m_string);
     const qsizetype at = title.indexOf(m_marker, 0, Qt::CaseInsensitive);
-    return at < 0 ? QVRange{QVNotFound, 0} : QVRange{at, m_marker.size()};
+    if (at < 0)
+        return std::nullopt;
+    return QVRange{at, m_marker.size()};
 }
 
 QString QVZRLookUpItem::itemListTitleForDisplayContext(const QVZRDisplayContext *, quint64) const

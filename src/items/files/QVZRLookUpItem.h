@@ -33,7 +33,7 @@ public:
     static QString displayStringForLine(const QString &line);
     // Where the marker first occurs in the title (ignoring case); none for an
     // empty marker or one that is not there.
-    QVRange titleEmphasizedRange() const;
+    std::optional<QVRange> titleEmphasizedRange() const;
 
     QString itemListTitleForDisplayContext(const QVZRDisplayContext *context, quint64 options) const override;
     QString itemListSubtitleForDisplayContext(const QVZRDisplayContext *context,

@@ -24,13 +24,13 @@ QString percentEncodedPathComponent(const QString &string)
 
 } // namespace
 
-QVRange QVZRSearchTemplatePlaceholderRange(const QString &searchTemplate)
+std::optional<QVRange> QVZRSearchTemplatePlaceholderRange(const QString &searchTemplate)
 {
     if (const qsizetype percent = searchTemplate.indexOf(QLatin1String("%s")); percent >= 0)
-        return {percent, 2};
+        return QVRange{percent, 2};
     if (const qsizetype star = searchTemplate.indexOf(u'*'); star >= 0)
-        return {star, 1};
-    return {QVNotFound, 0};
+        return QVRange{star, 1};
+    return std::nullopt;
 }
 
 QVZRSearchTemplateItem::QVZRSearchTemplateItem(const QString &name, QString searchTemplate)
@@ -40,12 +40,12 @@ QVZRSearchTemplateItem::QVZRSearchTemplateItem(const QString &name, QString sear
 
 QString QVZRSearchTemplateItem::URLStringWithTemplate(const QString &searchTemplate, const QString &searchString)
 {
-    const QVRange placeholder = QVZRSearchTemplatePlaceholderRange(searchTemplate);
-    if (placeholder.location == QVNotFound)
+    const std::optional<QVRange> placeholder = QVZRSearchTemplatePlaceholderRange(searchTemplate);
+    if (!placeholder)
         return searchTemplate;
     const qsizetype question = searchTemplate.indexOf(u'?');
     QString encoded;
-    if (question < 0 || placeholder.location <= question) {
+    if (question < 0 || placeholder->location <= question) {
         encoded = percentEncodedPathComponent(searchString);
     } else {
         const bool plus = startsWithAny(searchTemplate,
@@ -53,7 +53,7 @@ QString QVZRSearchTemplateItem::URLStringWithTemplate(const QString &searchTempl
         encoded = percentEncodedQueryValueReplacingSpaceCharactersWithPlus(searchString, plus);
     }
     QString result = searchTemplate;
-    result.replace(placeholder.location, placeholder.length, encoded);
+    result.replace(placeholder->location, placeholder->length, encoded);
     return result;
 }
 

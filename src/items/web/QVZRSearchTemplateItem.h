@@ -17,8 +17,8 @@
 #include "QVZRStoredClassNames.h"
 #include "QVZRURLItem.h"
 
-// The placeholder's range in the template; not found when it has none.
-QVRange QVZRSearchTemplatePlaceholderRange(const QString &searchTemplate);
+// The placeholder's range in the template; nothing when it has none.
+std::optional<QVRange> QVZRSearchTemplatePlaceholderRange(const QString &searchTemplate);
 
 class QVZRSearchTemplateItem : public QVZRURLItem
 {

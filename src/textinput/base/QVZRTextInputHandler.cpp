@@ -110,14 +110,14 @@ void QVZRTextInputHandler::beginTextInputInTextField(QVSingleLineTextField *fiel
     QObject::connect(field, &QObject::destroyed, attachment.get(), [this] { m_field = nullptr; });
 
     QString string;
-    QVRange range{QVNotFound, 0};
+    std::optional<QVRange> range;
     getInitialStringValue(&string, &range);
     if (!string.isNull())
         field->setText(string);
     field->selectAll();
     field->setPlaceholderText(textInputTitle());
-    if (range.location != QVNotFound)
-        field->setSelectedRange(range);
+    if (range)
+        field->setSelectedRange(*range);
     textInputDidChange(string);
 }
 

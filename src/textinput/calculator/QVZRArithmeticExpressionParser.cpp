@@ -221,24 +221,23 @@ QString QVZRArithmeticExpressionParser::stringByNormalizingOperatorsInExpression
     return result;
 }
 
-QVRange QVZRArithmeticNumberRangeAtIndex(const QString &text, qsizetype index)
+std::optional<QVRange> QVZRArithmeticNumberRangeAtIndex(const QString &text, qsizetype index)
 {
-    const QVRange none{QVNotFound, 0};
     const std::optional<qsizetype> matched = QVZRArithmeticNumberMatchEnd(text, index);
     if (!matched || *matched <= index)
-        return none;
+        return std::nullopt;
     const qsizetype start = index;
     const qsizetype end = *matched;
     const QChar first = text.at(start);
     if (end - start == 1 && !isAsciiDigit(first))
-        return none;
+        return std::nullopt;
     if (end - start > 1 && (first == u'e' || first == u'E'))
-        return none;
+        return std::nullopt;
     qsizetype p = index;
     if (p < text.size() && (text.at(p) == u'-' || text.at(p) == QChar(0x2212)))
         ++p;
     if (p < text.size() && text.at(p) == u'0' && p + 1 < text.size() && !continuesLeadingZero(text.at(p + 1)))
-        return none;
+        return std::nullopt;
     return QVRange{start, end - start};
 }
 
@@ -248,8 +247,8 @@ bool QVZRArithmeticExpressionParser::isNumber(const QString &string)
     // caller asks about text it has already found not to be empty.
     if (string.isEmpty())
         return true;
-    const QVRange range = QVZRArithmeticNumberRangeAtIndex(string, 0);
-    return range.location == 0 && range.length == string.size();
+    const std::optional<QVRange> range = QVZRArithmeticNumberRangeAtIndex(string, 0);
+    return range && range->location == 0 && range->length == string.size();
 }
 
 bool QVZRArithmeticExpressionParser::looksLikeTelephoneNumber(const QString &string)
@@ -270,10 +269,9 @@ QString QVZRArithmeticExpressionParser::nextToken()
     }
     if (m_index >= m_expression.size())
         return QString();
-    const QVRange number = QVZRArithmeticNumberRangeAtIndex(m_expression, m_index);
-    if (number.location == m_index) {
-        m_index = number.end();
-        return m_expression.mid(number.location, number.length);
+    if (const std::optional<QVRange> number = QVZRArithmeticNumberRangeAtIndex(m_expression, m_index)) {
+        m_index = number->end();
+        return m_expression.mid(number->location, number->length);
     }
     const QChar c = m_expression.at(m_index++);
     switch (c.unicode()) {

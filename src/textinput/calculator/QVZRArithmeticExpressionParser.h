@@ -58,9 +58,8 @@ private:
     qsizetype m_index = 0;
 };
 
-// The range of the number token that starts at the position, or
-// {QVNotFound, 0}.
-QVRange QVZRArithmeticNumberRangeAtIndex(const QString &text, qsizetype index);
+// The range of the number token that starts at the position, or nothing.
+std::optional<QVRange> QVZRArithmeticNumberRangeAtIndex(const QString &text, qsizetype index);
 
 // Where the number pattern's match at the position ends (the match may be
 // empty); nothing when there is none. Linear in the length of the number.

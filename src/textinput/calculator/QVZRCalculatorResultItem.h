@@ -12,7 +12,7 @@
 // emphasized font, and the rest of the title in the smaller font.
 struct QVZRCalculatorTitleOptions
 {
-    QVRange emphasizedRange{QVNotFound, 0};
+    std::optional<QVRange> emphasizedRange;
     bool enlargedEmphasizedFont = false;
     bool decreasedFontSize = false;
 };

@@ -122,7 +122,7 @@ QString QVZRCalculatorTextInputHandler::prepareExpression(const QString &text, b
     return QVZRCalculatorPrepareExpression(text, partial, decimalSeparator);
 }
 
-void QVZRCalculatorTextInputHandler::getInitialStringValue(QString *string, QVRange *selectedRange) const
+void QVZRCalculatorTextInputHandler::getInitialStringValue(QString *string, std::optional<QVRange> *selectedRange) const
 {
     const QString text = !m_initialString.isNull() ? prepareExpression(m_initialString, true, nullptr)
                                                    : textInputHistoryString();
@@ -203,15 +203,14 @@ void QVZRCalculatorTextInputHandler::evaluate(const QString &expression, Evaluat
     });
 }
 
-QVRange QVZRCalculatorTextInputHandler::erroneousRangeInExpression(const QString &text, QVRange selectedRange)
+std::optional<QVRange> QVZRCalculatorTextInputHandler::erroneousRangeInExpression(const QString &text, QVRange selectedRange)
 {
-    const QVRange none{QVNotFound, 0};
     const qsizetype caret = selectedRange.location;
-    if (selectedRange.length != 0 || caret == 0 || caret == QVNotFound || caret > text.size())
-        return none;
+    if (selectedRange.length != 0 || caret <= 0 || caret > text.size())
+        return std::nullopt;
     for (qsizetype i = caret; i < text.size(); ++i)
         if (text.at(i) != u')')
-            return none;
+            return std::nullopt;
     qsizetype pos = caret;
     QVRange range{pos, 0};
     static const QStringList names{QStringLiteral("a"), QStringLiteral("pi"), QStringLiteral("phi")};
@@ -246,22 +245,24 @@ QVRange QVZRCalculatorTextInputHandler::erroneousRangeInExpression(const QString
             return range;
         pos = start;
     }
-    return range.length > 0 ? range : none;
+    if (range.length == 0)
+        return std::nullopt;
+    return range;
 }
 
-void QVZRCalculatorTextInputHandler::applyTailFormat(QVRange range)
+void QVZRCalculatorTextInputHandler::applyTailFormat(std::optional<QVRange> range)
 {
     QVSingleLineTextField *field = textInputTextField();
     if (!field)
         return;
     // A per-range format of the line edit: attributes relative to the caret.
     QList<QInputMethodEvent::Attribute> attributes;
-    if (range.location != QVNotFound && range.length > 0) {
+    if (range && range->length > 0) {
         QTextCharFormat grey;
         grey.setForeground(QColor(Qt::lightGray));
         attributes.append(QInputMethodEvent::Attribute(QInputMethodEvent::TextFormat,
-                                                       int(range.location - field->cursorPosition()),
-                                                       int(range.length), grey));
+                                                       int(range->location - field->cursorPosition()),
+                                                       int(range->length), grey));
     }
     QInputMethodEvent event(QString(), attributes);
     QCoreApplication::sendEvent(field, &event);
@@ -272,10 +273,10 @@ void QVZRCalculatorTextInputHandler::textInputDidChange(const QString &string)
     QString text = string;
     QVSingleLineTextField *field = textInputTextField();
     if (field) {
-        const QVRange tail = erroneousRangeInExpression(text, field->selectedRange());
+        const std::optional<QVRange> tail = erroneousRangeInExpression(text, field->selectedRange());
         applyTailFormat(tail);
-        if (tail.location != QVNotFound)
-            text.remove(tail.location, tail.length);
+        if (tail)
+            text.remove(tail->location, tail->length);
     }
     const QString prepared = prepareExpression(text, false, &m_currentDecimalSeparator);
     if (prepared.isEmpty()) {

@@ -42,7 +42,7 @@ public:
     QString textInputHistoryKey() const override { return QStringLiteral("Calculator"); }
     QString textInputTitle() const override { return QString(); }
     QVImage iconWithSize(const QSizeF &size, bool highlighted) const override;
-    void getInitialStringValue(QString *string, QVRange *selectedRange) const override;
+    void getInitialStringValue(QString *string, std::optional<QVRange> *selectedRange) const override;
     void textInputDidChange(const QString &string) override;
     void willReplaceCharactersInRange(QVRange &range, const QString &text, QString &replacement,
                                       QVRange &proposedSelectedRange) override;
@@ -58,8 +58,8 @@ public:
     void setResultFormat(const QString &format) { m_resultFormat = format; }
 
     // The part before the caret that cannot be evaluated yet (a trailing
-    // operator, a name being typed, an empty bracket pair), or {QVNotFound, 0}.
-    static QVRange erroneousRangeInExpression(const QString &text, QVRange selectedRange);
+    // operator, a name being typed, an empty bracket pair), or nothing.
+    static std::optional<QVRange> erroneousRangeInExpression(const QString &text, QVRange selectedRange);
     // The typed text prepared for evaluation.
     QString prepareExpression(const QString &text, bool partial, QChar *decimalSeparator) const;
 
@@ -97,7 +97,7 @@ private:
                       const QString &pasteString);
     void presentResult(const QString &result, const QString &expression, bool displayInLargeType,
                        bool appendToHistory);
-    void applyTailFormat(QVRange range);
+    void applyTailFormat(std::optional<QVRange> range);
 
     bool m_selectInitialString = true;
     QString m_initialString;

@@ -61,7 +61,7 @@ QString QVZRNewFolderTextInputHandler::localizedUntitledFolderName() const
     return QVLocalizedString(QStringLiteral("untitled folder"));
 }
 
-void QVZRNewFolderTextInputHandler::getInitialStringValue(QString *string, QVRange *selectedRange) const
+void QVZRNewFolderTextInputHandler::getInitialStringValue(QString *string, std::optional<QVRange> *selectedRange) const
 {
     const QString untitled = localizedUntitledFolderName();
     QString name = untitled;

@@ -21,7 +21,7 @@ public:
     virtual QString localizedUntitledFolderName() const;
     // The untitled name, or "<name> 2", "<name> 3"… when it is taken; all
     // of it selected.
-    void getInitialStringValue(QString *string, QVRange *selectedRange) const override;
+    void getInitialStringValue(QString *string, std::optional<QVRange> *selectedRange) const override;
     QString fullPathForName(const QString &name) const override;
     // Makes the folder (no intermediate folders): its item.
     std::optional<QVZRItemList> performFileOperation(const QString &fullPath) override;

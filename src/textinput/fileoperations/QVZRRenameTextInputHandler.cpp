@@ -56,7 +56,7 @@ QString QVZRRenameTextInputHandler::nameForFullPath(const QString &fullPath) con
     return name;
 }
 
-void QVZRRenameTextInputHandler::getInitialStringValue(QString *string, QVRange *selectedRange) const
+void QVZRRenameTextInputHandler::getInitialStringValue(QString *string, std::optional<QVRange> *selectedRange) const
 {
     const QString current = path();
     QString name = nameForFullPath(current);

@@ -26,7 +26,7 @@ public:
     // The shown name with its extension (lowered with the setting
     // "RenameConvertsExtensionToLowercase" when it is all capitals), the
     // part before the extension selected.
-    void getInitialStringValue(QString *string, QVRange *selectedRange) const override;
+    void getInitialStringValue(QString *string, std::optional<QVRange> *selectedRange) const override;
     // Selects the extension, or the name when the caret is already past
     // the dot; answers no item.
     std::shared_ptr<QVZRItem> handleTabKeyEvent() override;

@@ -27,12 +27,12 @@ QString QVZRAbbreviationTextInputHandler::textInputTitle() const
     return QVLocalizedString(QStringLiteral("Assign Abbreviation"));
 }
 
-void QVZRAbbreviationTextInputHandler::getInitialStringValue(QString *string, QVRange *selectedRange) const
+void QVZRAbbreviationTextInputHandler::getInitialStringValue(QString *string, std::optional<QVRange> *selectedRange) const
 {
     if (string)
         *string = abbreviationDisplayString(m_abbreviation);
     if (selectedRange)
-        *selectedRange = QVRange{QVNotFound, 0};
+        *selectedRange = std::nullopt;
 }
 
 void QVZRAbbreviationTextInputHandler::willReplaceCharactersInRange(QVRange &range, const QString &,

@@ -30,7 +30,7 @@ public:
     QVImage iconWithSize(const QSizeF &size, bool highlighted) const override;
     QString textInputTitle() const override;
     // The proposed abbreviation as shown, all selected.
-    void getInitialStringValue(QString *string, QVRange *selectedRange) const override;
+    void getInitialStringValue(QString *string, std::optional<QVRange> *selectedRange) const override;
     // Typed text becomes its abbreviation form, upper case; the caret follows.
     void willReplaceCharactersInRange(QVRange &range, const QString &text, QString &replacement,
                                       QVRange &proposedSelectedRange) override;

@@ -174,7 +174,7 @@ QString QVZRURLTextInputHandler::textInputTitle() const
     return QVLocalizedStringFromTable(QStringLiteral("Open Location"), QStringLiteral("Actions"));
 }
 
-void QVZRURLTextInputHandler::getInitialStringValue(QString *string, QVRange *selectedRange) const
+void QVZRURLTextInputHandler::getInitialStringValue(QString *string, std::optional<QVRange> *selectedRange) const
 {
     const Completion completion = Completion::current();
     QString result;

@@ -34,7 +34,7 @@ public:
     QVImage iconWithSize(const QSizeF &size, bool highlighted) const override;
     QString textInputTitle() const override;
     // The address completed from the fragment, the completed part selected.
-    void getInitialStringValue(QString *string, QVRange *selectedRange) const override;
+    void getInitialStringValue(QString *string, std::optional<QVRange> *selectedRange) const override;
     // In-place completion and scheme cycling.
     void willReplaceCharactersInRange(QVRange &range, const QString &text, QString &replacement,
                                       QVRange &proposedSelectedRange) override;

@@ -29,7 +29,7 @@ public:
     QString textInputTitle() const override;
     // The template with this file's name where the last one stood, the
     // command part selected.
-    void getInitialStringValue(QString *string, QVRange *selectedRange) const override;
+    void getInitialStringValue(QString *string, std::optional<QVRange> *selectedRange) const override;
     // Runs the text in a terminal in the folder and keeps it as the template.
     quint64 commitTextInputWithString(const QString &string, QVZRLaunchOptions options, QVZRItemList *items) override;
     // Completes the path before the caret in place.

@@ -91,7 +91,7 @@ QString QVZRGenericTextInputHandler::textInputTitle() const
     return m_initialString.isNull() ? QVLocalizedString(QStringLiteral("Enter Text")) : QString();
 }
 
-void QVZRGenericTextInputHandler::getInitialStringValue(QString *string, QVRange *selectedRange) const
+void QVZRGenericTextInputHandler::getInitialStringValue(QString *string, std::optional<QVRange> *selectedRange) const
 {
     if (m_initialString.isNull()) {
         QVZRTextInputHandler::getInitialStringValue(string, selectedRange);

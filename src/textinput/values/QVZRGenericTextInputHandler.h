@@ -36,7 +36,7 @@ public:
     QVImage iconWithSize(const QSizeF &size, bool highlighted) const override;
     QString textInputTitle() const override;
     QString textInputHistoryKey() const override { return QStringLiteral("EnterText"); }
-    void getInitialStringValue(QString *string, QVRange *selectedRange) const override;
+    void getInitialStringValue(QString *string, std::optional<QVRange> *selectedRange) const override;
     // The first group until the selection moves past it, then all.
     qint64 maxVisibleTextInputResultItems() const override;
     void textInputDidChange(const QString &string) override;

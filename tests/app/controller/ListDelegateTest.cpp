@@ -110,7 +110,7 @@ TEST_F(ListDelegate, ClicksOnStagedRowsUnstage)
 TEST_F(ListDelegate, DragSelectionStagesTheRowsPassedOver)
 {
     show(makeItems(QStringLiteral("I"), 7));
-    controller().resultList().willBeginDragSelectionFromRow(1, QVRange{QVNotFound, 0});
+    controller().resultList().willBeginDragSelectionFromRow(1, std::nullopt);
     controller().resultList().dragSelectRowsInRange(QVRange{1, 2});
     EXPECT_EQ(stagedRows(), (QList<int>{2, 3}));
     controller().resultList().dragSelectRowsInRange(QVRange{1, 4});
@@ -127,7 +127,7 @@ TEST_F(ListDelegate, DragSelectionEndingOnOneRowStagesNothingNew)
     show(makeItems(QStringLiteral("I"), 7));
     click(Qt::MetaModifier, 6, 7);
     ASSERT_EQ(stagedRows(), (QList<int>{6, 7}));
-    controller().resultList().willBeginDragSelectionFromRow(1, QVRange{QVNotFound, 0});
+    controller().resultList().willBeginDragSelectionFromRow(1, std::nullopt);
     controller().resultList().dragSelectRowsInRange(QVRange{1, 3});
     EXPECT_EQ(stagedRows(), (QList<int>{2, 3, 4, 6, 7}));
     controller().resultList().dragSelectRowsInRange(QVRange{1, 1});
@@ -140,7 +140,7 @@ TEST_F(ListDelegate, DragSelectionFromAStagedRowUnstages)
     show(makeItems(QStringLiteral("I"), 7));
     click(Qt::ShiftModifier, 1, 5);
     ASSERT_EQ(stagedRows(), (QList<int>{1, 2, 3, 4, 5}));
-    controller().resultList().willBeginDragSelectionFromRow(2, QVRange{QVNotFound, 0});
+    controller().resultList().willBeginDragSelectionFromRow(2, std::nullopt);
     controller().resultList().dragSelectRowsInRange(QVRange{2, 2});
     EXPECT_EQ(stagedRows(), (QList<int>{1, 2, 5}));
     // A shorter range gives back what the drag had unstaged.

@@ -95,7 +95,8 @@ TEST_F(ItemListTable, OptionPressDragsAnywherePlainPressRightOfTitleDragSelects)
     EXPECT_EQ(m_sessions.size(), 1);
     EXPECT_EQ(m_delegate.calls,
               (QStringList{QStringLiteral("willBegin 1"), QStringLiteral("dragSelect"), QStringLiteral("didEnd")}));
-    EXPECT_EQ(m_delegate.ranges.value(0), (QVRange{QVNotFound, 0}));
+    ASSERT_GE(m_delegate.ranges.size(), 2);
+    EXPECT_EQ(m_delegate.ranges.value(0), std::nullopt);
     EXPECT_EQ(m_delegate.ranges.value(1), (QVRange{1, 3}));
     EXPECT_EQ(table()->selectedRow(), 3);
 

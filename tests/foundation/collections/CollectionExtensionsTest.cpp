@@ -366,9 +366,9 @@ TEST(SortedInsertion, KeepsDescendingOrderWithNaturalComparison)
     EXPECT_EQ(numbers, (QList<int>{9, 5, 4, 3, 2, 1, 0}));
 
     EXPECT_EQ(indexOfObjectAssumingSorted(numbers, 4, compare), 2);
-    EXPECT_EQ(indexOfObjectAssumingSorted(numbers, 7, compare), QVNotFound);
-    EXPECT_EQ(indexOfObjectAssumingSorted(numbers, 7, compare, true), 1);
-    EXPECT_EQ(indexOfObjectAssumingSorted(QList<int>{}, 7, compare, true), 0);
+    EXPECT_EQ(indexOfObjectAssumingSorted(numbers, 7, compare), std::nullopt);
+    EXPECT_EQ(nearestIndexOfObjectAssumingSorted(numbers, 7, compare), 1);
+    EXPECT_EQ(nearestIndexOfObjectAssumingSorted(QList<int>{}, 7, compare), 0);
 }
 
 TEST(SortedInsertion, AcceptsComparisonResults)

@@ -67,8 +67,8 @@ TEST(TitleCase, UnchangedTextComesBackShared)
 TEST(StringNumbers, ValuesAtAnIndex)
 {
     EXPECT_EQ(unsignedIntegerValueAtIndex(u"ab123x", 2), 123u);
-    EXPECT_EQ(unsignedIntegerValueAtIndex(u"ab123x", 0), quint64(QVNotFound));
-    EXPECT_EQ(unsignedIntegerValueAtIndex(u"12", 2), quint64(QVNotFound));
+    EXPECT_EQ(unsignedIntegerValueAtIndex(u"ab123x", 0), std::nullopt);
+    EXPECT_EQ(unsignedIntegerValueAtIndex(u"12", 2), std::nullopt);
     EXPECT_EQ(unsignedIntegerValueAtIndex(u"18446744073709551617", 0), 1u); // wraps modulo 2^64
     EXPECT_EQ(hexIntegerValueAtIndex(u"xyz", 1), 0u);
     EXPECT_EQ(hexIntegerValue(u"FF"), 255u);
@@ -118,7 +118,7 @@ TEST(StringSearch, OccurrencesSubstringsAndSuffixes)
     EXPECT_TRUE(hasSubstring(u"abcdef", u"EF", 6, QVBackwardsSearch | QVCaseInsensitiveSearch));
     EXPECT_FALSE(hasSubstring(u"abcdef", u"ef", 7, QVBackwardsSearch));
     EXPECT_FALSE(hasSubstring(u"abcdef", u"ef", 5));
-    EXPECT_FALSE(hasSubstring(u"abcdef", u"a", QVNotFound));
+    EXPECT_FALSE(hasSubstring(u"abcdef", u"a", std::numeric_limits<qsizetype>::max()));
 
     EXPECT_TRUE(hasSuffix(u"Report.PDF", u".pdf", QVCaseInsensitiveSearch));
     EXPECT_FALSE(hasSuffix(u"Report.PDF", u".pdf", 0));

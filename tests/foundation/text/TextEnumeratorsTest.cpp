@@ -77,7 +77,7 @@ TEST(ComponentEnumerator, SeparatorRunsAndEndsGiveNoEmptyComponents)
                                                                        QVCharacterSet::fromCharacters(u"0123456789"));
     EXPECT_EQ(digits.nextRange(), (QVRange{2, 2}));
     EXPECT_EQ(digits.nextRange(), (QVRange{5, 3}));
-    EXPECT_EQ(digits.nextRange(), (QVRange{QVNotFound, 0}));
+    EXPECT_EQ(digits.nextRange(), std::nullopt);
     EXPECT_EQ(digits.nextObject(), std::nullopt);
 }
 

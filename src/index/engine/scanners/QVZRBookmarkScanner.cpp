@@ -23,7 +23,7 @@ void QVZRBookmarkScanner::addBookmarkItemWithName(const QString &name, const QSt
 {
     if (URLString.isNull())
         return;
-    if (m_detectSearchTemplates && QVZRSearchTemplatePlaceholderRange(URLString).location != QVNotFound)
+    if (m_detectSearchTemplates && QVZRSearchTemplatePlaceholderRange(URLString))
         addItem(QVZRItemFactories::searchTemplateItemWithParent(parent, URLString, name, URLString));
     else
         addItem(QVZRItemFactories::bookmarkItemWithParent(parent, name, URLString));
