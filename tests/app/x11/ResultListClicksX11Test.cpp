@@ -15,6 +15,7 @@
 #include "X11TestWindowManager.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QMenu>
 #include <QProcess>
 #include <QTest>
@@ -122,6 +123,20 @@ protected:
 
     FakeItem &item(int row) const { return static_cast<FakeItem &>(*m_items.at(row)); }
 
+    // Where the pointer is, for a failure's message: the table's row under
+    // it and the window's place.
+    std::string pointerPlace() const
+    {
+        const QPoint inTable = table().viewport()->mapFromGlobal(QCursor::pos());
+        return QStringLiteral("pointer at %1,%2 (row %3 of the table), window at %4,%5")
+            .arg(QCursor::pos().x())
+            .arg(QCursor::pos().y())
+            .arg(table().rowAtPoint(inTable))
+            .arg(m_window->x())
+            .arg(m_window->y())
+            .toStdString();
+    }
+
     X11TestWindowManager m_windowManager;
     QObject m_observer;
     int m_mouseUps = 0;
@@ -145,7 +160,7 @@ TEST_P(ResultListClicksX11, ADoubleClickOpensTheRowsItem)
 {
     ASSERT_TRUE(pointAtRow(3));
     ASSERT_TRUE(click("1", 2));
-    ASSERT_TRUE(QVTest::waitUntil([&] { return item(3).opens == 1; }, 60000));
+    ASSERT_TRUE(QVTest::waitUntil([&] { return item(3).opens == 1; }, 60000)) << pointerPlace();
     for (int row = 0; row < 3; ++row)
         EXPECT_EQ(item(row).opens, 0) << "row " << row;
 }
