@@ -13,10 +13,10 @@ QVAppearanceForwardingTextBrowser::QVAppearanceForwardingTextBrowser(QWidget *pa
             &QVAppearanceForwardingTextBrowser::forwardAppearance);
 }
 
-void QVAppearanceForwardingTextBrowser::setAppearanceStyleSheets(const QString &aqua, const QString &darkAqua)
+void QVAppearanceForwardingTextBrowser::setAppearanceStyleSheets(const QString &light, const QString &dark)
 {
-    m_aqua = aqua;
-    m_darkAqua = darkAqua;
+    m_light = light;
+    m_dark = dark;
     m_forwarded.clear();
     forwardAppearance();
 }
@@ -30,7 +30,7 @@ void QVAppearanceForwardingTextBrowser::setPageHtml(const QString &html)
 
 QString QVAppearanceForwardingTextBrowser::appearanceName() const
 {
-    return effectiveAppearanceIsDark(this) ? QStringLiteral("dark-aqua") : QStringLiteral("aqua");
+    return effectiveAppearanceIsDark(this) ? QStringLiteral("dark") : QStringLiteral("light");
 }
 
 void QVAppearanceForwardingTextBrowser::forwardAppearance()
@@ -41,7 +41,7 @@ void QVAppearanceForwardingTextBrowser::forwardAppearance()
     m_forwarded = name;
     const int scrolled = verticalScrollBar()->value();
     // The default style sheet applies to HTML set after it.
-    document()->setDefaultStyleSheet(name == QLatin1String("dark-aqua") ? m_darkAqua : m_aqua);
+    document()->setDefaultStyleSheet(name == QLatin1String("dark") ? m_dark : m_light);
     setHtml(m_html);
     verticalScrollBar()->setValue(scrolled);
     emit appearanceForwarded(name);

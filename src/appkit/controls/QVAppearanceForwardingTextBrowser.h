@@ -1,6 +1,6 @@
 // A rich-text page (the update window's release notes) that follows the
 // desktop's light or dark appearance: it has a style sheet for each, named
-// "aqua" (light) and "dark-aqua" (dark), and when the appearance changes
+// "light" and "dark", and when the appearance changes
 // (QVAppearance, or a palette of its own) it lays its page out again with
 // the other one. No page runs scripts here; the
 // style sheets are all the page learns. Main thread only.
@@ -15,12 +15,12 @@ public:
     explicit QVAppearanceForwardingTextBrowser(QWidget *parent = nullptr);
 
     // The style sheets for the light and the dark appearance.
-    void setAppearanceStyleSheets(const QString &aqua, const QString &darkAqua);
+    void setAppearanceStyleSheets(const QString &light, const QString &dark);
     // Shows the page in the style sheet of the current appearance.
     void setPageHtml(const QString &html);
     QString pageHtml() const { return m_html; }
 
-    // "aqua" or "dark-aqua": the desktop's appearance, or the browser's
+    // "light" or "dark": the desktop's appearance, or the browser's
     // palette when it was given one (effectiveAppearanceIsDark()).
     QString appearanceName() const;
     // Applies the style sheet of the current appearance (when it changed),
@@ -35,8 +35,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    QString m_aqua;
-    QString m_darkAqua;
+    QString m_light;
+    QString m_dark;
     QString m_html;
     QString m_forwarded;
 };

@@ -167,7 +167,7 @@ TEST(TextServicesX11, TextBrowserFollowsTheAppearance)
     browser.setPageHtml(QStringLiteral("<p>What is new</p>"));
     QTextCursor probe(browser.document());
     probe.setPosition(1);
-    EXPECT_EQ(browser.appearanceName(), QStringLiteral("aqua"));
+    EXPECT_EQ(browser.appearanceName(), QStringLiteral("light"));
     EXPECT_EQ(probe.charFormat().foreground().color(), QColor(0x11, 0x11, 0x11));
 
     QSignalSpy forwarded(&browser, &QVAppearanceForwardingTextBrowser::appearanceForwarded);
@@ -175,7 +175,7 @@ TEST(TextServicesX11, TextBrowserFollowsTheAppearance)
     dark.setColor(QPalette::Window, QColor(30, 30, 30));
     browser.setPalette(dark);
     ASSERT_EQ(forwarded.size(), 1);
-    EXPECT_EQ(forwarded.at(0).at(0).toString(), QStringLiteral("dark-aqua"));
+    EXPECT_EQ(forwarded.at(0).at(0).toString(), QStringLiteral("dark"));
     QTextCursor again(browser.document());
     again.setPosition(1);
     EXPECT_EQ(again.charFormat().foreground().color(), QColor(0xee, 0xee, 0xee));
