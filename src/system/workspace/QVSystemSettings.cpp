@@ -399,7 +399,7 @@ void QVSystemSettingsBridge::openPrivacyAccessibilitySettings()
     QVOpenSystemSettingsPane(QVSystemSettings::security(QVSystemSettings::SecurityAnchor::accessibility));
 }
 
-void QVSystemSettingsBridge::openPrivacyFullDiskAccessSettings()
+void QVSystemSettingsBridge::openPrivacyFileAccessSettings()
 {
     QVOpenSystemSettingsPane(QVSystemSettings::security(QVSystemSettings::SecurityAnchor::fullDiskAccess));
 }

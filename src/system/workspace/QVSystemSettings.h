@@ -240,5 +240,5 @@ public:
     static void openPrivacyCalendarsSettings();
     static void openPrivacyRemindersSettings();
     static void openPrivacyAccessibilitySettings();
-    static void openPrivacyFullDiskAccessSettings();
+    static void openPrivacyFileAccessSettings();
 };

@@ -6,7 +6,7 @@
 #include "QVZRBookmarksRule.h"
 #include "QVZRBrowserDataLocations.h"
 #include "QVZRFolderContentsRule.h"
-#include "QVZRFullDiskAccessCheck.h"
+#include "QVZRReadAccessCheck.h"
 #include "QVZRHistoryItem.h"
 #include "QVZRHistoryRule.h"
 #include "QVZROrderedBookmarkItem.h"
@@ -253,7 +253,7 @@ TEST_F(BrowserRules, UnreadableDataStopsTheUpdateNamingTheRule)
     ASSERT_FALSE(QFileInfo(places).isReadable());
     const QVError error = rule->indexUpdatePreconditionError();
     EXPECT_TRUE(!error.isNull());
-    EXPECT_EQ(error.domain(), QVZRFullDiskAccessCheckErrorDomain);
+    EXPECT_EQ(error.domain(), QVZRReadAccessCheckErrorDomain);
     EXPECT_TRUE(error.localizedDescription().contains(QStringLiteral("“Firefox Bookmarks”")));
     QFile::setPermissions(places, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     // A missing file is no access problem.
@@ -261,7 +261,7 @@ TEST_F(BrowserRules, UnreadableDataStopsTheUpdateNamingTheRule)
     EXPECT_TRUE(rule->indexUpdatePreconditionError().isNull());
 }
 
-TEST_F(BrowserRules, UnreadableFileGivesTheFullDiskAccessErrorEvenToTheSuperuser)
+TEST_F(BrowserRules, UnreadableFileGivesTheReadAccessErrorEvenToTheSuperuser)
 {
     // A file that the permission bits close; for a user who reads every
     // file, a kernel setting that only takes writes.
@@ -275,7 +275,7 @@ TEST_F(BrowserRules, UnreadableFileGivesTheFullDiskAccessErrorEvenToTheSuperuser
     const auto rule = makeRule<QVZRBookmarksRule>({{QStringLiteral("abbreviatedPath"), unreadable}});
     const QVError error = rule->indexUpdatePreconditionError();
     ASSERT_FALSE(error.isNull());
-    EXPECT_EQ(error.domain(), QVZRFullDiskAccessCheckErrorDomain);
+    EXPECT_EQ(error.domain(), QVZRReadAccessCheckErrorDomain);
     EXPECT_TRUE(error.localizedDescription().contains(u'“' + rule->name() + u'”'));
     EXPECT_FALSE(error.userInfo().value(QVZRLocalizedRecoverySuggestionErrorKey).toString().isEmpty());
 }

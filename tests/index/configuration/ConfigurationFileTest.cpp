@@ -1,6 +1,6 @@
 #include "QVZRBookmarksRule.h"
 #include "QVZRCategoriesRule.h"
-#include "QVZRFullDiskAccessCheck.h"
+#include "QVZRReadAccessCheck.h"
 #include "QVZRHistoryRule.h"
 #include "QVZRIndexCacheFolder.h"
 #include "QVZRInitialConfiguration.h"
@@ -363,15 +363,15 @@ TEST_F(ConfigurationFile, UnreadableDataFileGivesAnErrorNamingTheRule)
     // The superuser reads every file.
     const QVTest::AsOrdinaryUser user(QVTest::homePath());
     ASSERT_TRUE(user.isOrdinary());
-    EXPECT_TRUE(QVZRFullDiskAccessCheck::checkFullDiskAccessWithPath(supportFolder + QStringLiteral("/none"),
+    EXPECT_TRUE(QVZRReadAccessCheck::checkReadAccessWithPath(supportFolder + QStringLiteral("/none"),
                                                                      QStringLiteral("Bookmarks"))
                     .isNull());
     const QString file = supportFolder + QStringLiteral("/places.sqlite");
     writeFile(file, {});
-    EXPECT_TRUE(QVZRFullDiskAccessCheck::checkFullDiskAccessWithPath(file, QStringLiteral("Bookmarks")).isNull());
+    EXPECT_TRUE(QVZRReadAccessCheck::checkReadAccessWithPath(file, QStringLiteral("Bookmarks")).isNull());
     ASSERT_TRUE(QFile::setPermissions(file, QFile::WriteOwner));
     ASSERT_FALSE(QFile(file).open(QIODevice::ReadOnly));
-    const QVError error = QVZRFullDiskAccessCheck::checkFullDiskAccessWithPath(file, QStringLiteral("Bookmarks"));
+    const QVError error = QVZRReadAccessCheck::checkReadAccessWithPath(file, QStringLiteral("Bookmarks"));
     ASSERT_FALSE(error.isNull());
     EXPECT_TRUE(error.localizedDescription().contains(QStringLiteral("“Bookmarks”")));
     EXPECT_EQ(error.userInfo().value(QVZRLocalizedRecoveryOptionsErrorKey).toStringList().size(), 1);
@@ -385,7 +385,7 @@ TEST_F(ConfigurationFile, DataFileThatIsAFifoIsCheckedWithoutOpeningIt)
     ASSERT_TRUE(QVTest::makeFifo(fifo));
     QVError error(QStringLiteral("unchecked"), 1, QStringLiteral("unchecked"));
     EXPECT_TRUE(QVTest::returnsWithoutBlockingOnFifo(
-        fifo, [&] { error = QVZRFullDiskAccessCheck::checkFullDiskAccessWithPath(fifo, QStringLiteral("History")); },
+        fifo, [&] { error = QVZRReadAccessCheck::checkReadAccessWithPath(fifo, QStringLiteral("History")); },
         30000));
     EXPECT_TRUE(error.isNull()) << error.localizedDescription().toStdString();
 }

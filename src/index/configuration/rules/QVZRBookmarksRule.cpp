@@ -7,7 +7,7 @@
 #include "QVZRBookmarkGroup.h"
 #include "QVZRBrowserDataLocations.h"
 #include "QVZRDisplayContext.h"
-#include "QVZRFullDiskAccessCheck.h"
+#include "QVZRReadAccessCheck.h"
 #include "QVZRIndexStoredClassNames.h"
 
 #include <algorithm>
@@ -41,7 +41,7 @@ QString QVZRBookmarksRule::indexScannerClass() const
 
 QVError QVZRBookmarksRule::indexUpdatePreconditionError() const
 {
-    return QVZRFullDiskAccessCheck::checkFullDiskAccessWithPath(path(), name());
+    return QVZRReadAccessCheck::checkReadAccessWithPath(path(), name());
 }
 
 QString QVZRBookmarksRule::ruleItemTitleForDisplayContext(const QVZRDisplayContext *context) const

@@ -34,7 +34,7 @@ public:
     // text format or exported HTML.
     QString indexScannerClass() const override;
     // The full-disk-access check's error when the data exists but cannot be
-    // read (QVZRFullDiskAccessCheck).
+    // read (QVZRReadAccessCheck).
     QVError indexUpdatePreconditionError() const override;
     // "Bookmarks" inside the browser's application item, else the name.
     QString ruleItemTitleForDisplayContext(const QVZRDisplayContext *context) const override;

@@ -4,7 +4,7 @@
 #include "QVSQLiteLegacyDatabase.h"
 #include "QVZRBrowserDataLocations.h"
 #include "QVZRDisplayContext.h"
-#include "QVZRFullDiskAccessCheck.h"
+#include "QVZRReadAccessCheck.h"
 #include "QVZRIndexStoredClassNames.h"
 #include "QVZRItemSorting.h"
 #include "QVZRSafariCloudTabsGroup.h"
@@ -78,7 +78,7 @@ QString QVZRSafariCloudTabsRule::indexScannerClass() const
 
 QVError QVZRSafariCloudTabsRule::indexUpdatePreconditionError() const
 {
-    return QVZRFullDiskAccessCheck::checkFullDiskAccessWithPath(path(), name());
+    return QVZRReadAccessCheck::checkReadAccessWithPath(path(), name());
 }
 
 QString QVZRSafariCloudTabsRule::ruleItemTitleForDisplayContext(const QVZRDisplayContext *context) const

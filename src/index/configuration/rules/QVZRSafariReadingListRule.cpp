@@ -3,7 +3,7 @@
 #include "QVLocalization.h"
 #include "QVZRBrowserDataLocations.h"
 #include "QVZRDisplayContext.h"
-#include "QVZRFullDiskAccessCheck.h"
+#include "QVZRReadAccessCheck.h"
 #include "QVZRIndexStoredClassNames.h"
 #include "QVZROrderedBookmarkItem.h"
 
@@ -35,7 +35,7 @@ QString QVZRSafariReadingListRule::indexScannerClass() const
 
 QVError QVZRSafariReadingListRule::indexUpdatePreconditionError() const
 {
-    return QVZRFullDiskAccessCheck::checkFullDiskAccessWithPath(path(), name());
+    return QVZRReadAccessCheck::checkReadAccessWithPath(path(), name());
 }
 
 QString QVZRSafariReadingListRule::ruleItemTitleForDisplayContext(const QVZRDisplayContext *context) const

@@ -5,7 +5,7 @@
 #include "QVZRBookmarksRule.h"
 #include "QVZRBrowserDataLocations.h"
 #include "QVZRDisplayContext.h"
-#include "QVZRFullDiskAccessCheck.h"
+#include "QVZRReadAccessCheck.h"
 #include "QVZROrderedBookmarkItem.h"
 
 #include <QUrl>
@@ -29,7 +29,7 @@ QString QVZRSafariTopSitesRule::associatedApplication() const
 
 QVError QVZRSafariTopSitesRule::indexUpdatePreconditionError() const
 {
-    return QVZRFullDiskAccessCheck::checkFullDiskAccessWithPath(path(), name());
+    return QVZRReadAccessCheck::checkReadAccessWithPath(path(), name());
 }
 
 QString QVZRSafariTopSitesRule::ruleItemTitleForDisplayContext(const QVZRDisplayContext *context) const

@@ -4,7 +4,7 @@
 #include "QVStringFormat.h"
 #include "QVZRBrowserDataLocations.h"
 #include "QVZRDisplayContext.h"
-#include "QVZRFullDiskAccessCheck.h"
+#include "QVZRReadAccessCheck.h"
 #include "QVZROrderedBookmarkItem.h"
 
 
@@ -17,7 +17,7 @@ QString QVZRTopSitesRule::ruleIconName(const QVariant &variant) const
 
 QVError QVZRTopSitesRule::indexUpdatePreconditionError() const
 {
-    return QVZRFullDiskAccessCheck::checkFullDiskAccessWithPath(path(), name());
+    return QVZRReadAccessCheck::checkReadAccessWithPath(path(), name());
 }
 
 QString QVZRTopSitesRule::ruleItemTitleForDisplayContext(const QVZRDisplayContext *context) const

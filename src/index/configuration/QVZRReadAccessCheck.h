@@ -7,16 +7,16 @@
 
 #include "QVError.h"
 
-inline const QString QVZRFullDiskAccessCheckErrorDomain = QStringLiteral("QVZRFullDiskAccessCheckErrorDomain");
+inline const QString QVZRReadAccessCheckErrorDomain = QStringLiteral("QVZRFullDiskAccessCheckErrorDomain");
 inline const QString QVZRLocalizedRecoverySuggestionErrorKey = QStringLiteral("NSLocalizedRecoverySuggestion");
 inline const QString QVZRLocalizedRecoveryOptionsErrorKey = QStringLiteral("NSLocalizedRecoveryOptions");
 
-class QVZRFullDiskAccessCheck
+class QVZRReadAccessCheck
 {
 public:
-    QVZRFullDiskAccessCheck() = delete;
+    QVZRReadAccessCheck() = delete;
 
     // A null error when no file is at the path (nothing to index is no read
     // problem) or when it can be read; otherwise the error naming the rule.
-    static QVError checkFullDiskAccessWithPath(const QString &path, const QString &ruleName);
+    static QVError checkReadAccessWithPath(const QString &path, const QString &ruleName);
 };

@@ -1,4 +1,4 @@
-#include "QVZRFullDiskAccessCheck.h"
+#include "QVZRReadAccessCheck.h"
 
 #include "QVFileSystemNames.h"
 #include "QVLocalization.h"
@@ -8,7 +8,7 @@
 #include <QFileInfo>
 #include <unistd.h>
 
-QVError QVZRFullDiskAccessCheck::checkFullDiskAccessWithPath(const QString &path, const QString &ruleName)
+QVError QVZRReadAccessCheck::checkReadAccessWithPath(const QString &path, const QString &ruleName)
 {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists())
@@ -28,10 +28,10 @@ QVError QVZRFullDiskAccessCheck::checkFullDiskAccessWithPath(const QString &path
     }
     if (readable)
         return {};
-    const QString table = QStringLiteral("FullDiskAccessCheck");
+    const QString table = QStringLiteral("ReadAccessCheck");
     const QString description = QVLocalizedStringFromTable(QStringLiteral("_descriptionFormat %@"), table)
                                     .replace(QLatin1String("%@"), ruleName);
-    return QVError(QVZRFullDiskAccessCheckErrorDomain, 0, description,
+    return QVError(QVZRReadAccessCheckErrorDomain, 0, description,
                    {{QVZRLocalizedRecoverySuggestionErrorKey,
                      QVLocalizedStringFromTable(QStringLiteral("_recoverySuggestion"), table)},
                     {QVZRLocalizedRecoveryOptionsErrorKey,
