@@ -39,8 +39,7 @@ public:
     void doubleClick(QVZRItemListViewController &) override { }
     void prepareForDrawingRowsInRange(QVZRItemListViewController &, const QVRange &) override { }
     bool canDragRowsWithIndexes(QVZRItemListViewController &, const QList<qint64> &) override { return true; }
-    void willBeginDragSelectionFromRow(QVZRItemListViewController &, qint64, const std::optional<QVRange> &) override
-    {
+    void willBeginDragSelectionFromRow(QVZRItemListViewController &, qint64, const std::optional<QVRange> &) override {
     }
     void dragSelectRowsInRange(QVZRItemListViewController &, const QVRange &) override { }
     void didEndDragSelectingRange(QVZRItemListViewController &, const QVRange &) override { }

@@ -722,9 +722,9 @@ void QVZRClipboardHistoryStore::checkPasteboard(const QVProcessPtr &process)
     if (changeCount <= m_changeCount)
         return;
     if (QVZRClipboardDebugLogging()) {
-        const QString shift = m_shiftClickTimestamp
-            ? QStringLiteral(" (%1 seconds after Shift-click)").arg(QVZRClipboardNow() - *m_shiftClickTimestamp, 0, 'f', 6)
-            : QString();
+        const QString shift = m_shiftClickTimestamp ? QStringLiteral(" (%1 seconds after Shift-click)")
+                                                          .arg(QVZRClipboardNow() - *m_shiftClickTimestamp, 0, 'f', 6)
+                                                    : QString();
         qCInfo(lcClipboard, "Clipboard History: Clipboard changeCount did change from %lld to %lld%s",
                qint64(m_changeCount), qint64(changeCount), qUtf8Printable(shift));
     }

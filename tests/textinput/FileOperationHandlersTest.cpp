@@ -89,7 +89,8 @@ TEST_F(FileOperationHandlers, FactoryMakesTheItemCommandHandlers)
 TEST_F(FileOperationHandlers, RenameOffersTheNameWithTheStemSelectedAndTabSwitchesToTheExtension)
 {
     QVZRRenameTextInputHandler handler(item(file(QStringLiteral("report.final.txt"))));
-    EXPECT_EQ(initial(handler), std::make_pair(QStringLiteral("report.final.txt"), std::optional<QVRange>(QVRange{0, 12})));
+    EXPECT_EQ(initial(handler),
+              std::make_pair(QStringLiteral("report.final.txt"), std::optional<QVRange>(QVRange{0, 12})));
     QVZRRenameTextInputHandler plain(item(file(QStringLiteral("Makefile"))));
     EXPECT_EQ(initial(plain), std::make_pair(QStringLiteral("Makefile"), std::optional<QVRange>(QVRange{0, 8})));
 
@@ -189,7 +190,8 @@ TEST_F(FileOperationHandlers, CapitalExtensionIsOfferedInLowerCaseWhenAsked)
 TEST_F(FileOperationHandlers, NewFolderOffersTheFirstFreeUntitledName)
 {
     QVZRNewFolderTextInputHandler handler(item(dir.path()));
-    EXPECT_EQ(initial(handler), std::make_pair(QStringLiteral("untitled folder"), std::optional<QVRange>(QVRange{0, 15})));
+    EXPECT_EQ(initial(handler),
+              std::make_pair(QStringLiteral("untitled folder"), std::optional<QVRange>(QVRange{0, 15})));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("untitled folder")));
     file(QStringLiteral("untitled folder 2"));
     EXPECT_EQ(initial(handler).first, QStringLiteral("untitled folder 3"));

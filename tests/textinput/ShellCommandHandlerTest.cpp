@@ -116,7 +116,8 @@ TEST_F(ShellCommandHandler, RunsTheTextWithTheLoginShellAndKeepsAnAwkwardNameOne
     // The command is offered again for the next file, its name where the
     // last one stood and the command part selected.
     const auto next = QVZRTextInputHandlers().shellCommandHandlerWithDirectory(dir.path(), QStringLiteral("next.txt"));
-    EXPECT_EQ(initial(*next), std::make_pair(QStringLiteral("printf '[%s]' next.txt > out"), std::optional<QVRange>(QVRange{0, 13})));
+    EXPECT_EQ(initial(*next),
+              std::make_pair(QStringLiteral("printf '[%s]' next.txt > out"), std::optional<QVRange>(QVRange{0, 13})));
     // Without a file it means nothing.
     EXPECT_EQ(initial(*QVZRTextInputHandlers().shellCommandHandlerWithDirectory(dir.path(), QString())),
               std::make_pair(QString(), std::optional<QVRange>(QVRange{0, 0})));

@@ -815,7 +815,7 @@ std::optional<ItemList> QVZRAbbreviationSearch::performAbbreviationSearch(const 
 }
 
 std::optional<ItemList> QVZRAbbreviationSearch::performAbbreviationSearch(const QString &string, bool breakable,
-                                                                         ChangedIndex changedIndex)
+                                                                          ChangedIndex changedIndex)
 {
     SearchState &state = *m_search;
     ++state.searchCount;
@@ -890,8 +890,7 @@ std::optional<ItemList> QVZRAbbreviationSearch::performAbbreviationSearch(const 
             // later, where the fill goes on until the text can be searched
             // over the whole new table.
             showsFromTheTableAsItWas = changedIndex == ChangedIndex::ListFromTheTableAsItWas && breakable
-                && state.indexFilled
-                && state.indexOptions == enumerationOptions
+                && state.indexFilled && state.indexOptions == enumerationOptions
                 && !m_controller.gestures().showsInstantSendIndication();
             if (!showsFromTheTableAsItWas
                 && !fillIndexTable(enumerationOptions, changedIndex != ChangedIndex::FillAtOnce))

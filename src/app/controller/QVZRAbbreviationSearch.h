@@ -103,8 +103,9 @@ private:
         // table as it was finds (if anything) and gives way as above.
         ListFromTheTableAsItWas,
     };
-    std::optional<QVZRItemListManager::ItemList> performAbbreviationSearch(
-        const QString &string, bool breakable, ChangedIndex changedIndex = ChangedIndex::FillAtOnce);
+    std::optional<QVZRItemListManager::ItemList> performAbbreviationSearch(const QString &string, bool breakable,
+                                                                           ChangedIndex changedIndex
+                                                                           = ChangedIndex::FillAtOnce);
     void showPastedItem(const std::shared_ptr<QVZRItem> &item);
     bool attachSwitchedTextInputHandler(const std::shared_ptr<QVZRTextInputHandler> &handler);
     // Once an edit makes the text of the calculator that typing switched to

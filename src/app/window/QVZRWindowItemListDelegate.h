@@ -25,8 +25,7 @@ public:
     void doubleClick(QVZRItemListViewController &) override { }
     void prepareForDrawingRowsInRange(QVZRItemListViewController &, const QVRange &) override { }
     bool canDragRowsWithIndexes(QVZRItemListViewController &, const QList<qint64> &) override { return false; }
-    void willBeginDragSelectionFromRow(QVZRItemListViewController &, qint64, const std::optional<QVRange> &) override
-    {
+    void willBeginDragSelectionFromRow(QVZRItemListViewController &, qint64, const std::optional<QVRange> &) override {
     }
     void dragSelectRowsInRange(QVZRItemListViewController &, const QVRange &) override { }
     void didEndDragSelectingRange(QVZRItemListViewController &, const QVRange &) override { }

@@ -354,7 +354,8 @@ template<typename T, typename Compare>
 std::optional<qsizetype> indexOfObjectAssumingSorted(const QList<T> &array, const T &object, Compare compare)
 {
     const qsizetype index = nearestIndexOfObjectAssumingSorted(array, object, compare);
-    if (index < array.size() && toComparisonResult(std::invoke(compare, array[index], object)) == QVComparisonResult::Same)
+    if (index < array.size()
+        && toComparisonResult(std::invoke(compare, array[index], object)) == QVComparisonResult::Same)
         return index;
     return std::nullopt;
 }

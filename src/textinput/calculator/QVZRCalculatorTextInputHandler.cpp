@@ -203,7 +203,8 @@ void QVZRCalculatorTextInputHandler::evaluate(const QString &expression, Evaluat
     });
 }
 
-std::optional<QVRange> QVZRCalculatorTextInputHandler::erroneousRangeInExpression(const QString &text, QVRange selectedRange)
+std::optional<QVRange> QVZRCalculatorTextInputHandler::erroneousRangeInExpression(const QString &text,
+                                                                                  QVRange selectedRange)
 {
     const qsizetype caret = selectedRange.location;
     if (selectedRange.length != 0 || caret <= 0 || caret > text.size())
@@ -260,9 +261,8 @@ void QVZRCalculatorTextInputHandler::applyTailFormat(std::optional<QVRange> rang
     if (range && range->length > 0) {
         QTextCharFormat grey;
         grey.setForeground(QColor(Qt::lightGray));
-        attributes.append(QInputMethodEvent::Attribute(QInputMethodEvent::TextFormat,
-                                                       int(range->location - field->cursorPosition()),
-                                                       int(range->length), grey));
+        attributes.append(QInputMethodEvent::Attribute(
+            QInputMethodEvent::TextFormat, int(range->location - field->cursorPosition()), int(range->length), grey));
     }
     QInputMethodEvent event(QString(), attributes);
     QCoreApplication::sendEvent(field, &event);

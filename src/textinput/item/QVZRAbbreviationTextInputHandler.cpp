@@ -27,7 +27,8 @@ QString QVZRAbbreviationTextInputHandler::textInputTitle() const
     return QVLocalizedString(QStringLiteral("Assign Abbreviation"));
 }
 
-void QVZRAbbreviationTextInputHandler::getInitialStringValue(QString *string, std::optional<QVRange> *selectedRange) const
+void QVZRAbbreviationTextInputHandler::getInitialStringValue(QString *string,
+                                                             std::optional<QVRange> *selectedRange) const
 {
     if (string)
         *string = abbreviationDisplayString(m_abbreviation);

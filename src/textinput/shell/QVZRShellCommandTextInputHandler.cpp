@@ -105,7 +105,8 @@ QString QVZRShellCommandTextInputHandler::textInputTitle() const
     return path.left(second + 1) + QStringLiteral("…") + path.mid(path.lastIndexOf(u'/'));
 }
 
-void QVZRShellCommandTextInputHandler::getInitialStringValue(QString *string, std::optional<QVRange> *selectedRange) const
+void QVZRShellCommandTextInputHandler::getInitialStringValue(QString *string,
+                                                             std::optional<QVRange> *selectedRange) const
 {
     const CommandTemplate &last = commandTemplate();
     QString text;

@@ -6,10 +6,10 @@
 #include "QVZRBookmarksRule.h"
 #include "QVZRBrowserDataLocations.h"
 #include "QVZRFolderContentsRule.h"
-#include "QVZRReadAccessCheck.h"
 #include "QVZRHistoryItem.h"
 #include "QVZRHistoryRule.h"
 #include "QVZROrderedBookmarkItem.h"
+#include "QVZRReadAccessCheck.h"
 #include "QVZRSafariTopSitesRule.h"
 #include "QVZRTopSitesRule.h"
 

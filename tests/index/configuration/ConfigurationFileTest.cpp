@@ -1,10 +1,10 @@
 #include "QVZRBookmarksRule.h"
 #include "QVZRCategoriesRule.h"
-#include "QVZRReadAccessCheck.h"
 #include "QVZRHistoryRule.h"
 #include "QVZRIndexCacheFolder.h"
 #include "QVZRInitialConfiguration.h"
 #include "QVZRModelMigration.h"
+#include "QVZRReadAccessCheck.h"
 #include "QVZRTypeCollection.h"
 #include "QVZRUndoManager.h"
 #include "RuleKindStandIns.h"
@@ -364,7 +364,7 @@ TEST_F(ConfigurationFile, UnreadableDataFileGivesAnErrorNamingTheRule)
     const QVTest::AsOrdinaryUser user(QVTest::homePath());
     ASSERT_TRUE(user.isOrdinary());
     EXPECT_TRUE(QVZRReadAccessCheck::checkReadAccessWithPath(supportFolder + QStringLiteral("/none"),
-                                                                     QStringLiteral("Bookmarks"))
+                                                             QStringLiteral("Bookmarks"))
                     .isNull());
     const QString file = supportFolder + QStringLiteral("/places.sqlite");
     writeFile(file, {});
@@ -385,8 +385,7 @@ TEST_F(ConfigurationFile, DataFileThatIsAFifoIsCheckedWithoutOpeningIt)
     ASSERT_TRUE(QVTest::makeFifo(fifo));
     QVError error(QStringLiteral("unchecked"), 1, QStringLiteral("unchecked"));
     EXPECT_TRUE(QVTest::returnsWithoutBlockingOnFifo(
-        fifo, [&] { error = QVZRReadAccessCheck::checkReadAccessWithPath(fifo, QStringLiteral("History")); },
-        30000));
+        fifo, [&] { error = QVZRReadAccessCheck::checkReadAccessWithPath(fifo, QStringLiteral("History")); }, 30000));
     EXPECT_TRUE(error.isNull()) << error.localizedDescription().toStdString();
 }
 

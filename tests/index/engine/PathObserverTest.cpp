@@ -539,7 +539,8 @@ TEST_F(PathObserver, ChangesAfterTheScanAskOnceBeforeAndWhileWatching)
             const double lastRun = QVZRIndexScannerBase::currentTimestamp().secondsSince2001() + 0.01;
             rule->setLastIndexingRunTimestamp(QVTimestamp(lastRun));
             clock->time = lastRun + 60;
-            ASSERT_TRUE(QVTest::waitUntil([&] { return QVZRIndexScannerBase::currentTimestamp() > QVTimestamp(lastRun + 0.02); }));
+            ASSERT_TRUE(QVTest::waitUntil(
+                [&] { return QVZRIndexScannerBase::currentTimestamp() > QVTimestamp(lastRun + 0.02); }));
             std::shared_ptr<QVZRPathObserver> observer;
             if (!whileWatching) {
                 ASSERT_TRUE(c.change(base));

@@ -7,8 +7,8 @@
 #include "QVZRBookmarkGroup.h"
 #include "QVZRBrowserDataLocations.h"
 #include "QVZRDisplayContext.h"
-#include "QVZRReadAccessCheck.h"
 #include "QVZRIndexStoredClassNames.h"
+#include "QVZRReadAccessCheck.h"
 
 #include <algorithm>
 

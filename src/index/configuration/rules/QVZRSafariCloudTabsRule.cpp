@@ -4,9 +4,9 @@
 #include "QVSQLiteLegacyDatabase.h"
 #include "QVZRBrowserDataLocations.h"
 #include "QVZRDisplayContext.h"
-#include "QVZRReadAccessCheck.h"
 #include "QVZRIndexStoredClassNames.h"
 #include "QVZRItemSorting.h"
+#include "QVZRReadAccessCheck.h"
 #include "QVZRSafariCloudTabsGroup.h"
 #include "QVZRURLItem.h"
 

@@ -3,9 +3,9 @@
 #include "QVLocalization.h"
 #include "QVZRBrowserDataLocations.h"
 #include "QVZRDisplayContext.h"
-#include "QVZRReadAccessCheck.h"
 #include "QVZRIndexStoredClassNames.h"
 #include "QVZROrderedBookmarkItem.h"
+#include "QVZRReadAccessCheck.h"
 
 QVZRItemList QVZRSafariReadingListRule::sortedItems() const
 {

@@ -5,8 +5,8 @@
 #include "QVZRBookmarksRule.h"
 #include "QVZRBrowserDataLocations.h"
 #include "QVZRDisplayContext.h"
-#include "QVZRReadAccessCheck.h"
 #include "QVZROrderedBookmarkItem.h"
+#include "QVZRReadAccessCheck.h"
 
 #include <QUrl>
 #include <algorithm>

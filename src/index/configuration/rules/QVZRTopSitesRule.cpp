@@ -4,10 +4,8 @@
 #include "QVStringFormat.h"
 #include "QVZRBrowserDataLocations.h"
 #include "QVZRDisplayContext.h"
-#include "QVZRReadAccessCheck.h"
 #include "QVZROrderedBookmarkItem.h"
-
-
+#include "QVZRReadAccessCheck.h"
 
 QString QVZRTopSitesRule::ruleIconName(const QVariant &variant) const
 {

@@ -113,8 +113,8 @@ QVZRPathObserver::QVZRPathObserver(const std::shared_ptr<QVZRIndexingRule> &rule
     if (rule) {
         const std::optional<QVTimestamp> lastRun = rule->lastIndexingRunTimestamp();
         if (lastRun && *lastRun > QVTimestamp()) {
-            const QVTimestamp lastTermination(QVUserDefaults::standardUserDefaults().doubleForKey(
-                QStringLiteral("LastTerminationTimestamp")));
+            const QVTimestamp lastTermination(
+                QVUserDefaults::standardUserDefaults().doubleForKey(QStringLiteral("LastTerminationTimestamp")));
             m_sinceDate = std::max(*lastRun, lastTermination).toDateTime();
         }
         m_folderListings = rule->takeFolderListings();
@@ -493,9 +493,9 @@ void QVZRPathObserver::scheduleIndexUpdateForPath(const QString &path)
         });
         return;
     }
-    const double due = (rule->lastIndexingRunTimestamp().value_or(QVTimestamp())
-                        + ScanDurationFactor * rule->lastIndexingDuration())
-                           .secondsSince2001();
+    const double due
+        = (rule->lastIndexingRunTimestamp().value_or(QVTimestamp()) + ScanDurationFactor * rule->lastIndexingDuration())
+              .secondsSince2001();
     m_pendingUpdate = clock.schedule(std::max(0.0, due - clock.now()), [weak, path] {
         if (const std::shared_ptr<QVZRPathObserver> self = weak.lock())
             self->performIndexUpdateForPath(path);

@@ -268,8 +268,9 @@ void QVZRIndexScannerBase::writeIndexCache(const QVariant &properties, const QSt
     if (name.isEmpty())
         return;
     // An index cache is made again by the next scan: no wait for the disk.
-    QVCacheManager::writeCache(QVariantMap{{TimestampKey, m_indexingStartTimestamp.secondsSince2001()}, {PropertiesKey, properties}},
-                               indexCacheFilePath(name), QVCacheManager::Durability::Rebuildable);
+    QVCacheManager::writeCache(
+        QVariantMap{{TimestampKey, m_indexingStartTimestamp.secondsSince2001()}, {PropertiesKey, properties}},
+        indexCacheFilePath(name), QVCacheManager::Durability::Rebuildable);
 }
 
 void QVZRIndexScannerBase::writeIndexCache(const QVZRIndexCacheFile::Writer &entries, const QString &name,
