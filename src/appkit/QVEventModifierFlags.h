@@ -2,7 +2,7 @@
 // (drops, taps, menus, clicks): the bits below are what stored preferences and
 // the callers' tables use, whatever the keyboard. Command is the Super key
 // (Qt's Meta), Option is Alt, Control is Control and Shift is Shift, the same
-// keys as the stored hot-key modifiers (QVCarbonModifier), only other bits.
+// keys as the stored hot-key modifiers (QVStoredModifier), only other bits.
 #pragma once
 
 #include <Qt>

@@ -147,11 +147,11 @@ TEST_F(UserDefaultsTable, HotKeysReadAsTheShortcutsTheyName)
         qint32 keyCode;
         qint32 modifiers;
     } cases[] = {
-        {"ZinnorHotKey", QVKeyCode::Space, QVCarbonModifier::command},
-        {"EmojiHotKey", QVKeyCode::Space, QVCarbonModifier::command | QVCarbonModifier::shift},
-        {"SpotlightHotKey", QVKeyCode::Space, QVCarbonModifier::command | QVCarbonModifier::option},
+        {"ZinnorHotKey", QVKeyCode::Space, QVStoredModifier::command},
+        {"EmojiHotKey", QVKeyCode::Space, QVStoredModifier::command | QVStoredModifier::shift},
+        {"SpotlightHotKey", QVKeyCode::Space, QVStoredModifier::command | QVStoredModifier::option},
         {"SnippetsHotKey", QVKeyCode::Space,
-         QVCarbonModifier::command | QVCarbonModifier::option | QVCarbonModifier::control},
+         QVStoredModifier::command | QVStoredModifier::option | QVStoredModifier::control},
         // The keypad's Clear key, alone.
         {"CalculatorHotKey", QVKeyCode::KeypadClear, 0},
     };

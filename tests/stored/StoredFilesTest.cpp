@@ -230,7 +230,7 @@ void settings()
     const QVKeyboardShortcut hotKey
         = QVKeyboardShortcut::shortcutWithStringRepresentation(defaults.stringForKey(QStringLiteral("ZinnorHotKey")));
     EXPECT_EQ(hotKey.keyCode(), 49);
-    EXPECT_EQ(hotKey.modifiers(), QVCarbonModifier::control | QVCarbonModifier::option);
+    EXPECT_EQ(hotKey.modifiers(), QVStoredModifier::control | QVStoredModifier::option);
     EXPECT_EQ(defaults.stringForKey(QStringLiteral("Theme")), QStringLiteral("org.example.theme.Dusk"));
     EXPECT_EQ(defaults.integerForKey(QStringLiteral("ThemeAppearance")), 2);
     EXPECT_FALSE(defaults.boolForKey(QStringLiteral("ClipboardHistoryEnabled")));

@@ -34,7 +34,7 @@ TEST(WithoutGui, KeyboardServicesSeeNoDisplay)
     EXPECT_EQ(QVKeySynthesizer::shared(), nullptr);
 
     CountingResponder responder;
-    const QVKeyboardShortcut commandSpace(QVKeyCode::Space, QVCarbonModifier::command);
+    const QVKeyboardShortcut commandSpace(QVKeyCode::Space, QVStoredModifier::command);
     QVError error;
     EXPECT_FALSE(QVHotKeyCenter::defaultCenter().registerHotKey(
         QVHotKey::hotKeyWithIdentifier("Quick", commandSpace, &responder), &error));

@@ -64,10 +64,10 @@ TEST(WithoutX11, KeyboardServicesAnswerEmpty)
     EXPECT_TRUE(manager.ASCIICapableKeyboardInputSources().isEmpty());
     EXPECT_EQ(manager.keyboardInputSourceWithIdentifier("us"), nullptr);
 
-    const QVKeyboardShortcut commandA(QVKeyCode::A, QVCarbonModifier::command);
+    const QVKeyboardShortcut commandA(QVKeyCode::A, QVStoredModifier::command);
     EXPECT_FALSE(commandA.isConflictingWithSystemShortcut());
     EXPECT_EQ(commandA.displayName(), QStringLiteral("Super+(#0)"));
-    EXPECT_EQ(QVKeyboardShortcut(QVKeyCode::Space, QVCarbonModifier::command).displayName(),
+    EXPECT_EQ(QVKeyboardShortcut(QVKeyCode::Space, QVStoredModifier::command).displayName(),
               QStringLiteral("Super+Space"));
 }
 

@@ -138,7 +138,7 @@ bool QVHotKeyCenter::registerHotKey(const std::shared_ptr<QVHotKey> &hotKey, QVE
         QVX11Keyboard *x11 = keyboard();
         const auto takenHere = std::find_if(m_hotKeys.cbegin(), m_hotKeys.cend(), [&](const Entry &other) {
             return other.grabbed && other.keyCode == shortcut.keyCode()
-                && (other.modifiers & QVCarbonModifier::all) == (shortcut.modifiers() & QVCarbonModifier::all);
+                && (other.modifiers & QVStoredModifier::all) == (shortcut.modifiers() & QVStoredModifier::all);
         });
         int xError = 0;
         QVError failure;
@@ -420,7 +420,7 @@ void QVHotKeyCenter::hotKeyPressed(int keyCode, int modifiers, bool repeat)
     }
     const auto entry = std::find_if(m_hotKeys.cbegin(), m_hotKeys.cend(), [&](const Entry &candidate) {
         return candidate.grabbed && candidate.keyCode == keyCode
-            && (candidate.modifiers & QVCarbonModifier::all) == modifiers;
+            && (candidate.modifiers & QVStoredModifier::all) == modifiers;
     });
     if (entry == m_hotKeys.cend())
         return;

@@ -42,32 +42,32 @@ const char *xkbKeyName(int keyCode)
 
 } // namespace QVKeyCode
 
-int QVCarbonModifiersFromQtModifiers(Qt::KeyboardModifiers modifiers)
+int QVStoredModifiersFromQtModifiers(Qt::KeyboardModifiers modifiers)
 {
-    int carbon = 0;
+    int stored = 0;
     if (modifiers & Qt::MetaModifier)
-        carbon |= QVCarbonModifier::command;
+        stored |= QVStoredModifier::command;
     if (modifiers & Qt::ShiftModifier)
-        carbon |= QVCarbonModifier::shift;
+        stored |= QVStoredModifier::shift;
     if (modifiers & Qt::AltModifier)
-        carbon |= QVCarbonModifier::option;
+        stored |= QVStoredModifier::option;
     if (modifiers & Qt::ControlModifier)
-        carbon |= QVCarbonModifier::control;
-    return carbon;
+        stored |= QVStoredModifier::control;
+    return stored;
 }
 
-Qt::KeyboardModifiers QVQtModifiersFromCarbonModifiers(int carbonModifiers)
+Qt::KeyboardModifiers QVQtModifiersFromStoredModifiers(int storedModifiers)
 {
     Qt::KeyboardModifiers modifiers;
-    if (carbonModifiers < 0)
+    if (storedModifiers < 0)
         return modifiers;
-    if (carbonModifiers & QVCarbonModifier::command)
+    if (storedModifiers & QVStoredModifier::command)
         modifiers |= Qt::MetaModifier;
-    if (carbonModifiers & QVCarbonModifier::shift)
+    if (storedModifiers & QVStoredModifier::shift)
         modifiers |= Qt::ShiftModifier;
-    if (carbonModifiers & QVCarbonModifier::option)
+    if (storedModifiers & QVStoredModifier::option)
         modifiers |= Qt::AltModifier;
-    if (carbonModifiers & QVCarbonModifier::control)
+    if (storedModifiers & QVStoredModifier::control)
         modifiers |= Qt::ControlModifier;
     return modifiers;
 }

@@ -86,7 +86,7 @@ const char *xkbKeyName(int keyCode);
 
 } // namespace QVKeyCode
 
-namespace QVCarbonModifier {
+namespace QVStoredModifier {
 
 enum : int {
     command = 256,
@@ -98,12 +98,12 @@ enum : int {
 // The four modifiers above; other bits are carried along but never produced.
 constexpr int all = command | shift | option | control;
 
-} // namespace QVCarbonModifier
+} // namespace QVStoredModifier
 
 // Qt's modifiers and the stored modifier bits describe the same keys:
 // Command is the Super key (Qt's Meta), Option is Alt, Control is Control and
 // Shift is Shift. One mapping in both directions, so that a shortcut recorded
 // from a key event, grabbed as a global hot key and shown in a menu is always
 // the same key combination.
-int QVCarbonModifiersFromQtModifiers(Qt::KeyboardModifiers modifiers);
-Qt::KeyboardModifiers QVQtModifiersFromCarbonModifiers(int carbonModifiers);
+int QVStoredModifiersFromQtModifiers(Qt::KeyboardModifiers modifiers);
+Qt::KeyboardModifiers QVQtModifiersFromStoredModifiers(int storedModifiers);

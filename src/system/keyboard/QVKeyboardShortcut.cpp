@@ -131,7 +131,7 @@ QVKeyboardShortcut QVKeyboardShortcut::shortcutWithEvent(const QKeyEvent &event)
     int keyCode = -1;
     if (QVX11Keyboard *keyboard = QVX11Keyboard::shared(); keyboard && event.nativeScanCode() <= 255)
         keyCode = keyboard->keyCodeForXKeycode(quint8(event.nativeScanCode()));
-    return {keyCode, QVCarbonModifiersFromQtModifiers(event.modifiers())};
+    return {keyCode, QVStoredModifiersFromQtModifiers(event.modifiers())};
 }
 
 QVKeyboardShortcut QVKeyboardShortcut::shortcutWithStringRepresentation(const QString &string)
@@ -150,13 +150,13 @@ QVKeyboardShortcut QVKeyboardShortcut::shortcutWithStringRepresentation(const QS
         keyCode = leadingInteger(words.takeLast());
         const QSet<QString> modifierWords(words.cbegin(), words.cend());
         if (modifierWords.contains(QStringLiteral("Command")))
-            modifiers += QVCarbonModifier::command;
+            modifiers += QVStoredModifier::command;
         if (modifierWords.contains(QStringLiteral("Control")))
-            modifiers += QVCarbonModifier::control;
+            modifiers += QVStoredModifier::control;
         if (modifierWords.contains(QStringLiteral("Shift")))
-            modifiers += QVCarbonModifier::shift;
+            modifiers += QVStoredModifier::shift;
         if (modifierWords.contains(QStringLiteral("Option")))
-            modifiers += QVCarbonModifier::option;
+            modifiers += QVStoredModifier::option;
     }
     // A key code or mask out of range names no key: cut to the bits that the
     // display, the grab and the translator read, it would stand for another
@@ -175,7 +175,7 @@ bool QVKeyboardShortcut::isValidHotKeyShortcut() const
 {
     if (!isValidShortcut())
         return false;
-    if (m_modifiers & (QVCarbonModifier::command | QVCarbonModifier::option | QVCarbonModifier::control))
+    if (m_modifiers & (QVStoredModifier::command | QVStoredModifier::option | QVStoredModifier::control))
         return true;
     return kKeysValidWithoutModifiers.contains(m_keyCode);
 }
@@ -190,7 +190,7 @@ bool QVKeyboardShortcut::isConflictingWithSystemShortcut() const
 
 Qt::KeyboardModifiers QVKeyboardShortcut::modifierFlags() const
 {
-    return QVQtModifiersFromCarbonModifiers(m_modifiers);
+    return QVQtModifiersFromStoredModifiers(m_modifiers);
 }
 
 QString QVKeyboardShortcut::keyEquivalent() const
@@ -232,10 +232,10 @@ QStringList QVKeyboardShortcut::modifierNames(qint32 modifiers)
     // each named as the key itself is in the key-name table: Command is the
     // Super key here and Option the Alt key.
     static const std::pair<qint32, const char *> names[] = {
-        {QVCarbonModifier::control, "Ctrl"},
-        {QVCarbonModifier::option, "Alt"},
-        {QVCarbonModifier::shift, "Shift"},
-        {QVCarbonModifier::command, "Super"},
+        {QVStoredModifier::control, "Ctrl"},
+        {QVStoredModifier::option, "Alt"},
+        {QVStoredModifier::shift, "Shift"},
+        {QVStoredModifier::command, "Super"},
     };
     QStringList words;
     for (const auto &[bit, name] : names) {

@@ -53,13 +53,13 @@ QString QVPortalTriggerForShortcut(const QVKeyboardShortcut &shortcut)
 
     QStringList parts;
     const int modifiers = shortcut.modifiers();
-    if (modifiers & QVCarbonModifier::control)
+    if (modifiers & QVStoredModifier::control)
         parts << QStringLiteral("CTRL");
-    if (modifiers & QVCarbonModifier::option)
+    if (modifiers & QVStoredModifier::option)
         parts << QStringLiteral("ALT");
-    if (modifiers & QVCarbonModifier::shift)
+    if (modifiers & QVStoredModifier::shift)
         parts << QStringLiteral("SHIFT");
-    if (modifiers & QVCarbonModifier::command)
+    if (modifiers & QVStoredModifier::command)
         parts << QStringLiteral("LOGO");
     parts << QString::fromLatin1(name);
     return parts.join(u'+');

@@ -296,13 +296,13 @@ bool QVX11Keyboard::xCombination(int keyCode, int modifiers, quint8 *xKeycode, q
     if (!*xKeycode)
         return false;
     quint16 x = 0;
-    if (modifiers & QVCarbonModifier::command)
+    if (modifiers & QVStoredModifier::command)
         x |= m_superMask;
-    if (modifiers & QVCarbonModifier::shift)
+    if (modifiers & QVStoredModifier::shift)
         x |= XCB_MOD_MASK_SHIFT;
-    if (modifiers & QVCarbonModifier::option)
+    if (modifiers & QVStoredModifier::option)
         x |= m_altMask;
-    if (modifiers & QVCarbonModifier::control)
+    if (modifiers & QVStoredModifier::control)
         x |= XCB_MOD_MASK_CONTROL;
     *mask = x;
     return true;
@@ -357,13 +357,13 @@ int QVX11Keyboard::modifiersForState(quint16 state) const
 {
     int modifiers = 0;
     if (state & m_superMask)
-        modifiers |= QVCarbonModifier::command;
+        modifiers |= QVStoredModifier::command;
     if (state & XCB_MOD_MASK_SHIFT)
-        modifiers |= QVCarbonModifier::shift;
+        modifiers |= QVStoredModifier::shift;
     if (state & m_altMask)
-        modifiers |= QVCarbonModifier::option;
+        modifiers |= QVStoredModifier::option;
     if (state & XCB_MOD_MASK_CONTROL)
-        modifiers |= QVCarbonModifier::control;
+        modifiers |= QVStoredModifier::control;
     return modifiers;
 }
 

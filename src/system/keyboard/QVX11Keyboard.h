@@ -173,7 +173,7 @@ private:
     // grab distinguishes (other bits make no other grab).
     static quint64 combination(int keyCode, int modifiers)
     {
-        return quint64(quint32(keyCode)) << 32 | quint32(modifiers & QVCarbonModifier::all);
+        return quint64(quint32(keyCode)) << 32 | quint32(modifiers & QVStoredModifier::all);
     }
 
     quint8 m_xkbFirstEvent = 0;

@@ -283,7 +283,7 @@ TEST_F(Browsing, DownWithTheHotKeyHeldListsRecentItemsAndReleasingOpensTheSecond
     const QVZRItemList recent = rule->sortedItems();
     ASSERT_EQ(recent, (QVZRItemList{first, second}));
     const auto hotKey = QVHotKey::hotKeyWithIdentifier(
-        QStringLiteral("ZinnorHotKey"), QVKeyboardShortcut(49, QVCarbonModifier::command), &m_controller->gestures());
+        QStringLiteral("ZinnorHotKey"), QVKeyboardShortcut(49, QVStoredModifier::command), &m_controller->gestures());
     m_held = Qt::MetaModifier;
     controller().gestures().hotKeyDown(*hotKey);
     controller().gestures().hotKeyUp(*hotKey);

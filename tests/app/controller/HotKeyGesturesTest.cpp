@@ -98,7 +98,7 @@ protected:
         ASSERT_TRUE(m_controller);
         ASSERT_EQ(QVZRMainWindowController::sharedController(), m_controller);
         m_hotKey = QVHotKey::hotKeyWithIdentifier(QStringLiteral("ZinnorHotKey"),
-                                                  QVKeyboardShortcut(49, QVCarbonModifier::command),
+                                                  QVKeyboardShortcut(49, QVStoredModifier::command),
                                                   &m_controller->gestures());
     }
 
@@ -258,12 +258,12 @@ TEST_F(HotKeyGestures, OtherHotKeysStartTheirLists)
     const QStringList identifiers = QVZRHotKeyGestures::hotKeyIdentifiers().mid(1);
     for (const QString &identifier : identifiers) {
         const auto hotKey = QVHotKey::hotKeyWithIdentifier(
-            identifier, QVKeyboardShortcut(49, QVCarbonModifier::command | QVCarbonModifier::option),
+            identifier, QVKeyboardShortcut(49, QVStoredModifier::command | QVStoredModifier::option),
             &m_controller->gestures());
         m_controller->gestures().hotKeyDown(*hotKey);
     }
     const auto other = QVHotKey::hotKeyWithIdentifier(
-        QStringLiteral("SomethingElse"), QVKeyboardShortcut(49, QVCarbonModifier::command), &m_controller->gestures());
+        QStringLiteral("SomethingElse"), QVKeyboardShortcut(49, QVStoredModifier::command), &m_controller->gestures());
     m_controller->gestures().hotKeyDown(*other);
     EXPECT_EQ(m_calls,
               (QStringList{QStringLiteral("spotlight"), QStringLiteral("calculator"), QStringLiteral("snippets"),
@@ -363,7 +363,7 @@ TEST(BusyWaitHotKey, LauncherHotKeyCancelsTheWaitAndShowsTheWindow)
     auto *controller = dynamic_cast<QVZRMainWindowController *>(manager->zinnorWindowDelegate());
     ASSERT_TRUE(controller);
     const auto hotKey = QVHotKey::hotKeyWithIdentifier(
-        QStringLiteral("ZinnorHotKey"), QVKeyboardShortcut(49, QVCarbonModifier::command), &controller->gestures());
+        QStringLiteral("ZinnorHotKey"), QVKeyboardShortcut(49, QVStoredModifier::command), &controller->gestures());
     QTimer::singleShot(20, [&] { controller->gestures().hotKeyDown(*hotKey); });
     EXPECT_FALSE(manager->showIndeterminateProgressIndicator());
     EXPECT_TRUE(manager->isZinnorWindowVisible());

@@ -106,7 +106,7 @@ TEST_F(SettingsWindowEndToEnd, ARecordedHotKeyIsGrabbedAtOnce)
     const std::unique_ptr<QVX11Keyboard> probe = QVX11Keyboard::connectToDisplay(qEnvironmentVariable("DISPLAY"));
     ASSERT_TRUE(probe);
     const auto zinnorHoldsItsHotKey
-        = [&] { return probe->isGrabbedByAnotherClient(QVKeyCode::Space, QVCarbonModifier::command); };
+        = [&] { return probe->isGrabbedByAnotherClient(QVKeyCode::Space, QVStoredModifier::command); };
     ASSERT_TRUE(zinnorHoldsItsHotKey()) << "zinnor has not taken Super+Space";
     // The window opens with nothing focused; the third Tab reaches the
     // activation key's field, past the tab bar and the field's box (the tab

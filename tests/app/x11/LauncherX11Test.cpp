@@ -146,7 +146,7 @@ TEST_F(Launcher, TakenHotKeyIsReportedAndZinnorRunsOn)
 {
     const std::unique_ptr<QVX11Keyboard> other = QVX11Keyboard::connectToDisplay(qEnvironmentVariable("DISPLAY"));
     ASSERT_TRUE(other);
-    ASSERT_EQ(other->grabKey(49, QVCarbonModifier::command), QVX11Keyboard::GrabResult::grabbed);
+    ASSERT_EQ(other->grabKey(49, QVStoredModifier::command), QVX11Keyboard::GrabResult::grabbed);
     start();
     ASSERT_TRUE(waitForStartUp()) << m_output.toStdString() << m_errors.toStdString();
     ASSERT_TRUE(QVTest::waitUntil([&] { return (m_errors += m_process.readAllStandardError()).contains("ZinnorHotKey"); }, 60000));

@@ -289,7 +289,7 @@ TEST_F(HotKeyTextFieldTest, SuspendsTheGlobalHotKeysWhileRecordingWhenAsked)
     QVHotKeyCenter &center = QVHotKeyCenter::defaultCenter();
     ASSERT_TRUE(center.registerHotKey(QVHotKey::hotKeyWithIdentifier(
         QStringLiteral("FieldTestHotKey"),
-        QVKeyboardShortcut(KeyJ, QVCarbonModifier::control | QVCarbonModifier::option), &responder)));
+        QVKeyboardShortcut(KeyJ, QVStoredModifier::control | QVStoredModifier::option), &responder)));
     type(QStringLiteral("ctrl+alt+j"));
     ASSERT_TRUE(QVTest::waitUntil([&] { return responder.events == 1; }));
 

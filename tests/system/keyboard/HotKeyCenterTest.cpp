@@ -249,7 +249,7 @@ TEST_F(HotKeyCenterTest, AMissingShortcutKeepsItsPlaceUntilOneIsStored)
     type({"key", "ctrl+alt+k"});
     type({"key", "super+space"});
     EXPECT_EQ(responder.count("down ZinnorHotKey"), 2);
-    EXPECT_FALSE(keyboard->isGrabbed(40, QVCarbonModifier::control | QVCarbonModifier::option));
+    EXPECT_FALSE(keyboard->isGrabbed(40, QVStoredModifier::control | QVStoredModifier::option));
 }
 
 TEST_F(HotKeyCenterTest, RegisteringTheSameIdentifierReplacesTheHotKey)
@@ -261,7 +261,7 @@ TEST_F(HotKeyCenterTest, RegisteringTheSameIdentifierReplacesTheHotKey)
     ASSERT_TRUE(center.registerHotKey(first));
     ASSERT_TRUE(center.registerHotKey(second));
     EXPECT_EQ(center.hotKeyWithIdentifier("Quick"), second);
-    EXPECT_FALSE(keyboard->isGrabbed(40, QVCarbonModifier::control | QVCarbonModifier::option));
+    EXPECT_FALSE(keyboard->isGrabbed(40, QVStoredModifier::control | QVStoredModifier::option));
     type({"key", "ctrl+alt+k"});
     type({"key", "super+space"});
     EXPECT_EQ(responder.events, QStringList({"down Quick", "up Quick"}));
@@ -321,7 +321,7 @@ TEST_F(HotKeyCenterTest, AnUnregisteredManagedHotKeyStaysUnregistered)
     center.unregisterHotKeyWithIdentifier("ZinnorHotKey");
     defaults.setString(kCtrlAltK, "ZinnorHotKey");
     EXPECT_TRUE(center.identifiers().isEmpty());
-    EXPECT_FALSE(keyboard->isGrabbed(40, QVCarbonModifier::control | QVCarbonModifier::option));
+    EXPECT_FALSE(keyboard->isGrabbed(40, QVStoredModifier::control | QVStoredModifier::option));
 }
 
 TEST(HotKey, ManagedHotKeysReadTheirSettingsEachTime)

@@ -20,10 +20,10 @@ struct ParseCase
     const char *writtenBack;
 };
 
-constexpr qint32 command = QVCarbonModifier::command;
-constexpr qint32 shift = QVCarbonModifier::shift;
-constexpr qint32 option = QVCarbonModifier::option;
-constexpr qint32 control = QVCarbonModifier::control;
+constexpr qint32 command = QVStoredModifier::command;
+constexpr qint32 shift = QVStoredModifier::shift;
+constexpr qint32 option = QVStoredModifier::option;
+constexpr qint32 control = QVStoredModifier::control;
 
 // The main bundle of these tests is the build tree's resources.
 class KeyboardShortcutTest : public ::testing::Test
@@ -153,8 +153,8 @@ TEST(KeyboardShortcut, MapsModifiersToQtKeysOneToOne)
     EXPECT_EQ(QVKeyboardShortcut(49, control | 1 | 0x10000).modifierFlags(), Qt::ControlModifier); // other bits dropped
     EXPECT_EQ(QVKeyboardShortcut::clearShortcut().modifierFlags(), Qt::NoModifier);
     EXPECT_EQ(QVKeyboardShortcut(49, option).keyEquivalentModifierMask(), Qt::AltModifier);
-    for (int carbon : {0, command, shift, option, control, 6912})
-        EXPECT_EQ(QVCarbonModifiersFromQtModifiers(QVQtModifiersFromCarbonModifiers(carbon)), carbon);
+    for (int stored : {0, command, shift, option, control, 6912})
+        EXPECT_EQ(QVStoredModifiersFromQtModifiers(QVQtModifiersFromStoredModifiers(stored)), stored);
 }
 
 TEST(KeyboardShortcut, GivesFunctionKeysTheirKeyEquivalentCharacters)
