@@ -18,7 +18,7 @@
 #include "QVZRColorTextInputHandler.h"
 #include "QVZRContactsRule.h"
 #include "QVZRDevelopmentResourcesRule.h"
-#include "QVZRDockScanner.h"
+#include "QVZRPinnedApplicationsScanner.h"
 #include "QVZREjectAction.h"
 #include "QVZREmojiRule.h"
 #include "QVZREmojiScanner.h"
@@ -159,7 +159,7 @@ TEST(StoredClassNames, ScannersWithoutClassAreNoneOfTheScannerClasses)
         QVZRSystemSettingsScanner::staticClassName(),
         QVZRSnippetsScanner::staticClassName(),
         QVZRMountedVolumeScanner::staticClassName(),
-        QVZRDockScanner::staticClassName(),
+        QVZRPinnedApplicationsScanner::staticClassName(),
         QVZREmojiScanner::staticClassName(),
         QVZREventStoreScanner::staticClassName(),
         QVZRMetadataQueryScanner::staticClassName(),

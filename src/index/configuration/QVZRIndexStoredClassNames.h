@@ -26,7 +26,7 @@ inline constexpr Name RuleKindsWithoutClass[] = {
 // Scanners that rules name (a rule's indexScannerClass()); those in
 // ScannersWithoutClass this build does not have: the rule stays empty, and
 // the indexing center does not warn about it at every start.
-inline constexpr Name DockScanner{"QVZRDockScanner"};
+inline constexpr Name PinnedApplicationsScanner{"QVZRDockScanner"};
 inline constexpr Name EventStoreScanner{"QVZREventStoreScanner"};
 inline constexpr Name MountedVolumeScanner{"QVZRMountedVolumeScanner"};
 inline constexpr Name ShortcutsScanner{"QVZRShortcutsScanner"};

@@ -8,7 +8,7 @@
 #include "QVZRCloudDocumentsScanner.h"
 #include "QVZRCyberduckScanner.h"
 #include "QVZRDevelopmentResourceScanner.h"
-#include "QVZRDockScanner.h"
+#include "QVZRPinnedApplicationsScanner.h"
 #include "QVZREmojiScanner.h"
 #include "QVZREventStoreScanner.h"
 #include "QVZREngineAppInfoCache.h"
@@ -76,7 +76,7 @@ void QVZRInstallIndexingEngine()
     QVZRRegisterIndexScannerClass<QVZREngineSearchTemplatesScanner>();
     QVZRRegisterIndexScannerClass<QVZRSnippetsScanner>();
     QVZRRegisterIndexScannerClass<QVZRMountedVolumeScanner>();
-    QVZRRegisterIndexScannerClass<QVZRDockScanner>();
+    QVZRRegisterIndexScannerClass<QVZRPinnedApplicationsScanner>();
     QVZRRegisterIndexScannerClass<QVZREventStoreScanner>();
     QVZRRegisterIndexScannerClass<QVZRDevelopmentResourceScanner>();
     QVZRRegisterIndexScannerClass<QVZRCloudDocumentsScanner>();

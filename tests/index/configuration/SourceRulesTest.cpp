@@ -3,7 +3,7 @@
 #include "QVPasteboard.h"
 #include "QVZRActionsRule.h"
 #include "QVZRAppInfoCache.h"
-#include "QVZRDockRule.h"
+#include "QVZRPinnedApplicationsRule.h"
 #include "QVZRListRule.h"
 #include "QVZRMountedVolumesRule.h"
 #include "QVZRPathItem.h"
@@ -422,12 +422,12 @@ TEST_F(FixedSourceRules, MountedVolumesObserveVolumes)
     EXPECT_TRUE(observers->made.isEmpty());
 }
 
-TEST_F(FixedSourceRules, DockIsAvailableOnGnomeOrPlasmaAndWorkflowsAlwaysAndBothAreKept)
+TEST_F(FixedSourceRules, PinnedApplicationsAreAvailableOnGnomeOrPlasmaAndWorkflowsAlwaysAndBothAreKept)
 {
     const QVariantMap stored{{QStringLiteral("className"), QStringLiteral("QVZRDockRule")},
                              {QStringLiteral("includeApplications"), true},
                              {QStringLiteral("enabled"), false}};
-    const auto dock = std::dynamic_pointer_cast<QVZRDockRule>(
+    const auto dock = std::dynamic_pointer_cast<QVZRPinnedApplicationsRule>(
         QVZRModelObject::modelObjectWithConfiguration(QStringLiteral("QVZRDockRule"), configuration, stored));
     ASSERT_NE(dock, nullptr);
     // Only GNOME and Plasma pin items.

@@ -6,8 +6,8 @@
 #include "QVPathExtensions.h"
 #include "QVSystemFacts.h"
 #include "QVZRCategory.h"
-#include "QVZRDockRule.h"
-#include "QVZRDockScanner.h"
+#include "QVZRPinnedApplicationsRule.h"
+#include "QVZRPinnedApplicationsScanner.h"
 #include "QVZREngineIndexObserverFactory.h"
 #include "QVZREngineIndexingDaemon.h"
 #include "QVZRMountedVolumeScanner.h"
@@ -59,7 +59,7 @@ protected:
         root = stringByResolvingSymlinksInPathUsingRealpath(folder.path());
         QVZRRegisterIndexScannerClass<QVZRSnippetsScanner>();
         QVZRRegisterIndexScannerClass<QVZRMountedVolumeScanner>();
-        QVZRRegisterIndexScannerClass<QVZRDockScanner>();
+        QVZRRegisterIndexScannerClass<QVZRPinnedApplicationsScanner>();
         QVZRRegisterIndexScannerClass<QVZREngineCategoryScanner>();
     }
 
@@ -200,7 +200,7 @@ protected:
         path.reset();
         for (const char *id : {"firefox.desktop", "x.desktop"})
             QFile::remove(QVDesktopApplications::applicationFolders().first() + u'/' + QLatin1String(id));
-        QFile::remove(QVZRDockRule::plasmaAppletsFilePath());
+        QFile::remove(QVZRPinnedApplicationsRule::plasmaAppletsFilePath());
         QVDesktopApplications::invalidateCache();
         SmallScanners::TearDown();
     }
@@ -220,7 +220,7 @@ protected:
 TEST_F(PinnedItems, AreReadFromTheRunningDesktop)
 {
     ASSERT_TRUE(QVTest::writeFile(
-        QVZRDockRule::plasmaAppletsFilePath(),
+        QVZRPinnedApplicationsRule::plasmaAppletsFilePath(),
         "[Containments][2][Applets][5][Configuration][General]\n"
         "launchers=applications:x.desktop,file://" + root.toUtf8() + "/Notes,preferred://browser,"
         "file://" + root.toUtf8() + "/Notes\n"));
@@ -241,7 +241,7 @@ TEST_F(PinnedItems, AreReadFromTheRunningDesktop)
     for (const Case &test : cases) {
         SCOPED_TRACE(testing::Message() << test.desktop << " " << test.includeApplications);
         const ScopedVariable desktop("XDG_CURRENT_DESKTOP", test.desktop);
-        const auto rule = addRule<QVZRDockRule>();
+        const auto rule = addRule<QVZRPinnedApplicationsRule>();
         rule->setIncludeApplications(test.includeApplications);
         EXPECT_EQ(rule->isAvailable(), test.available);
         runScan(rule);
@@ -250,7 +250,7 @@ TEST_F(PinnedItems, AreReadFromTheRunningDesktop)
     }
 }
 
-TEST(DockLaunchers, AreTheLaunchersOfEveryTaskManagerOnce)
+TEST(PinnedLaunchers, AreTheLaunchersOfEveryTaskManagerOnce)
 {
     const QByteArray text = "[Containments][2][Applets][5][Configuration][General]\n"
                             "launchers=applications:kate.desktop,file:///home/u/Notes\n"
@@ -259,7 +259,7 @@ TEST(DockLaunchers, AreTheLaunchersOfEveryTaskManagerOnce)
                             "launchers[$e]=file:///home/u/My\\sFiles,file:///home/u/a\\,b.txt,,"
                             "applications:kate.desktop\n"
                             "launchers=\n";
-    EXPECT_EQ(QVZRDockScanner::launchersOfAppletsText(text),
+    EXPECT_EQ(QVZRPinnedApplicationsScanner::launchersOfAppletsText(text),
               (QStringList{"applications:kate.desktop", "file:///home/u/Notes", "file:///home/u/My Files",
                            "file:///home/u/a,b.txt"}));
 }

@@ -17,8 +17,8 @@
 #include "QVZRContactsRule.h"
 #include "QVZRCyberduckRule.h"
 #include "QVZRCyberduckScanner.h"
-#include "QVZRDockRule.h"
-#include "QVZRDockScanner.h"
+#include "QVZRPinnedApplicationsRule.h"
+#include "QVZRPinnedApplicationsScanner.h"
 #include "QVZREmojiDataSource.h"
 #include "QVZREmojiRule.h"
 #include "QVZREmojiScanner.h"
@@ -291,7 +291,7 @@ TEST_F(ScanAlerts, EverySourceThatIsThereAndCannotBeReadShowsAnAlertItemAndAMiss
     const QString photos = QVPhotoLibrary::photoManagerDatabasePath();
     const QString exported = home + QStringLiteral("/fixtures/bookmarks.html");
     const QString repositories = QVZRTowerRule::settingsPath();
-    const QString panel = QVZRDockRule::plasmaAppletsFilePath();
+    const QString panel = QVZRPinnedApplicationsRule::plasmaAppletsFilePath();
     const QStringList fixtures{contacts,
                                QFileInfo(QVAddressBook::serviceBooksFolder()).path(),
                                home + QStringLiteral("/.thunderbird"),
@@ -461,7 +461,7 @@ TEST_F(ScanAlerts, EverySourceThatIsThereAndCannotBeReadShowsAnAlertItemAndAMiss
              const bool set = qEnvironmentVariableIsSet("XDG_CURRENT_DESKTOP");
              const QByteArray desktop = qgetenv("XDG_CURRENT_DESKTOP");
              qputenv("XDG_CURRENT_DESKTOP", "KDE");
-             auto scanner = run<QVZRDockScanner>(addRule<QVZRDockRule>(), succeeded);
+             auto scanner = run<QVZRPinnedApplicationsScanner>(addRule<QVZRPinnedApplicationsRule>(), succeeded);
              if (set)
                  qputenv("XDG_CURRENT_DESKTOP", desktop);
              else

@@ -8,7 +8,7 @@
 #include "QVZRCloudDocumentsRule.h"
 #include "QVZRCloudFolderDescriptions.h"
 #include "QVZRDevelopmentResourcesRule.h"
-#include "QVZRDockRule.h"
+#include "QVZRPinnedApplicationsRule.h"
 #include "QVZREmojiRule.h"
 #include "QVZREventStoreRule.h"
 #include "QVZRFolderContentsRule.h"
@@ -51,7 +51,7 @@ void QVZRRegisterRuleClasses()
     QVZRModelObject::registerModelClass<QVZRPrefPanesRule, QVZRIndexingRule>();
     QVZRModelObject::registerModelClass<QVZRThemesRule, QVZRIndexingRule>();
     QVZRModelObject::registerModelClass<QVZRMountedVolumesRule, QVZRIndexingRule>();
-    QVZRModelObject::registerModelClass<QVZRDockRule, QVZRIndexingRule>();
+    QVZRModelObject::registerModelClass<QVZRPinnedApplicationsRule, QVZRIndexingRule>();
     QVZRModelObject::registerModelClass<QVZRDevelopmentResourcesRule, QVZRIndexingRule>();
     QVZRModelObject::registerModelClass<QVZRCloudDocumentsRule, QVZRIndexingRule>();
     // Path items describe a file in a synced folder by its cloud.

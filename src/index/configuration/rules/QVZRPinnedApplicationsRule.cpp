@@ -1,4 +1,4 @@
-#include "QVZRDockRule.h"
+#include "QVZRPinnedApplicationsRule.h"
 
 #include "QVLocalization.h"
 #include "QVSystemSettings.h"
@@ -11,24 +11,24 @@ const QString IncludeApplicationsKey = QStringLiteral("includeApplications");
 
 } // namespace
 
-QString QVZRDockRule::ruleIconName(const QVariant &variant) const
+QString QVZRPinnedApplicationsRule::ruleIconName(const QVariant &variant) const
 {
     Q_UNUSED(variant)
     return QStringLiteral("DockTemplate");
 }
 
-bool QVZRDockRule::isAvailable() const
+bool QVZRPinnedApplicationsRule::isAvailable() const
 {
     const QVSettingsDesktop desktop = QVCurrentSettingsDesktop();
     return desktop == QVSettingsDesktop::gnome || desktop == QVSettingsDesktop::kde;
 }
 
-QStringList QVZRDockRule::observedPaths() const
+QStringList QVZRPinnedApplicationsRule::observedPaths() const
 {
     return {gnomeSettingsDatabasePath(), plasmaAppletsFilePath()};
 }
 
-QVariantList QVZRDockRule::inspectorUIConfiguration() const
+QVariantList QVZRPinnedApplicationsRule::inspectorUIConfiguration() const
 {
     return {QVariantMap{
         {QStringLiteral("QVZRInspector_CheckboxMatrixTitles"),
@@ -37,14 +37,14 @@ QVariantList QVZRDockRule::inspectorUIConfiguration() const
     }};
 }
 
-QVariant QVZRDockRule::valueForKey(const QString &key) const
+QVariant QVZRPinnedApplicationsRule::valueForKey(const QString &key) const
 {
     if (key == IncludeApplicationsKey)
         return m_includeApplications;
     return QVZRIndexingRule::valueForKey(key);
 }
 
-void QVZRDockRule::setValueForKey(const QVariant &value, const QString &key)
+void QVZRPinnedApplicationsRule::setValueForKey(const QVariant &value, const QString &key)
 {
     if (key == IncludeApplicationsKey)
         setIncludeApplications(value.toBool());
@@ -52,18 +52,18 @@ void QVZRDockRule::setValueForKey(const QVariant &value, const QString &key)
         QVZRIndexingRule::setValueForKey(value, key);
 }
 
-void QVZRDockRule::setIncludeApplications(bool include)
+void QVZRPinnedApplicationsRule::setIncludeApplications(bool include)
 {
     changeValue(m_includeApplications, include, IncludeApplicationsKey);
 }
 
-QString QVZRDockRule::plasmaAppletsFilePath()
+QString QVZRPinnedApplicationsRule::plasmaAppletsFilePath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
         + QStringLiteral("/plasma-org.kde.plasma.desktop-appletsrc");
 }
 
-QString QVZRDockRule::gnomeSettingsDatabasePath()
+QString QVZRPinnedApplicationsRule::gnomeSettingsDatabasePath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/dconf/user");
 }

@@ -1,9 +1,9 @@
-#include "QVZRDockScanner.h"
+#include "QVZRPinnedApplicationsScanner.h"
 
 #include "QVDesktopApplications.h"
 #include "QVDesktopLauncherShortcuts.h"
 #include "QVRegularFile.h"
-#include "QVZRDockRule.h"
+#include "QVZRPinnedApplicationsRule.h"
 #include "QVZRPathItem.h"
 
 #include <QFileInfo>
@@ -52,16 +52,16 @@ QStringList splitEscapedList(const QString &value)
 
 } // namespace
 
-QVZRDockScanner::QVZRDockScanner(std::shared_ptr<QVZRIndexingRule> rule)
+QVZRPinnedApplicationsScanner::QVZRPinnedApplicationsScanner(std::shared_ptr<QVZRIndexingRule> rule)
     : QVZRIndexScannerBase(rule)
     , m_desktop(QVCurrentSettingsDesktop())
-    , m_appletsFilePath(QVZRDockRule::plasmaAppletsFilePath())
+    , m_appletsFilePath(QVZRPinnedApplicationsRule::plasmaAppletsFilePath())
 {
-    if (const auto dock = std::dynamic_pointer_cast<QVZRDockRule>(rule))
+    if (const auto dock = std::dynamic_pointer_cast<QVZRPinnedApplicationsRule>(rule))
         m_includeApplications = dock->includeApplications();
 }
 
-QStringList QVZRDockScanner::launchersOfAppletsText(const QByteArray &text)
+QStringList QVZRPinnedApplicationsScanner::launchersOfAppletsText(const QByteArray &text)
 {
     QStringList launchers;
     for (const QByteArray &rawLine : text.split('\n')) {
@@ -84,13 +84,13 @@ QStringList QVZRDockScanner::launchersOfAppletsText(const QByteArray &text)
     return launchers;
 }
 
-QStringList QVZRDockScanner::launchersOfAppletsFile(const QString &path)
+QStringList QVZRPinnedApplicationsScanner::launchersOfAppletsFile(const QString &path)
 {
     const std::optional<QByteArray> text = QVReadRegularFile(path, MaximumAppletsFileSize);
     return text ? launchersOfAppletsText(*text) : QStringList();
 }
 
-bool QVZRDockScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCache, std::atomic<bool> *showDetails,
+bool QVZRPinnedApplicationsScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCache, std::atomic<bool> *showDetails,
                                 const std::atomic<bool> *stop)
 {
     Q_UNUSED(center)

@@ -1,4 +1,5 @@
-// The scanner of the dock rule: the items the desktop keeps pinned.
+// The scanner of the pinned applications rule: the items the desktop keeps
+// pinned.
 //  - GNOME: the dash's favourites, the desktop file ids of "favorite-apps"
 //    of "org.gnome.shell" (read through gsettings); all of them are
 //    applications, so they are listed only with "includeApplications".
@@ -17,10 +18,10 @@
 #include "QVZRIndexScannerBase.h"
 #include "QVSystemSettings.h"
 
-class QVZRDockScanner : public QVZRIndexScannerBase
+class QVZRPinnedApplicationsScanner : public QVZRIndexScannerBase
 {
 public:
-    explicit QVZRDockScanner(std::shared_ptr<QVZRIndexingRule> rule);
+    explicit QVZRPinnedApplicationsScanner(std::shared_ptr<QVZRIndexingRule> rule);
 
     static QString staticClassName() { return QStringLiteral("QVZRDockScanner"); }
     QString className() const override { return staticClassName(); }

@@ -1,7 +1,7 @@
-// The rule of the items the desktop keeps pinned in its dock or task bar,
-// read by QVZRDockScanner: on GNOME the dash's favourite applications (the
-// setting "favorite-apps" of "org.gnome.shell"), on Plasma the task
-// manager's launchers ("launchers=" in the desktop's applets file), files
+// The rule of the items the desktop keeps pinned in its dash or task bar,
+// read by QVZRPinnedApplicationsScanner: on GNOME the dash's favourite
+// applications (the setting "favorite-apps" of "org.gnome.shell"), on Plasma
+// the task manager's launchers ("launchers=" in the desktop's applets file), files
 // and folders always, applications only with "includeApplications". On any
 // other desktop the rule is not available (a stored one is kept as it is).
 //
@@ -11,16 +11,16 @@
 #include "QVZRIndexStoredClassNames.h"
 #include "QVZRIndexingRule.h"
 
-class QVZRDockRule : public QVZRIndexingRule
+class QVZRPinnedApplicationsRule : public QVZRIndexingRule
 {
 public:
     static QString staticClassName() { return QStringLiteral("QVZRDockRule"); }
     QString className() const override { return staticClassName(); }
-    QString nonLocalizedRuleName() const override { return QStringLiteral("Dock"); }
+    QString nonLocalizedRuleName() const override { return QStringLiteral("Pinned Applications"); }
     QString ruleIconName(const QVariant &variant) const override;
     quint64 grouping() const override { return 3; }
     qint64 comparingPrecedence() const override { return 1; }
-    QString indexScannerClass() const override { return QVZRStoredClassNames::DockScanner; }
+    QString indexScannerClass() const override { return QVZRStoredClassNames::PinnedApplicationsScanner; }
     QString ruleHelpAnchor() const override { return QStringLiteral("ir-dock"); }
     // On GNOME or Plasma (XDG_CURRENT_DESKTOP).
     bool isAvailable() const override;
