@@ -6,13 +6,13 @@
 #include "QVPathExtensions.h"
 #include "QVSystemFacts.h"
 #include "QVZRCategory.h"
-#include "QVZRPinnedApplicationsRule.h"
-#include "QVZRPinnedApplicationsScanner.h"
 #include "QVZREngineIndexObserverFactory.h"
 #include "QVZREngineIndexingDaemon.h"
 #include "QVZRMountedVolumeScanner.h"
 #include "QVZRMountedVolumesRule.h"
 #include "QVZRPathObserver.h"
+#include "QVZRPinnedApplicationsRule.h"
+#include "QVZRPinnedApplicationsScanner.h"
 #include "QVZRRuleScanners.h"
 #include "QVZRSnippetItemBase.h"
 #include "QVZRSnippetsRule.h"
@@ -219,11 +219,13 @@ protected:
 
 TEST_F(PinnedItems, AreReadFromTheRunningDesktop)
 {
-    ASSERT_TRUE(QVTest::writeFile(
-        QVZRPinnedApplicationsRule::plasmaAppletsFilePath(),
-        "[Containments][2][Applets][5][Configuration][General]\n"
-        "launchers=applications:x.desktop,file://" + root.toUtf8() + "/Notes,preferred://browser,"
-        "file://" + root.toUtf8() + "/Notes\n"));
+    ASSERT_TRUE(QVTest::writeFile(QVZRPinnedApplicationsRule::plasmaAppletsFilePath(),
+                                  "[Containments][2][Applets][5][Configuration][General]\n"
+                                  "launchers=applications:x.desktop,file://"
+                                      + root.toUtf8()
+                                      + "/Notes,preferred://browser,"
+                                        "file://"
+                                      + root.toUtf8() + "/Notes\n"));
     struct Case
     {
         const char *desktop;

@@ -3,8 +3,8 @@
 #include "QVDesktopApplications.h"
 #include "QVDesktopLauncherShortcuts.h"
 #include "QVRegularFile.h"
-#include "QVZRPinnedApplicationsRule.h"
 #include "QVZRPathItem.h"
+#include "QVZRPinnedApplicationsRule.h"
 
 #include <QFileInfo>
 #include <QUrl>
@@ -90,8 +90,8 @@ QStringList QVZRPinnedApplicationsScanner::launchersOfAppletsFile(const QString 
     return text ? launchersOfAppletsText(*text) : QStringList();
 }
 
-bool QVZRPinnedApplicationsScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCache, std::atomic<bool> *showDetails,
-                                const std::atomic<bool> *stop)
+bool QVZRPinnedApplicationsScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCache,
+                                              std::atomic<bool> *showDetails, const std::atomic<bool> *stop)
 {
     Q_UNUSED(center)
     Q_UNUSED(usingCache)

@@ -15,8 +15,8 @@
 // thread).
 #pragma once
 
-#include "QVZRIndexScannerBase.h"
 #include "QVSystemSettings.h"
+#include "QVZRIndexScannerBase.h"
 
 class QVZRPinnedApplicationsScanner : public QVZRIndexScannerBase
 {
