@@ -81,7 +81,7 @@ qint64 QVZRActionScanner::zinnorBuildNumber()
 {
     if (buildNumberOverride())
         return *buildNumberOverride();
-    const std::shared_ptr<QVBundle> bundle = QVBundle::mainBundle();
+    const std::shared_ptr<QVBundle> bundle = QVBundle::resourceBundle();
     return bundle ? bundle->infoDictionary().value(QStringLiteral("CFBundleVersion")).toString().toLongLong() : 0;
 }
 

@@ -217,7 +217,7 @@ QVZRClipboardHistoryItem::QVZRClipboardHistoryItem(const QString &name)
 QString QVZRClipboardHistoryItem::markerType()
 {
     static const QString type = [] {
-        const auto bundle = QVBundle::mainBundle();
+        const auto bundle = QVBundle::resourceBundle();
         QString identifier = bundle ? bundle->bundleIdentifier() : QString();
         if (identifier.isEmpty())
             identifier = QStringLiteral("org.zinnor.Zinnor");

@@ -33,7 +33,7 @@ std::shared_ptr<QVAppleScript> QVAppleScript::backgroundScriptNamed(const QStrin
 
 QString QVAppleScript::pathForScriptNamed(const QString &name)
 {
-    const std::shared_ptr<QVBundle> bundle = QVBundle::mainBundle();
+    const std::shared_ptr<QVBundle> bundle = QVBundle::resourceBundle();
     if (!bundle)
         return QString();
     for (const char *extension : {"scpt", "applescript"}) {

@@ -1,6 +1,6 @@
 // The application's own AppleScripts, addressed by name: the scripts that
 // drive other applications live as resources in the "Scripts" folder of the
-// main bundle ("<name>.scpt" compiled, "<name>.applescript" source). The file
+// resource bundle ("<name>.scpt" compiled, "<name>.applescript" source). The file
 // browser, terminal and mail services, the contacts reveal and the items of
 // other subsystems ask for them; each object runs one script once, in
 // process or in the background with a completion handler.

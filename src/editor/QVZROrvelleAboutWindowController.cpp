@@ -36,7 +36,7 @@ bool QVZROrvelleAboutWindowController::hasSharedInstance()
 QString QVZROrvelleAboutWindowController::versionString()
 {
     const QString version
-        = QVBundle::mainBundle()->objectForInfoDictionaryKey(QStringLiteral("CFBundleShortVersionString")).toString();
+        = QVBundle::resourceBundle()->objectForInfoDictionaryKey(QStringLiteral("CFBundleShortVersionString")).toString();
     return QVZROrvelleLocalizedString(QStringLiteral("Version %@")).replace(QStringLiteral("%@"), version);
 }
 
@@ -51,7 +51,7 @@ QString QVZROrvelleAboutWindowController::shortenedCopyright(const QString &copy
 QString QVZROrvelleAboutWindowController::copyrightString()
 {
     return shortenedCopyright(
-        QVBundle::mainBundle()->objectForInfoDictionaryKey(QStringLiteral("NSHumanReadableCopyright")).toString());
+        QVBundle::resourceBundle()->objectForInfoDictionaryKey(QStringLiteral("NSHumanReadableCopyright")).toString());
 }
 
 QVZROrvelleAboutWindowController::QVZROrvelleAboutWindowController()

@@ -22,7 +22,7 @@ struct Registry
 {
     QMutex mutex;
     QHash<QString, std::shared_ptr<QVBundle>> bundles;
-    std::shared_ptr<QVBundle> mainBundle;
+    std::shared_ptr<QVBundle> resourceBundle;
     QStringList preferredLanguages; // empty: the system's
 };
 
@@ -116,20 +116,20 @@ std::shared_ptr<QVBundle> QVBundle::bundleWithPath(const QString &path, bool inv
     return bundle;
 }
 
-std::shared_ptr<QVBundle> QVBundle::mainBundle()
+std::shared_ptr<QVBundle> QVBundle::resourceBundle()
 {
     Registry &r = registry();
     QMutexLocker locker(&r.mutex);
-    if (!r.mainBundle)
-        r.mainBundle = std::make_shared<QVBundle>(defaultMainResourceFolder(), true);
-    return r.mainBundle;
+    if (!r.resourceBundle)
+        r.resourceBundle = std::make_shared<QVBundle>(defaultMainResourceFolder(), true);
+    return r.resourceBundle;
 }
 
-void QVBundle::setMainBundle(std::shared_ptr<QVBundle> bundle)
+void QVBundle::setResourceBundle(std::shared_ptr<QVBundle> bundle)
 {
     Registry &r = registry();
     QMutexLocker locker(&r.mutex);
-    r.mainBundle = std::move(bundle); // null: made again from the install tree when next asked for
+    r.resourceBundle = std::move(bundle); // null: made again from the install tree when next asked for
 }
 
 QStringList QVBundle::preferredLanguages()

@@ -2,7 +2,7 @@
 // "Contents/Resources" and per-language folders "<language>.lproj" holding
 // string tables. Action bundles, themes and components are such bundles.
 //
-// The main bundle is the application's install tree: its Info.plist and
+// The resource bundle is the application's install tree: its Info.plist and
 // resources live in "<prefix>/share/zinnor" (the same shape in the build tree),
 // where <prefix> is the folder above the executable's "bin" folder; the
 // environment variable ZINNOR_RESOURCE_DIR names another folder instead. In
@@ -29,8 +29,8 @@ public:
 
     // The application's own bundle (see above). Tests may replace it; a null
     // bundle goes back to the application's own.
-    static std::shared_ptr<QVBundle> mainBundle();
-    static void setMainBundle(std::shared_ptr<QVBundle> bundle);
+    static std::shared_ptr<QVBundle> resourceBundle();
+    static void setResourceBundle(std::shared_ptr<QVBundle> bundle);
 
     // The user's preferred languages, most preferred first, as BCP 47 tags
     // ("de-DE", "en-GB", "en"). From the system locale unless overridden;
@@ -49,7 +49,7 @@ public:
                                                        const QStringList &preferences);
 
     const QString &bundlePath() const { return m_path; }
-    // "Contents/Resources" of a directory bundle, the share folder of the main bundle.
+    // "Contents/Resources" of a directory bundle, the share folder of the resource bundle.
     QString resourcePath() const;
     QString infoPlistPath() const;
 
@@ -93,8 +93,8 @@ public:
     // Forgets what was read from disk (bundleWithPath(path, true) calls it).
     void invalidateCache();
 
-    // Usually made through bundleWithPath or mainBundle. A flat bundle has its
-    // Info.plist and resources at its top, as the main bundle's share folder
+    // Usually made through bundleWithPath or resourceBundle. A flat bundle has its
+    // Info.plist and resources at its top, as the resource bundle's share folder
     // and a language folder opened as a bundle do.
     explicit QVBundle(QString path, bool isFlat = false);
 

@@ -192,7 +192,7 @@ QStringList adoptStoredValues(QVariantMap &values, QVariantMap stored)
 
 QString QVUserDefaults::applicationDomain()
 {
-    const QString identifier = QVBundle::mainBundle() ? QVBundle::mainBundle()->bundleIdentifier() : QString();
+    const QString identifier = QVBundle::resourceBundle() ? QVBundle::resourceBundle()->bundleIdentifier() : QString();
     return identifier.isEmpty() ? QStringLiteral("org.zinnor.Zinnor") : identifier;
 }
 

@@ -147,7 +147,7 @@ QVSUDriver::QVSUDriver(QVSUSoftwareUpdateManager *manager, const QUrl &feedURL, 
     , m_network(std::make_unique<QNetworkAccessManager>())
 {
     if (m_feedURL.isEmpty()) {
-        const QVariant fromInfo = QVBundle::mainBundle()->infoDictionary().value(QStringLiteral("SoftwareUpdateFeedURL"));
+        const QVariant fromInfo = QVBundle::resourceBundle()->infoDictionary().value(QStringLiteral("SoftwareUpdateFeedURL"));
         if (fromInfo.typeId() == QMetaType::QString)
             m_feedURL = QUrl(fromInfo.toString());
     }
@@ -174,7 +174,7 @@ QString QVSUDriver::downloadFolder() const
 
 QString QVSUDriver::bundleName()
 {
-    const QVariantMap info = QVBundle::mainBundle()->infoDictionary();
+    const QVariantMap info = QVBundle::resourceBundle()->infoDictionary();
     const QString name = info.value(QStringLiteral("SoftwareUpdateBundleName")).toString();
     return name.isEmpty() ? info.value(QStringLiteral("CFBundleName")).toString() : name;
 }

@@ -105,7 +105,7 @@ public:
     static QString localizationTable() { return QStringLiteral("QVSoftwareUpdate"); }
     static QString localizeString(const QString &key);
 
-    // Without a feed URL the main bundle's "SoftwareUpdateFeedURL" serves.
+    // Without a feed URL the resource bundle's "SoftwareUpdateFeedURL" serves.
     QVSUDriver(QVSUSoftwareUpdateManager *manager, const QUrl &feedURL, QObject *parent = nullptr);
     ~QVSUDriver() override;
 

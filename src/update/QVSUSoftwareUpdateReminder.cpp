@@ -37,7 +37,7 @@ QVSUSoftwareUpdateReminder::QVSUSoftwareUpdateReminder(Delegate *delegate, const
     m_timer.setInterval(QVSUSchedule::InternalCheckInterval * 1000);
     connect(&m_timer, &QTimer::timeout, this, &QVSUSoftwareUpdateReminder::poll);
     m_timer.start();
-    if (QVBundle::mainBundle()->pathForResource(ReminderTable, QStringLiteral("strings")).isEmpty()) {
+    if (QVBundle::resourceBundle()->pathForResource(ReminderTable, QStringLiteral("strings")).isEmpty()) {
         QMessageBox missing(QMessageBox::Warning, QString(), QStringLiteral("Localization not found"), QMessageBox::Ok);
         missing.exec();
     }
@@ -84,7 +84,7 @@ void QVSUSoftwareUpdateReminder::showReminder()
 {
     if (m_alert)
         m_alert->close();
-    const QString name = QVBundle::mainBundle()->infoDictionary().value(QStringLiteral("CFBundleName")).toString();
+    const QString name = QVBundle::resourceBundle()->infoDictionary().value(QStringLiteral("CFBundleName")).toString();
     auto *alert = new QMessageBox;
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setWindowFlag(Qt::WindowStaysOnTopHint);

@@ -102,7 +102,7 @@ std::optional<QVSUVersion> QVSUVersion::installedVersion()
 {
     if (installedOverride())
         return *installedOverride();
-    const std::shared_ptr<QVBundle> bundle = QVBundle::mainBundle();
+    const std::shared_ptr<QVBundle> bundle = QVBundle::resourceBundle();
     const QVariantMap info = bundle->infoDictionary();
     const QString number = info.value(QStringLiteral("CFBundleVersion")).toString();
     if (number.trimmed().isEmpty())

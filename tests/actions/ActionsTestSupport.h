@@ -1,5 +1,5 @@
 // The fixture of the actions tests: a fresh configuration with an actions
-// rule, a main bundle of the test's own (the program's string tables, and a
+// rule, a resource bundle of the test's own (the program's string tables, and a
 // built-in "Actions" folder the test fills), the user's actions folder,
 // recorded alerts, and helpers that write bundles and run actions.
 #pragma once
@@ -45,7 +45,7 @@ protected:
             QFile::link(resources + u'/' + QString::fromLatin1(name), mainFolder.filePath(QString::fromLatin1(name)));
         builtInFolder = mainFolder.filePath(QStringLiteral("Actions"));
         QDir().mkpath(builtInFolder);
-        QVBundle::setMainBundle(std::make_shared<QVBundle>(mainFolder.path(), true));
+        QVBundle::setResourceBundle(std::make_shared<QVBundle>(mainFolder.path(), true));
         QVBundle::setPreferredLanguages({QStringLiteral("en")});
         userFolder = QVZRActionsRule::customActionsFolder();
         QDir().mkpath(userFolder);
@@ -65,7 +65,7 @@ protected:
         QVSetAlertPresenter(previousPresenter);
         QVZRScriptAction::setRunnerFactoryForTesting(nullptr);
         QVZRActionScanner::setZinnorBuildNumberForTesting(std::nullopt);
-        QVBundle::setMainBundle(nullptr);
+        QVBundle::setResourceBundle(nullptr);
         QVBundle::setPreferredLanguages({});
         ConfigurationTest::TearDown();
     }

@@ -45,14 +45,14 @@ protected:
     {
         ASSERT_TRUE(m_app.isValid());
         forgetShippedImages();
-        // The model classes read their property table from the main bundle
+        // The model classes read their property table from the resource bundle
         // once; read from this fixture's bundle, which has none, it would
         // stay empty for the rest of the process.
         m_restoreModelClasses = QVZRModelObject::saveModelClasses();
         QVariantMap info{{QStringLiteral("CFBundleIdentifier"), QStringLiteral("org.zinnor.Zinnor")}};
         ASSERT_TRUE(
             QVPropertyList::writeFile(m_app.filePath(QStringLiteral("Info.plist")), info, QVPropertyList::Format::XML));
-        QVBundle::setMainBundle(std::make_shared<QVBundle>(m_app.path(), true));
+        QVBundle::setResourceBundle(std::make_shared<QVBundle>(m_app.path(), true));
         m_basePath = writeBundle(appThemesFolder(), QStringLiteral("Base"),
                                  QStringLiteral("org.zinnor.Zinnor.theme.Base"), QStringLiteral("Base"), std::nullopt);
         QDir(userThemesFolder()).removeRecursively();
@@ -62,7 +62,7 @@ protected:
     void TearDown() override
     {
         QDir(userThemesFolder()).removeRecursively();
-        QVBundle::setMainBundle(nullptr);
+        QVBundle::setResourceBundle(nullptr);
         if (m_restoreModelClasses)
             m_restoreModelClasses();
     }

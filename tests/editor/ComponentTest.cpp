@@ -458,7 +458,7 @@ TEST_F(ComponentTest, ZinnorIsFoundThroughItsDesktopEntryWhenMovedAway)
                            "<string>org.zinnor.Zinnor</string></dict></plist>"));
     const QString elsewhere = QVTest::homePath() + QStringLiteral("/not-zinnor");
     ASSERT_TRUE(QDir().mkpath(elsewhere + QStringLiteral("/Orvelle")));
-    QVBundle::setMainBundle(QVBundle::bundleWithPath(elsewhere));
+    QVBundle::setResourceBundle(QVBundle::bundleWithPath(elsewhere));
     QVZRResetOrvelleLocationsForTesting();
     EXPECT_FALSE(QVZRMainApplicationBundle());
 
@@ -467,7 +467,7 @@ TEST_F(ComponentTest, ZinnorIsFoundThroughItsDesktopEntryWhenMovedAway)
                                       + "/bin/zinnor %U\n"));
     QVDesktopApplications::invalidateCache();
     const auto found = QVZRMainApplicationBundle();
-    QVBundle::setMainBundle(nullptr);
+    QVBundle::setResourceBundle(nullptr);
     QFile::remove(entry);
     QVDesktopApplications::invalidateCache();
     ASSERT_TRUE(found);

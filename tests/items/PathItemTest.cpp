@@ -144,12 +144,12 @@ TEST_F(PathItem, InstallTreePathsResolveAfterTheTreeMoves)
     QTemporaryDir second;
     ASSERT_TRUE(QDir().mkpath(first.path() + QStringLiteral("/share/zinnor")));
     ASSERT_TRUE(QDir().mkpath(second.path() + QStringLiteral("/share/zinnor")));
-    QVBundle::setMainBundle(QVBundle::bundleWithPath(first.path() + QStringLiteral("/share/zinnor")));
+    QVBundle::setResourceBundle(QVBundle::bundleWithPath(first.path() + QStringLiteral("/share/zinnor")));
     const auto inside = item(first.path() + QStringLiteral("/share/zinnor/Example.txt"), QStringLiteral("txt"));
     EXPECT_EQ(inside->itemIdentifier().toString(), QStringLiteral("QVZRPathItem:@/share/zinnor/Example.txt"));
-    QVBundle::setMainBundle(QVBundle::bundleWithPath(second.path() + QStringLiteral("/share/zinnor")));
+    QVBundle::setResourceBundle(QVBundle::bundleWithPath(second.path() + QStringLiteral("/share/zinnor")));
     EXPECT_EQ(inside->path(), second.path() + QStringLiteral("/share/zinnor/Example.txt"));
-    QVBundle::setMainBundle(nullptr);
+    QVBundle::setResourceBundle(nullptr);
 }
 
 TEST_F(PathItem, SortPrecedencePutsVolumesAndFoldersFirst)
@@ -221,7 +221,7 @@ TEST_F(PathItem, AWalkContextMakesTheItemsOfPathsAndTypesThatTheSimpleFactoryMak
     // are no absolute paths, no type at all.
     QTemporaryDir tree;
     ASSERT_TRUE(QDir().mkpath(tree.path() + QStringLiteral("/share/zinnor")));
-    QVBundle::setMainBundle(QVBundle::bundleWithPath(tree.path() + QStringLiteral("/share/zinnor")));
+    QVBundle::setResourceBundle(QVBundle::bundleWithPath(tree.path() + QStringLiteral("/share/zinnor")));
     const QString home = QDir::homePath();
     const QStringList paths{home,
                             home + QStringLiteral("/"),
@@ -275,7 +275,7 @@ TEST_F(PathItem, AWalkContextMakesTheItemsOfPathsAndTypesThatTheSimpleFactoryMak
             }
         }
     }
-    QVBundle::setMainBundle(nullptr);
+    QVBundle::setResourceBundle(nullptr);
 }
 
 TEST_F(PathItem, AWalksFolderHeadServesExactlyTheFilesOfItsFolder)
@@ -338,7 +338,7 @@ TEST_F(PathItem, AWalkContextMakesTheItemsTheirPathsMake)
     // paths at, below and beside each of them.
     QTemporaryDir tree;
     ASSERT_TRUE(QDir().mkpath(tree.path() + QStringLiteral("/share/zinnor")));
-    QVBundle::setMainBundle(QVBundle::bundleWithPath(tree.path() + QStringLiteral("/share/zinnor")));
+    QVBundle::setResourceBundle(QVBundle::bundleWithPath(tree.path() + QStringLiteral("/share/zinnor")));
     const QByteArray savedHome = qgetenv("HOME");
     const QString other = QDir::tempPath();
     const QStringList homes{savedHome, QStringLiteral("/"), tree.path(), tree.path() + QStringLiteral("/share"),
@@ -391,7 +391,7 @@ TEST_F(PathItem, AWalkContextMakesTheItemsTheirPathsMake)
         EXPECT_EQ(fast->isRootFolder(), simple->isRootFolder()) << path.toStdString();
         EXPECT_EQ(fast->isEssentialApplication(), simple->isEssentialApplication()) << path.toStdString();
     }
-    QVBundle::setMainBundle(nullptr);
+    QVBundle::setResourceBundle(nullptr);
 }
 
 TEST_F(PathItem, AWalksItemsSearchTheirNamesAsItemsMadePathByPath)

@@ -274,7 +274,7 @@ TEST(BundleDeathTest, InfoPlistAndStringTablesLinkedToAnEndlessDeviceAreNotRead)
     QVBundle::setPreferredLanguages({});
 }
 
-TEST_F(Bundle, MainBundleReadsTheResourceFolderNamedByTheEnvironment)
+TEST_F(Bundle, ResourceBundleReadsTheResourceFolderNamedByTheEnvironment)
 {
     const QString resources = dir.filePath("share/zinnor");
     writeTree(resources,
@@ -282,18 +282,18 @@ TEST_F(Bundle, MainBundleReadsTheResourceFolderNamedByTheEnvironment)
                {"en.lproj/Localizable.strings", "\"Quit\" = \"Quit Zinnor\";\n"}});
     const QByteArray previous = qgetenv("ZINNOR_RESOURCE_DIR");
     qputenv("ZINNOR_RESOURCE_DIR", resources.toUtf8());
-    QVBundle::setMainBundle(nullptr);
-    const auto main = QVBundle::mainBundle();
+    QVBundle::setResourceBundle(nullptr);
+    const auto main = QVBundle::resourceBundle();
     EXPECT_EQ(main->resourcePath(), resources);
     EXPECT_EQ(main->infoPlistPath(), resources + "/Info.plist");
     EXPECT_EQ(main->bundleIdentifier(), QString("com.example.main"));
     EXPECT_EQ(main->localizedString("Quit", QString()), QString("Quit Zinnor"));
 
-    QVBundle::setMainBundle(bundle);
-    EXPECT_EQ(QVBundle::mainBundle(), bundle);
+    QVBundle::setResourceBundle(bundle);
+    EXPECT_EQ(QVBundle::resourceBundle(), bundle);
 
     qputenv("ZINNOR_RESOURCE_DIR", previous);
-    QVBundle::setMainBundle(nullptr);
+    QVBundle::setResourceBundle(nullptr);
 }
 
 TEST_F(Bundle, LooksUpConsistentlyFromManyThreads)

@@ -131,7 +131,7 @@ TEST_F(DebugController, ConfirmedPanelSetsTheBitsOfItsBoxes)
         EXPECT_EQ(QVZRDebugOptions::value(), c.value);
         // The version is logged at every confirmation; the settings only when asked.
         EXPECT_EQ(log.count(QStringLiteral("--------------------------------------")), 1);
-        const auto bundle = QVBundle::mainBundle();
+        const auto bundle = QVBundle::resourceBundle();
         const QString versionLine
             = QStringLiteral("Zinnor Version: %1 (%2)")
                   .arg(bundle->objectForInfoDictionaryKey(QStringLiteral("CFBundleShortVersionString")).toString(),

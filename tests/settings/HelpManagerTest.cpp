@@ -20,7 +20,7 @@ public:
     int hidden = 0;
 };
 
-// Runs with a main bundle whose Info.plist has the given help base address
+// Runs with a resource bundle whose Info.plist has the given help base address
 // and build, a URL opener that records, and a main window that counts.
 class HelpManager : public ::testing::Test
 {
@@ -38,10 +38,10 @@ protected:
     {
         QVZRHelpManager::setURLOpener(nullptr);
         QVZRWindowManager::setSharedInstance(nullptr);
-        QVBundle::setMainBundle(nullptr);
+        QVBundle::setResourceBundle(nullptr);
     }
 
-    void useMainBundle(const QVariant &baseURL, const QString &version = QStringLiteral("1234"))
+    void useResourceBundle(const QVariant &baseURL, const QString &version = QStringLiteral("1234"))
     {
         QVariantMap info = {{QStringLiteral("CFBundleIdentifier"), QStringLiteral("org.zinnor.Zinnor")},
                             {QStringLiteral("CFBundleVersion"), version}};
@@ -49,7 +49,7 @@ protected:
             info.insert(QStringLiteral("ZRHelpBaseURL"), baseURL);
         ASSERT_TRUE(QVPropertyList::writeFile(m_bundleFolder.filePath(QStringLiteral("Info.plist")), info,
                                               QVPropertyList::Format::XML));
-        QVBundle::setMainBundle(std::make_shared<QVBundle>(m_bundleFolder.path(), true));
+        QVBundle::setResourceBundle(std::make_shared<QVBundle>(m_bundleFolder.path(), true));
     }
 
     QList<QUrl> opened;
@@ -96,7 +96,7 @@ TEST_F(HelpManager, UnusableBaseAddressGivesNoAddress)
 
 TEST_F(HelpManager, ShowsTheBundlesHelpAndHidesTheMainWindow)
 {
-    useMainBundle(Base, QStringLiteral("5678"));
+    useResourceBundle(Base, QStringLiteral("5678"));
     QVZRHelpManager::showHelpWithAnchor(QString());
     QVZRHelpManager::showHelpWithAnchor(QStringLiteral("index/configuration"));
     EXPECT_EQ(opened,
@@ -110,7 +110,7 @@ TEST_F(HelpManager, BuildWithoutUsableHelpOpensNothing)
     for (const QVariant &base : {QVariant(), QVariant(QStringLiteral("")), QVariant(QStringLiteral("http://x.org/")),
                                  QVariant(QStringLiteral("https://x.org")), QVariant(qint64(3))}) {
         SCOPED_TRACE(base.toString().toStdString());
-        useMainBundle(base);
+        useResourceBundle(base);
         QVTest::LogCapture log;
         QVZRHelpManager::showHelpWithAnchor(QStringLiteral("index/configuration"));
         EXPECT_EQ(log.count(QStringLiteral("Online help is not available")), 1);
@@ -122,7 +122,7 @@ TEST_F(HelpManager, BuildWithoutUsableHelpOpensNothing)
 TEST_F(HelpManager, ThisBuildHasOnlineHelp)
 {
     // The application's own Info.plist, as the build wrote it.
-    const QVariantMap info = QVBundle::mainBundle()->infoDictionary();
+    const QVariantMap info = QVBundle::resourceBundle()->infoDictionary();
     const QString base = info.value(QVZRHelpManager::baseURLInfoKey()).toString();
     EXPECT_TRUE(QVZRHelpManager::isUsableBaseURL(base)) << base.toStdString();
     EXPECT_EQ(QVZRHelpManager::helpURLWithAnchor(QString()).toString(),

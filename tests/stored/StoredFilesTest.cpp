@@ -357,7 +357,7 @@ protected:
         // The program's own resources: the rules' property table, the
         // built-in type collections, the default theme.
         qputenv("ZINNOR_RESOURCE_DIR", QVTest::resourceFolder().toLocal8Bit());
-        QVBundle::setMainBundle(nullptr);
+        QVBundle::setResourceBundle(nullptr);
     }
 
     void SetUp() override

@@ -259,7 +259,7 @@ TEST_F(UpdateDriver, InstalledCopyWithoutAVersionFailsTheCheck)
                                           QVPropertyList::Format::XML));
     // The build's texts, beside it.
     ASSERT_TRUE(QFile::link(QVTest::resourceFolder() + QStringLiteral("/en.lproj"), folder.filePath(QStringLiteral("en.lproj"))));
-    QVBundle::setMainBundle(std::make_shared<QVBundle>(folder.path(), true));
+    QVBundle::setResourceBundle(std::make_shared<QVBundle>(folder.path(), true));
     QVSUVersion::setInstalledVersionOverride(std::nullopt);
     m_server.setRoute(QStringLiteral("/feed"), {200, feed({downloadEntry(QStringLiteral("0.2.10001"), m_server.url(QStringLiteral("/z.tar.gz")))})});
     for (const bool interactively : {false, true}) {
@@ -278,7 +278,7 @@ TEST_F(UpdateDriver, InstalledCopyWithoutAVersionFailsTheCheck)
         EXPECT_EQ(messages, interactively ? QStringList{QStringLiteral("Zinnor cannot check for updates")} : QStringList());
     }
     EXPECT_TRUE(m_server.requests().isEmpty());
-    QVBundle::setMainBundle(nullptr);
+    QVBundle::setResourceBundle(nullptr);
 }
 
 TEST_F(UpdateDriver, SkipAndRemindLaterKeepTheSkippedList)

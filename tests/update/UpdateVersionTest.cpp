@@ -113,10 +113,10 @@ TEST(UpdateVersion, InfoPlistWithoutAVersionHasNoInstalledVersion)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(QVPropertyList::writeFile(folder.filePath(QStringLiteral("Info.plist")), c.info, QVPropertyList::Format::XML));
-        QVBundle::setMainBundle(std::make_shared<QVBundle>(folder.path(), true));
+        QVBundle::setResourceBundle(std::make_shared<QVBundle>(folder.path(), true));
         EXPECT_FALSE(QVSUVersion::installedVersion());
     }
-    QVBundle::setMainBundle(nullptr);
+    QVBundle::setResourceBundle(nullptr);
 }
 
 } // namespace

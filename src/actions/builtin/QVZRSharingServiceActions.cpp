@@ -36,7 +36,7 @@ namespace {
 // follows ("<pid>-"), then mkdtemp's characters.
 QString temporaryFolderPrefix()
 {
-    const std::shared_ptr<QVBundle> bundle = QVBundle::mainBundle();
+    const std::shared_ptr<QVBundle> bundle = QVBundle::resourceBundle();
     QString identifier = bundle ? bundle->bundleIdentifier() : QString();
     if (identifier.isEmpty())
         identifier = QStringLiteral("org.zinnor.Zinnor");

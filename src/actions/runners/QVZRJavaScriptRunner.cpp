@@ -40,7 +40,7 @@ QVariantMap QVZRJavaScriptRunner::prepareDictionary(quint64 options) const
         {QStringLiteral("actionBundlePath"), info ? info->bundlePath() : QString()},
         {QStringLiteral("actionCachePath"), info ? info->actionCachePath() : QString()},
         {QStringLiteral("actionSupportPath"), info ? info->actionSupportPath() : QString()},
-        {QStringLiteral("zinnorBundlePath"), QVBundle::mainBundle()->bundlePath()},
+        {QStringLiteral("zinnorBundlePath"), QVBundle::resourceBundle()->bundlePath()},
         {QStringLiteral("scriptPath"), info && scriptInfo() ? info->confinedScriptPath(*scriptInfo()) : QString()},
         {QStringLiteral("scriptType"), QVZRScriptTypeName(type)},
         {QStringLiteral("resultType"), resultTypes.value(resultType, resultTypes.first())},

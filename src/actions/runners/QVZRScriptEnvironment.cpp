@@ -30,7 +30,7 @@ QMap<QString, QString> QVZRScriptEnvironmentVariables(const QVZRScriptActionInfo
         facts.debugLogEnabled = action->isDebugLogEnabled();
     }
     // The bundle the JavaScript helper is told of too (its zinnorBundlePath).
-    facts.zinnorBundlePath = QVBundle::mainBundle()->bundlePath();
+    facts.zinnorBundlePath = QVBundle::resourceBundle()->bundlePath();
     facts.scriptType = QVZRScriptTypeName(scriptType);
     facts.optionFlags = options;
     return QVScriptEnvironmentVariables(facts);

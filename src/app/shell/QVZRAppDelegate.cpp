@@ -71,7 +71,7 @@ int runAlert(QVAlertRequest::Style style, const QString &message, const QString 
 
 QString bundleVersion()
 {
-    return QVBundle::mainBundle()->objectForInfoDictionaryKey(QStringLiteral("CFBundleShortVersionString")).toString();
+    return QVBundle::resourceBundle()->objectForInfoDictionaryKey(QStringLiteral("CFBundleShortVersionString")).toString();
 }
 
 int &signalPipeWriteEnd()
@@ -752,7 +752,7 @@ void QVZRAppDelegate::feedbackAndSupport()
                    {QStringLiteral("OK"), QStringLiteral("_feedbackAlertAlternateButton"), QStringLiteral("Cancel")});
     QUrl url = supportPageURL();
     if (answer == 0) {
-        const auto bundle = QVBundle::mainBundle();
+        const auto bundle = QVBundle::resourceBundle();
         url.setQuery(
             QVStringWithFormat(QStringLiteral("osversion=%@&version=%@.v%@&cpu=%@"),
                                {QVOperatingSystemVersionString(), bundleVersion(),

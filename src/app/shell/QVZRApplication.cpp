@@ -33,7 +33,7 @@ QVZRApplication *&sharedApplication()
 
 // The install tree's resources, found from the executable itself: Qt cannot
 // say where the program lies before its application object exists.
-void prepareMainBundle()
+void prepareResourceBundle()
 {
     if (!qEnvironmentVariableIsEmpty("ZINNOR_RESOURCE_DIR"))
         return;
@@ -42,14 +42,14 @@ void prepareMainBundle()
     if (target.isEmpty())
         return;
     const QString resources = QDir::cleanPath(QFileInfo(target).absolutePath() + QStringLiteral("/../share/zinnor"));
-    QVBundle::setMainBundle(std::make_shared<QVBundle>(resources, true));
+    QVBundle::setResourceBundle(std::make_shared<QVBundle>(resources, true));
 }
 
 } // namespace
 
 int &QVZRApplication::prepare(int &argc)
 {
-    prepareMainBundle();
+    prepareResourceBundle();
     // 1. The support folder, made and migrated from earlier generations.
     const QString supportFolder = QVZRApplicationSupport::sharedInstance().applicationSupportFolder();
     // 2. The user's own names for file types.

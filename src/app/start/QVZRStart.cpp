@@ -97,8 +97,8 @@ public:
 // Ends with 1, saying what is missing, when they are not there.
 int printVersion()
 {
-    const QString resources = QVBundle::mainBundle()->bundlePath();
-    const QVariantMap info = QVBundle::mainBundle()->infoDictionary();
+    const QString resources = QVBundle::resourceBundle()->bundlePath();
+    const QVariantMap info = QVBundle::resourceBundle()->infoDictionary();
     const QString version = info.value(QStringLiteral("CFBundleShortVersionString")).toString();
     if (version.isEmpty()) {
         std::fprintf(stderr, "zinnor: no resources at %s (it has no Info.plist naming a version)\n", qPrintable(resources));
@@ -201,7 +201,7 @@ int QVZRStartApplication(int argc, char **argv, const std::function<void()> &sta
     // The desktop's light or dark appearance is asked without waiting; the
     // stock widgets take its palette when the answer comes.
     QVAppearance::matchStandardPalette(QVAppearance::shared());
-    const auto bundle = QVBundle::mainBundle();
+    const auto bundle = QVBundle::resourceBundle();
     const QString name = bundle->objectForInfoDictionaryKey(QStringLiteral("CFBundleName")).toString();
     const QString version = bundle->objectForInfoDictionaryKey(QStringLiteral("CFBundleShortVersionString")).toString();
     QApplication::setApplicationName(name.isEmpty() ? QStringLiteral("Zinnor") : name);

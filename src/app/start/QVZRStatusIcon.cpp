@@ -17,7 +17,7 @@ const QString kShowIconKey = QStringLiteral("ShowDockIcon");
 QIcon statusIcon()
 {
     const QString fallback
-        = QVBundle::mainBundle()->pathForResource(QStringLiteral("ZinnorMenuButtonTemplate@2x"), QStringLiteral("png"));
+        = QVBundle::resourceBundle()->pathForResource(QStringLiteral("ZinnorMenuButtonTemplate@2x"), QStringLiteral("png"));
     return QIcon::fromTheme(QStringLiteral("zinnor"), QIcon(fallback));
 }
 

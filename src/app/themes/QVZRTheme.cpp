@@ -247,13 +247,13 @@ void QVZRTheme::registerDefaults()
 
 QString QVZRTheme::defaultThemeIdentifier()
 {
-    const std::shared_ptr<QVBundle> main = QVBundle::mainBundle();
+    const std::shared_ptr<QVBundle> main = QVBundle::resourceBundle();
     return (main ? main->bundleIdentifier() : QString()) + QStringLiteral(".theme.Default");
 }
 
 QString QVZRTheme::baseThemeIdentifier()
 {
-    const std::shared_ptr<QVBundle> main = QVBundle::mainBundle();
+    const std::shared_ptr<QVBundle> main = QVBundle::resourceBundle();
     return (main ? main->bundleIdentifier() : QString()) + QStringLiteral(".theme.Base");
 }
 
@@ -265,7 +265,7 @@ const QVariantMap &QVZRTheme::baseThemeDictionary()
 QStringList QVZRTheme::themesDirectoryPaths()
 {
     QStringList paths;
-    if (const std::shared_ptr<QVBundle> main = QVBundle::mainBundle())
+    if (const std::shared_ptr<QVBundle> main = QVBundle::resourceBundle())
         paths.append(main->resourcePath() + QStringLiteral("/Themes"));
     const QString support = QVZRApplicationSupport::sharedInstance().themesFolder();
     if (!support.isEmpty())
@@ -500,7 +500,7 @@ QVZRTheme::Origin QVZRTheme::origin() const
 {
     if (identifier() == defaultThemeIdentifier())
         return DefaultOrigin;
-    const std::shared_ptr<QVBundle> main = QVBundle::mainBundle();
+    const std::shared_ptr<QVBundle> main = QVBundle::resourceBundle();
     if (main && bundlePath().startsWith(QDir::cleanPath(main->bundlePath()) + u'/'))
         return ApplicationOrigin;
     return UserOrigin;

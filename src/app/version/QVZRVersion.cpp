@@ -15,7 +15,7 @@ const QString InstalledVersionKey = QStringLiteral("InstalledVersion");
 const QVZRVersion &QVZRVersion::sharedInstance()
 {
     static const QVZRVersion version = [] {
-        const std::shared_ptr<QVBundle> bundle = QVBundle::mainBundle();
+        const std::shared_ptr<QVBundle> bundle = QVBundle::resourceBundle();
         const QVariant bundleVersion = bundle->objectForInfoDictionaryKey(QStringLiteral("CFBundleVersion"));
         const QVariant shortVersion = bundle->objectForInfoDictionaryKey(QStringLiteral("CFBundleShortVersionString"));
         return QVZRVersion(bundleVersion.isNull() ? QString() : bundleVersion.toString(),

@@ -14,7 +14,7 @@
 class QVZRVersion
 {
 public:
-    // The shared record, made on first use from the main bundle and the
+    // The shared record, made on first use from the resource bundle and the
     // standard user defaults.
     static const QVZRVersion &sharedInstance();
 

@@ -182,7 +182,7 @@ QVImage QVImage::imageNamed(const QString &name)
     auto &images = namedImages();
     if (const auto it = images.constFind(name); it != images.constEnd())
         return *it;
-    const std::shared_ptr<QVBundle> bundle = QVBundle::mainBundle();
+    const std::shared_ptr<QVBundle> bundle = QVBundle::resourceBundle();
     if (!bundle)
         return QVImage();
     const QString path = bundle->pathForResource(name, QStringLiteral("png"));

@@ -67,7 +67,7 @@ public:
     // image.
     static QVImage imageWithDataURI(const QString &string);
 
-    // Named images: those registered under a name, else the main bundle's
+    // Named images: those registered under a name, else the resource bundle's
     // "<name>.png" (with "<name>@2x.png" as its 2x representation), kept once
     // read. A null image when there is none.
     static QVImage imageNamed(const QString &name);

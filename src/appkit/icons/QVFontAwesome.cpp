@@ -32,7 +32,7 @@ const std::optional<QFont> &fontAwesomeFont()
 const QVariantMap &identifierTable()
 {
     static const QVariantMap table = [] {
-        const auto bundle = QVBundle::mainBundle();
+        const auto bundle = QVBundle::resourceBundle();
         const QString path
             = bundle ? bundle->pathForResource(kIdentifiersResource, QStringLiteral("plist")) : QString();
         const QVariant contents = path.isEmpty() ? QVariant() : QVPropertyList::readFile(path);

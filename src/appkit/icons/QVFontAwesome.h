@@ -1,7 +1,7 @@
 // The Font Awesome symbol font of the icon provider's "font-awesome:"
 // identifiers: whether a text is one of its glyphs, and the glyph character
 // of an identifier such as "fa-star". The font is the installed family
-// "FontAwesome"; the identifiers come from the main bundle's resource
+// "FontAwesome"; the identifiers come from the resource bundle's resource
 // "FontAwesomeIdentifiers.plist" (identifier to one-character glyph string,
 // as published with the font). Each is loaded once per process, on first use;
 // a missing one is logged then ("Unable to load font with name

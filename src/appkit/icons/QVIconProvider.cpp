@@ -104,7 +104,7 @@ QVIconImage characterIcon(const QString &character, const QString &fontName, boo
 // The "<bundle part>[:<resource>]" identifiers: bundles, applications,
 // image files and named images. Main thread (applications and named images
 // come from the icon theme).
-QVIconImage iconForNamedIdentifier(const QString &identifier, const std::shared_ptr<QVBundle> &mainBundle)
+QVIconImage iconForNamedIdentifier(const QString &identifier, const std::shared_ptr<QVBundle> &resourceBundle)
 {
     const QStringList parts = identifier.split(u':');
     const bool hasResourceName = parts.size() == 2;
@@ -147,8 +147,8 @@ QVIconImage iconForNamedIdentifier(const QString &identifier, const std::shared_
 
     const QString name = foundBundle ? resourceName : bundlePart;
     if (image.isNull() && !name.isEmpty()) {
-        if (mainBundle)
-            image = QVIconTheme::imageResource(*mainBundle, name);
+        if (resourceBundle)
+            image = QVIconTheme::imageResource(*resourceBundle, name);
         if (image.isNull())
             image = QVIconTheme::namedImage(name);
     }
@@ -371,10 +371,10 @@ QVariant QVIconProvider::provideDataForCacheNamed(const QString &)
 
 QVIconImage QVIconProvider::iconForIdentifier(const QString &identifier)
 {
-    return iconForIdentifier(identifier, QVBundle::mainBundle());
+    return iconForIdentifier(identifier, QVBundle::resourceBundle());
 }
 
-QVIconImage QVIconProvider::iconForIdentifier(const QString &identifier, const std::shared_ptr<QVBundle> &mainBundle)
+QVIconImage QVIconProvider::iconForIdentifier(const QString &identifier, const std::shared_ptr<QVBundle> &resourceBundle)
 {
     if (identifier.isNull())
         return QVIconImage();
@@ -384,7 +384,7 @@ QVIconImage QVIconProvider::iconForIdentifier(const QString &identifier, const s
             return *found;
     }
     // A failed look-up is not remembered: it is tried again next time.
-    const QVIconImage icon = makeIconForIdentifier(identifier, mainBundle);
+    const QVIconImage icon = makeIconForIdentifier(identifier, resourceBundle);
     if (!icon.isNull()) {
         QMutexLocker locker(&m_identifierLock);
         m_identifierIcons.insert(identifier, icon);
@@ -393,7 +393,7 @@ QVIconImage QVIconProvider::iconForIdentifier(const QString &identifier, const s
 }
 
 QVIconImage QVIconProvider::makeIconForIdentifier(const QString &identifier,
-                                                  const std::shared_ptr<QVBundle> &mainBundle)
+                                                  const std::shared_ptr<QVBundle> &resourceBundle)
 {
     if (identifier.startsWith(kDataPrefix))
         return QVIconImage::fromDataURI(identifier);
@@ -413,7 +413,7 @@ QVIconImage QVIconProvider::makeIconForIdentifier(const QString &identifier,
         return characterIcon(glyph, QVFontAwesomeFontFamily, false);
     }
     return QVIconTheme::onMainThread(
-               [identifier, mainBundle] { return iconForNamedIdentifier(identifier, mainBundle); })
+               [identifier, resourceBundle] { return iconForNamedIdentifier(identifier, resourceBundle); })
         .value_or(QVIconImage());
 }
 

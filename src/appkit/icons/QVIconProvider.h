@@ -29,7 +29,7 @@
 //   or an application's identifier (its desktop file id) with a dot in it;
 //   with a resource name, that image resource of the bundle, else the
 //   bundle's own icon. When no bundle is found, the bundle part as written
-//   names the image: a resource of the main bundle, then a named image (the
+//   names the image: a resource of the resource bundle, then a named image (the
 //   program's resources, then the icon theme).
 //
 // Threads: every operation may be called from any thread. The tables are
@@ -70,9 +70,9 @@ public:
     void refreshIconForFile(const QString &path);
 
     // The icon of an identifier, or a null icon; plain image names are looked
-    // up in the main bundle (or the given one) first.
+    // up in the resource bundle (or the given one) first.
     QVIconImage iconForIdentifier(const QString &identifier);
-    QVIconImage iconForIdentifier(const QString &identifier, const std::shared_ptr<QVBundle> &mainBundle);
+    QVIconImage iconForIdentifier(const QString &identifier, const std::shared_ptr<QVBundle> &resourceBundle);
 
     static bool isCharacterIconIdentifier(const QString &string);
     // "character:<character>[?font=<percent-encoded family>]"; null for a
@@ -116,7 +116,7 @@ protected:
     QVIconImage writeIcon(const QVIconImage &icon, Table *cache, const QString &key,
                           const std::optional<QVIconImage> &currentIcon);
     // The identifier schemes; a null icon when none resolves.
-    QVIconImage makeIconForIdentifier(const QString &identifier, const std::shared_ptr<QVBundle> &mainBundle);
+    QVIconImage makeIconForIdentifier(const QString &identifier, const std::shared_ptr<QVBundle> &resourceBundle);
 
 private:
     static bool cachesFileIcons();

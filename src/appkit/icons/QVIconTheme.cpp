@@ -163,7 +163,7 @@ QVIconImage QVIconTheme::namedImage(const QString &name)
 {
     if (name.isEmpty())
         return QVIconImage();
-    if (const auto bundle = QVBundle::mainBundle()) {
+    if (const auto bundle = QVBundle::resourceBundle()) {
         const QVIconImage resource = imageResource(*bundle, name);
         if (!resource.isNull())
             return resource;

@@ -59,7 +59,7 @@ public:
     // name or none found. Any thread.
     static QVIconImage imageResource(const QVBundle &bundle, const QString &name);
 
-    // A named image: the main bundle's image resource of that name, then the
+    // A named image: the resource bundle's image resource of that name, then the
     // theme icon of that name; a name ending in "Template" is a template.
     // Null for an empty name or none found. Main thread.
     static QVIconImage namedImage(const QString &name);

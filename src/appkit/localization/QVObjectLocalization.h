@@ -57,7 +57,7 @@ class QVBundle;
 
 // The translation of one text.
 using QVTextLookup = std::function<QString(const QString &text)>;
-// The look-up in the table of the bundle (the main bundle when null).
+// The look-up in the table of the bundle (the resource bundle when null).
 QVTextLookup QVTableTextLookup(const QString &table, const std::shared_ptr<QVBundle> &bundle);
 
 // A widget that localizes itself and what is below it.
@@ -69,7 +69,7 @@ public:
 };
 
 // Localizes the root and everything below it from the table of the bundle
-// (the main bundle when null).
+// (the resource bundle when null).
 void QVLocalizeObjectTree(QObject *root, const QString &table, const std::shared_ptr<QVBundle> &bundle = nullptr);
 // The same through any look-up.
 void QVLocalizeObjectTree(QObject *root, const QVTextLookup &lookup);

@@ -94,7 +94,7 @@ QString QVZRScriptTemplatePath(QVZRScriptType slot, QVZRScriptFileType type)
     if (base.isEmpty() || extension.isEmpty())
         return QString();
     const auto bundle = QVZROrvelleBundle();
-    const QString folder = bundle ? bundle->bundlePath() : QVBundle::mainBundle()->bundlePath() + "/Orvelle";
+    const QString folder = bundle ? bundle->bundlePath() : QVBundle::resourceBundle()->bundlePath() + "/Orvelle";
     return folder + QStringLiteral("/Script Templates/") + base + u'.' + extension;
 }
 

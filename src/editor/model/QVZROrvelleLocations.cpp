@@ -14,7 +14,7 @@
 namespace {
 
 QMutex locationsMutex;
-std::shared_ptr<QVBundle> foundMainBundle;
+std::shared_ptr<QVBundle> foundResourceBundle;
 QString actionsFolder;
 
 QString resolvedPath(const QString &path)
@@ -46,7 +46,7 @@ std::shared_ptr<QVBundle> zinnorBundleAt(const QString &path)
 
 std::shared_ptr<QVBundle> QVZROrvelleBundle()
 {
-    return QVBundle::bundleWithPath(QVBundle::mainBundle()->bundlePath() + QStringLiteral("/Orvelle"));
+    return QVBundle::bundleWithPath(QVBundle::resourceBundle()->bundlePath() + QStringLiteral("/Orvelle"));
 }
 
 QString QVZROrvelleLocalizedString(const QString &key, const QString &table)
@@ -92,12 +92,12 @@ void QVZRRegisterOrvelleDefaults()
 std::shared_ptr<QVBundle> QVZRMainApplicationBundle()
 {
     QMutexLocker locker(&locationsMutex);
-    if (foundMainBundle)
-        return foundMainBundle;
+    if (foundResourceBundle)
+        return foundResourceBundle;
     // The editor's bundle lies in Zinnor's resources.
     if (auto own = QVZROrvelleBundle()) {
         if (auto bundle = zinnorBundleAt(QFileInfo(own->bundlePath()).path()))
-            return foundMainBundle = bundle;
+            return foundResourceBundle = bundle;
     }
     // Else the tree of the program that Zinnor's desktop entry starts:
     // "<prefix>/bin/zinnor" keeps its resources in "<prefix>/share/zinnor".
@@ -119,7 +119,7 @@ std::shared_ptr<QVBundle> QVZRMainApplicationBundle()
         return nullptr;
     const QString prefix = QFileInfo(QFileInfo(resolved).path()).path();
     if (auto bundle = zinnorBundleAt(prefix + QStringLiteral("/share/zinnor")))
-        return foundMainBundle = bundle;
+        return foundResourceBundle = bundle;
     return nullptr;
 }
 
@@ -147,6 +147,6 @@ bool QVZRPathIsInsideFolder(const QString &path, const QString &folder)
 void QVZRResetOrvelleLocationsForTesting()
 {
     QMutexLocker locker(&locationsMutex);
-    foundMainBundle.reset();
+    foundResourceBundle.reset();
     actionsFolder.clear();
 }

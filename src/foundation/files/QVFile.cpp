@@ -179,7 +179,7 @@ void loadReplacements(TypeTables &t)
     if (t.replacementsLoaded)
         return;
     t.replacementsLoaded = true;
-    const QString path = QVBundle::mainBundle()->pathForResource(QStringLiteral("TypeDescriptionReplacements"),
+    const QString path = QVBundle::resourceBundle()->pathForResource(QStringLiteral("TypeDescriptionReplacements"),
                                                                  QStringLiteral("plist"));
     if (path.isEmpty())
         return;

@@ -16,7 +16,7 @@ namespace {
 
 QVariantList bundleResourceArray(const QString &name)
 {
-    const QString path = QVBundle::mainBundle()->pathForResource(name, QStringLiteral("plist"));
+    const QString path = QVBundle::resourceBundle()->pathForResource(name, QStringLiteral("plist"));
     if (path.isEmpty())
         return {};
     const QVariant value = QVPropertyList::readFile(path);

@@ -4,6 +4,6 @@
 
 QString QVResourcePath(const QString &name, const QString &extension)
 {
-    const auto bundle = QVBundle::mainBundle();
+    const auto bundle = QVBundle::resourceBundle();
     return bundle ? bundle->pathForResource(name, extension) : QString();
 }

@@ -7,5 +7,5 @@
 
 // The path of the resource "<name>.<extension>" among the application's
 // resources, or an empty string when there is no such file. The resources are
-// the main bundle's (see QVBundle).
+// the resource bundle's (see QVBundle).
 QString QVResourcePath(const QString &name, const QString &extension);

@@ -432,7 +432,7 @@ private:
     {
         const pid_t pid = properties.processIdentifier;
         if (pid == getpid()) {
-            const auto bundle = QVBundle::mainBundle();
+            const auto bundle = QVBundle::resourceBundle();
             properties.bundlePath = bundle->bundlePath();
             properties.bundleIdentifier = bundle->bundleIdentifier();
             properties.localizedName = bundleNameOf(bundle);

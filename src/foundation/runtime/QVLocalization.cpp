@@ -90,7 +90,7 @@ void reportMissingKey(const QString &key, const QString &table)
 QString coreLookUp(const QString &key, const QString &table, std::shared_ptr<QVBundle> bundle, bool allowFallback)
 {
     if (!bundle)
-        bundle = QVBundle::mainBundle();
+        bundle = QVBundle::resourceBundle();
     QString result;
     bool missing = true;
     if (bundle) {
@@ -155,7 +155,7 @@ bool QVLocalizeStringForKey(QVariantMap &dictionary, const QString &key, const Q
 
 QString QVPreferredLocalization()
 {
-    auto bundle = QVBundle::mainBundle();
+    auto bundle = QVBundle::resourceBundle();
     if (bundle) {
         const QStringList preferred
             = QVBundle::preferredLocalizationsFromArray(bundle->localizations(), QVBundle::preferredLanguages());

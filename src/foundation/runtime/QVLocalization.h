@@ -26,7 +26,7 @@ class QVBundle;
 inline const QString QVMissingKeyMarker = QStringLiteral("<@missing-key-marker@>");
 inline const QString QVNotYetLocalizedMarker = QStringLiteral("<#not-yet-localized#>");
 
-// The core look-up with the English fallback. A null bundle means the main bundle.
+// The core look-up with the English fallback. A null bundle means the resource bundle.
 QString QVLocalizedStringFromTableInBundle(const QString &key, const QString &table,
                                            const std::shared_ptr<QVBundle> &bundle);
 QString QVLocalizedStringFromTable(const QString &key, const QString &table);
@@ -44,7 +44,7 @@ template<class T> QString QVLocalizeString(const QString &key)
 bool QVLocalizeStringForKey(QVariantMap &dictionary, const QString &key, const QString &table,
                             const std::shared_ptr<QVBundle> &bundle = nullptr);
 
-// The application's running localization: the main bundle's first preferred
+// The application's running localization: the resource bundle's first preferred
 // localization, else its development localization, else "en".
 QString QVPreferredLocalization();
 bool QVPreferredLocalizationIsEnglish();
@@ -68,7 +68,7 @@ public:
 
 // The texts of an alert built from the keys "<name>.messageText",
 // "<name>.informativeText" and "<name>.firstButtonTitle" … "thirdButtonTitle" of
-// one table of the main bundle; "@<argument>" in the texts is replaced by the
+// one table of the resource bundle; "@<argument>" in the texts is replaced by the
 // argument's value. Windows of the interface layer show it.
 struct QVLocalizedAlertContent
 {

@@ -12,7 +12,7 @@ namespace {
 // The application's name and version as its bundle states them.
 QString applicationInfo(bool version)
 {
-    const auto bundle = QVBundle::mainBundle();
+    const auto bundle = QVBundle::resourceBundle();
     const QString value = bundle
         ? bundle
               ->objectForInfoDictionaryKey(version ? QStringLiteral("CFBundleVersion") : QStringLiteral("CFBundleName"))

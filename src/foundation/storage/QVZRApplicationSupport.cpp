@@ -95,7 +95,7 @@ QString QVZRApplicationSupport::locate()
     if (folder.isEmpty()) {
         const QString dataHome
             = m_dataHome.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) : m_dataHome;
-        folder = dataHome + u'/' + bundleName(*QVBundle::mainBundle());
+        folder = dataHome + u'/' + bundleName(*QVBundle::resourceBundle());
         // Folders of earlier generations; failures leave things as they are.
         const QString thirdGeneration = dataHome + QStringLiteral("/Zinnor 3");
         const QString fourthGeneration = dataHome + QStringLiteral("/Zinnor 4");

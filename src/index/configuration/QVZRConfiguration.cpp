@@ -645,7 +645,7 @@ void QVZRConfiguration::load(const std::shared_ptr<QVZRInitialConfiguration> &in
     }
     if (!didBuild) {
         const QString defaults
-            = QVBundle::mainBundle()->pathForResource(QStringLiteral("DefaultConfiguration"), QStringLiteral("plist"));
+            = QVBundle::resourceBundle()->pathForResource(QStringLiteral("DefaultConfiguration"), QStringLiteral("plist"));
         const QVariantMap propertyList
             = defaults.isEmpty() ? QVariantMap() : QVPropertyList::readFile(defaults).toMap();
         mustSave = initWithPropertyList(propertyList, true, initialConfiguration) || mustSave;
@@ -707,7 +707,7 @@ bool QVZRConfiguration::initWithPropertyList(const QVariantMap &propertyList, bo
     });
     initModelObjectSet(*m_typeCollections, userCollections, version, QVZRTypeCollection::staticClassName());
     const QString builtInPath
-        = QVBundle::mainBundle()->pathForResource(QStringLiteral("TypeCollections"), QStringLiteral("plist"));
+        = QVBundle::resourceBundle()->pathForResource(QStringLiteral("TypeCollections"), QStringLiteral("plist"));
     if (!builtInPath.isEmpty())
         initModelObjectSet(*m_typeCollections, QVPropertyList::readFile(builtInPath).toList(), version,
                            QVZRTypeCollection::staticClassName());

@@ -97,7 +97,7 @@ LegacyTable &legacyTable()
         // Old template URL to the identifier of the template that replaces it
         // (empty for none); a missing file rewrites nothing.
         const QString path
-            = QVBundle::mainBundle()->pathForResource(QStringLiteral("LegacySearchTemplates"), QStringLiteral("plist"));
+            = QVBundle::resourceBundle()->pathForResource(QStringLiteral("LegacySearchTemplates"), QStringLiteral("plist"));
         const QVariantMap entries = path.isEmpty() ? QVariantMap() : QVPropertyList::readFile(path).toMap();
         for (auto entry = entries.cbegin(); entry != entries.cend(); ++entry) {
             const QString newIdentifier = entry.value().toString();

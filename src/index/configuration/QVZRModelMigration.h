@@ -73,6 +73,6 @@ public:
     static QHash<QString, QString> legacySearchTemplateIdentifiers();
     static void addLegacySearchTemplateIdentifier(const QString &oldIdentifier, const QString &newIdentifier);
     // Forgets the table so that the next use reads the bundle's file again
-    // (tests that replace the main bundle).
+    // (tests that replace the resource bundle).
     static void resetLegacySearchTemplateIdentifiers();
 };

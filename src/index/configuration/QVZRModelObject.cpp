@@ -78,7 +78,7 @@ void ensurePropertyTable()
     QVZRRegisterModelClasses();
     QVariantMap file;
     const QString path
-        = QVBundle::mainBundle()->pathForResource(QStringLiteral("ConfigurationProperties"), QStringLiteral("plist"));
+        = QVBundle::resourceBundle()->pathForResource(QStringLiteral("ConfigurationProperties"), QStringLiteral("plist"));
     if (!path.isEmpty()) {
         QVError error;
         const QVariant contents = QVPropertyList::readFile(path, &error);

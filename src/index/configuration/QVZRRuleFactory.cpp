@@ -150,7 +150,7 @@ QVariantList QVZRRuleFactory::factoryEntries()
 {
     if (replacedEntries())
         return *replacedEntries();
-    const QString path = QVBundle::mainBundle()->pathForResource(StringTable, QStringLiteral("plist"));
+    const QString path = QVBundle::resourceBundle()->pathForResource(StringTable, QStringLiteral("plist"));
     return path.isEmpty() ? QVariantList() : QVPropertyList::readFile(path).toList();
 }
 

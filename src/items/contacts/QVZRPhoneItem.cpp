@@ -104,7 +104,7 @@ QString QVZRPhoneItem::builtInActionsFolder()
         if (!hooks().builtInFolder.isNull())
             return hooks().builtInFolder;
     }
-    const std::shared_ptr<QVBundle> bundle = QVBundle::mainBundle();
+    const std::shared_ptr<QVBundle> bundle = QVBundle::resourceBundle();
     return bundle ? bundle->resourcePath() + QStringLiteral("/Actions") : QString();
 }
 

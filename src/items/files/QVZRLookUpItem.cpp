@@ -15,7 +15,7 @@ namespace {
 const QVariantMap &lineArgumentTable()
 {
     static const QVariantMap table = [] {
-        const std::shared_ptr<QVBundle> bundle = QVBundle::mainBundle();
+        const std::shared_ptr<QVBundle> bundle = QVBundle::resourceBundle();
         const QString path = bundle ? bundle->pathForResource(QStringLiteral("FileContentSearch"),
                                                               QStringLiteral("plist"))
                                     : QString();

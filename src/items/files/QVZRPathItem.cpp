@@ -362,7 +362,7 @@ std::shared_ptr<QVZRPathItem> QVZRPathItem::pathItem(const std::shared_ptr<QVZRO
 
 QString QVZRPathItem::installTreePath()
 {
-    const std::shared_ptr<QVBundle> bundle = QVBundle::mainBundle();
+    const std::shared_ptr<QVBundle> bundle = QVBundle::resourceBundle();
     if (!bundle)
         return QString();
     QString path = bundle->bundlePath();

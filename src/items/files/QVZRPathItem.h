@@ -104,7 +104,7 @@ public:
     // The identifier of a path: the prefix, ":" and the path with "~" for the
     // home folder and "@" for the install tree.
     static QVZRItemIdentifier itemIdentifierWithPrefix(const QString &prefix, const QString &path);
-    // The install tree that "@" stands for: the prefix of the main bundle's
+    // The install tree that "@" stands for: the prefix of the resource bundle's
     // "share/zinnor" folder, else the bundle folder itself.
     static QString installTreePath();
     // The path of a locator: "@…" in the install tree, "~" expanded.

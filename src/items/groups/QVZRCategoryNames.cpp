@@ -26,7 +26,7 @@ SuffixReplacements suffixReplacements()
     static QMutex mutex;
     static QHash<QString, SuffixReplacements> tables;
 
-    const std::shared_ptr<QVBundle> bundle = QVBundle::mainBundle();
+    const std::shared_ptr<QVBundle> bundle = QVBundle::resourceBundle();
     const QString path = bundle ? bundle->pathForStringTable(SuffixReplacementsResource) : QString();
     QMutexLocker locker(&mutex);
     const auto found = tables.constFind(path);
@@ -50,7 +50,7 @@ SuffixReplacements suffixReplacements()
 // The entry of the key in the localized table, null when there is none.
 QString pluralFormsEntry(const QString &key)
 {
-    const std::shared_ptr<QVBundle> bundle = QVBundle::mainBundle();
+    const std::shared_ptr<QVBundle> bundle = QVBundle::resourceBundle();
     if (!bundle)
         return QString();
     const QHash<QString, QString> table = bundle->stringTable(PluralFormsTable);

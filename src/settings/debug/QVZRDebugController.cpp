@@ -196,7 +196,7 @@ void QVZRDebugController::runConfigurationPanel()
 
 void QVZRDebugController::logVersionInfo()
 {
-    const std::shared_ptr<QVBundle> bundle = QVBundle::mainBundle();
+    const std::shared_ptr<QVBundle> bundle = QVBundle::resourceBundle();
     const QVariantMap info = bundle ? bundle->infoDictionary() : QVariantMap();
     qCInfo(lcSettings, "--------------------------------------");
     qCInfo(lcSettings, "Zinnor Version: %s (%s)",

@@ -36,7 +36,7 @@ QUrl QVZRHelpManager::helpURL(const QString &baseURL, const QString &bundleVersi
 
 QUrl QVZRHelpManager::helpURLWithAnchor(const QString &anchor)
 {
-    const std::shared_ptr<QVBundle> bundle = QVBundle::mainBundle();
+    const std::shared_ptr<QVBundle> bundle = QVBundle::resourceBundle();
     if (!bundle)
         return QUrl();
     const QVariantMap info = bundle->infoDictionary();

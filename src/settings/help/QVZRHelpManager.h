@@ -7,7 +7,7 @@
 //
 // The address is the help site's base address, "#/", the bundle's
 // "CFBundleVersion" and, with an anchor, "/" and the anchor. The base address
-// is the main bundle's Info.plist entry "ZRHelpBaseURL", which the build
+// is the resource bundle's Info.plist entry "ZRHelpBaseURL", which the build
 // fills in; it must be an https address that ends in "/" (so that "#/"
 // follows directly) and has no query or fragment of its own. A build without
 // a usable one logs "Online help is not available" and opens nothing.

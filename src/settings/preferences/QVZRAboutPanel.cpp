@@ -23,7 +23,7 @@ QVZRAboutPanel::Actions gActions;
 
 QString infoString(const QString &key)
 {
-    return QVBundle::mainBundle()->objectForInfoDictionaryKey(key).toString();
+    return QVBundle::resourceBundle()->objectForInfoDictionaryKey(key).toString();
 }
 
 } // namespace

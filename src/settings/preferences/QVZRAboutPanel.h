@@ -39,7 +39,7 @@ public:
     static QString versionString(const QString &shortVersion, const QString &build);
     // The copyright cut right after the first company marker; unchanged without one.
     static QString copyrightString(const QString &copyright);
-    // Both from the main bundle's Info.plist.
+    // Both from the resource bundle's Info.plist.
     static QString versionString();
     static QString copyrightString();
 

@@ -119,7 +119,7 @@ QString defaultEmailClientName()
 
 bool runningLocalizationIsGerman()
 {
-    const auto bundle = QVBundle::mainBundle();
+    const auto bundle = QVBundle::resourceBundle();
     return bundle && bundle->preferredLocalizations().value(0) == QLatin1String("de");
 }
 

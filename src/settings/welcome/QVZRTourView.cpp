@@ -37,7 +37,7 @@ QString clipFolder()
 {
     if (!gClipFolder.isEmpty())
         return gClipFolder;
-    const auto bundle = QVBundle::mainBundle();
+    const auto bundle = QVBundle::resourceBundle();
     return bundle ? bundle->resourcePath() + QStringLiteral("/Tour") : QString();
 }
 

@@ -36,7 +36,7 @@ QString QVZRSingleInstance::defaultFolder(const QString &program)
     QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
     if (cache.isEmpty() || !QDir::isAbsolutePath(cache))
         cache = QDir::home().filePath(QStringLiteral(".cache"));
-    const QString identifier = QVBundle::mainBundle()->bundleIdentifier();
+    const QString identifier = QVBundle::resourceBundle()->bundleIdentifier();
     return QDir(cache).filePath((identifier.isEmpty() ? QStringLiteral("org.zinnor.Zinnor") : identifier)
                                 + u'/' + program + QStringLiteral("-instance"));
 }

@@ -82,7 +82,7 @@ const QVariantMap *keyCodesDictionary()
     std::optional<QVariantMap> &cache = keyCodesDictionaryCache();
     if (cache)
         return &*cache;
-    const std::shared_ptr<QVBundle> bundle = QVBundle::mainBundle();
+    const std::shared_ptr<QVBundle> bundle = QVBundle::resourceBundle();
     const QString path
         = bundle ? bundle->pathForResource(QStringLiteral("KeyCodeTranslation"), QStringLiteral("plist")) : QString();
     const QVariant contents = path.isEmpty() ? QVariant() : QVPropertyList::readFile(path);
@@ -109,7 +109,7 @@ QString stringForKeyCodeWithNewMap(qint32 keyCode, const QVariantMap &map)
     const QString code = QString::number(keyCode);
     const QString namedKey = stringForKey(dictionaryForKey(map, QStringLiteral("namedKeys")), code);
     if (!namedKey.isEmpty())
-        return QVLocalizedStringFromTableInBundle(namedKey, kKeyCodeTranslationTable, QVBundle::mainBundle());
+        return QVLocalizedStringFromTableInBundle(namedKey, kKeyCodeTranslationTable, QVBundle::resourceBundle());
     QString name = QVKeyCodeTranslator::currentTranslator().translationForKeyCode(quint16(keyCode));
     const QString upper = name.toUpper();
     if (upper.size() == name.size())
@@ -241,7 +241,7 @@ QStringList QVKeyboardShortcut::modifierNames(qint32 modifiers)
     for (const auto &[bit, name] : names) {
         if (modifiers & bit)
             words.append(QVLocalizedStringFromTableInBundle(QString::fromLatin1(name), kKeyCodeTranslationTable,
-                                                            QVBundle::mainBundle()));
+                                                            QVBundle::resourceBundle()));
     }
     return words;
 }

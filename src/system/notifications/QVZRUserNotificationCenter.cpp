@@ -86,7 +86,7 @@ QString summaryOf(const QVUserNotification &notification)
 // The application's desktop entry name, which is also its icon's name.
 QString desktopEntryName()
 {
-    const std::shared_ptr<QVBundle> bundle = QVBundle::mainBundle();
+    const std::shared_ptr<QVBundle> bundle = QVBundle::resourceBundle();
     return bundle ? bundle->bundleIdentifier() : QString();
 }
 

@@ -72,7 +72,7 @@ const QVariantMap &pasteDelayTable()
 {
     static std::optional<QVariantMap> table;
     if (!table) {
-        const std::shared_ptr<QVBundle> bundle = QVBundle::mainBundle();
+        const std::shared_ptr<QVBundle> bundle = QVBundle::resourceBundle();
         const QString path
             = bundle ? bundle->pathForResource(QStringLiteral("DelayUntilPaste"), QStringLiteral("plist")) : QString();
         const QVariant loaded = path.isEmpty() ? QVariant() : QVPropertyList::readFile(path);

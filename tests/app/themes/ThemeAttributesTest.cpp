@@ -204,7 +204,7 @@ TEST_F(ThemeAttributes, FontsThatAreNotInstalledKeepTheWeightOfTheirName)
 
 TEST(ShippedBaseTheme, NamesImagesTheApplicationHas)
 {
-    QVBundle::setMainBundle(nullptr);
+    QVBundle::setResourceBundle(nullptr);
     const auto base = QVZRTheme::baseTheme();
     ASSERT_TRUE(base);
     EXPECT_FALSE(base->inputAreaMenuButtonImage().isNull());
@@ -222,7 +222,7 @@ TEST(ShippedBaseTheme, ImagesOfOneScaleLoadWithoutComplaintsInTheLog)
 {
     // The shipped images have no "@2x" variant: looking one up must not try
     // to open a file without a name.
-    QVBundle::setMainBundle(nullptr);
+    QVBundle::setResourceBundle(nullptr);
     const auto base = QVZRTheme::baseTheme();
     ASSERT_TRUE(base);
     QVTest::LogCapture log;

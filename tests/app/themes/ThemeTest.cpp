@@ -367,7 +367,7 @@ TEST_F(ThemeBundles, MissingBaseBundleLeavesThemesWithoutParent)
 
 TEST(ShippedThemes, DefaultThemeLoadsOverTheBaseTheme)
 {
-    QVBundle::setMainBundle(nullptr);
+    QVBundle::setResourceBundle(nullptr);
     const auto theme = QVZRTheme::themeWithIdentifier(QVZRTheme::defaultThemeIdentifier(), false);
     ASSERT_TRUE(theme);
     EXPECT_EQ(theme->identifier(), QStringLiteral("org.zinnor.Zinnor.theme.Default"));

@@ -47,15 +47,15 @@ protected:
                                       "\"empty_button1\" = \"\";\n"
                                       "\"empty_button2\" = \"Only\";\n"
                                       "\"markup_message\" = \"<b>%@</b>\";\n"));
-        previousMain = QVBundle::mainBundle();
-        QVBundle::setMainBundle(QVBundle::bundleWithPath(folder.path() + "/Test.bundle", true));
+        previousMain = QVBundle::resourceBundle();
+        QVBundle::setResourceBundle(QVBundle::bundleWithPath(folder.path() + "/Test.bundle", true));
         QVBundle::setPreferredLanguages({QStringLiteral("en")});
         QVLocalization::resetForTesting();
     }
     void TearDown() override
     {
         QVBundle::setPreferredLanguages({});
-        QVBundle::setMainBundle(previousMain);
+        QVBundle::setResourceBundle(previousMain);
         QVLocalization::resetForTesting();
     }
 

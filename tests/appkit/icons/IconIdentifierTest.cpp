@@ -117,13 +117,13 @@ int darkPixels(const QImage &image)
 }
 
 // Identifier icons with the program's resources, the fixture theme and a
-// main bundle of the test's own.
+// resource bundle of the test's own.
 class IconIdentifiers : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        QVBundle::setMainBundle(QVBundle::bundleWithPath(QVTest::resourceFolder()));
+        QVBundle::setResourceBundle(QVBundle::bundleWithPath(QVTest::resourceFolder()));
         QVIconProvider::sharedInstance().resetForTesting();
         QDir().mkpath(folder.path() + QStringLiteral("/main"));
         ASSERT_TRUE(solidImage(32, Qt::red).save(folder.path() + QStringLiteral("/main/test.missing.app.png")));
@@ -134,12 +134,12 @@ protected:
     void TearDown() override
     {
         QVIconProvider::sharedInstance().resetForTesting();
-        QVBundle::setMainBundle(nullptr);
+        QVBundle::setResourceBundle(nullptr);
     }
 
     static QVIconImage icon(const QString &identifier, std::shared_ptr<QVBundle> bundle = nullptr)
     {
-        return QVIconProvider::sharedInstance().iconForIdentifier(identifier, bundle ? bundle : QVBundle::mainBundle());
+        return QVIconProvider::sharedInstance().iconForIdentifier(identifier, bundle ? bundle : QVBundle::resourceBundle());
     }
 
     FixtureTheme theme;

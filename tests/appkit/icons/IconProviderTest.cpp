@@ -44,7 +44,7 @@ class IconProvider : public ::testing::Test
 protected:
     void SetUp() override
     {
-        QVBundle::setMainBundle(QVBundle::bundleWithPath(QVTest::resourceFolder()));
+        QVBundle::setResourceBundle(QVBundle::bundleWithPath(QVTest::resourceFolder()));
         QDir(home()).mkpath(QStringLiteral("work/plain"));
         clock = std::make_shared<ManualCacheClock>();
         QVCacheManager::relaunchForTesting(clock);
@@ -64,7 +64,7 @@ protected:
         QVCacheManager::relaunchForTesting();
         QDir(home() + QStringLiteral("/work")).removeRecursively();
         QDir(home() + QStringLiteral("/Documents")).removeRecursively();
-        QVBundle::setMainBundle(nullptr);
+        QVBundle::setResourceBundle(nullptr);
     }
 
     static QVIconProvider &provider() { return QVIconProvider::sharedInstance(); }

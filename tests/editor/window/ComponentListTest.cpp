@@ -143,7 +143,7 @@ TEST_F(ComponentListTest, AFreshHomeListsTheActionsThatComeWithZinnorLocked)
 {
     // Zinnor's own resources as the built program has them, and no action of
     // the user's yet.
-    QVBundle::setMainBundle(QVBundle::bundleWithPath(QVTest::resourceFolder(), true));
+    QVBundle::setResourceBundle(QVBundle::bundleWithPath(QVTest::resourceFolder(), true));
     QVZRResetOrvelleLocationsForTesting();
     auto controller = loadedController();
     EXPECT_TRUE(controller->isContentAvailable());

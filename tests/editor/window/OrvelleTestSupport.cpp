@@ -65,7 +65,7 @@ QString makeResourceTree(bool withZinnor)
         script,
         "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/../zinnor-arguments\"\n"));
     QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
-    QVBundle::setMainBundle(QVBundle::bundleWithPath(resources, true));
+    QVBundle::setResourceBundle(QVBundle::bundleWithPath(resources, true));
     QVZRResetOrvelleLocationsForTesting();
     return resources;
 }

@@ -34,7 +34,7 @@ private:
 // "<home>/tree/share/zinnor" with Zinnor's Info.plist (withZinnor) or without
 // one, the editor's resources linked in, an empty "Actions" folder, and
 // "<home>/tree/bin/zinnor", a script that writes its arguments, one a line,
-// to "<home>/tree/zinnor-arguments". Made the main bundle.
+// to "<home>/tree/zinnor-arguments". Made the resource bundle.
 QString makeResourceTree(bool withZinnor);
 // The usual start of a test: the resource tree with Zinnor, an empty Actions
 // folder (its path) and no stored defaults.

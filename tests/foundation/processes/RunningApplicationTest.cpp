@@ -74,7 +74,7 @@ protected:
     std::shared_ptr<QVRunningApplicationSource> source;
 };
 
-TEST_F(RunningApplications, ThisProcessHasTheMainBundle)
+TEST_F(RunningApplications, ThisProcessHasTheResourceBundle)
 {
     const auto self = source->runningApplication(getpid());
     ASSERT_TRUE(self);

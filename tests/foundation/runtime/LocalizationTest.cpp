@@ -64,8 +64,8 @@ protected:
                   "\"quit.thirdButtonTitle\" = \"Never\";\n");
         bundle = QVBundle::bundleWithPath(folder.path() + "/Test.bundle", true);
         ASSERT_TRUE(bundle);
-        previousMain = QVBundle::mainBundle();
-        QVBundle::setMainBundle(bundle);
+        previousMain = QVBundle::resourceBundle();
+        QVBundle::setResourceBundle(bundle);
         setLanguages({"de"});
         QVLocalization::setMissingKeyReportSink([this](const QString &line) { reports << line; });
         QVUserDefaults::standardUserDefaults().removeObjectForKey("LogMissingLocalizations");
@@ -75,7 +75,7 @@ protected:
     {
         QVLocalization::setMissingKeyReportSink(nullptr);
         QVBundle::setPreferredLanguages({});
-        QVBundle::setMainBundle(previousMain);
+        QVBundle::setResourceBundle(previousMain);
         QLocale::setDefault(QLocale::c());
         QVLocalization::resetForTesting();
     }
@@ -112,7 +112,7 @@ TEST_F(LocalizationTest, ExactEnglishFirstSkipsTheFallbackButRegionalEnglishDoes
     writeFile(folder.path() + "/Test.bundle/Contents/Resources/en_GB.lproj/Localizable.strings",
               "\"Colour\" = \"Colour (GB)\";\n");
     bundle = QVBundle::bundleWithPath(folder.path() + "/Test.bundle", true);
-    QVBundle::setMainBundle(bundle);
+    QVBundle::setResourceBundle(bundle);
 
     // A regional English takes its own table first and still consults the
     // English folder for what that table lacks.

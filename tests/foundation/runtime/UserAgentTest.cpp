@@ -11,16 +11,16 @@
 
 TEST(UserAgent, HasTheEightPartsEscapedAndIsBuiltOnce)
 {
-    // The name and version come from the main bundle's Info.plist.
+    // The name and version come from the resource bundle's Info.plist.
     QTemporaryDir folder;
     ASSERT_TRUE(QVPropertyList::writeFile(
         folder.filePath("Info.plist"),
         QVariantMap{{"CFBundleName", QString::fromUtf8("Zinnor Tests, α")}, {"CFBundleVersion", "1.2-3"}},
         QVPropertyList::Format::XML));
-    const auto previous = QVBundle::mainBundle();
-    QVBundle::setMainBundle(std::make_shared<QVBundle>(folder.path(), true));
+    const auto previous = QVBundle::resourceBundle();
+    QVBundle::setResourceBundle(std::make_shared<QVBundle>(folder.path(), true));
     const QString userAgent = defaultUserAgentStringIncludingModelIdentifier();
-    QVBundle::setMainBundle(previous);
+    QVBundle::setResourceBundle(previous);
 
     EXPECT_TRUE(userAgent.startsWith(QStringLiteral("Zinnor%20Tests%2C%20%CE%B1/1.2%2D3 QtNetwork/")))
         << qPrintable(userAgent);

@@ -41,10 +41,10 @@ TEST(UnicodeInfo, SubcategoryShowsInParentheses)
 TEST(UnicodeInfo, IconIsLookedUpFromTheMostSpecificName)
 {
     QTemporaryDir resources;
-    // The main bundle is read once per process, so another test may already
-    // have made it: the test's resources become the main bundle for its length.
-    const std::shared_ptr<QVBundle> previous = QVBundle::mainBundle();
-    QVBundle::setMainBundle(std::make_shared<QVBundle>(resources.path(), true));
+    // The resource bundle is read once per process, so another test may already
+    // have made it: the test's resources become the resource bundle for its length.
+    const std::shared_ptr<QVBundle> previous = QVBundle::resourceBundle();
+    QVBundle::setResourceBundle(std::make_shared<QVBundle>(resources.path(), true));
     const auto touch = [&](const char *name) {
         QFile file(resources.filePath(QString::fromLatin1(name)));
         return file.open(QIODevice::WriteOnly);
@@ -59,7 +59,7 @@ TEST(UnicodeInfo, IconIsLookedUpFromTheMostSpecificName)
     EXPECT_TRUE(QVUnicodeInfo(0x25A0, QStringLiteral("Geometric Shapes"), QStringLiteral("Filled"))
                     .categoryIconPath()
                     .endsWith(QStringLiteral("CategoryImage-GeometricShapesFilled.svg")));
-    QVBundle::setMainBundle(previous);
+    QVBundle::setResourceBundle(previous);
 }
 
 TEST(UnicodeInfoCache, RelatedCharactersShareTheirBaseForm)

@@ -143,8 +143,8 @@ TEST_F(DateFormatter, FixedPatternsAndLocalizedRelativeTexts)
     EXPECT_EQ(QVDateFormatter::localizedStringFromDate(date, QStringLiteral("MMMM d")), QStringLiteral("March 5"));
 
     // Relative texts follow the language of the interface, not the locale.
-    const std::shared_ptr<QVBundle> previousMain = QVBundle::mainBundle();
-    QVBundle::setMainBundle(QVBundle::bundleWithPath(QVTest::resourceFolder()));
+    const std::shared_ptr<QVBundle> previousMain = QVBundle::resourceBundle();
+    QVBundle::setResourceBundle(QVBundle::bundleWithPath(QVTest::resourceFolder()));
     QVBundle::setPreferredLanguages({QStringLiteral("de")});
     EXPECT_EQ(QVDateFormatter::localizedRelativeStringFromDate(QDateTime::currentDateTimeUtc(), QVDateStyle::Long,
                                                                QVDateStyle::None),
@@ -156,5 +156,5 @@ TEST_F(DateFormatter, FixedPatternsAndLocalizedRelativeTexts)
         QVDateFormatter::localizedRelativeStringFromDate(QVDate::yesterday(), QVDateStyle::Long, QVDateStyle::None),
         QStringLiteral("Yesterday"));
     QVBundle::setPreferredLanguages({});
-    QVBundle::setMainBundle(previousMain);
+    QVBundle::setResourceBundle(previousMain);
 }

@@ -235,7 +235,7 @@ protected:
     static void SetUpTestSuite()
     {
         qputenv("ZINNOR_RESOURCE_DIR", QVTest::resourceFolder().toLocal8Bit());
-        QVBundle::setMainBundle(nullptr);
+        QVBundle::setResourceBundle(nullptr);
     }
 
     void SetUp() override

@@ -276,8 +276,8 @@ TEST_F(SnippetsRule, ExampleSnippetsArriveWholeOrNotAtAll)
         QFile::link(application.filePath(QStringLiteral("missing")), examples + QStringLiteral("/Z Broken.txt")));
     // What an earlier, interrupted copy left beside the folder.
     QVTest::writeFile(folder + QStringLiteral(".partial/Stale.txt"), "old");
-    QVBundle::setMainBundle(QVBundle::bundleWithPath(application.path()));
-    const auto restoreBundle = qScopeGuard([] { QVBundle::setMainBundle(nullptr); });
+    QVBundle::setResourceBundle(QVBundle::bundleWithPath(application.path()));
+    const auto restoreBundle = qScopeGuard([] { QVBundle::setResourceBundle(nullptr); });
 
     QVZRSnippetsRule::installExampleSnippets();
     EXPECT_FALSE(QFileInfo::exists(folder));

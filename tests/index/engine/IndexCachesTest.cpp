@@ -104,9 +104,9 @@ TEST_F(VersionTracking, DowngradeKeepsTheStoredBuild)
 TEST_F(VersionTracking, BundleCarriesABuildAboveTheOldCacheLayouts)
 {
     qputenv("ZINNOR_RESOURCE_DIR", QVTest::resourceFolder().toLocal8Bit());
-    QVBundle::setMainBundle(nullptr);
+    QVBundle::setResourceBundle(nullptr);
     const QString bundleVersion
-        = QVBundle::mainBundle()->objectForInfoDictionaryKey(QStringLiteral("CFBundleVersion")).toString();
+        = QVBundle::resourceBundle()->objectForInfoDictionaryKey(QStringLiteral("CFBundleVersion")).toString();
     EXPECT_TRUE(bundleVersion.contains(QStringLiteral(".v"))) << bundleVersion.toStdString();
     EXPECT_GE(QVZRVersion::buildNumber(bundleVersion), 10000);
     EXPECT_GT(QVZRVersion::buildNumber(bundleVersion), QVZRCacheManager::LastBuildWithOldApplicationsCache);

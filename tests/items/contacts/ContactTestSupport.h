@@ -21,7 +21,7 @@ protected:
     static void SetUpTestSuite()
     {
         qputenv("ZINNOR_RESOURCE_DIR", QVTest::resourceFolder().toLocal8Bit());
-        QVBundle::setMainBundle(nullptr);
+        QVBundle::setResourceBundle(nullptr);
     }
 
     void SetUp() override
@@ -41,7 +41,7 @@ protected:
             QVDesktopApplications::invalidateCache();
         }
         QVBundle::setPreferredLanguages({});
-        QVBundle::setMainBundle(nullptr);
+        QVBundle::setResourceBundle(nullptr);
         QVLocalization::resetForTesting();
         WebItemTest::TearDown();
     }

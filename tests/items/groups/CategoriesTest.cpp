@@ -135,7 +135,7 @@ TEST_F(Categories, TablesComeBeforeTheRulesAndOnlyEnglishHasRules)
     writeFile(resources + QStringLiteral("/en.lproj/PluralSuffixReplacements.strings"),
               "\"ox\" = \"oxen\";\n\"box\" = \"boxes\";\n\"ild\" = \"ilds\";\n\"child\" = \"children\";\n");
     writeFile(resources + QStringLiteral("/de.lproj/PluralSuffixReplacements.strings"), "\"e\" = \"en\";\n");
-    QVBundle::setMainBundle(QVBundle::bundleWithPath(folder.path() + QStringLiteral("/Test.bundle"), true));
+    QVBundle::setResourceBundle(QVBundle::bundleWithPath(folder.path() + QStringLiteral("/Test.bundle"), true));
     setLanguages({QStringLiteral("en")});
 
     EXPECT_EQ(QVZRPluralCategoryName(QStringLiteral("Sheep Kind")), QStringLiteral("Sheep"));

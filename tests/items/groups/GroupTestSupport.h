@@ -69,7 +69,7 @@ protected:
     static void SetUpTestSuite()
     {
         qputenv("ZINNOR_RESOURCE_DIR", QVTest::resourceFolder().toLocal8Bit());
-        QVBundle::setMainBundle(nullptr);
+        QVBundle::setResourceBundle(nullptr);
     }
 
     void SetUp() override
@@ -82,7 +82,7 @@ protected:
     {
         QVZRItemSetCurrentDateFunction(nullptr);
         QVBundle::setPreferredLanguages({});
-        QVBundle::setMainBundle(nullptr);
+        QVBundle::setResourceBundle(nullptr);
         QVLocalization::resetForTesting();
         ItemTest::TearDown();
     }

@@ -25,19 +25,19 @@ constexpr qint32 shift = QVStoredModifier::shift;
 constexpr qint32 option = QVStoredModifier::option;
 constexpr qint32 control = QVStoredModifier::control;
 
-// The main bundle of these tests is the build tree's resources.
+// The resource bundle of these tests is the build tree's resources.
 class KeyboardShortcutTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        QVBundle::setMainBundle(QVBundle::bundleWithPath(QVTest::resourceFolder()));
+        QVBundle::setResourceBundle(QVBundle::bundleWithPath(QVTest::resourceFolder()));
         QVBundle::setPreferredLanguages({QStringLiteral("en")});
         QVKeyboardShortcut::resetKeyCodesDictionaryForTesting();
     }
     void TearDown() override
     {
-        QVBundle::setMainBundle(nullptr);
+        QVBundle::setResourceBundle(nullptr);
         QVBundle::setPreferredLanguages({});
         QVKeyboardShortcut::resetKeyCodesDictionaryForTesting();
     }
@@ -236,7 +236,7 @@ TEST_F(KeyboardShortcutTest, NamesKeysThatTypeCharactersAfterTheLayout)
 TEST_F(KeyboardShortcutTest, FallsBackToHexadecimalCodesWithoutTheKeyNameResource)
 {
     QTemporaryDir empty;
-    QVBundle::setMainBundle(QVBundle::bundleWithPath(empty.path()));
+    QVBundle::setResourceBundle(QVBundle::bundleWithPath(empty.path()));
     QVKeyboardShortcut::resetKeyCodesDictionaryForTesting();
     QVTest::LogCapture log;
     EXPECT_EQ(QVKeyboardShortcut(QVKeyCode::Space, command).displayName(), QStringLiteral("Super+31"));
@@ -253,7 +253,7 @@ TEST_F(KeyboardShortcutTest, ReadsTheOlderKeyNameLayout)
     file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
                "<key>49</key><string>Spacebar</string></dict></plist>");
     file.close();
-    QVBundle::setMainBundle(QVBundle::bundleWithPath(folder.path()));
+    QVBundle::setResourceBundle(QVBundle::bundleWithPath(folder.path()));
     QVKeyboardShortcut::resetKeyCodesDictionaryForTesting();
     EXPECT_EQ(QVKeyboardShortcut(QVKeyCode::Space, command).displayName(), QStringLiteral("Super+Spacebar"));
     EXPECT_EQ(QVKeyboardShortcut(10, command).displayName(), QStringLiteral("Super+A")); // "%X" of 10

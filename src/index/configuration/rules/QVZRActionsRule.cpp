@@ -48,7 +48,7 @@ QString QVZRActionsRule::ruleIconName(const QVariant &variant) const
 
 QString QVZRActionsRule::builtInActionsFolder()
 {
-    const std::shared_ptr<QVBundle> bundle = QVBundle::mainBundle();
+    const std::shared_ptr<QVBundle> bundle = QVBundle::resourceBundle();
     return bundle ? bundle->resourcePath() + QStringLiteral("/Actions") : QString();
 }
 

@@ -77,7 +77,7 @@ QSet<QString> QVZRDevelopmentResourcesRule::essentialFrameworks()
 {
     static const QSet<QString> names = [] {
         QSet<QString> set;
-        const std::shared_ptr<QVBundle> bundle = QVBundle::mainBundle();
+        const std::shared_ptr<QVBundle> bundle = QVBundle::resourceBundle();
         const QString file = bundle
             ? bundle->pathForResource(QStringLiteral("EssentialFrameworks"), QStringLiteral("plist"))
             : QString();

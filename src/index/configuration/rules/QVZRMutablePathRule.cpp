@@ -19,7 +19,7 @@ namespace {
 const QVariantMap &humanReadableNames()
 {
     static const QVariantMap names = [] {
-        const std::shared_ptr<QVBundle> bundle = QVBundle::mainBundle();
+        const std::shared_ptr<QVBundle> bundle = QVBundle::resourceBundle();
         const QString file = bundle
             ? bundle->pathForResource(QStringLiteral("HumanReadableNames"), QStringLiteral("plist"))
             : QString();

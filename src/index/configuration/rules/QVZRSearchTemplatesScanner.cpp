@@ -20,7 +20,7 @@ bool QVZRSearchTemplatesScanner::scan(const QString &resourcePath)
     m_items.clear();
     QString path = resourcePath;
     if (path.isEmpty()) {
-        if (const std::shared_ptr<QVBundle> bundle = QVBundle::mainBundle())
+        if (const std::shared_ptr<QVBundle> bundle = QVBundle::resourceBundle())
             path = bundle->pathForResource(QStringLiteral("SearchTemplates"), QStringLiteral("plist"));
     }
     if (path.isEmpty())

@@ -20,7 +20,7 @@ public:
     static QString staticClassName() { return QStringLiteral("QVZRSearchTemplatesScanner"); }
     QString className() const { return staticClassName(); }
 
-    // Reads the resource (the main bundle's unless a path is given); whether
+    // Reads the resource (the resource bundle's unless a path is given); whether
     // it could be read.
     bool scan(const QString &resourcePath = QString());
 

@@ -55,7 +55,7 @@ void QVZRSnippetsRule::installExampleSnippets()
     const QString folder = mainSnippetsFolder();
     if (folder.isEmpty() || QFileInfo::exists(folder) || QFileInfo(folder).isSymLink())
         return;
-    const std::shared_ptr<QVBundle> bundle = QVBundle::mainBundle();
+    const std::shared_ptr<QVBundle> bundle = QVBundle::resourceBundle();
     const QString examples = bundle ? bundle->resourcePath() + QStringLiteral("/Example Snippets") : QString();
     if (examples.isEmpty() || !QFileInfo(examples).isDir())
         return;

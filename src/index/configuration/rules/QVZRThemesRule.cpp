@@ -12,7 +12,7 @@ QString QVZRThemesRule::ruleIconName(const QVariant &variant) const
 QStringList QVZRThemesRule::themesFolders()
 {
     QStringList folders;
-    if (const std::shared_ptr<QVBundle> bundle = QVBundle::mainBundle())
+    if (const std::shared_ptr<QVBundle> bundle = QVBundle::resourceBundle())
         folders.append(bundle->resourcePath() + QStringLiteral("/Themes"));
     const QString userThemes = QVZRApplicationSupport::sharedInstance().themesFolder();
     if (!userThemes.isEmpty())

@@ -12,7 +12,7 @@ namespace {
 
 QString runningLocalization()
 {
-    const std::shared_ptr<QVBundle> bundle = QVBundle::mainBundle();
+    const std::shared_ptr<QVBundle> bundle = QVBundle::resourceBundle();
     const QStringList localizations = bundle ? bundle->preferredLocalizations() : QStringList();
     return localizations.isEmpty() ? QStringLiteral("en") : localizations.constFirst();
 }

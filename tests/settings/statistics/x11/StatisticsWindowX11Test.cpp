@@ -37,7 +37,7 @@ protected:
     static void SetUpTestSuite()
     {
         qputenv("ZINNOR_RESOURCE_DIR", QVTest::resourceFolder().toLocal8Bit());
-        QVBundle::setMainBundle(nullptr);
+        QVBundle::setResourceBundle(nullptr);
     }
 
     // The habits file of a user who has counted for three weeks: activations
