@@ -764,6 +764,10 @@ TEST_F(BreakingSearch, NewerAbbreviationSupersedesTheAbandonedOne)
     m_controller->abbreviationSearch().pasteAbbreviation(QStringLiteral("al"));
     m_keyWaiting = false;
     m_controller->abbreviationSearch().pasteAbbreviation(QStringLiteral("alp"));
+    // The newer text is listed once the table is filled (in steps, a slow
+    // build may take a while); the abandoned one's repeat, due a pass after
+    // it gave way, finds itself superseded and lists nothing.
+    ASSERT_TRUE(QVTest::waitUntil([this] { return !m_list->contents.isEmpty(); }, 5000));
     QVTest::spinEventLoop(50);
     ASSERT_EQ(m_list->contents.size(), 1);
     EXPECT_EQ(m_list->contents.first().abbreviation, QStringLiteral("alp"));
