@@ -35,8 +35,9 @@ bool QVZROrvelleAboutWindowController::hasSharedInstance()
 
 QString QVZROrvelleAboutWindowController::versionString()
 {
-    const QString version
-        = QVBundle::resourceBundle()->objectForInfoDictionaryKey(QStringLiteral("CFBundleShortVersionString")).toString();
+    const QString version = QVBundle::resourceBundle()
+                                ->objectForInfoDictionaryKey(QStringLiteral("CFBundleShortVersionString"))
+                                .toString();
     return QVZROrvelleLocalizedString(QStringLiteral("Version %@")).replace(QStringLiteral("%@"), version);
 }
 

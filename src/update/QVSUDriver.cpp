@@ -147,7 +147,8 @@ QVSUDriver::QVSUDriver(QVSUSoftwareUpdateManager *manager, const QUrl &feedURL, 
     , m_network(std::make_unique<QNetworkAccessManager>())
 {
     if (m_feedURL.isEmpty()) {
-        const QVariant fromInfo = QVBundle::resourceBundle()->infoDictionary().value(QStringLiteral("SoftwareUpdateFeedURL"));
+        const QVariant fromInfo
+            = QVBundle::resourceBundle()->infoDictionary().value(QStringLiteral("SoftwareUpdateFeedURL"));
         if (fromInfo.typeId() == QMetaType::QString)
             m_feedURL = QUrl(fromInfo.toString());
     }

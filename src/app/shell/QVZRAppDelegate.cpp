@@ -71,7 +71,9 @@ int runAlert(QVAlertRequest::Style style, const QString &message, const QString 
 
 QString bundleVersion()
 {
-    return QVBundle::resourceBundle()->objectForInfoDictionaryKey(QStringLiteral("CFBundleShortVersionString")).toString();
+    return QVBundle::resourceBundle()
+        ->objectForInfoDictionaryKey(QStringLiteral("CFBundleShortVersionString"))
+        .toString();
 }
 
 int &signalPipeWriteEnd()

@@ -16,8 +16,8 @@ const QString kShowIconKey = QStringLiteral("ShowDockIcon");
 
 QIcon statusIcon()
 {
-    const QString fallback
-        = QVBundle::resourceBundle()->pathForResource(QStringLiteral("ZinnorMenuButtonTemplate@2x"), QStringLiteral("png"));
+    const QString fallback = QVBundle::resourceBundle()->pathForResource(QStringLiteral("ZinnorMenuButtonTemplate@2x"),
+                                                                         QStringLiteral("png"));
     return QIcon::fromTheme(QStringLiteral("zinnor"), QIcon(fallback));
 }
 

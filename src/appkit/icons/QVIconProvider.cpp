@@ -374,7 +374,8 @@ QVIconImage QVIconProvider::iconForIdentifier(const QString &identifier)
     return iconForIdentifier(identifier, QVBundle::resourceBundle());
 }
 
-QVIconImage QVIconProvider::iconForIdentifier(const QString &identifier, const std::shared_ptr<QVBundle> &resourceBundle)
+QVIconImage QVIconProvider::iconForIdentifier(const QString &identifier,
+                                              const std::shared_ptr<QVBundle> &resourceBundle)
 {
     if (identifier.isNull())
         return QVIconImage();

@@ -180,7 +180,7 @@ void loadReplacements(TypeTables &t)
         return;
     t.replacementsLoaded = true;
     const QString path = QVBundle::resourceBundle()->pathForResource(QStringLiteral("TypeDescriptionReplacements"),
-                                                                 QStringLiteral("plist"));
+                                                                     QStringLiteral("plist"));
     if (path.isEmpty())
         return;
     const QVariantMap stored = QVPropertyList::readFile(path).toMap();

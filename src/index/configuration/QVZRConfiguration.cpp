@@ -644,8 +644,8 @@ void QVZRConfiguration::load(const std::shared_ptr<QVZRInitialConfiguration> &in
             QVZRBackupApplicationSupportFile(ConfigurationFileName, quint64(version));
     }
     if (!didBuild) {
-        const QString defaults
-            = QVBundle::resourceBundle()->pathForResource(QStringLiteral("DefaultConfiguration"), QStringLiteral("plist"));
+        const QString defaults = QVBundle::resourceBundle()->pathForResource(QStringLiteral("DefaultConfiguration"),
+                                                                             QStringLiteral("plist"));
         const QVariantMap propertyList
             = defaults.isEmpty() ? QVariantMap() : QVPropertyList::readFile(defaults).toMap();
         mustSave = initWithPropertyList(propertyList, true, initialConfiguration) || mustSave;

@@ -96,8 +96,8 @@ LegacyTable &legacyTable()
         table.loaded = true;
         // Old template URL to the identifier of the template that replaces it
         // (empty for none); a missing file rewrites nothing.
-        const QString path
-            = QVBundle::resourceBundle()->pathForResource(QStringLiteral("LegacySearchTemplates"), QStringLiteral("plist"));
+        const QString path = QVBundle::resourceBundle()->pathForResource(QStringLiteral("LegacySearchTemplates"),
+                                                                         QStringLiteral("plist"));
         const QVariantMap entries = path.isEmpty() ? QVariantMap() : QVPropertyList::readFile(path).toMap();
         for (auto entry = entries.cbegin(); entry != entries.cend(); ++entry) {
             const QString newIdentifier = entry.value().toString();

@@ -77,8 +77,8 @@ void ensurePropertyTable()
         return;
     QVZRRegisterModelClasses();
     QVariantMap file;
-    const QString path
-        = QVBundle::resourceBundle()->pathForResource(QStringLiteral("ConfigurationProperties"), QStringLiteral("plist"));
+    const QString path = QVBundle::resourceBundle()->pathForResource(QStringLiteral("ConfigurationProperties"),
+                                                                     QStringLiteral("plist"));
     if (!path.isEmpty()) {
         QVError error;
         const QVariant contents = QVPropertyList::readFile(path, &error);

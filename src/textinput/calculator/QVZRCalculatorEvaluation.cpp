@@ -664,7 +664,8 @@ QString QVZRCalculatorLibraryText()
                 library += text + u'\n';
         }
     }
-    const QString path = QVBundle::resourceBundle()->pathForResource(QStringLiteral("Calculator"), QStringLiteral("bc"));
+    const QString path
+        = QVBundle::resourceBundle()->pathForResource(QStringLiteral("Calculator"), QStringLiteral("bc"));
     bool ok = false;
     if (path.isEmpty())
         qCWarning(lcCalculator).noquote()

@@ -139,7 +139,8 @@ protected:
 
     static QVIconImage icon(const QString &identifier, std::shared_ptr<QVBundle> bundle = nullptr)
     {
-        return QVIconProvider::sharedInstance().iconForIdentifier(identifier, bundle ? bundle : QVBundle::resourceBundle());
+        return QVIconProvider::sharedInstance().iconForIdentifier(identifier,
+                                                                  bundle ? bundle : QVBundle::resourceBundle());
     }
 
     FixtureTheme theme;
