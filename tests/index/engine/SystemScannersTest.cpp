@@ -6,7 +6,7 @@
 #include "QVZRNetworkLocationItem.h"
 #include "QVZRNetworkLocationScanner.h"
 #include "QVZRNetworkLocationsRule.h"
-#include "QVZRPrefPanesRule.h"
+#include "QVZRSettingsPanelsRule.h"
 #include "QVZRServiceItem.h"
 #include "QVZRServicesRule.h"
 #include "QVZRServicesScanner.h"
@@ -307,7 +307,7 @@ TEST_F(SystemScanners, SettingsPanelsAreScannedWithTheirTimeRecorded)
                                "[Desktop Entry]\nType=Application\nName=Display\nExec=systemsettings kcm_kscreen\n"
                                "X-KDE-AliasFor=systemsettings\nOnlyShowIn=KDE;\n"));
     QVZRRegisterIndexScannerClass<QVZRSystemSettingsScanner>();
-    const auto rule = addRule<QVZRPrefPanesRule>();
+    const auto rule = addRule<QVZRSettingsPanelsRule>();
     engine->scheduleIndexingForRule(rule, QStringLiteral("test"));
     ASSERT_TRUE(waitUntilIdle());
     // Scanned through the timing like every rule: it does not look unscanned.

@@ -22,7 +22,7 @@
 #include "QVZRPathRule.h"
 #include "QVZRPhotoRule.h"
 #include "QVZRPinnedApplicationsRule.h"
-#include "QVZRPrefPanesRule.h"
+#include "QVZRSettingsPanelsRule.h"
 #include "QVZRRecentItemsRule.h"
 #include "QVZRSafariCloudTabsRule.h"
 #include "QVZRSafariReadingListRule.h"
@@ -48,7 +48,7 @@ void QVZRRegisterRuleClasses()
     QVZRModelObject::registerModelClass<QVZRActionsRule, QVZRIndexingRule>();
     QVZRModelObject::registerModelClass<QVZRSnippetsRule, QVZRIndexingRule>();
     QVZRModelObject::registerModelClass<QVZRListRule, QVZRIndexingRule>();
-    QVZRModelObject::registerModelClass<QVZRPrefPanesRule, QVZRIndexingRule>();
+    QVZRModelObject::registerModelClass<QVZRSettingsPanelsRule, QVZRIndexingRule>();
     QVZRModelObject::registerModelClass<QVZRThemesRule, QVZRIndexingRule>();
     QVZRModelObject::registerModelClass<QVZRMountedVolumesRule, QVZRIndexingRule>();
     QVZRModelObject::registerModelClass<QVZRPinnedApplicationsRule, QVZRIndexingRule>();

@@ -9,7 +9,7 @@
 #include "QVZRIndexStoredClassNames.h"
 #include "QVZRIndexingRule.h"
 
-class QVZRPrefPanesRule : public QVZRIndexingRule
+class QVZRSettingsPanelsRule : public QVZRIndexingRule
 {
 public:
     static QString staticClassName() { return QStringLiteral("QVZRPrefPanesRule"); }
@@ -27,8 +27,8 @@ public:
     bool canEditUpdateOptions() const override { return true; }
     // The settings application's identifier, when the desktop has one.
     QString associatedApplication() const override;
-    QStringList observedPaths() const override { return prefPaneFolders(); }
+    QStringList observedPaths() const override { return settingsPanelFolders(); }
 
     // The folders that hold installed panes: the XDG application folders.
-    static QStringList prefPaneFolders();
+    static QStringList settingsPanelFolders();
 };

@@ -1,17 +1,17 @@
-#include "QVZRPrefPanesRule.h"
+#include "QVZRSettingsPanelsRule.h"
 
 #include "QVDesktopApplications.h"
 #include "QVZRIndexObserver.h"
 #include "QVZRItemSorting.h"
 #include "QVZRSystemSettingPaneItem.h"
 
-QString QVZRPrefPanesRule::ruleIconName(const QVariant &variant) const
+QString QVZRSettingsPanelsRule::ruleIconName(const QVariant &variant) const
 {
     Q_UNUSED(variant)
     return QStringLiteral("SettingPaneTemplate");
 }
 
-QString QVZRPrefPanesRule::associatedApplication() const
+QString QVZRSettingsPanelsRule::associatedApplication() const
 {
     // The settings application of the running desktop.
     for (const char *identifier :
@@ -23,12 +23,12 @@ QString QVZRPrefPanesRule::associatedApplication() const
     return QString();
 }
 
-QStringList QVZRPrefPanesRule::prefPaneFolders()
+QStringList QVZRSettingsPanelsRule::settingsPanelFolders()
 {
     return QVDesktopApplications::applicationFolders();
 }
 
-QList<std::shared_ptr<QVZRIndexObserver>> QVZRPrefPanesRule::indexObservers()
+QList<std::shared_ptr<QVZRIndexObserver>> QVZRSettingsPanelsRule::indexObservers()
 {
     // Panel entries are hidden from menus, so the applications rule takes no
     // new item when one is installed: the folders themselves are watched too,
@@ -38,7 +38,7 @@ QList<std::shared_ptr<QVZRIndexObserver>> QVZRPrefPanesRule::indexObservers()
     return {factory.pathObserver(self, observedPaths(), true), factory.installedApplicationsObserver(self)};
 }
 
-QVZRItemList QVZRPrefPanesRule::children(quint64 browseOptions, std::shared_ptr<QVZRItem> *preferred) const
+QVZRItemList QVZRSettingsPanelsRule::children(quint64 browseOptions, std::shared_ptr<QVZRItem> *preferred) const
 {
     // The subsearch option: a search inside the rule sees every item.
     if (browseOptions & 0x20)
