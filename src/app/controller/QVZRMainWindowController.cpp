@@ -411,14 +411,14 @@ void QVZRMainWindowController::windowWillDetachTextInputHandler()
 // ----------------------------------------------------------------------
 // The window's key status.
 
-void QVZRMainWindowController::windowDidBecomeKey()
+void QVZRMainWindowController::windowDidGainFocus()
 {
-    m_observers->windowDidBecomeKey();
+    m_observers->windowDidGainFocus();
 }
 
-void QVZRMainWindowController::windowDidResignKey(QWidget *newActiveWindow)
+void QVZRMainWindowController::windowDidLoseFocus(QWidget *newActiveWindow)
 {
-    m_observers->windowDidResignKey(newActiveWindow);
+    m_observers->windowDidLoseFocus(newActiveWindow);
 }
 
 // ----------------------------------------------------------------------

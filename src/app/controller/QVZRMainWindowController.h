@@ -149,8 +149,8 @@ public:
     void createInitialSelection() override;
     void closeItemListAndResetMode() override;
     bool isCollectingAbbreviations() override;
-    void windowDidBecomeKey() override;
-    void windowDidResignKey(QWidget *newActiveWindow) override;
+    void windowDidGainFocus() override;
+    void windowDidLoseFocus(QWidget *newActiveWindow) override;
     int draggingEntered(const QVZRDraggingInfo &info) override;
     int draggingUpdated(const QVZRDraggingInfo &info) override;
     void draggingExited() override;

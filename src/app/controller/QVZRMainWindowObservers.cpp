@@ -345,7 +345,7 @@ void QVZRMainWindowObservers::applicationDidTerminate()
     m_controller.browsing().updateRunningApps();
 }
 
-void QVZRMainWindowObservers::windowDidBecomeKey()
+void QVZRMainWindowObservers::windowDidGainFocus()
 {
     QVZRHabits::defaultHabits().resetAccessCountIncrementSuspension();
     if (QVZRHabits *habits = &QVZRHabits::defaultHabits(); auto *store = dynamic_cast<QVZRHabitsStore *>(habits))
@@ -376,7 +376,7 @@ void QVZRMainWindowObservers::indexingCompleted(const std::shared_ptr<QVZRIndexi
 // ----------------------------------------------------------------------
 // The window lost the key status.
 
-void QVZRMainWindowObservers::windowDidResignKey(QWidget *newActiveWindow)
+void QVZRMainWindowObservers::windowDidLoseFocus(QWidget *newActiveWindow)
 {
     if (m_controller.shouldPreserveActiveWindow()) {
         m_controller.window().showAndActivate();

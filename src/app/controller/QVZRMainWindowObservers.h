@@ -45,8 +45,8 @@ public:
     void largeTypeDidClose(const QVariantMap &userInfo);
     void windowWillHide();
     void windowDidHide();
-    void windowDidBecomeKey();
-    void windowDidResignKey(QWidget *newActiveWindow);
+    void windowDidGainFocus();
+    void windowDidLoseFocus(QWidget *newActiveWindow);
     void speakSelectedItem();
     void sharedSpeechSynthesizerDidFinishSpeaking();
     // The clipboard history's entries changed.

@@ -978,12 +978,12 @@ void QVZRWindow::changeEvent(QEvent *event)
     if (active && !m_wasActive) {
         m_wasActive = true;
         becomeActiveWindow();
-        m_delegate->windowDidBecomeKey();
+        m_delegate->windowDidGainFocus();
     } else if (!active && m_wasActive) {
         m_wasActive = false;
         QWidget *newActiveWindow = QApplication::activeWindow();
         resignActiveWindow(newActiveWindow);
-        m_delegate->windowDidResignKey(newActiveWindow);
+        m_delegate->windowDidLoseFocus(newActiveWindow);
     }
 }
 

@@ -102,8 +102,8 @@ public:
     virtual bool isCollectingAbbreviations() { return false; }
     // The window became the key window; it lost the key status to the
     // window (null: another application's).
-    virtual void windowDidBecomeKey() { }
-    virtual void windowDidResignKey(QWidget *newActiveWindow) { Q_UNUSED(newActiveWindow) }
+    virtual void windowDidGainFocus() { }
+    virtual void windowDidLoseFocus(QWidget *newActiveWindow) { Q_UNUSED(newActiveWindow) }
 
     // Drags over the window and drops onto it (the inert controller refuses
     // every drag): the operation to show, and whether a drop was taken.

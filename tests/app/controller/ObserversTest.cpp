@@ -101,7 +101,7 @@ TEST_F(Observers, FocusLostToAnotherApplicationResetsTheListAndRecordsStagedItem
     ASSERT_TRUE(list().isSubsearchInProgress());
     const qsizetype recentBefore = QVZRRecentItems::sharedInstance().items().size();
 
-    controller().windowDidResignKey(nullptr);
+    controller().windowDidLoseFocus(nullptr);
 
     EXPECT_FALSE(list().isSubsearchInProgress());
     EXPECT_EQ(list().numberOfStagedItems(), 0);
@@ -118,7 +118,7 @@ TEST_F(Observers, FocusLostToThePreviewKeepsEverything)
     list().setSendToTargetItems(makeItems(QStringLiteral("T"), 2), nullptr, QString(), true);
     const qsizetype recentBefore = QVZRRecentItems::sharedInstance().items().size();
 
-    controller().windowDidResignKey(&QVQuickLookPreviewPanel::sharedPreviewPanel().previewPanel());
+    controller().windowDidLoseFocus(&QVQuickLookPreviewPanel::sharedPreviewPanel().previewPanel());
 
     EXPECT_TRUE(list().isSubsearchInProgress());
     EXPECT_TRUE(list().isSendToInProgress());
@@ -131,10 +131,10 @@ TEST_F(Observers, FocusKeptWhilePreservedAndSendToEndsOnFocusLoss)
     show(makeItems(QStringLiteral("I"), 2));
     list().setSendToTargetItems(makeItems(QStringLiteral("T"), 2), nullptr, QString(), false);
     controller().opener().preserveActiveWindow(5);
-    controller().windowDidResignKey(nullptr);
+    controller().windowDidLoseFocus(nullptr);
     EXPECT_TRUE(list().isSendToInProgress());
     controller().opener().resetPreserveActiveWindow();
-    controller().windowDidResignKey(nullptr);
+    controller().windowDidLoseFocus(nullptr);
     EXPECT_FALSE(list().isSendToInProgress());
 }
 
