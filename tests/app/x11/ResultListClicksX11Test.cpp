@@ -45,6 +45,19 @@ void PrintTo(const Desktop &desktop, std::ostream *stream)
     *stream << desktop.name;
 }
 
+// Counts the mouse presses that reach a widget (double-click presses too).
+class PressCounter : public QObject
+{
+public:
+    int presses = 0;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+            ++presses;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 class ResultListClicksX11 : public ControllerFixture, public ::testing::WithParamInterface<Desktop>
 {
 protected:
@@ -67,6 +80,7 @@ protected:
         ASSERT_TRUE(QVTest::waitUntil([&] { return m_window->isActiveWindow(); }, 10000));
         ASSERT_TRUE(m_window->isItemListOpen());
         ASSERT_TRUE(QVTest::waitUntil([&] { return table().isVisible() && table().numberOfRows() == 4; }));
+        table().viewport()->installEventFilter(&m_tablePresses);
     }
     void TearDown() override
     {
@@ -140,6 +154,7 @@ protected:
     X11TestWindowManager m_windowManager;
     QObject m_observer;
     int m_mouseUps = 0;
+    PressCounter m_tablePresses;
     QVZRItemList m_items;
 };
 
@@ -159,8 +174,18 @@ TEST_P(ResultListClicksX11, AClickSelectsTheRowAndTheWindowStays)
 TEST_P(ResultListClicksX11, ADoubleClickOpensTheRowsItem)
 {
     ASSERT_TRUE(pointAtRow(3));
-    ASSERT_TRUE(click("1", 2));
-    ASSERT_TRUE(QVTest::waitUntil([&] { return item(3).opens == 1; }, 60000)) << pointerPlace();
+    // A window manager that focuses and raises the window on a press may,
+    // when it is late, keep the first click of the pair for itself (its
+    // release counts as a mouse-up all the same): the pair is sent again
+    // until both presses reach the table.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int before = m_tablePresses.presses;
+        ASSERT_TRUE(click("1", 2));
+        if (QVTest::waitUntil([&] { return m_tablePresses.presses >= before + 2; }, 2000))
+            break;
+    }
+    ASSERT_TRUE(QVTest::waitUntil([&] { return item(3).opens == 1; }, 60000))
+        << pointerPlace() << ", " << m_tablePresses.presses << " presses on the table";
     for (int row = 0; row < 3; ++row)
         EXPECT_EQ(item(row).opens, 0) << "row " << row;
 }
