@@ -6,7 +6,7 @@
 #include "ActionsTestSupport.h"
 #include "DesktopFixtures.h"
 #include "QVZROpenItem.h"
-#include "QVFinderTagsPreferences.h"
+#include "QVFileTagSettings.h"
 #include "QVTagsAttribute.h"
 #include "QVUserDefaults.h"
 #include "QVZRDisplayContext.h"
@@ -29,8 +29,8 @@ protected:
         ActionsTest::SetUp();
         ASSERT_TRUE(files.isValid());
         root = QFileInfo(files.path()).canonicalFilePath();
-        QVFinderTagsPreferences::sharedInstance().setTagDictionaryReader(
-            [] { return QVFinderTagsPreferences::defaultTagDictionary(); });
+        QVFileTagSettings::sharedInstance().setTagDictionaryReader(
+            [] { return QVFileTagSettings::defaultTagDictionary(); });
         folderRule = addRule<QVZRFolderContentsRule>();
         folderRule->setPath(root);
         folderRule->setSkipQualifiers({QStringLiteral("skipped")});
@@ -45,7 +45,7 @@ protected:
     }
     void TearDown() override
     {
-        QVFinderTagsPreferences::sharedInstance().setTagDictionaryReader(nullptr);
+        QVFileTagSettings::sharedInstance().setTagDictionaryReader(nullptr);
         ActionsTest::TearDown();
     }
 
@@ -225,7 +225,7 @@ TEST_F(TagGroups, BrowsingTheRuleShowsNoActions)
 // The actions' dot sits two points higher, above their badge.
 TEST_F(TagGroups, TagsAndTheirActionsDrawTheColouredDotInAWhiteRing)
 {
-    const QColor red = QVFinderTagsPreferences::sharedInstance().colorForTagName(QStringLiteral("Red"));
+    const QColor red = QVFileTagSettings::sharedInstance().colorForTagName(QStringLiteral("Red"));
     ASSERT_TRUE(red.isValid() && red.alpha() == 255);
     const auto near = [](const QColor &a, const QColor &b) {
         return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3

@@ -1,6 +1,6 @@
 #include "QVZRTagActions.h"
 
-#include "QVFinderTagsPreferences.h"
+#include "QVFileTagSettings.h"
 #include "QVImage.h"
 #include "QVLocalization.h"
 #include "QVModalAlert.h"
@@ -98,16 +98,16 @@ QVZRItemList QVZRBuiltInTagAction::genericActionsWithParent(const std::shared_pt
     return actions;
 }
 
-QStringList QVZRBuiltInTagAction::pathsForReadingFinderTagsOfItem(const std::shared_ptr<QVZRItem> &item)
+QStringList QVZRBuiltInTagAction::pathsForReadingFileTagsOfItem(const std::shared_ptr<QVZRItem> &item)
 {
-    return QVZRTagGroup::pathsForReadingFinderTagsOfItem(item);
+    return QVZRTagGroup::pathsForReadingFileTagsOfItem(item);
 }
 
 std::optional<QStringList> QVZRBuiltInTagAction::finderTagsOfItem(const std::shared_ptr<QVZRItem> &item,
                                                                   QVError *error)
 {
     QStringList all;
-    for (const QString &path : pathsForReadingFinderTagsOfItem(item)) {
+    for (const QString &path : pathsForReadingFileTagsOfItem(item)) {
         QStringList names;
         if (!QVReadTagNames(path, &names, error))
             return std::nullopt;
@@ -276,7 +276,7 @@ QVZRIconDrawingHandler QVZRBuiltInTagAction::iconDrawingHandler() const
     if (!isValidKind(m_kind))
         return nullptr;
     const QVImage badge = QVZRItemIconImageNamed(badgeImageName(m_kind));
-    const QColor color = QVFinderTagsPreferences::sharedInstance().colorForTagName(
+    const QColor color = QVFileTagSettings::sharedInstance().colorForTagName(
         m_tagNames.size() == 1 ? m_tagNames.first() : QString());
     const int shadowDirection = QVImage::drawingHandlerShadowDirection();
     return [badge, color, shadowDirection](QPainter &painter, bool highlighted, const QRectF &rect) {
@@ -348,7 +348,7 @@ QVZRActionResponse QVZRBuiltInTagAction::openInDisplayContext(const QVZRDisplayC
 bool QVZRBuiltInTagAction::performActionWithItem(const std::shared_ptr<QVZRItem> &item)
 {
     QVZRHabits::defaultHabits().incrementAccessCountForFeature(QStringLiteral("Tags"));
-    for (const QString &path : pathsForReadingFinderTagsOfItem(item)) {
+    for (const QString &path : pathsForReadingFileTagsOfItem(item)) {
         if (!QFileInfo::exists(path))
             continue;
         // Read with their own bytes, so that the tags left alone are written

@@ -39,7 +39,7 @@ public:
 
     // The files whose tags an item stands for: the paths of a file item or
     // of a multiple selection; none for other items.
-    static QStringList pathsForReadingFinderTagsOfItem(const std::shared_ptr<QVZRItem> &item);
+    static QStringList pathsForReadingFileTagsOfItem(const std::shared_ptr<QVZRItem> &item);
     // The union of the tags of those files (in first-seen order); nothing,
     // with the error, as soon as one read fails.
     static std::optional<QStringList> finderTagsOfItem(const std::shared_ptr<QVZRItem> &item, QVError *error);

@@ -1,6 +1,6 @@
 #include "QVZRItemListViewController.h"
 
-#include "QVFinderTagsPreferences.h"
+#include "QVFileTagSettings.h"
 #include "QVUserDefaults.h"
 #include "QVZRDisplayContext.h"
 #include "QVZRItemListCell.h"
@@ -65,7 +65,7 @@ QVZRItemListViewController::QVZRItemListViewController(QVZRItemListViewControlle
     m_tableView->setTableMenu(new QMenu(m_tableView));
     updateTableRowHeight();
 
-    connect(&QVFinderTagsPreferences::announcements(), &QVFinderTagsAnnouncements::didChange, this,
+    connect(&QVFileTagSettings::announcements(), &QVFileTagSettingsAnnouncements::didChange, this,
             &QVZRItemListViewController::finderTagsPreferencesDidChange);
     // Subtitles and English file names change what the rows show.
     connect(&QVUserDefaults::standardUserDefaults(), &QVUserDefaults::valueChanged, this, [this](const QString &key) {

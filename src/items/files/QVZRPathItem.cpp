@@ -12,7 +12,7 @@
 #include "QVFileSystemNames.h"
 #include "QVFileType.h"
 #include "QVFileTypeSets.h"
-#include "QVFinderTagsPreferences.h"
+#include "QVFileTagSettings.h"
 #include "QVIconProvider.h"
 #include "QVIniFile.h"
 #include "QVKeySynthesizer.h"
@@ -759,7 +759,7 @@ QList<QColor> QVZRPathItem::labelColors() const
         return {};
     QList<QColor> colors;
     for (auto it = tags->crbegin(); it != tags->crend(); ++it) {
-        const QColor color = QVFinderTagsPreferences::sharedInstance().colorForTagName(*it);
+        const QColor color = QVFileTagSettings::sharedInstance().colorForTagName(*it);
         if (color.isValid() && color.alpha() > 0)
             colors.append(color);
     }

@@ -2,7 +2,7 @@
 
 #include "QVApplicationUtilities.h"
 #include "QVFileBrowserServices.h"
-#include "QVFinderTagsPreferences.h"
+#include "QVFileTagSettings.h"
 #include "QVImage.h"
 #include "QVLocalization.h"
 #include "QVStringFormat.h"
@@ -50,7 +50,7 @@ void QVZRTagGroup::setTagActionMaker(TagActionMaker maker)
     tagActionMaker() = std::move(maker);
 }
 
-QStringList QVZRTagGroup::pathsForReadingFinderTagsOfItem(const std::shared_ptr<QVZRItem> &item)
+QStringList QVZRTagGroup::pathsForReadingFileTagsOfItem(const std::shared_ptr<QVZRItem> &item)
 {
     if (std::dynamic_pointer_cast<QVZRMultipleSelectionItem>(item) || std::dynamic_pointer_cast<QVZRPathItem>(item))
         return item->paths();
@@ -77,7 +77,7 @@ QVZRItemList QVZRTagGroup::tagActions(const std::shared_ptr<QVZRItem> &source, c
         remove = true;
     } else {
         const QSet<QString> given(tagNames.cbegin(), tagNames.cend());
-        for (const QString &path : pathsForReadingFinderTagsOfItem(source)) {
+        for (const QString &path : pathsForReadingFileTagsOfItem(source)) {
             QStringList present;
             QVReadTagNames(path, &present);
             const QSet<QString> tags(present.cbegin(), present.cend());
@@ -106,7 +106,7 @@ QVZRItemList QVZRTagGroup::tagActions(const std::shared_ptr<QVZRItem> &source, c
 
 QVZRIconDrawingHandler QVZRTagGroup::iconDrawingHandler() const
 {
-    const QColor color = QVFinderTagsPreferences::sharedInstance().colorForTagName(originalName());
+    const QColor color = QVFileTagSettings::sharedInstance().colorForTagName(originalName());
     const int shadowDirection = QVImage::drawingHandlerShadowDirection();
     return [color, shadowDirection](QPainter &painter, bool highlighted, const QRectF &rect) {
         const QRectF dot = rect.adjusted(rect.width() / 8, rect.height() / 8, -rect.width() / 8, -rect.height() / 8);

@@ -41,7 +41,7 @@ public:
 
     // The files whose tags an item stands for: the paths of a file item or
     // of a multiple selection; none for other items.
-    static QStringList pathsForReadingFinderTagsOfItem(const std::shared_ptr<QVZRItem> &item);
+    static QStringList pathsForReadingFileTagsOfItem(const std::shared_ptr<QVZRItem> &item);
     // The actions that sending the source to the tags offers, in the order
     // add, remove, replace (see the class comment).
     static QVZRItemList tagActions(const std::shared_ptr<QVZRItem> &source, const QStringList &tagNames,

@@ -3,7 +3,7 @@
 #include "ItemListTestSupport.h"
 
 #include "QVDelayedCall.h"
-#include "QVFinderTagsPreferences.h"
+#include "QVFileTagSettings.h"
 #include "QVUserDefaults.h"
 
 #include <QDropEvent>
@@ -376,7 +376,7 @@ TEST_F(ItemListInteraction, FollowsTheSettingsThatChangeTheRows)
     redisplay.cancel();
     QCoreApplication::processEvents();
     const int draws = m_drops.draws;
-    emit QVFinderTagsPreferences::announcements().didChange(&QVFinderTagsPreferences::sharedInstance());
+    emit QVFileTagSettings::announcements().didChange(&QVFileTagSettings::sharedInstance());
     QCoreApplication::processEvents();
     EXPECT_GT(m_drops.draws, draws);
     EXPECT_FALSE(redisplay.isPending()) << "a redraw, not a reload";

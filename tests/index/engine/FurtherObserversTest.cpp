@@ -1,6 +1,6 @@
 #include "ObserverTestSupport.h"
 #include "QVFileSystemEventStream.h"
-#include "QVFinderTagsPreferences.h"
+#include "QVFileTagSettings.h"
 #include "QVProcess.h"
 #include "QVRunningApplication.h"
 #include "QVZRActionsRule.h"
@@ -106,8 +106,8 @@ TEST_F(FurtherObservers, TagsRuleRescansWhenTheUsersTagsChange)
     QVZRIndexObserverFactory::setSharedFactory(std::make_shared<QVZREngineIndexObserverFactory>());
     auto rule = enabledRule<QVZRTagsRule>();
     const QList<std::shared_ptr<QVZRIndexObserver>> made = rule->indexObservers();
-    QVFinderTagsPreferences &preferences = QVFinderTagsPreferences::sharedInstance();
-    QVariantMap store = QVFinderTagsPreferences::defaultTagDictionary();
+    QVFileTagSettings &preferences = QVFileTagSettings::sharedInstance();
+    QVariantMap store = QVFileTagSettings::defaultTagDictionary();
     preferences.setTagDictionaryReader([&store] { return store; });
     clock->advance(1.0);
     EXPECT_TRUE(indexingCenter->requests.isEmpty());
@@ -117,7 +117,7 @@ TEST_F(FurtherObservers, TagsRuleRescansWhenTheUsersTagsChange)
     preferences.fileSystemEventStream(stream, event(QStringLiteral("/nonexistent"), QVFileSystemEvent::ItemModified));
     clock->advance(1.0);
     EXPECT_EQ(reasons(),
-              QStringList{QStringLiteral("NotificationObserver received QVFinderTagsAnnouncements::didChange")});
+              QStringList{QStringLiteral("NotificationObserver received QVFileTagSettingsAnnouncements::didChange")});
     for (const auto &observer : made)
         observer->invalidate();
     preferences.setTagDictionaryReader(nullptr);
@@ -417,7 +417,7 @@ TEST_F(FurtherObservers, FactoryMakesTheEngineKinds)
     EXPECT_TRUE(std::dynamic_pointer_cast<QVZRPathObserver>(factory.pathObserver(rule, {folder.path()}, true)));
     EXPECT_TRUE(std::dynamic_pointer_cast<QVZRSQLiteObserver>(factory.sqliteObserver(rule, "/x.db", "org.x")));
     auto notification = std::dynamic_pointer_cast<QVZRNotificationObserver>(factory.notificationObserver(
-        rule, {&QVFinderTagsPreferences::announcements(), &QVFinderTagsAnnouncements::didChange}, 1.0));
+        rule, {&QVFileTagSettings::announcements(), &QVFileTagSettingsAnnouncements::didChange}, 1.0));
     ASSERT_TRUE(notification);
     EXPECT_EQ(notification->indexUpdateDelay(), 1.0);
     EXPECT_TRUE(std::dynamic_pointer_cast<QVZRVolumeObserver>(factory.volumeObserver(rule)));

@@ -1,6 +1,6 @@
 #include "QVZRTagsRule.h"
 
-#include "QVFinderTagsPreferences.h"
+#include "QVFileTagSettings.h"
 #include "QVZRConfiguration.h"
 #include "QVZRFolderContentsRule.h"
 #include "QVZRIndexObserver.h"
@@ -34,9 +34,9 @@ QList<std::shared_ptr<QVZRIndexObserver>> QVZRTagsRule::indexObservers()
     if (!paths.isEmpty())
         observers.append(factory.attributePathObserver(rule, paths));
     // The preferences watch their store from their making on.
-    QVFinderTagsPreferences::sharedInstance();
+    QVFileTagSettings::sharedInstance();
     observers.append(factory.notificationObserver(
-        rule, {&QVFinderTagsPreferences::announcements(), &QVFinderTagsAnnouncements::didChange}, 0));
+        rule, {&QVFileTagSettings::announcements(), &QVFileTagSettingsAnnouncements::didChange}, 0));
     return observers;
 }
 

@@ -5,7 +5,7 @@
 // desktop search indexes that attribute reliably, so the walk is the only
 // source. The rule re-indexes when a file in those folders changes, also
 // its attributes alone (a tag added by another program), and when the
-// user's tag list changes (QVFinderTagsPreferences). One per configuration.
+// user's tag list changes (QVFileTagSettings). One per configuration.
 #pragma once
 
 #include "QVZRIndexStoredClassNames.h"

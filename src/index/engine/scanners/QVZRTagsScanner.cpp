@@ -2,7 +2,7 @@
 
 #include "QVFile.h"
 #include "QVFileEnumerator.h"
-#include "QVFinderTagsPreferences.h"
+#include "QVFileTagSettings.h"
 #include "QVTagsAttribute.h"
 #include "QVZRConfiguration.h"
 #include "QVZRFolderContentsRule.h"
@@ -13,7 +13,7 @@
 
 QVZRTagsScanner::QVZRTagsScanner(std::shared_ptr<QVZRIndexingRule> rule)
     : QVZRIndexScannerBase(rule)
-    , m_definedTagNames(QVFinderTagsPreferences::sharedInstance().tagNames())
+    , m_definedTagNames(QVFileTagSettings::sharedInstance().tagNames())
 {
     const auto configuration = rule ? std::dynamic_pointer_cast<QVZRConfiguration>(rule->configuration()) : nullptr;
     if (!configuration)

@@ -29,19 +29,19 @@
 #include <optional>
 #include <vector>
 
-class QVFinderTagsPreferences;
+class QVFileTagSettings;
 
 // Tells of the changes of the tags without making the preferences.
-class QVFinderTagsAnnouncements : public QObject
+class QVFileTagSettingsAnnouncements : public QObject
 {
     Q_OBJECT
 signals:
     // After the preferences' own signals of a change.
-    void didChange(QVFinderTagsPreferences *preferences);
+    void didChange(QVFileTagSettings *preferences);
 };
 
-class QVFinderTagsPreferences : public QObject,
-                                public QVShared<QVFinderTagsPreferences>,
+class QVFileTagSettings : public QObject,
+                                public QVShared<QVFileTagSettings>,
                                 public QVFileSystemEventStreamDelegate
 {
     Q_OBJECT
@@ -52,7 +52,7 @@ public:
     using TagDictionaryReader = std::function<QVariantMap()>;
 
     // Where the changes are told, whether the preferences exist yet or not.
-    static QVFinderTagsAnnouncements &announcements();
+    static QVFileTagSettingsAnnouncements &announcements();
 
     // The highest colour label; higher ones are shown in its colour.
     static constexpr quint64 MaximumColorLabel = 7;
@@ -90,8 +90,8 @@ signals:
     void tagNamesChanged();
 
 private:
-    friend class QVShared<QVFinderTagsPreferences>;
-    QVFinderTagsPreferences() = default;
+    friend class QVShared<QVFileTagSettings>;
+    QVFileTagSettings() = default;
     void initSharedInstance() override;
     void updateTagColorLabels(bool sendNotification);
 

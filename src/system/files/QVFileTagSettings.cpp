@@ -1,4 +1,4 @@
-#include "QVFinderTagsPreferences.h"
+#include "QVFileTagSettings.h"
 
 #include "QVFileSystemEventStream.h"
 #include "QVSystemLogging.h"
@@ -9,7 +9,7 @@
 namespace {
 
 // The colours of the labels 0 to 7. Label 0 means "no colour".
-constexpr std::array<QRgb, QVFinderTagsPreferences::MaximumColorLabel + 1> LabelColors = {
+constexpr std::array<QRgb, QVFileTagSettings::MaximumColorLabel + 1> LabelColors = {
     0x00000000, // none
     0xff8a8a8e, // grey
     0xff4caf50, // green
@@ -30,21 +30,21 @@ quint64 colorLabelFromValue(const QVariant &value)
 
 } // namespace
 
-QVFinderTagsAnnouncements &QVFinderTagsPreferences::announcements()
+QVFileTagSettingsAnnouncements &QVFileTagSettings::announcements()
 {
     // Lives until the process ends, like the preferences.
-    static auto *announcements = new QVFinderTagsAnnouncements;
+    static auto *announcements = new QVFileTagSettingsAnnouncements;
     return *announcements;
 }
 
-void QVFinderTagsPreferences::initSharedInstance()
+void QVFileTagSettings::initSharedInstance()
 {
-    QVShared<QVFinderTagsPreferences>::initSharedInstance();
+    QVShared<QVFileTagSettings>::initSharedInstance();
     if (!useSupportFolderStore())
         updateTagColorLabels(false);
 }
 
-QVariantMap QVFinderTagsPreferences::defaultTagDictionary()
+QVariantMap QVFileTagSettings::defaultTagDictionary()
 {
     static const char *const names[] = {"Gray", "Green", "Purple", "Blue", "Yellow", "Red", "Orange"};
     QVariantList entries;
@@ -53,7 +53,7 @@ QVariantMap QVFinderTagsPreferences::defaultTagDictionary()
     return {{QStringLiteral("FinderTags"), entries}};
 }
 
-bool QVFinderTagsPreferences::useSupportFolderStore()
+bool QVFileTagSettings::useSupportFolderStore()
 {
     const QString path = QVZRApplicationSupportPath(storeFileName());
     if (path.isNull())
@@ -77,7 +77,7 @@ bool QVFinderTagsPreferences::useSupportFolderStore()
     return true;
 }
 
-std::optional<quint64> QVFinderTagsPreferences::colorLabelForTagName(const QString &name) const
+std::optional<quint64> QVFileTagSettings::colorLabelForTagName(const QString &name) const
 {
     const auto found = m_tagColorLabels.constFind(name);
     if (found == m_tagColorLabels.cend())
@@ -85,28 +85,28 @@ std::optional<quint64> QVFinderTagsPreferences::colorLabelForTagName(const QStri
     return *found;
 }
 
-QColor QVFinderTagsPreferences::colorForTagName(const QString &name) const
+QColor QVFileTagSettings::colorForTagName(const QString &name) const
 {
     return colorForLabel(name.isNull() ? 0 : colorLabelForTagName(name).value_or(0));
 }
 
-QColor QVFinderTagsPreferences::colorForLabel(quint64 label)
+QColor QVFileTagSettings::colorForLabel(quint64 label)
 {
     return QColor::fromRgba(LabelColors[std::min(label, MaximumColorLabel)]);
 }
 
-void QVFinderTagsPreferences::fileSystemEventStream(QVFileSystemEventStream &, const QVFileSystemEvent &)
+void QVFileTagSettings::fileSystemEventStream(QVFileSystemEventStream &, const QVFileSystemEvent &)
 {
     updateTagColorLabels(true);
 }
 
-void QVFinderTagsPreferences::setTagDictionaryReader(TagDictionaryReader reader)
+void QVFileTagSettings::setTagDictionaryReader(TagDictionaryReader reader)
 {
     m_reader = std::move(reader);
     updateTagColorLabels(false);
 }
 
-void QVFinderTagsPreferences::updateTagColorLabels(bool sendNotification)
+void QVFileTagSettings::updateTagColorLabels(bool sendNotification)
 {
     const QVariantMap dictionary = m_reader ? m_reader() : QVariantMap();
     QStringList names;

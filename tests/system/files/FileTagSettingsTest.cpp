@@ -1,5 +1,5 @@
 #include "QVFileSystemEventStream.h"
-#include "QVFinderTagsPreferences.h"
+#include "QVFileTagSettings.h"
 #include "QVPropertyList.h"
 #include "QVZRApplicationSupport.h"
 #include "TestSupport.h"
@@ -26,25 +26,25 @@ QVariantMap tagDictionary(const QVariantList &entries)
 
 // The shared instance reads `store` through its reader; every announcement
 // (its two signals and the class's didChange) lands in `announced`, in order.
-class FinderTagsPreferences : public ::testing::Test
+class FileTagSettings : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         preferences().setTagDictionaryReader(nullptr);
-        QObject::connect(&preferences(), &QVFinderTagsPreferences::tagColorLabelsChanged, &context,
+        QObject::connect(&preferences(), &QVFileTagSettings::tagColorLabelsChanged, &context,
                          [this] { announced << QStringLiteral("labels"); });
-        QObject::connect(&preferences(), &QVFinderTagsPreferences::tagNamesChanged, &context,
+        QObject::connect(&preferences(), &QVFileTagSettings::tagNamesChanged, &context,
                          [this] { announced << QStringLiteral("names"); });
-        QObject::connect(&QVFinderTagsPreferences::announcements(), &QVFinderTagsAnnouncements::didChange, &context,
-                         [this](QVFinderTagsPreferences *changed) {
+        QObject::connect(&QVFileTagSettings::announcements(), &QVFileTagSettingsAnnouncements::didChange, &context,
+                         [this](QVFileTagSettings *changed) {
                              EXPECT_EQ(changed, &preferences());
                              announced << QStringLiteral("announcement");
                          });
     }
     void TearDown() override { preferences().setTagDictionaryReader(nullptr); }
 
-    static QVFinderTagsPreferences &preferences() { return QVFinderTagsPreferences::sharedInstance(); }
+    static QVFileTagSettings &preferences() { return QVFileTagSettings::sharedInstance(); }
 
     void readFromStore()
     {
@@ -65,17 +65,17 @@ protected:
     QStringList announced;
 };
 
-TEST_F(FinderTagsPreferences, WithoutAStoreThereAreNoTags)
+TEST_F(FileTagSettings, WithoutAStoreThereAreNoTags)
 {
     EXPECT_TRUE(preferences().tagNames().isEmpty());
     EXPECT_TRUE(preferences().tagColorLabels().isEmpty());
     EXPECT_EQ(preferences().colorLabelForTagName(QStringLiteral("Work")), std::nullopt);
-    EXPECT_EQ(preferences().colorForTagName(QStringLiteral("Work")), QVFinderTagsPreferences::colorForLabel(0));
+    EXPECT_EQ(preferences().colorForTagName(QStringLiteral("Work")), QVFileTagSettings::colorForLabel(0));
     storeFileChanged();
     EXPECT_TRUE(announced.isEmpty()) << qPrintable(announced.join(u' '));
 }
 
-TEST_F(FinderTagsPreferences, ReadsNamesInOrderWithTheirLabels)
+TEST_F(FileTagSettings, ReadsNamesInOrderWithTheirLabels)
 {
     store = tagDictionary({
         tag(QStringLiteral("Work"), qint64(2)),
@@ -100,11 +100,11 @@ TEST_F(FinderTagsPreferences, ReadsNamesInOrderWithTheirLabels)
     EXPECT_EQ(preferences().colorLabelForTagName(QStringLiteral("Absent")), std::nullopt);
 }
 
-TEST_F(FinderTagsPreferences, ColorsFollowTheLabelCappedAtSeven)
+TEST_F(FileTagSettings, ColorsFollowTheLabelCappedAtSeven)
 {
     store = tagDictionary({tag(QStringLiteral("Work"), qint64(2)), tag(QStringLiteral("Urgent"), qint64(9))});
     readFromStore();
-    const auto color = &QVFinderTagsPreferences::colorForLabel;
+    const auto color = &QVFileTagSettings::colorForLabel;
     EXPECT_EQ(preferences().colorForTagName(QStringLiteral("Work")), color(2));
     EXPECT_EQ(preferences().colorForTagName(QStringLiteral("Urgent")), color(7));
     EXPECT_EQ(preferences().colorForTagName(QStringLiteral("Absent")), color(0));
@@ -112,13 +112,13 @@ TEST_F(FinderTagsPreferences, ColorsFollowTheLabelCappedAtSeven)
     EXPECT_EQ(color(1000), color(7));
 
     QSet<QRgb> distinct;
-    for (quint64 label = 0; label <= QVFinderTagsPreferences::MaximumColorLabel; ++label)
+    for (quint64 label = 0; label <= QVFileTagSettings::MaximumColorLabel; ++label)
         distinct.insert(color(label).rgba());
     EXPECT_EQ(distinct.size(), 8) << "every label has a colour of its own";
     EXPECT_EQ(color(0).alpha(), 0) << "label 0 means no colour";
 }
 
-TEST_F(FinderTagsPreferences, FirstReadOfAStoreAnnouncesNothing)
+TEST_F(FileTagSettings, FirstReadOfAStoreAnnouncesNothing)
 {
     store = tagDictionary({tag(QStringLiteral("Work"), qint64(2))});
     readFromStore();
@@ -126,7 +126,7 @@ TEST_F(FinderTagsPreferences, FirstReadOfAStoreAnnouncesNothing)
     EXPECT_TRUE(announced.isEmpty()) << qPrintable(announced.join(u' '));
 }
 
-TEST_F(FinderTagsPreferences, ReReadAnnouncesOnlyWhatChangedLabelsFirst)
+TEST_F(FileTagSettings, ReReadAnnouncesOnlyWhatChangedLabelsFirst)
 {
     const QVariantMap before = tagDictionary({tag(QStringLiteral("Work"), qint64(2)), tag(QStringLiteral("Home"))});
     struct Case
@@ -167,7 +167,7 @@ TEST_F(FinderTagsPreferences, ReReadAnnouncesOnlyWhatChangedLabelsFirst)
     }
 }
 
-TEST_F(FinderTagsPreferences, StoreFileWatchedByAStreamIsReadAgainWhenReplaced)
+TEST_F(FileTagSettings, StoreFileWatchedByAStreamIsReadAgainWhenReplaced)
 {
     QTemporaryDir folder;
     const QString storePath = folder.filePath(QStringLiteral("tags.plist"));
@@ -189,9 +189,9 @@ TEST_F(FinderTagsPreferences, StoreFileWatchedByAStreamIsReadAgainWhenReplaced)
     EXPECT_EQ(preferences().colorLabelForTagName(QStringLiteral("Play")), 4u);
 }
 
-TEST_F(FinderTagsPreferences, SupportFolderStoreHasTheSevenUntilWrittenAndFollowsEdits)
+TEST_F(FileTagSettings, SupportFolderStoreHasTheSevenUntilWrittenAndFollowsEdits)
 {
-    const QString storePath = QVZRApplicationSupportPath(QVFinderTagsPreferences::storeFileName());
+    const QString storePath = QVZRApplicationSupportPath(QVFileTagSettings::storeFileName());
     ASSERT_FALSE(storePath.isNull());
     QFile::remove(storePath);
     ASSERT_TRUE(preferences().useSupportFolderStore());
@@ -214,7 +214,7 @@ TEST_F(FinderTagsPreferences, SupportFolderStoreHasTheSevenUntilWrittenAndFollow
     ASSERT_TRUE(QVTest::waitUntil([&] { return announced.contains(QStringLiteral("announcement")); }));
     EXPECT_EQ(preferences().tagNames().size(), 7);
     const QStringList aside = QDir(QFileInfo(storePath).path())
-                                  .entryList({QVFinderTagsPreferences::storeFileName() + QStringLiteral(".unreadable-*")});
+                                  .entryList({QVFileTagSettings::storeFileName() + QStringLiteral(".unreadable-*")});
     ASSERT_EQ(aside.size(), 1);
     QFile::remove(QFileInfo(storePath).path() + u'/' + aside.first());
 }
