@@ -5,7 +5,6 @@
 // generic tag actions against the tags the rule knows.
 #include "ActionsTestSupport.h"
 #include "DesktopFixtures.h"
-#include "QVZROpenItem.h"
 #include "QVFileTagSettings.h"
 #include "QVTagsAttribute.h"
 #include "QVUserDefaults.h"
@@ -14,6 +13,7 @@
 #include "QVZRIndexScannerBase.h"
 #include "QVZRItemFactories.h"
 #include "QVZRMultipleSelectionHandler.h"
+#include "QVZROpenItem.h"
 #include "QVZRTagActions.h"
 #include "QVZRTagGroup.h"
 #include "QVZRTagsRule.h"

@@ -276,8 +276,8 @@ QVZRIconDrawingHandler QVZRBuiltInTagAction::iconDrawingHandler() const
     if (!isValidKind(m_kind))
         return nullptr;
     const QVImage badge = QVZRItemIconImageNamed(badgeImageName(m_kind));
-    const QColor color = QVFileTagSettings::sharedInstance().colorForTagName(
-        m_tagNames.size() == 1 ? m_tagNames.first() : QString());
+    const QColor color
+        = QVFileTagSettings::sharedInstance().colorForTagName(m_tagNames.size() == 1 ? m_tagNames.first() : QString());
     const int shadowDirection = QVImage::drawingHandlerShadowDirection();
     return [badge, color, shadowDirection](QPainter &painter, bool highlighted, const QRectF &rect) {
         // The dot sits two points high, clear of the badge below it.

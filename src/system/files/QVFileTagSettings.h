@@ -40,9 +40,7 @@ signals:
     void didChange(QVFileTagSettings *preferences);
 };
 
-class QVFileTagSettings : public QObject,
-                                public QVShared<QVFileTagSettings>,
-                                public QVFileSystemEventStreamDelegate
+class QVFileTagSettings : public QObject, public QVShared<QVFileTagSettings>, public QVFileSystemEventStreamDelegate
 {
     Q_OBJECT
 public:

@@ -195,10 +195,10 @@ TEST_F(FileTagSettings, SupportFolderStoreHasTheSevenUntilWrittenAndFollowsEdits
     ASSERT_FALSE(storePath.isNull());
     QFile::remove(storePath);
     ASSERT_TRUE(preferences().useSupportFolderStore());
-    EXPECT_EQ(preferences().tagNames(),
-              QStringList({QStringLiteral("Gray"), QStringLiteral("Green"), QStringLiteral("Purple"),
-                           QStringLiteral("Blue"), QStringLiteral("Yellow"), QStringLiteral("Red"),
-                           QStringLiteral("Orange")}));
+    EXPECT_EQ(
+        preferences().tagNames(),
+        QStringList({QStringLiteral("Gray"), QStringLiteral("Green"), QStringLiteral("Purple"), QStringLiteral("Blue"),
+                     QStringLiteral("Yellow"), QStringLiteral("Red"), QStringLiteral("Orange")}));
     EXPECT_EQ(preferences().colorLabelForTagName(QStringLiteral("Red")), 6u);
     EXPECT_EQ(preferences().colorLabelForTagName(QStringLiteral("Gray")), 1u);
 
