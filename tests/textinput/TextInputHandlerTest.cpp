@@ -179,5 +179,19 @@ TEST_F(CalculatorTest, FactoryMakesCalculatorsAndAnswersTheArithmeticTest)
     const auto row = QVZRCalculatorHistoryItem::historyItem(u"2+3"_qs, u"5"_qs);
     EXPECT_EQ(row->textInputSuggestionReplacementBehavior(), 2);
     EXPECT_EQ(row->titleOptions().emphasizedRange, (QVRange{6, 1}));
+    // The list draws the rows as their options say: the history row's
+    // result emphasized, the rest smaller; the live result whole, larger.
+    QVZRItemListTitleOptions options;
+    const auto &historyEmphasis = dynamic_cast<const QVZRItemListTitleEmphasis &>(*row);
+    EXPECT_EQ(historyEmphasis.itemListTitleForDisplayContext(nullptr, &options), u"2+3 = 5"_qs);
+    EXPECT_EQ(options.emphasizedRange, (QVRange{6, 1}));
+    EXPECT_TRUE(options.usesDecreasedFontSize);
+    EXPECT_FALSE(options.emphasisUsesIncreasedFontSize);
+    const auto live = QVZRCalculatorResultItem::resultItem(u"2+3"_qs, u"5"_qs);
+    options = {};
+    EXPECT_EQ(dynamic_cast<const QVZRItemListTitleEmphasis &>(*live).itemListTitleForDisplayContext(nullptr, &options),
+              u"5"_qs);
+    EXPECT_EQ(options.emphasizedRange, (QVRange{0, 1}));
+    EXPECT_TRUE(options.emphasisUsesIncreasedFontSize);
     QVZRTextInputHandlerFactory::setSharedFactory(nullptr);
 }

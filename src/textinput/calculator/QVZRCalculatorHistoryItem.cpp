@@ -64,8 +64,8 @@ QString QVZRCalculatorHistoryItem::itemListTitleForDisplayContext(const QVZRDisp
     return QStringLiteral("%1 = %2").arg(expression(), result());
 }
 
-QVZRCalculatorTitleOptions QVZRCalculatorHistoryItem::titleOptions() const
+QVZRItemListTitleOptions QVZRCalculatorHistoryItem::titleOptions() const
 {
-    const qsizetype titleLength = itemListTitleForDisplayContext(nullptr, 0).size();
-    return QVZRCalculatorTitleOptions{QVRange{titleLength - result().size(), result().size()}, false, true};
+    const qsizetype titleLength = itemListTitleForDisplayContext(nullptr, quint64(0)).size();
+    return QVZRItemListTitleOptions{QVRange{titleLength - result().size(), result().size()}, false, true};
 }

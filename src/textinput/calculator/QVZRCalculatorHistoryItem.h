@@ -27,5 +27,5 @@ public:
     QString openActionName() const override;
     QString iconName(bool highlighted) const override;
     QString itemListTitleForDisplayContext(const QVZRDisplayContext *context, quint64 options) const override;
-    QVZRCalculatorTitleOptions titleOptions() const override;
+    QVZRItemListTitleOptions titleOptions() const override;
 };

@@ -31,11 +31,19 @@ QString QVZRCalculatorResultItem::itemListTitleForDisplayContext(const QVZRDispl
     return string();
 }
 
-QVZRCalculatorTitleOptions QVZRCalculatorResultItem::titleOptions() const
+QString QVZRCalculatorResultItem::itemListTitleForDisplayContext(const QVZRDisplayContext *context,
+                                                                 QVZRItemListTitleOptions *options) const
+{
+    if (options)
+        *options = titleOptions();
+    return itemListTitleForDisplayContext(context, quint64(0));
+}
+
+QVZRItemListTitleOptions QVZRCalculatorResultItem::titleOptions() const
 {
     if (m_isError)
         return {};
-    return QVZRCalculatorTitleOptions{QVRange{0, string().size()}, true, false};
+    return QVZRItemListTitleOptions{QVRange{0, string().size()}, true, false};
 }
 
 bool QVZRCalculatorResultItem::hasChildrenForDisplayContext(const QVZRDisplayContext *context,

@@ -6,18 +6,10 @@
 // text is its result.
 #pragma once
 
+#include "QVZRItemListTitleOptions.h"
 #include "QVZRStringItem.h"
 
-// How the list draws a row's title: the emphasized range, in the enlarged
-// emphasized font, and the rest of the title in the smaller font.
-struct QVZRCalculatorTitleOptions
-{
-    std::optional<QVRange> emphasizedRange;
-    bool enlargedEmphasizedFont = false;
-    bool decreasedFontSize = false;
-};
-
-class QVZRCalculatorResultItem : public QVZRStringItem
+class QVZRCalculatorResultItem : public QVZRStringItem, public QVZRItemListTitleEmphasis
 {
 public:
     // Made through resultItem() and errorItem().
@@ -37,9 +29,12 @@ public:
 
     QString iconName(bool highlighted) const override;
     QString itemListTitleForDisplayContext(const QVZRDisplayContext *context, quint64 options) const override;
-    // How the title is drawn: a result row's whole title emphasized; an error
-    // row plain.
-    virtual QVZRCalculatorTitleOptions titleOptions() const;
+    // The list's title and how it is drawn (titleOptions()).
+    QString itemListTitleForDisplayContext(const QVZRDisplayContext *context,
+                                           QVZRItemListTitleOptions *options) const override;
+    // How the title is drawn: a result row's whole title emphasized in the
+    // increased size; an error row plain.
+    virtual QVZRItemListTitleOptions titleOptions() const;
     bool hasChildrenForDisplayContext(const QVZRDisplayContext *context, quint64 browseOptions) const override;
 
 private:
