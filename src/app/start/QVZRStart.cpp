@@ -5,7 +5,7 @@
 #include "QVBundle.h"
 #include "QVCrashRecord.h"
 #include "QVFileBrowserServices.h"
-#include "QVFont.h"
+#include "QVFontConfigurationWarmUp.h"
 #include "QVHotKeyCenter.h"
 #include "QVIconTheme.h"
 #include "QVLayerShellWindow.h"

@@ -16,7 +16,6 @@
 #include <QSet>
 #include <QTextLayout>
 #include <cmath>
-#include <fontconfig/fontconfig.h>
 #include <functional>
 
 namespace {
@@ -102,24 +101,6 @@ bool isJoinerOrSelector(char32_t c)
 }
 
 } // namespace
-
-QVFontConfigurationWarmUp::QVFontConfigurationWarmUp()
-{
-    try {
-        // The configuration's files parsed and the fonts' list read from
-        // their cache: the font database's first look asks for both, and
-        // takes what is already there.
-        m_thread = std::thread([] { FcInit(); });
-    } catch (const std::system_error &) {
-        // No thread: the font database reads them itself when first asked.
-    }
-}
-
-QVFontConfigurationWarmUp::~QVFontConfigurationWarmUp()
-{
-    if (m_thread.joinable())
-        m_thread.join();
-}
 
 bool fontsAreAvailable()
 {

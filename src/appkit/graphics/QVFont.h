@@ -22,7 +22,6 @@
 #include <QRectF>
 #include <QString>
 #include <optional>
-#include <thread>
 
 class QVUserDefaults;
 
@@ -34,22 +33,6 @@ inline constexpr QLatin1String QVSymbolFontFamily("DejaVu Sans");
 
 // Whether this process can use fonts: it has a GUI application.
 bool fontsAreAvailable();
-
-// Reads the desktop's font configuration and font list on a thread of its
-// own, so that the first text drawn (the window's, as a key arrives) finds
-// them read. Before the GUI application is made; what it does not finish by
-// then the font database waits for. The thread is joined when the object goes.
-class QVFontConfigurationWarmUp
-{
-public:
-    QVFontConfigurationWarmUp();
-    ~QVFontConfigurationWarmUp();
-    QVFontConfigurationWarmUp(const QVFontConfigurationWarmUp &) = delete;
-    QVFontConfigurationWarmUp &operator=(const QVFontConfigurationWarmUp &) = delete;
-
-private:
-    std::thread m_thread;
-};
 
 // The font's name as lookups take it: its family, with "-<style>" when it has
 // a style name.
