@@ -327,9 +327,11 @@ template<typename T, typename Compare> QList<T> mergeSortedArray(const QList<T> 
 // the natural comparison the list is therefore kept in descending order:
 // elements greater than the object stay before it.
 
-// The index of a hit; without one, where the object would be inserted.
+namespace QVSortedSearchDetail {
+// Bisection: the index of a hit and true, or where the object would be
+// inserted and false.
 template<typename T, typename Compare>
-qsizetype nearestIndexOfObjectAssumingSorted(const QList<T> &array, const T &object, Compare compare)
+std::pair<qsizetype, bool> bisect(const QList<T> &array, const T &object, Compare &compare)
 {
     qsizetype low = 0;
     qsizetype high = array.size();
@@ -343,21 +345,26 @@ qsizetype nearestIndexOfObjectAssumingSorted(const QList<T> &array, const T &obj
             low = middle + 1;
             break;
         case QVComparisonResult::Same:
-            return middle;
+            return {middle, true};
         }
     }
-    return low;
+    return {low, false};
+}
+} // namespace QVSortedSearchDetail
+
+// The index of a hit; without one, where the object would be inserted.
+template<typename T, typename Compare>
+qsizetype nearestIndexOfObjectAssumingSorted(const QList<T> &array, const T &object, Compare compare)
+{
+    return QVSortedSearchDetail::bisect(array, object, compare).first;
 }
 
 // The index of a hit; nothing without one.
 template<typename T, typename Compare>
 std::optional<qsizetype> indexOfObjectAssumingSorted(const QList<T> &array, const T &object, Compare compare)
 {
-    const qsizetype index = nearestIndexOfObjectAssumingSorted(array, object, compare);
-    if (index < array.size()
-        && toComparisonResult(std::invoke(compare, array[index], object)) == QVComparisonResult::Same)
-        return index;
-    return std::nullopt;
+    const auto [index, found] = QVSortedSearchDetail::bisect(array, object, compare);
+    return found ? std::optional<qsizetype>(index) : std::nullopt;
 }
 
 // Inserts the object at the nearest index; returns that index.
