@@ -26,7 +26,14 @@ namespace {
 constexpr double kStreamLatencySeconds = 5.0;
 constexpr int kBundleUpdateDelayMs = 2000;
 
+double s_streamLatencySeconds = kStreamLatencySeconds;
+
 } // namespace
+
+void QVZROrvelleActionsFolder::setStreamLatencyForTesting(double seconds)
+{
+    s_streamLatencySeconds = seconds > 0 ? seconds : kStreamLatencySeconds;
+}
 
 QVZROrvelleActionsFolder::QVZROrvelleActionsFolder(QVZROrvelleWindowController &controller)
     : m_controller(controller)
@@ -104,7 +111,7 @@ void QVZROrvelleActionsFolder::startWatching()
         return;
     m_eventStream = QVFileSystemEventStream::streamForPath(QVZRUserActionsFolderPath());
     m_eventStream->setIncludeFileEvents(true);
-    m_eventStream->setLatency(kStreamLatencySeconds);
+    m_eventStream->setLatency(s_streamLatencySeconds);
     m_eventStream->setEventHandler(
         [this](QVFileSystemEventStream &, const QVFileSystemEvent &event) { fileSystemEventOccurred(event); });
     if (!m_eventStream->start()) {

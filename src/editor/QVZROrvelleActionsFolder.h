@@ -48,6 +48,11 @@ public:
     // 2 s after the bundle's last event, else a reload of the whole list.
     void fileSystemEventOccurred(const QVFileSystemEvent &event);
 
+    // How long the folder's stream collects changes before it hands them
+    // over: 5 s, or the seconds given for the windows that start watching
+    // from now on (0: 5 s again). For tests that go through the real stream.
+    static void setStreamLatencyForTesting(double seconds);
+
 private:
     QVZROrvelleWindowController &m_controller;
     std::shared_ptr<QVFileSystemEventStream> m_eventStream;

@@ -3,6 +3,7 @@
 #include "QVBundle.h"
 #include "QVUserDefaults.h"
 #include "QVZREditableComponent.h"
+#include "QVZROrvelleActionsFolder.h"
 #include "QVZROrvelleLocations.h"
 #include "QVZROrvelleWindowController.h"
 #include "TestPaths.h"
@@ -104,6 +105,10 @@ QString freshEditorHome()
     makeResourceTree(true);
     const QString folder = EditorTest::freshActionsFolder();
     resetDefaults();
+    // The stream's five seconds would make each change a test waits for
+    // cost that long; what happens after the stream hands a change over is
+    // the same.
+    QVZROrvelleActionsFolder::setStreamLatencyForTesting(0.05);
     return folder;
 }
 

@@ -335,7 +335,9 @@ TEST_F(RunningApplicationsPoller, ListingOfAPollerThatStoppedOrWentIsDropped)
 TEST_F(RunningApplicationsPoller, TimerSeesARealApplicationStartAndQuit)
 {
     QVProcess::setRunningApplicationSource(nullptr);
+    poller->setFallbackPollIntervalForTesting(std::chrono::milliseconds(100));
     beginWatching();
+    ASSERT_TRUE(poller->isPollingPeriodically());
     QVTest::LaunchedApplication child(QStringLiteral("org.example.PolledSleeper"));
     ASSERT_TRUE(child.start());
     const QString entryPath = child.entryPath();

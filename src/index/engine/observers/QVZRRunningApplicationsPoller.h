@@ -60,6 +60,9 @@ public:
     bool isWatching() const { return m_watchers > 0; }
     // Whether it lists the applications every fallbackPollInterval.
     bool isPollingPeriodically() const { return m_timer.isActive(); }
+    // Lists them this often instead, for tests of the timer that should not
+    // wait ten seconds for each tick.
+    void setFallbackPollIntervalForTesting(std::chrono::milliseconds interval) { m_timer.setInterval(interval); }
 
     // Starts a listing on a worker, unless one is running; what started and
     // what ended is told when it is back (the timer calls it).
