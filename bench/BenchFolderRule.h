@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+namespace zinnor {
+
 class BenchFolderRule : public QVZRIndexingRule
 {
 public:
@@ -42,3 +44,4 @@ inline void benchUseHome(const QString &home)
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
+} // namespace zinnor

@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 
+namespace zinnor {
+
 namespace {
 
 void writeUserLibrary(bool large)
@@ -86,6 +88,10 @@ void rewriteExpressionOfManyNumbers(benchmark::State &state)
 BENCHMARK(rewriteExpressionOfManyNumbers)->RangeMultiplier(10)->Range(1'000, 100'000)->Complexity()->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace zinnor
+
+using namespace zinnor;
 
 int main(int argc, char **argv)
 {

@@ -16,6 +16,8 @@
 #include <chrono>
 #include <vector>
 
+namespace zinnor {
+
 namespace {
 
 struct Line
@@ -74,5 +76,9 @@ void BM_TypeLineCacheCleared(benchmark::State &state)
 BENCHMARK(BM_TypeLineCacheCleared)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace zinnor
+
+using namespace zinnor;
 
 BENCHMARK_MAIN();

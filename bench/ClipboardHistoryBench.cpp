@@ -26,6 +26,8 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 
+namespace zinnor {
+
 namespace {
 
 QString oneKilobyte(int index)
@@ -183,6 +185,10 @@ void BM_SamplingStepWithoutChange(benchmark::State &state)
 BENCHMARK(BM_SamplingStepWithoutChange)->Unit(benchmark::kNanosecond);
 
 } // namespace
+
+} // namespace zinnor
+
+using namespace zinnor;
 
 int main(int argc, char **argv)
 {

@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+namespace zinnor {
+
 namespace {
 
 void makeBook(const QString &home, int cards)
@@ -72,6 +74,10 @@ int scanOnce()
 }
 
 } // namespace
+
+} // namespace zinnor
+
+using namespace zinnor;
 
 int main(int argc, char **argv)
 {

@@ -11,6 +11,8 @@
 #include <chrono>
 #include <vector>
 
+namespace zinnor {
+
 namespace {
 
 const QStringList &phrases()
@@ -62,5 +64,9 @@ void BM_ParseTypedPrefixes(benchmark::State &state)
 BENCHMARK(BM_ParseTypedPrefixes)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+} // namespace zinnor
+
+using namespace zinnor;
 
 BENCHMARK_MAIN();

@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+namespace zinnor {
+
 namespace {
 
 double milliseconds(const QElapsedTimer &timer)
@@ -25,6 +27,10 @@ double milliseconds(const QElapsedTimer &timer)
 }
 
 } // namespace
+
+} // namespace zinnor
+
+using namespace zinnor;
 
 int main(int argc, char **argv)
 {

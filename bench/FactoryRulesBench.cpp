@@ -29,6 +29,8 @@
 #include <cstdio>
 #include <functional>
 
+namespace zinnor {
+
 namespace {
 
 constexpr int DefaultFiles = 100000;
@@ -94,6 +96,10 @@ int scanHome(const QString &home, const QString &levels)
 }
 
 } // namespace
+
+} // namespace zinnor
+
+using namespace zinnor;
 
 int main(int argc, char **argv)
 {

@@ -28,6 +28,8 @@
 #include <thread>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 constexpr int TopFolders = 100;
@@ -272,6 +274,10 @@ void DeliverNewFiles(benchmark::State &state)
 BENCHMARK(DeliverNewFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
+
+} // namespace zinnor
+
+using namespace zinnor;
 
 int main(int argc, char **argv)
 {

@@ -40,6 +40,8 @@
 #include <cstdio>
 #include <vector>
 
+namespace zinnor {
+
 namespace {
 
 constexpr int DefaultFiles = 100000;
@@ -162,6 +164,10 @@ QList<double> child(const QString &home, const QStringList &arguments)
 }
 
 } // namespace
+
+} // namespace zinnor
+
+using namespace zinnor;
 
 int main(int argc, char **argv)
 {

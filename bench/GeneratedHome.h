@@ -11,6 +11,8 @@
 #include <QProcessEnvironment>
 #include <QString>
 
+namespace zinnor {
+
 namespace GeneratedHome {
 
 // Writes an empty file, its folder made when it is the first of it.
@@ -114,3 +116,5 @@ inline void forgetRuns(const QString &home)
 }
 
 } // namespace GeneratedHome
+
+} // namespace zinnor

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+namespace zinnor {
+
 namespace {
 
 constexpr int CandidateCount = 100000;
@@ -119,6 +121,10 @@ void SearchWithoutHabits(benchmark::State &state)
 BENCHMARK(SearchWithoutHabits)->ArgName("chars")->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace zinnor
+
+using namespace zinnor;
 
 int main(int argc, char **argv)
 {

@@ -19,6 +19,8 @@
 
 #include <QFile>
 
+namespace zinnor {
+
 namespace HomeScanners {
 
 struct Scans
@@ -65,3 +67,5 @@ inline Scans scan()
 }
 
 } // namespace HomeScanners
+
+} // namespace zinnor

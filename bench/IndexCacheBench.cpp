@@ -30,6 +30,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace zinnor {
+
 namespace {
 
 constexpr int FilesPerFolder = 100;
@@ -85,6 +87,10 @@ Run scan(const std::shared_ptr<BenchFolderRule> &rule, bool usingCache)
 }
 
 } // namespace
+
+} // namespace zinnor
+
+using namespace zinnor;
 
 int main(int argc, char **argv)
 {

@@ -30,6 +30,8 @@
 #include <QTimer>
 #include <cstdio>
 
+namespace zinnor {
+
 namespace {
 
 constexpr int DefaultFiles = 100000;
@@ -101,6 +103,10 @@ int searchIndexedHome()
 }
 
 } // namespace
+
+} // namespace zinnor
+
+using namespace zinnor;
 
 int main(int argc, char **argv)
 {

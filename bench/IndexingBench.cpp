@@ -24,6 +24,8 @@
 #include <QTimer>
 #include <cstdio>
 
+namespace zinnor {
+
 namespace {
 
 constexpr int ItemCount = 100000;
@@ -138,6 +140,10 @@ std::shared_ptr<BenchScanner> finishedScan(const std::shared_ptr<BenchRule> &rul
 }
 
 } // namespace
+
+} // namespace zinnor
+
+using namespace zinnor;
 
 int main(int argc, char **argv)
 {

@@ -24,6 +24,8 @@
 #include <span>
 #include <malloc.h>
 
+namespace zinnor {
+
 namespace {
 
 constexpr int ItemCount = 100000;
@@ -443,6 +445,10 @@ void FolderHeads(benchmark::State &state)
 BENCHMARK(FolderHeads)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
+
+} // namespace zinnor
+
+using namespace zinnor;
 
 int main(int argc, char **argv)
 {

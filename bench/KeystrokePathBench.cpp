@@ -30,6 +30,8 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 
+namespace zinnor {
+
 namespace {
 
 // The number of indexed items: 100,000, or ZINNOR_KEYSTROKE_INDEX_SIZE
@@ -193,6 +195,10 @@ void BM_MatcherAloneOverTheWholeIndex(benchmark::State &state)
 BENCHMARK(BM_MatcherAloneOverTheWholeIndex)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 } // namespace
+
+} // namespace zinnor
+
+using namespace zinnor;
 
 int main(int argc, char **argv)
 {

@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <algorithm>
 
+namespace zinnor {
+
 class MainLoopWatch
 {
 public:
@@ -63,3 +65,5 @@ private:
     qint64 m_last = 0;
     qint64 m_longest = 0;
 };
+
+} // namespace zinnor

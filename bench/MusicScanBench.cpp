@@ -19,6 +19,8 @@
 #include <cstdio>
 #include <sys/resource.h>
 
+namespace zinnor {
+
 namespace {
 
 void makeLibrary(const QString &music, int count)
@@ -75,6 +77,10 @@ int readOnce(const QString &music, const QString &cache)
 }
 
 } // namespace
+
+} // namespace zinnor
+
+using namespace zinnor;
 
 int main(int argc, char **argv)
 {

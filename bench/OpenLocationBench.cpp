@@ -16,6 +16,8 @@
 #include <chrono>
 #include <vector>
 
+namespace zinnor {
+
 namespace {
 
 std::atomic<quint64> allocationCount{0};
@@ -120,6 +122,10 @@ void BM_OpenLocationKeystrokes(benchmark::State &state)
 BENCHMARK(BM_OpenLocationKeystrokes)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace zinnor
+
+using namespace zinnor;
 
 int main(int argc, char **argv)
 {

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QFile>
 
+namespace zinnor {
+
 namespace ProcessMemory {
 
 // A kilobyte figure of /proc/self/status; 0 when it cannot be read.
@@ -30,3 +32,5 @@ inline void resetPeak()
 }
 
 } // namespace ProcessMemory
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 
 #include <sys/resource.h>
 
+namespace zinnor {
+
 inline double processorSeconds(int who = RUSAGE_SELF)
 {
     struct rusage usage;
@@ -12,3 +14,5 @@ inline double processorSeconds(int who = RUSAGE_SELF)
     const auto seconds = [](const timeval &time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
+
+} // namespace zinnor

@@ -23,6 +23,8 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 
+namespace zinnor {
+
 namespace {
 
 QString scriptPath()
@@ -246,6 +248,10 @@ void BM_EightSlowRequestsWithGetInTurn(benchmark::State &state)
 BENCHMARK(BM_EightSlowRequestsWithGetInTurn)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace
+
+} // namespace zinnor
+
+using namespace zinnor;
 
 int main(int argc, char **argv)
 {

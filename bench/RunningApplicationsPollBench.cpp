@@ -24,6 +24,8 @@
 
 extern char **environ;
 
+namespace zinnor {
+
 namespace {
 
 std::vector<pid_t> startSleepers(int count)
@@ -54,6 +56,10 @@ double milliseconds(const QElapsedTimer &clock)
 }
 
 } // namespace
+
+} // namespace zinnor
+
+using namespace zinnor;
 
 int main(int argc, char **argv)
 {

@@ -29,6 +29,8 @@
 #include <utility>
 #include <vector>
 
+namespace zinnor {
+
 namespace {
 
 constexpr int FilesPerFolder = 100;
@@ -90,6 +92,10 @@ ScanRun scan(const std::shared_ptr<BenchFolderRule> &rule)
 }
 
 } // namespace
+
+} // namespace zinnor
+
+using namespace zinnor;
 
 int main(int argc, char **argv)
 {

@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <map>
 
+namespace zinnor {
+
 namespace {
 std::atomic<quint64> allocatedBytes{0};
 std::atomic<quint64> allocationCount{0};
@@ -317,5 +319,9 @@ BENCHMARK(MatcherThreads)
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+} // namespace zinnor
+
+using namespace zinnor;
 
 BENCHMARK_MAIN();

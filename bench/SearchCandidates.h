@@ -20,6 +20,8 @@
 #include <emmintrin.h>
 #endif
 
+namespace zinnor {
+
 struct SearchCandidate
 {
     const char *text = nullptr; // the name as given (UTF-8)
@@ -469,3 +471,5 @@ inline QString abbreviationOfLength(int length)
         return QStringLiteral("docset");
     }
 }
+
+} // namespace zinnor

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+namespace zinnor {
+
 namespace {
 
 class BenchItem : public QVZRItem
@@ -126,6 +128,10 @@ void BM_Paint64Rows(benchmark::State &state)
 BENCHMARK(BM_Paint64Rows)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace zinnor
+
+using namespace zinnor;
 
 int main(int argc, char **argv)
 {

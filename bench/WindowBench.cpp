@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+namespace zinnor {
+
 namespace {
 
 QVZRWindow *benchWindow = nullptr;
@@ -70,6 +72,10 @@ void BM_BackgroundPaintWithoutCache(benchmark::State &state)
 BENCHMARK(BM_BackgroundPaintWithoutCache)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+} // namespace zinnor
+
+using namespace zinnor;
 
 int main(int argc, char **argv)
 {

@@ -27,6 +27,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 int usage()
@@ -175,6 +177,10 @@ QList<const SearchCandidate *> searchNames(const SearchCandidateList &list, cons
 }
 
 } // namespace
+
+} // namespace zinnor
+
+using namespace zinnor;
 
 int main(int argc, char **argv)
 {

@@ -82,6 +82,8 @@
 
 extern char **environ;
 
+namespace zinnor {
+
 namespace {
 
 constexpr int DefaultFiles = 100000;
@@ -1186,6 +1188,10 @@ pid_t startXvfb()
 }
 
 } // namespace
+
+} // namespace zinnor
+
+using namespace zinnor;
 
 int main(int argc, char **argv)
 {

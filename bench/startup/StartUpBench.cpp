@@ -59,6 +59,8 @@
 #include <xcb/xcb_keysyms.h>
 #include <xcb/xtest.h>
 
+namespace zinnor {
+
 namespace {
 
 constexpr int DefaultFiles = 100000;
@@ -553,6 +555,10 @@ void usage()
 }
 
 } // namespace
+
+} // namespace zinnor
+
+using namespace zinnor;
 
 int main(int argc, char **argv)
 {

@@ -12,6 +12,8 @@
 #include <QDate>
 #include <QLocale>
 
+namespace zinnor {
+
 QString QVZRAction::localizeString(const QString &key)
 {
     return QVLocalizedStringFromTable(key, localizationTable());
@@ -256,3 +258,5 @@ bool QVZRAction::associatedActionLessThan(const QVZRAction &a, const QVZRAction 
         return a.associatedApplicationSortPrecedence() < b.associatedApplicationSortPrecedence();
     return localizedStandardCompare(a.displayName(), b.displayName()) < 0;
 }
+
+} // namespace zinnor

@@ -19,6 +19,8 @@
 
 #include <functional>
 
+namespace zinnor {
+
 class QVZRAction : public QVZRItem
 {
 public:
@@ -109,3 +111,5 @@ public:
 
 // Makes built-in actions by class name with their parent.
 using QVZRActionFactory = QVClassRegistry<QVZRAction, std::shared_ptr<QVZRObject>>;
+
+} // namespace zinnor

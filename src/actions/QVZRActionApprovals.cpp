@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace zinnor {
+
 QVZRActionApprovals &QVZRActionApprovals::sharedInstance()
 {
     static QVZRActionApprovals approvals;
@@ -177,3 +179,5 @@ QVCodeSignatureValidity QVZRActionApprovals::validity(const QString &bundleIdent
     return !digest.isEmpty() && *approved == digest ? QVCodeSignatureValidityValid
                                                     : QVCodeSignatureValidityCodeOrSignatureModified;
 }
+
+} // namespace zinnor

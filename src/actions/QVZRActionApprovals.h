@@ -27,6 +27,8 @@
 #include <QVariantMap>
 #include <optional>
 
+namespace zinnor {
+
 class QVZRActionApprovals
 {
 public:
@@ -82,3 +84,5 @@ private:
     mutable std::optional<QVariantMap> m_approvals;
     mutable std::optional<QVariantMap> m_actionURLApprovals;
 };
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 #include "QVZRInfoItem.h"
 #include "QVZRScriptActionInfo.h"
 
+namespace zinnor {
+
 namespace {
 
 QString codeSignatureLabel(const char *key)
@@ -111,3 +113,5 @@ QVZRItemList QVZRActionDescription::infoItems() const
         add(codeSignatureLabel("Code Signature"), validityDisplayString());
     return items;
 }
+
+} // namespace zinnor

@@ -13,6 +13,8 @@
 #include <QString>
 #include <QVariantMap>
 
+namespace zinnor {
+
 class QVZRScriptActionInfo;
 
 class QVZRActionDescription
@@ -59,3 +61,5 @@ private:
     QString m_copyright;
     std::optional<QVariantMap> m_codeSignatureCheckResults;
 };
+
+} // namespace zinnor

@@ -32,6 +32,8 @@
 #include <QHash>
 #include <QMutex>
 
+namespace zinnor {
+
 namespace {
 
 std::optional<qint64> &buildNumberOverride()
@@ -294,3 +296,5 @@ bool QVZRActionScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCa
         addItem(std::move(item));
     return true;
 }
+
+} // namespace zinnor

@@ -21,6 +21,8 @@
 
 #include <functional>
 
+namespace zinnor {
+
 class QVZRScriptAction;
 
 class QVZRActionScanner : public QVZRIndexScannerBase
@@ -57,3 +59,5 @@ public:
     using SharingServiceProvider = std::function<QVZRItemList(const std::shared_ptr<QVZRObject> &parent)>;
     static void setSharingServiceProvider(SharingServiceProvider provider);
 };
+
+} // namespace zinnor

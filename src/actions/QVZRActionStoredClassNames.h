@@ -6,6 +6,8 @@
 
 #include <QString>
 
+namespace zinnor {
+
 namespace QVZRStoredClassNames {
 
 using Name = QLatin1StringView;
@@ -30,3 +32,5 @@ inline constexpr Name EjectAction{"QVZREjectAction"};
 inline constexpr Name TagAction{"QVZRTagAction"};
 
 } // namespace QVZRStoredClassNames
+
+} // namespace zinnor

@@ -14,6 +14,8 @@
 
 #include <QDir>
 
+namespace zinnor {
+
 void QVZRActions::install()
 {
     QVZRRegisterIndexScannerClass<QVZRActionScanner>();
@@ -55,3 +57,5 @@ void QVZRActions::approveActionsOfEarlierVersions()
         qCInfo(lcActions).noquote()
             << QStringLiteral("Approved the %1 actions of the custom actions folder as they are").arg(approved);
 }
+
+} // namespace zinnor

@@ -4,6 +4,8 @@
 // (tests too, before they scan the actions rule).
 #pragma once
 
+namespace zinnor {
+
 class QVZRActions
 {
 public:
@@ -20,3 +22,5 @@ public:
 
     QVZRActions() = delete;
 };
+
+} // namespace zinnor

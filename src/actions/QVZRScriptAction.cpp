@@ -18,6 +18,8 @@
 #include <QAction>
 #include <QApplication>
 
+namespace zinnor {
+
 namespace {
 
 QVZRScriptAction::RunnerFactory &runnerFactory()
@@ -530,3 +532,5 @@ void QVZRScriptAction::showRunError(const QVError &error) const
     qCWarning(lcActions).noquote() << request.messageText << request.informativeText;
     QVRunModalAlert(request);
 }
+
+} // namespace zinnor

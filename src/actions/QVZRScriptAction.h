@@ -23,6 +23,8 @@
 
 #include <functional>
 
+namespace zinnor {
+
 class QVZRScriptRunner;
 
 class QVZRScriptAction : public QVZRAction
@@ -127,3 +129,5 @@ private:
     // The check made before the last run when the switch is on.
     std::optional<QVariantMap> m_recheckedCodeSignatureResults;
 };
+
+} // namespace zinnor

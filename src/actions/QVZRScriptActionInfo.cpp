@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace zinnor {
+
 namespace {
 
 const QString ScriptsKey = QStringLiteral("ZRScripts");
@@ -431,3 +433,5 @@ size_t QVZRScriptActionInfo::hash() const
         value ^= entry->hash();
     return value;
 }
+
+} // namespace zinnor

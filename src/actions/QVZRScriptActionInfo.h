@@ -30,6 +30,8 @@
 #include <memory>
 #include <optional>
 
+namespace zinnor {
+
 class QVBundle;
 
 class QVZRScriptActionInfo
@@ -152,3 +154,5 @@ private:
     mutable QVImage m_icon;
     mutable QVImage m_highlightedIcon;
 };
+
+} // namespace zinnor

@@ -10,6 +10,8 @@
 #include "QVZRScriptResultProperties.h"
 #include "QVZRURLItem.h"
 
+namespace zinnor {
+
 namespace {
 
 using QVZRScriptResultProperties::stringValue;
@@ -363,3 +365,5 @@ bool QVZRScriptActionResultItem::providePasteboardDataForType(QVPasteboard &past
     pasteboard.setData(QVPropertyList::toData(list, QVPropertyList::Format::XML), type);
     return true;
 }
+
+} // namespace zinnor

@@ -15,6 +15,8 @@
 #include "QVZRItemProperties.h"
 #include "QVZRScriptInfo.h"
 
+namespace zinnor {
+
 class QVZRScriptAction;
 
 class QVZRScriptActionResultItem : public QVZRItem
@@ -84,3 +86,5 @@ private:
     mutable bool m_iconResolved = false;
     mutable QVImage m_icon;
 };
+
+} // namespace zinnor

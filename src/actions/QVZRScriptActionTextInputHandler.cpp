@@ -7,6 +7,8 @@
 
 #include <stdexcept>
 
+namespace zinnor {
+
 QVZRScriptActionTextInputHandler::QVZRScriptActionTextInputHandler(std::shared_ptr<QVZRItem> item)
     : QVZRItemTextInputHandler(std::move(item))
 {
@@ -92,3 +94,5 @@ std::shared_ptr<QVZRItem> QVZRScriptActionTextInputHandler::handleTabKeyEvent()
     const std::shared_ptr<QVZRItemListManager> &list = itemListManager();
     return list && list->isShowingTextInputResult() ? list->selectedItem() : nullptr;
 }
+
+} // namespace zinnor

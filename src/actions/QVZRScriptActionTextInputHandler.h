@@ -14,6 +14,8 @@
 
 #include "QVZRTextInputHandler.h"
 
+namespace zinnor {
+
 class QVZRScriptAction;
 
 class QVZRScriptActionTextInputHandler : public QVZRItemTextInputHandler
@@ -46,3 +48,5 @@ private:
     // it gone.
     std::shared_ptr<char> m_inputToken;
 };
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariantMap>
 
+namespace zinnor {
+
 namespace QVZRScriptResultProperties {
 
 // The string under the key; empty when missing or not a string.
@@ -16,3 +18,5 @@ inline QString stringValue(const QVariantMap &properties, const QString &key)
 }
 
 } // namespace QVZRScriptResultProperties
+
+} // namespace zinnor

@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+namespace zinnor {
+
 Q_LOGGING_CATEGORY(lcApp, "zinnor.app")
 Q_LOGGING_CATEGORY(lcAppResults, "zinnor.app.results", QtInfoMsg)
 
@@ -19,3 +21,5 @@ QByteArray QVZRSearchResultClocks()
     return QByteArray("at ") + QByteArray::number(qint64(now.tv_sec) * 1000000000LL + now.tv_nsec)
         + " ns, main thread CPU " + QByteArray::number(qint64(cpu.tv_sec) * 1000000000LL + cpu.tv_nsec) + " ns";
 }
+
+} // namespace zinnor

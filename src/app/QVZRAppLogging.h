@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QLoggingCategory>
 
+namespace zinnor {
+
 Q_DECLARE_LOGGING_CATEGORY(lcApp)
 // The results a search put in the list, for benches that watch the launcher
 // from outside ("zinnor.app.results", debug lines off unless switched on).
@@ -19,3 +21,5 @@ bool QVZRLogsSearchResults();
 // thread, the main thread, in nanoseconds (the bench reads it at the key
 // from /proc, so that a key's processor time holds on a loaded machine).
 QByteArray QVZRSearchResultClocks();
+
+} // namespace zinnor

@@ -4,6 +4,8 @@
 
 #include "QVUserDefaults.h"
 
+namespace zinnor {
+
 namespace QVZRAppSettings {
 
 inline QVUserDefaults &defaults()
@@ -12,3 +14,5 @@ inline QVUserDefaults &defaults()
 }
 
 } // namespace QVZRAppSettings
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QSet>
 
+namespace zinnor {
+
 namespace {
 
 struct Step
@@ -83,3 +85,5 @@ bool QVZRStartUpTimeline::isLogging()
 {
     return timeline().logging;
 }
+
+} // namespace zinnor

@@ -11,6 +11,8 @@
 
 #include <QString>
 
+namespace zinnor {
+
 class QVZRStartUpTimeline
 {
 public:
@@ -27,3 +29,5 @@ public:
     static void setLogging(bool on);
     static bool isLogging();
 };
+
+} // namespace zinnor

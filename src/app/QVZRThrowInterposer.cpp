@@ -9,6 +9,8 @@
 #include <dlfcn.h>
 #include <typeinfo>
 
+namespace zinnor {
+
 namespace {
 
 // The compiler's own declaration of the entry takes the type as void *.
@@ -33,3 +35,5 @@ extern "C" [[noreturn]] __attribute__((visibility("default"))) void __cxa_throw(
     entry(object, type, destructor);
     std::abort();
 }
+
+} // namespace zinnor

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <ctime>
 
+using namespace zinnor;
+
 int main(int argc, char **argv)
 {
     // For a bench that starts the program: the monotonic clock on entering

@@ -1,3 +1,7 @@
 #include "QVAppKitLogging.h"
 
+namespace zinnor {
+
 Q_LOGGING_CATEGORY(lcAppKit, "zinnor.appkit")
+
+} // namespace zinnor

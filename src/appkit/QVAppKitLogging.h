@@ -4,4 +4,8 @@
 
 #include <QLoggingCategory>
 
+namespace zinnor {
+
 Q_DECLARE_LOGGING_CATEGORY(lcAppKit)
+
+} // namespace zinnor

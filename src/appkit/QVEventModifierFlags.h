@@ -8,6 +8,8 @@
 #include <Qt>
 #include <QtGlobal>
 
+namespace zinnor {
+
 namespace QVEventModifierFlag {
 
 enum : quint64 {
@@ -61,3 +63,5 @@ inline Qt::KeyboardModifiers QVQtModifiersFromEventModifierFlags(quint64 flags)
         modifiers |= Qt::KeypadModifier;
     return modifiers;
 }
+
+} // namespace zinnor

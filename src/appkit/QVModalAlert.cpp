@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+namespace zinnor {
+
 namespace {
 
 QVAlertPresenter &presenter()
@@ -63,3 +65,5 @@ void QVShowAlert(const QVAlertRequest &request, QVAlertCompletion completion)
     else
         completion(QVAlertNotShown);
 }
+
+} // namespace zinnor

@@ -19,6 +19,8 @@
 #include <QStringList>
 #include <functional>
 
+namespace zinnor {
+
 struct QVAlertRequest
 {
     enum class Style { informational, warning, critical };
@@ -60,3 +62,5 @@ QVNonBlockingAlertPresenter QVSetNonBlockingAlertPresenter(QVNonBlockingAlertPre
 // it is logged as above and the completion receives QVAlertNotShown in a
 // later pass of the event loop.
 void QVShowAlert(const QVAlertRequest &request, QVAlertCompletion completion);
+
+} // namespace zinnor

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace zinnor {
+
 namespace {
 
 const QString kUriList = QStringLiteral("text/uri-list");
@@ -108,7 +110,7 @@ std::shared_ptr<QVPasteboard> QVPasteboard::temporaryPasteboard()
 std::shared_ptr<QVPasteboard> QVPasteboard::temporaryPasteboardWithString(const QString &string)
 {
     std::shared_ptr<QVPasteboard> pasteboard = temporaryPasteboard();
-    ::setString(*pasteboard, string);
+    zinnor::setString(*pasteboard, string);
     return pasteboard;
 }
 
@@ -510,3 +512,5 @@ void writePromisedFilesToDirectory(const QVPasteboard &pasteboard, const QString
         return;
     QVDispatchQueue::performAsyncOnMainQueue([handler = std::move(completionHandler)] { handler(std::nullopt); });
 }
+
+} // namespace zinnor

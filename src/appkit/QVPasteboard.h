@@ -31,6 +31,8 @@
 
 class QMimeData;
 
+namespace zinnor {
+
 // A copy of a pasteboard's contents: each MIME type with its data, in order.
 using QVPasteboardSnapshot = QList<std::pair<QString, QByteArray>>;
 
@@ -196,3 +198,5 @@ QString promisedFiletype(const QVPasteboard &pasteboard);
 // called once with nothing.
 void writePromisedFilesToDirectory(const QVPasteboard &pasteboard, const QString &directory,
                                    std::function<void(std::optional<QStringList>)> completionHandler);
+
+} // namespace zinnor

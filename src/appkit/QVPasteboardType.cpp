@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+namespace zinnor {
+
 namespace {
 
 const QString kApplicationXPrefix = QStringLiteral("application/x-");
@@ -95,3 +97,5 @@ bool QVPasswordManagerHintMarksSecret(const QByteArray &data)
         --end;
     return data.sliced(start, end - start).compare("secret", Qt::CaseInsensitive) == 0;
 }
+
+} // namespace zinnor

@@ -23,6 +23,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace zinnor {
+
 // The system type names that the typed readers and writers use.
 inline const QString QVPasteboardTypeString = QStringLiteral("public.utf8-plain-text");
 inline const QString QVPasteboardTypeURL = QStringLiteral("public.url");
@@ -68,3 +70,5 @@ bool QVPasswordManagerHintMarksSecret(const QByteArray &data);
 QString QVMimeTypeForPasteboardType(const QString &type);
 // The pasteboard type that a MIME type carries (text/uri-list: "public.url").
 QString QVPasteboardTypeForMimeType(const QString &mimeType);
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+namespace zinnor {
+
 namespace {
 
 // The line without the double or single quotes that enclose it.
@@ -67,3 +69,5 @@ std::optional<QStringList> verifiedPaths(const QVPasteboard &pasteboard)
         return std::nullopt;
     return verifiedPathsOfText(text);
 }
+
+} // namespace zinnor

@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace zinnor {
+
 // The paths, or nothing when the pasteboard holds neither form.
 std::optional<QStringList> verifiedPaths(const QVPasteboard &pasteboard);
 
@@ -20,3 +22,5 @@ std::optional<QStringList> verifiedPaths(const QVPasteboard &pasteboard);
 // order without duplicates; nothing when the text has no such line or any
 // line names no existing absolute path.
 std::optional<QStringList> verifiedPathsOfText(const QString &text);
+
+} // namespace zinnor

@@ -3,6 +3,8 @@
 #include "QVPasteboardType.h"
 #include "QVPropertyList.h"
 
+namespace zinnor {
+
 namespace {
 
 const QString mozURLType = QStringLiteral("text/x-moz-url");
@@ -55,3 +57,5 @@ QVariant webURLsWithTitles(const QVPasteboard &pasteboard)
         return fromMozURL(pasteboard.dataForType(mozURLType));
     return QVariant();
 }
+
+} // namespace zinnor

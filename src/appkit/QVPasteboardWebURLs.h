@@ -9,9 +9,13 @@
 
 #include <QVariant>
 
+namespace zinnor {
+
 inline const QString QVPasteboardTypeWebURLsWithTitles = QStringLiteral("WebURLsWithTitlesPboardType");
 
 bool containsWebURLsWithTitles(const QVPasteboard &pasteboard);
 // The property list [[URLs], [titles]] as it is stored (checked by the
 // reader's callers); a null value when there is none.
 QVariant webURLsWithTitles(const QVPasteboard &pasteboard);
+
+} // namespace zinnor

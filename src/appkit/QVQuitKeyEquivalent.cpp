@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QKeySequence>
 
+namespace zinnor {
+
 void QVZRUpdateQuitKeyEquivalent(QAction *menuItem)
 {
     if (!menuItem)
@@ -16,3 +18,5 @@ void QVZRUpdateQuitKeyEquivalent(QAction *menuItem)
         modifiers |= Qt::AltModifier;
     menuItem->setShortcut(QKeySequence(QKeyCombination(modifiers, key)));
 }
+
+} // namespace zinnor

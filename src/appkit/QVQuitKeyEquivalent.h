@@ -7,4 +7,8 @@
 
 class QAction;
 
+namespace zinnor {
+
 void QVZRUpdateQuitKeyEquivalent(QAction *menuItem);
+
+} // namespace zinnor

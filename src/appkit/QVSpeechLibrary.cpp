@@ -8,6 +8,8 @@
 
 #include <libspeechd.h>
 
+namespace zinnor {
+
 namespace {
 
 std::atomic<void (*)()> endedFunction{nullptr};
@@ -63,3 +65,5 @@ ZINNOR_PLUGIN_EXPORT QVSpeechLibrary1 *QVSpeechLibrary1Instance()
     static Library library;
     return &library;
 }
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 
 #include <QMetaObject>
 
+namespace zinnor {
+
 // The library's notifications, which come on its own thread.
 class QVSpeechSynthesizerCallbacks
 {
@@ -101,3 +103,5 @@ void QVSpeechSynthesizer::noteSpeechEnded()
     m_speaking = false;
     emit didFinishSpeaking();
 }
+
+} // namespace zinnor

@@ -20,6 +20,8 @@
 #include <QObject>
 #include <QString>
 
+namespace zinnor {
+
 // What the plugin implements, over connections of its own making.
 class QVSpeechLibrary1
 {
@@ -83,3 +85,5 @@ private:
     bool m_speaking = false;
     bool m_reportedMissing = false;
 };
+
+} // namespace zinnor

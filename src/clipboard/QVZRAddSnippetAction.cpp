@@ -14,6 +14,8 @@
 
 #include <cerrno>
 
+namespace zinnor {
+
 namespace {
 
 // The longest name the file system takes (NAME_MAX of every common Linux
@@ -194,3 +196,5 @@ quint64 QVZRAddSnippetAction::commitTextInputWithString(const QString &string, Q
     // End text input, keep the browsing path, register habits.
     return 769;
 }
+
+} // namespace zinnor

@@ -14,6 +14,8 @@
 #include "QVZRAction.h"
 #include "QVZRTextInputHandler.h"
 
+namespace zinnor {
+
 class QVZRAddSnippetAction : public QVZRAction
 {
 public:
@@ -42,3 +44,5 @@ public:
     // text is just its short name (1).
     static QVZRActionResponse responseForText(const QString &name, const QString &text);
 };
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 
 #include <QCoreApplication>
 
+namespace zinnor {
+
 void QVZRClipboard::registerClasses()
 {
     QVZRSnippetItem::registerClass();
@@ -53,3 +55,5 @@ void QVZRClipboard::dropHistoryRead()
 {
     QVZRClipboardHistoryStore::dropCacheRead();
 }
+
+} // namespace zinnor

@@ -17,6 +17,8 @@
 
 class QObject;
 
+namespace zinnor {
+
 class QVZRClipboard
 {
 public:
@@ -28,3 +30,5 @@ public:
 
     QVZRClipboard() = delete;
 };
+
+} // namespace zinnor

@@ -1,5 +1,7 @@
 #include "QVZRClipboardClock.h"
 
+namespace zinnor {
+
 namespace {
 std::function<QVTimestamp()> &testClock()
 {
@@ -19,3 +21,5 @@ void QVZRSetClipboardClockForTesting(std::function<QVTimestamp()> clock)
 {
     testClock() = std::move(clock);
 }
+
+} // namespace zinnor

@@ -6,6 +6,10 @@
 
 #include <functional>
 
+namespace zinnor {
+
 QVTimestamp QVZRClipboardNow();
 // Null: the system's clock again.
 void QVZRSetClipboardClockForTesting(std::function<QVTimestamp()> clock);
+
+} // namespace zinnor

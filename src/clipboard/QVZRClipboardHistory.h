@@ -16,6 +16,8 @@
 #include <QString>
 #include <memory>
 
+namespace zinnor {
+
 class QVZRClipboardHistory;
 class QVZRItem;
 
@@ -106,3 +108,5 @@ private:
     }
     QVZRClipboardHistoryHotKeyResponder *m_responder = nullptr;
 };
+
+} // namespace zinnor

@@ -3,6 +3,8 @@
 #include "QVZRClipboardHistory.h"
 #include "QVZRListActions.h"
 
+namespace zinnor {
+
 const std::shared_ptr<QVZRClipboardHistoryListAction> &QVZRClipboardHistoryListAction::sharedInstance()
 {
     static const std::shared_ptr<QVZRClipboardHistoryListAction> action
@@ -60,3 +62,5 @@ QVZRActionResponse QVZRClearClipboardHistoryAction::openInDisplayContext(const Q
         *items = {QVZRClipboardHistoryListAction::sharedInstance()};
     return QVZRActionResponseShowResultItemsWithoutInstantSend;
 }
+
+} // namespace zinnor

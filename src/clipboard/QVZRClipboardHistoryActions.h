@@ -11,6 +11,8 @@
 
 #include "QVZRAction.h"
 
+namespace zinnor {
+
 class QVZRClipboardHistoryListAction : public QVZRAction
 {
 public:
@@ -47,3 +49,5 @@ public:
                                             const std::shared_ptr<QVZRItem> &argument, QVZRLaunchOptions options,
                                             QVZRItemList *items) override;
 };
+
+} // namespace zinnor

@@ -18,6 +18,8 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 
+namespace zinnor {
+
 namespace {
 
 const QString Key = QStringLiteral("ClipboardHistoryIgnoreApplications");
@@ -260,3 +262,5 @@ void QVZRClipboardHistoryIgnoreListController::dropEvent(QDropEvent *event)
     addApplicationsAtPaths(paths);
     event->acceptProposedAction();
 }
+
+} // namespace zinnor

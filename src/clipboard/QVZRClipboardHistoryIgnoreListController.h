@@ -12,6 +12,8 @@
 class QListWidget;
 class QUndoStack;
 
+namespace zinnor {
+
 class QVZRClipboardHistoryIgnoreListController : public QDialog
 {
     Q_OBJECT
@@ -53,3 +55,5 @@ private:
     QListWidget *m_table = nullptr;
     QUndoStack *m_undoStack = nullptr;
 };
+
+} // namespace zinnor

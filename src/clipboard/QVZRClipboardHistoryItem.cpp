@@ -29,6 +29,8 @@
 #include <atomic>
 #include <cmath>
 
+namespace zinnor {
+
 namespace {
 
 std::atomic<quint64> runtimeCounter{0};
@@ -338,7 +340,7 @@ std::shared_ptr<QVZRClipboardHistoryItem> QVZRClipboardHistoryItem::itemWithPast
         fields.fingerprint = {{DigestKey, imageDigest(image)}};
     };
 
-    if (const std::optional<QStringList> paths = ::verifiedPaths(*pasteboard); paths && !paths->isEmpty()) {
+    if (const std::optional<QStringList> paths = zinnor::verifiedPaths(*pasteboard); paths && !paths->isEmpty()) {
         fields.representedItem = QVZRItemFactories::itemFromPasteboard(*pasteboard);
         fields.name = fields.representedItem ? fields.representedItem->originalName() : QFileInfo(paths->first()).fileName();
         if (fields.representedItem)
@@ -471,8 +473,8 @@ QVZRClipboardHistoryItem::itemByAppendingItem(const QVZRClipboardHistoryItem &la
     const std::shared_ptr<QVPasteboard> first = restoredPasteboard();
     const std::shared_ptr<QVPasteboard> second = later.restoredPasteboard();
     const std::shared_ptr<QVPasteboard> merged = QVPasteboard::temporaryPasteboard();
-    const std::optional<QStringList> firstPaths = containsPaths(*first) ? ::paths(*first) : std::nullopt;
-    const std::optional<QStringList> secondPaths = containsPaths(*second) ? ::paths(*second) : std::nullopt;
+    const std::optional<QStringList> firstPaths = containsPaths(*first) ? zinnor::paths(*first) : std::nullopt;
+    const std::optional<QStringList> secondPaths = containsPaths(*second) ? zinnor::paths(*second) : std::nullopt;
     if (firstPaths && secondPaths) {
         QStringList all = *firstPaths;
         for (const QString &path : *secondPaths) {
@@ -499,7 +501,7 @@ QVZRClipboardHistoryItem::itemByAppendingItem(const QVZRClipboardHistoryItem &la
         if (!a.isEmpty() && !endsWithLineBreak(a))
             text += u'\n';
         text += b;
-        ::setString(*merged, text);
+        zinnor::setString(*merged, text);
     }
     return itemWithPasteboard(*merged, later.m_originator);
 }
@@ -700,7 +702,8 @@ bool QVZRClipboardHistoryItem::writeToPasteboard(QVPasteboard &pasteboard, const
 QList<QUrl> QVZRClipboardHistoryItem::quickLookURLs() const
 {
     const std::shared_ptr<QVPasteboard> pasteboard = restoredPasteboard();
-    if (const std::optional<QStringList> files = containsPaths(*pasteboard) ? ::paths(*pasteboard) : std::nullopt) {
+    if (const std::optional<QStringList> files
+        = containsPaths(*pasteboard) ? zinnor::paths(*pasteboard) : std::nullopt) {
         QList<QUrl> urls;
         for (const QString &path : *files)
             urls.append(QUrl::fromLocalFile(path));
@@ -766,7 +769,7 @@ QVZRActionResponse QVZRClipboardHistoryItem::openInDisplayContext(const QVZRDisp
         const QString text = string(general);
         const QVPasteboardWriting writing(general);
         general.clearContents();
-        ::setString(general, text);
+        zinnor::setString(general, text);
         general.setData(QByteArrayLiteral("ignore"), markerMimeType());
     }
     if (action == 0 || action == 1) {
@@ -791,3 +794,5 @@ QVZRActionResponse QVZRClipboardHistoryItem::openInDisplayContext(const QVZRDisp
     }
     return overlay ? QVZRActionResponseShowResultItems : QVZRActionResponseDoneHideApplication;
 }
+
+} // namespace zinnor

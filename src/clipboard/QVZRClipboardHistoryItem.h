@@ -20,6 +20,8 @@
 #include <QImage>
 #include <QVariantMap>
 
+namespace zinnor {
+
 class QVZRClipboardHistoryItem : public QVZRNamedItem
 {
 public:
@@ -165,3 +167,5 @@ private:
     QString m_originator;
     QVTimestamp m_timestamp;
 };
+
+} // namespace zinnor

@@ -44,6 +44,8 @@
 #include <sys/stat.h>
 #include <utility>
 
+namespace zinnor {
+
 namespace {
 
 using QVZRClipboardSettings::defaults;
@@ -973,3 +975,5 @@ void QVZRClipboardHistoryStore::hotKeyUp(QVHotKey &hotKey)
     if (QVZRClipboardHistoryHotKeyResponder *responder = hotKeyResponder())
         responder->pasteAndRemoveFromClipboardHistory();
 }
+
+} // namespace zinnor

@@ -41,6 +41,8 @@
 #include <memory>
 #include <optional>
 
+namespace zinnor {
+
 class QVBackgroundClipboard;
 class QVPasteboard;
 class QVZRClipboardHistoryItem;
@@ -177,3 +179,5 @@ private:
     // A set-aside history is being offered or restored.
     bool m_offeringSetAside = false;
 };
+
+} // namespace zinnor

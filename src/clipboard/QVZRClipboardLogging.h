@@ -3,7 +3,11 @@
 
 #include <QLoggingCategory>
 
+namespace zinnor {
+
 Q_DECLARE_LOGGING_CATEGORY(lcClipboard)
 
 // Whether "DebugLogClipboardHistory" is on, read afresh at each message.
 bool QVZRClipboardDebugLogging();
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 
 #include <QFileInfo>
 
+namespace zinnor {
+
 namespace {
 
 const QString OnePassword = QStringLiteral("com.agilebits.onepassword");
@@ -123,3 +125,5 @@ QVZRClipboardOriginator QVZRClipboardChangeOriginator(const QVProcessPtr &applic
         return ofOwner;
     return {QStringLiteral(""), QString()};
 }
+
+} // namespace zinnor

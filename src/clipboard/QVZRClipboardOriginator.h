@@ -14,6 +14,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace zinnor {
+
 struct QVZRClipboardOriginator
 {
     // Null: the change is not recorded; empty: no program can be named (the
@@ -47,3 +49,5 @@ QVZRClipboardOriginator QVZROriginatorOfProcess(const QVProcessPtr &process);
 // wrote it (xclip forks away from the process that took the clipboard), and
 // an ordinary program's copy is recorded.
 QVZRClipboardOriginator QVZRClipboardChangeOriginator(const QVProcessPtr &application, const QVProcessPtr &owner);
+
+} // namespace zinnor

@@ -4,6 +4,8 @@
 
 #include "QVUserDefaults.h"
 
+namespace zinnor {
+
 namespace QVZRClipboardSettings {
 
 inline QVUserDefaults &defaults()
@@ -12,3 +14,5 @@ inline QVUserDefaults &defaults()
 }
 
 } // namespace QVZRClipboardSettings
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 
 #include <QElapsedTimer>
 
+namespace zinnor {
+
 QVPasteboardSnapshot QVZRFilteredSnapshot(const QVPasteboard &pasteboard,
                                           const std::function<bool(const QString &mimeType)> &predicate,
                                           quint64 *size)
@@ -78,3 +80,5 @@ QString QVZRTrimmedString(const QVPasteboard &pasteboard)
         return QString();
     return stringByTrimmingQuotes(stringByTrimmingWhitespaceCharacters(text));
 }
+
+} // namespace zinnor

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+namespace zinnor {
+
 // The snapshot of the types the predicate accepts (all without one) and, when
 // asked, the sum of the lengths of its distinct data. A read that takes more
 // than 2 s is logged and kept.
@@ -23,3 +25,5 @@ bool QVZRSnapshotHasType(const QVPasteboardSnapshot &snapshot, const QString &mi
 std::shared_ptr<QVPasteboard> QVZRPasteboardWithSnapshot(const QVPasteboardSnapshot &snapshot);
 // The plain text trimmed of white space, then of surrounding quotes.
 QString QVZRTrimmedString(const QVPasteboard &pasteboard);
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 
 #include <QTimer>
 
+namespace zinnor {
+
 namespace {
 bool alertShown = false;
 std::function<void()> &alertPresenter()
@@ -75,3 +77,5 @@ void QVZRReriZazerRequirementsController::setAlertPresenterForTesting(std::funct
 {
     alertPresenter() = std::move(presenter);
 }
+
+} // namespace zinnor

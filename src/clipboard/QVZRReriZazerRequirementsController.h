@@ -10,6 +10,8 @@
 
 class QWidget;
 
+namespace zinnor {
+
 class QVZRReriZazerRequirementsController : public QObject
 {
     Q_OBJECT
@@ -44,3 +46,5 @@ private:
     std::function<bool()> m_trustCheck;
     bool m_accessibilityEnabled = false;
 };
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 #include <pwd.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 bool isAllDigits(const QString &string)
@@ -205,3 +207,5 @@ QVZRSnippetExpansion QVZRExpandSnippetPlaceholders(const QString &text, const QS
     expansion.string = string.isNull() ? QStringLiteral("") : string;
     return expansion;
 }
+
+} // namespace zinnor

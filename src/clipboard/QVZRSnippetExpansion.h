@@ -24,6 +24,8 @@
 #include <QVariantMap>
 #include <functional>
 
+namespace zinnor {
+
 struct QVZRSnippetExpansionSources
 {
     // The general clipboard's plain text, or "".
@@ -71,3 +73,5 @@ QVariantMap QVZRSnippetUserNameFromFullName(const QString &fullName);
 // The number of characters as the user sees them (grapheme clusters): what
 // arrow keys move over.
 qsizetype QVZRGraphemeCount(QStringView string);
+
+} // namespace zinnor

@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <optional>
 
+namespace zinnor {
+
 namespace {
 
 const QString Separator = QStringLiteral("\n===\n");
@@ -292,3 +294,5 @@ QString QVZRSnippetSourceTextAtPath(const QString &path)
     }
     return QVZRSnippetPlainTextAtPath(path);
 }
+
+} // namespace zinnor

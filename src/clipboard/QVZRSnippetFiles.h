@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace zinnor {
+
 // "QVZRSnippetItem" for txt, rtf and rtfd files, "QVZRSnippetFileItem" for
 // property-list snippet files, a null string for anything else.
 QString QVZRSnippetItemClassForPath(const QString &path);
@@ -53,3 +55,5 @@ std::optional<QByteArray> QVZRSnippetRTFAtPath(const QString &path);
 // The text of any snippet file by its kind: rich text, the property-list
 // rule (then plain text), else plain text. Null when there is none.
 QString QVZRSnippetSourceTextAtPath(const QString &path);
+
+} // namespace zinnor

@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QWidget>
 
+namespace zinnor {
+
 namespace {
 
 std::optional<QVZRSnippetItem::PasteServices> &testServices()
@@ -77,7 +79,7 @@ QVZRSnippetItem::PasteServices QVZRSnippetItem::PasteServices::system()
             general.clearContents();
             if (!richText.isNull())
                 general.setData(richText, QVPasteboardTypeRTF);
-            ::setString(general, string);
+            zinnor::setString(general, string);
         }
         const bool pasted = QMetaObject::invokeMethod(focus, "paste");
         QTimer::singleShot(200, QCoreApplication::instance(), [saved] {
@@ -191,7 +193,7 @@ bool QVZRSnippetItem::writeItems(const QList<std::shared_ptr<QVZRSnippetItem>> &
     pasteboard.clearContents();
     if (!joined->richText.isNull())
         pasteboard.setData(joined->richText, QVPasteboardTypeRTF);
-    ::setString(pasteboard, joined->string);
+    zinnor::setString(pasteboard, joined->string);
     if (expansion)
         *expansion = *joined;
     return true;
@@ -326,3 +328,5 @@ QVZRItemList QVZRSnippetFileItem::children(quint64 browseOptions, std::shared_pt
         items.append(QVZRItemFactories::itemWithString(section, self));
     return items;
 }
+
+} // namespace zinnor

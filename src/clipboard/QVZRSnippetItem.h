@@ -20,6 +20,8 @@
 #include <functional>
 #include <optional>
 
+namespace zinnor {
+
 class QVZRSnippetItem : public QVZRSnippetItemBase
 {
 public:
@@ -106,3 +108,5 @@ public:
     // One section: an item per line; several: a text item per section.
     QVZRItemList children(quint64 browseOptions, std::shared_ptr<QVZRItem> *preferred) const override;
 };
+
+} // namespace zinnor

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <limits>
 
+namespace zinnor {
+
 namespace {
 
 constexpr quint32 typeList = QVFourCharCode("list");
@@ -397,3 +399,5 @@ QVAppleEventDescriptor QVAppleEventDescriptor::descriptorWithPaths(const QString
     }
     return list;
 }
+
+} // namespace zinnor

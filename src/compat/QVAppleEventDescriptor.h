@@ -33,6 +33,8 @@
 #include <utility>
 #include <vector>
 
+namespace zinnor {
+
 // A four-character code from its text ("list" → 'list').
 constexpr quint32 QVFourCharCode(const char (&code)[5])
 {
@@ -115,3 +117,5 @@ private:
     quint32 m_eventClass = 0;
     quint32 m_eventID = 0;
 };
+
+} // namespace zinnor

@@ -4,6 +4,8 @@
 #include "QVDispatchQueue.h"
 #include "QVCompatLogging.h"
 
+namespace zinnor {
+
 namespace {
 
 void logScriptProblem(const char *verb, const QString &name, const QString &error = QString())
@@ -99,3 +101,5 @@ QVAppleEventDescriptor QVAppleScript::runWithPaths(const QStringList &paths, QVE
     Q_UNUSED(paths)
     return runScript(error);
 }
+
+} // namespace zinnor

@@ -23,6 +23,8 @@
 #include <functional>
 #include <memory>
 
+namespace zinnor {
+
 class QVAppleScript : public std::enable_shared_from_this<QVAppleScript>
 {
 public:
@@ -64,3 +66,5 @@ private:
     CompletionHandler m_completionHandler;
     QHash<QString, QString> m_replacements;
 };
+
+} // namespace zinnor

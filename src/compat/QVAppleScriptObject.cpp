@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace zinnor {
+
 namespace {
 
 constexpr quint32 kCoreSuite = QVFourCharCode("aevt");
@@ -362,3 +364,5 @@ std::optional<QVariantList> QVAppleScriptObject::executeAndReturnStringArray()
         logError(errorInfo);
     return result;
 }
+
+} // namespace zinnor

@@ -30,6 +30,8 @@
 #include <memory>
 #include <optional>
 
+namespace zinnor {
+
 inline const QString QVAppleScriptErrorDomain = QStringLiteral("QVAppleScriptErrorDomain");
 
 // Keys of an error dictionary.
@@ -156,3 +158,5 @@ private:
 
     QString m_source;
 };
+
+} // namespace zinnor

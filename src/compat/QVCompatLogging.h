@@ -5,4 +5,8 @@
 
 #include <QLoggingCategory>
 
+namespace zinnor {
+
 Q_DECLARE_LOGGING_CATEGORY(lcCompat)
+
+} // namespace zinnor

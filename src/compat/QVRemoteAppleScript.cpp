@@ -4,6 +4,8 @@
 #include "QVDispatchQueue.h"
 #include "QVCompatLogging.h"
 
+namespace zinnor {
+
 namespace {
 
 // Where every call ends: the task would run the event. Without a task the
@@ -176,3 +178,5 @@ QVAppleEventDescriptor QVRemoteAppleScript::executeWithPaths(const QStringList &
         qCWarning(lcCompat, "QVRemoteAppleScript: %s", qUtf8Printable(error.localizedDescription()));
     return result;
 }
+
+} // namespace zinnor

@@ -22,6 +22,8 @@
 #include <functional>
 #include <memory>
 
+namespace zinnor {
+
 class QVRemoteAppleScript
 {
 public:
@@ -77,3 +79,5 @@ private:
     QUrl m_scriptURL;
     QStringList m_handlerNames;
 };
+
+} // namespace zinnor

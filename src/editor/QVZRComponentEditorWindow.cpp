@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 
+namespace zinnor {
+
 QVZRComponentEditorWindow::QVZRComponentEditorWindow(QWidget *parent)
     : QMainWindow(parent)
 {
@@ -37,3 +39,5 @@ void QVZRComponentEditorWindow::closeEvent(QCloseEvent *event)
         m_delegate->windowWillClose(this);
     QMainWindow::closeEvent(event);
 }
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 #include <QMainWindow>
 #include <QPointer>
 
+namespace zinnor {
+
 class QVZRComponentEditorWindowDelegate
 {
 public:
@@ -60,3 +62,5 @@ template<typename T> QList<T *> QVZRSubviewsOfClass(const QWidget *widget)
     walk(walk, widget);
     return result;
 }
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+namespace zinnor {
+
 namespace {
 
 // A small padlock, drawn so that it needs no icon theme.
@@ -147,3 +149,5 @@ Qt::ItemFlags QVZRComponentListModel::flags(const QModelIndex &index) const
         flags |= Qt::ItemIsEditable;
     return flags;
 }
+
+} // namespace zinnor

@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 
+namespace zinnor {
+
 class QVZREditableComponent;
 
 class QVZRComponentListModel : public QAbstractTableModel
@@ -49,3 +51,5 @@ private:
     QIcon m_lockIcon;
     std::function<bool(const Pointer &, const QString &)> m_renameHandler;
 };
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 // ---------------------------------------------------------------------------
 // Dragging view
 
+namespace zinnor {
+
 QVZRDraggingDelegatingView::QVZRDraggingDelegatingView(QWidget *parent)
     : QWidget(parent)
 {
@@ -313,3 +315,5 @@ void QVLightThemedHeaderView::paintSection(QPainter *painter, const QRect &rect,
     }
     painter->restore();
 }
+
+} // namespace zinnor

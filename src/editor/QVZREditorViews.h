@@ -35,6 +35,8 @@ class QDragMoveEvent;
 class QDragLeaveEvent;
 class QDropEvent;
 
+namespace zinnor {
+
 // What a dragging view asks. Each answer is optional: nothing means the
 // delegate has no opinion and the view's default holds.
 class QVZRDraggingDelegate
@@ -176,3 +178,5 @@ protected:
 private:
     int m_pressedSection = -1;
 };
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+namespace zinnor {
+
 namespace {
 
 QVZROrvelleAboutWindowController *sharedAboutController = nullptr;
@@ -127,3 +129,5 @@ bool QVZROrvelleAboutWindowController::eventFilter(QObject *watched, QEvent *eve
         sharedAboutController = nullptr;
     return false;
 }
+
+} // namespace zinnor

@@ -10,6 +10,8 @@
 class QLabel;
 class QWidget;
 
+namespace zinnor {
+
 class QVZROrvelleAboutWindowController : public QObject
 {
     Q_OBJECT
@@ -38,3 +40,5 @@ private:
     QPointer<QWidget> m_window;
     QLabel *m_versionLabel = nullptr;
 };
+
+} // namespace zinnor

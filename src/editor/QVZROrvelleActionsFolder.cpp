@@ -16,6 +16,8 @@
 #include <QLoggingCategory>
 #include <QTimer>
 
+namespace zinnor {
+
 Q_LOGGING_CATEGORY(lcOrvelle, "zinnor.orvelle")
 
 namespace {
@@ -171,3 +173,5 @@ void QVZROrvelleActionsFolder::fileSystemEventOccurred(const QVFileSystemEvent &
     }
     timer->start(kBundleUpdateDelayMs);
 }
+
+} // namespace zinnor

@@ -15,6 +15,9 @@
 
 class QThread;
 class QTimer;
+
+namespace zinnor {
+
 class QVError;
 class QVFileSystemEvent;
 class QVFileSystemEventStream;
@@ -59,3 +62,5 @@ private:
     // One single-shot timer per bundle path with an update pending.
     QHash<QString, QTimer *> m_pendingBundleUpdates;
 };
+
+} // namespace zinnor

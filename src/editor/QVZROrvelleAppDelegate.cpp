@@ -18,6 +18,8 @@
 #include <QProcess>
 #include <QUrl>
 
+namespace zinnor {
+
 namespace {
 
 using QVZROrvelleShorthands::L;
@@ -161,3 +163,5 @@ bool QVZROrvelleAppDelegate::isMainWindowKey() const
 {
     return m_windowController && QApplication::activeWindow() == m_windowController->window();
 }
+
+} // namespace zinnor

@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <memory>
 
+namespace zinnor {
+
 class QVZROrvelleWindowController;
 
 class QVZROrvelleAppDelegate : public QObject
@@ -43,3 +45,5 @@ private:
 
     std::unique_ptr<QVZROrvelleWindowController> m_windowController;
 };
+
+} // namespace zinnor

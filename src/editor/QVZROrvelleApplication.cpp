@@ -21,6 +21,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+namespace zinnor {
+
 namespace {
 
 using QVZROrvelleShorthands::L;
@@ -144,3 +146,5 @@ int QVZROrvelleApplicationMain(int argc, char **argv)
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &delegate, &QVZROrvelleAppDelegate::willTerminate);
     return application.exec();
 }
+
+} // namespace zinnor

@@ -5,7 +5,11 @@
 
 #include <QStringList>
 
+namespace zinnor {
+
 int QVZROrvelleApplicationMain(int argc, char **argv);
 // The files of the arguments as the running instance gets them: absolute
 // and clean, in their order (checked where they are opened).
 QStringList QVZROrvelleFilesFromArguments(const QStringList &arguments, const QString &folder);
+
+} // namespace zinnor

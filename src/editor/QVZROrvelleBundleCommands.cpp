@@ -104,6 +104,8 @@
 #include <optional>
 #include <unistd.h>
 
+namespace zinnor {
+
 Q_DECLARE_LOGGING_CATEGORY(lcOrvelle)
 
 namespace {
@@ -457,3 +459,5 @@ void QVZROrvelleBundleCommands::chooseApplicationForPath(const QString &path)
         return;
     QVWorkspace::sharedWorkspace().openFile(path, list->currentItem()->data(Qt::UserRole).toString());
 }
+
+} // namespace zinnor

@@ -11,6 +11,9 @@
 #include <memory>
 
 class QMenu;
+
+namespace zinnor {
+
 class QVZREditableComponent;
 class QVZROrvelleWindowController;
 
@@ -49,3 +52,5 @@ public:
 private:
     QVZROrvelleWindowController &m_controller;
 };
+
+} // namespace zinnor

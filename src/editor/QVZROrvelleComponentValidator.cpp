@@ -24,6 +24,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace zinnor {
+
 namespace {
 
 using QVZROrvelleShorthands::L;
@@ -250,3 +252,5 @@ QStringList QVZROrvelleComponentValidator::completionsForField(const QLineEdit *
     }
     return {};
 }
+
+} // namespace zinnor

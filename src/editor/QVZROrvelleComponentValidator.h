@@ -15,6 +15,9 @@
 
 class QAction;
 class QLineEdit;
+
+namespace zinnor {
+
 class QVZREditableComponent;
 class QVZRFieldPopover;
 class QVZROrvelleWindowController;
@@ -72,3 +75,5 @@ private:
     QPointer<QLineEdit> m_errorCacheField;
     bool m_errorPresentedDuringCommit = false;
 };
+
+} // namespace zinnor

@@ -13,6 +13,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+namespace zinnor {
+
 namespace {
 
 using QVZROrvelleShorthands::L;
@@ -132,3 +134,5 @@ void QVZROrvelleContentViews::resizeWindowKeepingCentre(const QSize &size)
     }
     m_controller.window()->setGeometry(target);
 }
+
+} // namespace zinnor

@@ -14,6 +14,9 @@
 class QLabel;
 class QProgressBar;
 class QStackedWidget;
+
+namespace zinnor {
+
 class QVZROrvelleWindowController;
 
 class QVZROrvelleContentViews : public QObject
@@ -54,3 +57,5 @@ private:
     QList<double> m_reportedProgress;
     std::optional<QSize> m_rememberedSize;
 };
+
+} // namespace zinnor

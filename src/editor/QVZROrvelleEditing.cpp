@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QUndoStack>
 
+namespace zinnor {
+
 namespace {
 
 // One recorded change: the values before and after, applied again by undo and redo.
@@ -329,3 +331,5 @@ void QVZROrvelleEditing::saveChangesOfSelectedComponent()
     if (!m_controller.selectedComponent()->saveComponent(&error))
         m_controller.presentError(error);
 }
+
+} // namespace zinnor

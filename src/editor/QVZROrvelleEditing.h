@@ -18,6 +18,9 @@
 #include <utility>
 
 class QUndoStack;
+
+namespace zinnor {
+
 class QVZREditableAction;
 class QVZREditableActionScriptInfo;
 class QVZREditableComponent;
@@ -75,3 +78,5 @@ private:
     QVZROrvelleWindowController &m_controller;
     QUndoStack *m_undoStack = nullptr;
 };
+
+} // namespace zinnor

@@ -29,6 +29,8 @@
 #include <QVBoxLayout>
 #include <functional>
 
+namespace zinnor {
+
 namespace {
 
 using QVZROrvelleShorthands::defaults;
@@ -481,3 +483,5 @@ void QVZROrvelleFilter::setSelectedRecentlyModifiedCountValue(const QString &val
     if (ok)
         defaults().setInteger(count, kRMCMaximumCount);
 }
+
+} // namespace zinnor

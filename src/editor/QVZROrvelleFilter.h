@@ -17,6 +17,9 @@ class QLineEdit;
 class QMenu;
 class QTimer;
 class QToolButton;
+
+namespace zinnor {
+
 class QVZREditableComponent;
 class QVZROrvelleWindowController;
 class QVZRPopoverButton;
@@ -110,3 +113,5 @@ private:
     int m_searchCategory = SearchAll;
     bool m_showsNonEditable = false;
 };
+
+} // namespace zinnor

@@ -28,6 +28,8 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 
+namespace zinnor {
+
 namespace {
 
 using QVZROrvelleShorthands::L;
@@ -291,3 +293,5 @@ QLineEdit *QVZROrvelleGeneralTab::createFieldForKeyPath(const QString &keyPath)
     }
     return field;
 }
+
+} // namespace zinnor

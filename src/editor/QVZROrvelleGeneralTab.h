@@ -12,6 +12,9 @@
 
 class QComboBox;
 class QLineEdit;
+
+namespace zinnor {
+
 class QVZROrvelleWindowController;
 
 class QVZROrvelleGeneralTab : public QObject
@@ -61,3 +64,5 @@ private:
     QPointer<QLineEdit> m_fieldBeingCommitted;
     QWidget *m_bottomView = nullptr;
 };
+
+} // namespace zinnor

@@ -22,6 +22,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+namespace zinnor {
+
 namespace {
 
 using QVZROrvelleShorthands::L;
@@ -211,3 +213,5 @@ void QVZROrvelleLocalizationsSheet::endManageLocalizationsSheet(int returnCode)
         designation = toAdd.first();
     m_controller.generalTab().reloadLocalizations(designation);
 }
+
+} // namespace zinnor

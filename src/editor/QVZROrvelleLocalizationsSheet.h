@@ -13,6 +13,9 @@
 
 class QLabel;
 class QListWidget;
+
+namespace zinnor {
+
 class QVZREditableComponent;
 class QVZROrvelleWindowController;
 
@@ -62,3 +65,5 @@ private:
     QStringList m_localizationsToAdd;
     QStringList m_localizationsToRemove;
 };
+
+} // namespace zinnor

@@ -27,6 +27,8 @@
 #include <QUndoStack>
 #include <QWidgetAction>
 
+namespace zinnor {
+
 namespace {
 
 using QVZROrvelleShorthands::kMyBundleIdentifier;
@@ -285,3 +287,5 @@ void QVZROrvelleMenus::menuWillShow(QMenu *menu)
     if (menuBelongsToWindow(menu) && !isInside(menu, m_controller.window()->menuBar()))
         validateMenu(menu, false);
 }
+
+} // namespace zinnor

@@ -12,6 +12,9 @@
 
 class QAction;
 class QMenu;
+
+namespace zinnor {
+
 class QVZREditableComponent;
 class QVZROrvelleWindowController;
 
@@ -52,3 +55,5 @@ private:
     QMenu *m_actionMenu = nullptr;
     QString m_clickedComponentPath;
 };
+
+} // namespace zinnor

@@ -47,6 +47,8 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 
+namespace zinnor {
+
 namespace {
 
 using QVZROrvelleShorthands::L;
@@ -844,3 +846,5 @@ bool QVZROrvelleResourcesTab::viewPerformDragOperation(QWidget *view, const QMim
     }
     return true;
 }
+
+} // namespace zinnor

@@ -10,6 +10,9 @@
 #include <QStringList>
 
 class QMimeData;
+
+namespace zinnor {
+
 class QVZRComponentEditorFileItem;
 class QVZRCustomMenuAndDrawingTableView;
 class QVZROrvelleWindowController;
@@ -71,3 +74,5 @@ private:
     QVZROrvelleWindowController &m_controller;
     ResourcesSupport *m_resources = nullptr;
 };
+
+} // namespace zinnor

@@ -46,6 +46,8 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+namespace zinnor {
+
 namespace {
 
 using QVZROrvelleShorthands::defaults;
@@ -1163,3 +1165,5 @@ QLabel *QVZROrvelleScriptsTab::newScriptField() const
 {
     return m_scripts ? m_scripts->newScript : nullptr;
 }
+
+} // namespace zinnor

@@ -20,6 +20,9 @@ class QLineEdit;
 class QMenu;
 class QTableView;
 class QToolButton;
+
+namespace zinnor {
+
 class QVZREditableAction;
 class QVZREditableActionScriptInfo;
 class QVZREditableComponent;
@@ -98,3 +101,5 @@ private:
     QVZROrvelleWindowController &m_controller;
     ScriptsTabViews *m_scripts = nullptr;
 };
+
+} // namespace zinnor

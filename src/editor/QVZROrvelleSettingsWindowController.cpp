@@ -30,6 +30,8 @@
 #include <pwd.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 using QVZROrvelleShorthands::defaults;
@@ -425,3 +427,5 @@ bool QVZROrvelleSettingsWindowController::eventFilter(QObject *watched, QEvent *
         sharedSettingsController = nullptr;
     return false;
 }
+
+} // namespace zinnor

@@ -25,6 +25,8 @@ class QStackedWidget;
 class QToolBar;
 class QWidget;
 
+namespace zinnor {
+
 // Reads the author name from the login account when the user asked for it
 // ("queryPersonalInformationFromContacts"); false only when neither the
 // account service nor the password database answers. Called at every start
@@ -101,3 +103,5 @@ private:
     QComboBox *m_languageMenu = nullptr;
     QStringList m_preferredLanguages;
 };
+
+} // namespace zinnor

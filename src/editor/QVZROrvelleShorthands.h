@@ -8,6 +8,8 @@
 
 #include <QString>
 
+namespace zinnor {
+
 namespace QVZROrvelleShorthands {
 
 inline QString L(const char *key)
@@ -26,3 +28,5 @@ inline const QString kMyBundleIdentifier = QStringLiteral("myBundleIdentifier");
 inline const QString kRMCMaximumCount = QStringLiteral("RMCMaximumCount");
 
 } // namespace QVZROrvelleShorthands
+
+} // namespace zinnor

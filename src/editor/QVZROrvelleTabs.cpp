@@ -18,6 +18,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+namespace zinnor {
+
 namespace {
 
 using QVZROrvelleShorthands::L;
@@ -150,3 +152,5 @@ void QVZROrvelleTabs::updateBottomBarAndResizeTabViewToFitSpace()
     m_bottomBar->setVisible(tab == QVZROrvelleWindowController::GeneralTab
                             || tab == QVZROrvelleWindowController::ResourcesTab);
 }
+
+} // namespace zinnor

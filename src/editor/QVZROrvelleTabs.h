@@ -6,6 +6,9 @@
 #include <QObject>
 
 class QTabWidget;
+
+namespace zinnor {
+
 class QVZROrvelleWindowController;
 
 class QVZROrvelleTabs : public QObject
@@ -41,3 +44,5 @@ private:
     QWidget *m_resourcesBottomView = nullptr;
     int m_shownTabIndex = 0;
 };
+
+} // namespace zinnor

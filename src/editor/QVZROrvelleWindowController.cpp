@@ -105,6 +105,8 @@
 #include <optional>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 // The sidebar's names sit in the middle of their rows and are renamed in a
@@ -1004,3 +1006,5 @@ bool QVZROrvelleWindowController::handleWindowEvent(QObject *watched, QEvent *ev
         return false;
     }
 }
+
+} // namespace zinnor

@@ -21,6 +21,9 @@
 
 class QToolButton;
 class QTreeView;
+
+namespace zinnor {
+
 class QVZRComponentListModel;
 class QVZREditableComponent;
 class QVZROrvelleActionsFolder;
@@ -191,3 +194,5 @@ private:
     bool m_contentAvailable = false;
     bool m_settingUpSelection = false;
 };
+
+} // namespace zinnor

@@ -10,6 +10,8 @@
 #include <QMimeDatabase>
 #include <algorithm>
 
+namespace zinnor {
+
 QVZRResourcesTableModel::QVZRResourcesTableModel(QObject *parent)
     : QAbstractTableModel(parent)
 { }
@@ -187,3 +189,5 @@ QPainterPath QVZRSelectionPath(const QList<QRectF> &rowRects)
         path.addRoundedRect(run.adjusted(2.0, 2.0, -2.0, -2.0), 4.0, 4.0);
     return path;
 }
+
+} // namespace zinnor

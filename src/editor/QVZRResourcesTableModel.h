@@ -14,9 +14,12 @@
 #include <QRectF>
 #include <functional>
 
-class QVError;
 #include "QVZRComponentEditorFileItem.h"
 #include "QVZREditableComponent.h"
+
+namespace zinnor {
+
+class QVError;
 
 class QVZRResourcesTableModel : public QAbstractTableModel
 {
@@ -73,3 +76,5 @@ private:
 QList<QRectF> QVZRSelectionRunRects(const QList<QRectF> &rowRects);
 // Those rectangles inset by 2 and rounded with radius 4, as one path.
 QPainterPath QVZRSelectionPath(const QList<QRectF> &rowRects);
+
+} // namespace zinnor

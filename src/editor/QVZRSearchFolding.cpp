@@ -4,6 +4,8 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
+namespace zinnor {
+
 QString QVZRFoldedSearchText(const QString &text)
 {
     UErrorCode status = U_ZERO_ERROR;
@@ -31,3 +33,5 @@ bool QVZRFoldedContains(const QString &text, const QString &searchString)
         return true;
     return QVZRFoldedSearchText(text).contains(QVZRFoldedSearchText(searchString));
 }
+
+} // namespace zinnor

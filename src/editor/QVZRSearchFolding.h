@@ -5,7 +5,11 @@
 
 #include <QString>
 
+namespace zinnor {
+
 QString QVZRFoldedSearchText(const QString &text);
 // Whether the folded text contains the folded search string; an empty search
 // string is contained in everything.
 bool QVZRFoldedContains(const QString &text, const QString &searchString);
+
+} // namespace zinnor

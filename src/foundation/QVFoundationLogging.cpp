@@ -1,3 +1,7 @@
 #include "QVFoundationLogging.h"
 
+namespace zinnor {
+
 Q_LOGGING_CATEGORY(lcFoundation, "zinnor.foundation")
+
+} // namespace zinnor

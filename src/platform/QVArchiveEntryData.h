@@ -7,6 +7,8 @@
 #include <atomic>
 #include <unistd.h>
 
+namespace zinnor {
+
 // Writes the data of the entry the reader stands at to the open file, block
 // by block at the blocks' offsets (holes stay holes). False when the reader
 // fails, an offset is out of range, the archive's unpacked bytes (counted in
@@ -30,3 +32,5 @@ inline bool QVWriteArchiveEntryData(archive *reader, int file, qint64 maximumUnp
             return false;
     }
 }
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace zinnor {
+
 // The entry's path as components: nothing for an absolute path or a ".."
 // component; an empty list for the archive's own top (".", "./").
 inline std::optional<QStringList> QVSafeArchiveComponents(const QString &path)
@@ -46,3 +48,5 @@ inline bool QVArchiveLinkStaysInside(const QStringList &components, const QStrin
     }
     return true;
 }
+
+} // namespace zinnor

@@ -8,6 +8,8 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+namespace zinnor {
+
 namespace {
 
 class Reader final : public QVArchiveReader
@@ -160,3 +162,5 @@ ZINNOR_PLUGIN_EXPORT QVArchiveLibrary1 *QVArchiveLibrary1Instance()
     static Library library;
     return &library;
 }
+
+} // namespace zinnor

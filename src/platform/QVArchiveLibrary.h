@@ -17,6 +17,8 @@
 #include <memory>
 #include <sys/stat.h>
 
+namespace zinnor {
+
 enum class QVArchiveFormat { Zip, TarGzip, TarBzip2 };
 
 // The header of an archive's entry.
@@ -91,3 +93,5 @@ inline const QVArchiveLibrary1 *QVArchiveLibrary()
 {
     return QVPlugins::instance<QVArchiveLibrary1>("archive", "QVArchiveLibrary1Instance");
 }
+
+} // namespace zinnor

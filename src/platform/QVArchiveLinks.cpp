@@ -3,6 +3,8 @@
 #include <QHash>
 #include <unordered_map>
 
+namespace zinnor {
+
 // The unpacked folder as a tree of names: the archive's links and the
 // folders that lead to them, plus the names their targets pass through. A
 // target is walked name by name from the link's folder; "..", taken at the
@@ -128,3 +130,5 @@ QString QVArchiveLinks::firstLinkLeaving()
     }
     return QString();
 }
+
+} // namespace zinnor

@@ -17,6 +17,8 @@
 #include <memory>
 #include <vector>
 
+namespace zinnor {
+
 class QVArchiveLinks
 {
 public:
@@ -46,3 +48,5 @@ private:
     std::unique_ptr<Node> m_root;
     std::vector<Node *> m_links; // in the archive's order
 };
+
+} // namespace zinnor

@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 Q_LOGGING_CATEGORY(lcAtomicFile, "zinnor.platform.files")
 
 namespace {
@@ -137,3 +139,5 @@ bool QVWriteFileAtomically(const QString &path, const QByteArray &bytes, QVFileA
     return QVWriteFileAtomically(
         path, [&bytes](QIODevice *file) { return file->write(bytes) == bytes.size(); }, access, error);
 }
+
+} // namespace zinnor

@@ -25,6 +25,8 @@
 
 class QIODevice;
 
+namespace zinnor {
+
 enum class QVFileAccess {
     Default, // a new file as the umask leaves it, an existing one keeps its mode
     OwnerOnly,
@@ -52,3 +54,5 @@ bool QVMakeFolderPath(const QString &path, QVFileAccess access = QVFileAccess::D
 // user's own bits are kept) and logs it. True when it is the user's alone
 // now or does not exist.
 bool QVRestrictToOwner(const QString &path);
+
+} // namespace zinnor

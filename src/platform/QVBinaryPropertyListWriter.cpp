@@ -28,6 +28,8 @@
 #include "QVPropertyList.h"
 #include "QVTimestamp.h"
 
+namespace zinnor {
+
 namespace QVBinaryPropertyListWriter {
 
 namespace {
@@ -539,3 +541,5 @@ QString storableDate(const QDateTime &date, bool wholeSeconds, qint64 *seconds, 
 }
 
 } // namespace QVBinaryPropertyListWriter
+
+} // namespace zinnor

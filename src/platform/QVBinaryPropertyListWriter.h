@@ -15,6 +15,8 @@
 
 class QIODevice;
 
+namespace zinnor {
+
 namespace QVBinaryPropertyListWriter {
 
 // The binary property list of the value, or a null array with why it cannot
@@ -40,3 +42,5 @@ QString unstorableUID(quint64 uid);
 QString storableDate(const QDateTime &date, bool wholeSeconds, qint64 *seconds, qint64 *microseconds);
 
 } // namespace QVBinaryPropertyListWriter
+
+} // namespace zinnor

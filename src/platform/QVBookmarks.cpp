@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 
+namespace zinnor {
+
 Q_LOGGING_CATEGORY(lcBookmarks, "zinnor.platform.bookmarks")
 
 QByteArray QVBookmarkDataForPath(const QString &path)
@@ -52,3 +54,5 @@ QString QVPathFromAliasRecord(const QByteArray &data)
     Q_UNUSED(data);
     return QString();
 }
+
+} // namespace zinnor

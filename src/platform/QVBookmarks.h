@@ -13,6 +13,8 @@
 #include <QString>
 #include <QUrl>
 
+namespace zinnor {
+
 // Bookmark data of a path (its file URL); empty for an empty path.
 QByteArray QVBookmarkDataForPath(const QString &path);
 
@@ -28,3 +30,5 @@ QString QVResolvedAliasFilePath(const QUrl &fileURL);
 
 // Legacy alias records are not available on this system: always a null string.
 QString QVPathFromAliasRecord(const QByteArray &data);
+
+} // namespace zinnor

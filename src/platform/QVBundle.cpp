@@ -12,6 +12,8 @@
 
 #include <functional>
 
+namespace zinnor {
+
 Q_LOGGING_CATEGORY(lcBundle, "zinnor.platform.bundle")
 
 namespace {
@@ -402,3 +404,5 @@ void QVBundle::invalidateCache()
     m_localizations.clear();
     m_tables.clear();
 }
+
+} // namespace zinnor

@@ -21,6 +21,8 @@
 #include <QVariantMap>
 #include <memory>
 
+namespace zinnor {
+
 class QVBundle
 {
 public:
@@ -112,3 +114,5 @@ private:
     // the preferred languages finds the right table.
     mutable QHash<QString, QHash<QString, QString>> m_tables;
 };
+
+} // namespace zinnor

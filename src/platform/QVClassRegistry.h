@@ -21,6 +21,8 @@
 #include <functional>
 #include <memory>
 
+namespace zinnor {
+
 template<class Base, class... Args> class QVClassRegistry
 {
 public:
@@ -85,3 +87,5 @@ private:
         return lock;
     }
 };
+
+} // namespace zinnor

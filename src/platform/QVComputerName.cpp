@@ -4,6 +4,8 @@
 
 #include <QSysInfo>
 
+namespace zinnor {
+
 namespace {
 
 // A machine-info file is a few lines.
@@ -36,3 +38,5 @@ QString QVComputerName(const QString &machineInfoPath)
         name = QSysInfo::machineHostName();
     return name;
 }
+
+} // namespace zinnor

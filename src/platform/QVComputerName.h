@@ -4,6 +4,10 @@
 
 #include <QString>
 
+namespace zinnor {
+
 // machineInfoPath names the machine-info file (shell-style assignments,
 // PRETTY_HOSTNAME possibly quoted); tests give their own.
 QString QVComputerName(const QString &machineInfoPath = QStringLiteral("/etc/machine-info"));
+
+} // namespace zinnor

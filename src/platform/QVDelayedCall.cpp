@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace zinnor {
+
 QVDelayedCall::QVDelayedCall(QObject *parent)
     : QObject(parent)
 {
@@ -37,3 +39,5 @@ void QVDelayedCall::fireNow()
     if (function)
         function();
 }
+
+} // namespace zinnor

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <functional>
 
+namespace zinnor {
+
 class QVDelayedCall : public QObject
 {
     Q_OBJECT
@@ -27,3 +29,5 @@ private:
     QTimer m_timer;
     std::function<void()> m_function;
 };
+
+} // namespace zinnor

@@ -17,6 +17,8 @@
 
 #include <sys/stat.h>
 
+namespace zinnor {
+
 Q_LOGGING_CATEGORY(lcDesktopApplications, "zinnor.platform.applications")
 
 namespace {
@@ -463,3 +465,5 @@ void invalidateCache()
 }
 
 } // namespace QVDesktopApplications
+
+} // namespace zinnor

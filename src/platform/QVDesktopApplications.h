@@ -20,6 +20,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace zinnor {
+
 class QVDesktopEntry;
 
 namespace QVDesktopApplications {
@@ -80,3 +82,5 @@ QString defaultApplicationPathForURLScheme(const QString &scheme);
 void invalidateCache();
 
 } // namespace QVDesktopApplications
+
+} // namespace zinnor

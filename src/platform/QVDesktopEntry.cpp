@@ -3,6 +3,8 @@
 #include "QVBundle.h"
 #include "QVRegularFile.h"
 
+namespace zinnor {
+
 namespace {
 
 const QString DesktopEntryGroup = QStringLiteral("Desktop Entry");
@@ -214,3 +216,5 @@ QString QVDesktopEntry::executableProgram() const
     }
     return line.section(u' ', 0, 0);
 }
+
+} // namespace zinnor

@@ -17,6 +17,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace zinnor {
+
 class QVDesktopEntry
 {
 public:
@@ -74,3 +76,5 @@ private:
     QString m_path;
     QHash<QString, QString> m_values; // raw values by key, locale suffix included
 };
+
+} // namespace zinnor

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <cstring>
 
+namespace zinnor {
+
 QString QVError::toString() const
 {
     if (isNull())
@@ -25,3 +27,5 @@ QVError QVFileReadError(const QFile &file)
                    QStringLiteral("The file “%1” couldn’t be read: %2.").arg(path, file.errorString()),
                    {{QStringLiteral("path"), path}});
 }
+
+} // namespace zinnor

@@ -7,6 +7,10 @@
 #include <QString>
 #include <QVariantMap>
 
+class QFile;
+
+namespace zinnor {
+
 class QVError
 {
 public:
@@ -69,7 +73,8 @@ inline const QString QVFilePathErrorKey = QStringLiteral("NSFilePath");
 // and the path it concerns.
 QVError QVPOSIXError(int code, const QString &path);
 
-class QFile;
 // The error of a file that could not be opened for reading: no such file, or
 // another failure with the system's reason.
 QVError QVFileReadError(const QFile &file);
+
+} // namespace zinnor

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace zinnor {
+
 namespace {
 
 // Escaped bytes 0x80–0xFF are U+DC80–U+DCFF (bytes below 0x80 are always
@@ -187,3 +189,5 @@ QString QVPathForFileURL(const QUrl &url)
         return url.toLocalFile(); // a share on another machine: "//host/path"
     return QVDecodeFileName(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
 }
+
+} // namespace zinnor

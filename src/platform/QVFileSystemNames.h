@@ -24,6 +24,8 @@
 #include <QStringView>
 #include <QUrl>
 
+namespace zinnor {
+
 // The name or path for the given bytes (no locale involved).
 QString QVDecodeFileName(QByteArrayView bytes);
 // The bytes of a name or path made by QVDecodeFileName(), or of any text.
@@ -43,3 +45,5 @@ QUrl QVFileURLForPath(const QString &path);
 // The path of a "file:" URL, its percent-encoded bytes decoded as above; a
 // null string for any other URL.
 QString QVPathForFileURL(const QUrl &url);
+
+} // namespace zinnor

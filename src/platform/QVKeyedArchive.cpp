@@ -7,6 +7,8 @@
 
 #include <QSet>
 
+namespace zinnor {
+
 namespace {
 
 // The archive's objects refer to each other by index, and each object's fields
@@ -385,3 +387,5 @@ QVError QVCoder::decodeErrorForKey(const QString &key)
     fail(key, QStringLiteral("an error"), value);
     return QVError();
 }
+
+} // namespace zinnor

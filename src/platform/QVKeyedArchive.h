@@ -14,6 +14,8 @@
 #include <QVariant>
 #include <QVariantMap>
 
+namespace zinnor {
+
 inline const QString QVCoderErrorDomain = QStringLiteral("QVCoderErrorDomain");
 
 namespace QVKeyedArchive {
@@ -88,3 +90,5 @@ private:
     QVariantMap m_fields;
     QVError m_error;
 };
+
+} // namespace zinnor

@@ -1,5 +1,7 @@
 #include "QVOutsideXmlReader.h"
 
+namespace zinnor {
+
 namespace {
 
 bool declaresEntities(const QXmlStreamReader &reader)
@@ -51,3 +53,5 @@ void QVOutsideXmlReader::refuseEntityDeclarations(const Data &data)
         }
     }
 }
+
+} // namespace zinnor

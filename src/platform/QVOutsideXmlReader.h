@@ -19,6 +19,8 @@
 #include <QString>
 #include <QXmlStreamReader>
 
+namespace zinnor {
+
 class QVOutsideXmlReader : public QXmlStreamReader
 {
 public:
@@ -32,3 +34,5 @@ private:
     template<class Data>
     void refuseEntityDeclarations(const Data &data);
 };
+
+} // namespace zinnor

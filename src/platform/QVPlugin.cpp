@@ -10,6 +10,8 @@
 
 #include <dlfcn.h>
 
+namespace zinnor {
+
 Q_LOGGING_CATEGORY(lcPlugins, "zinnor.platform.plugins")
 
 namespace {
@@ -110,3 +112,5 @@ void QVPlugins::setDirectoryForTests(const QString &folder)
     plugins.libraries.removeIf([](const auto &loaded) { return !loaded.value(); });
     plugins.symbols.clear();
 }
+
+} // namespace zinnor

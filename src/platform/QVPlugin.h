@@ -23,6 +23,8 @@
 
 #include <QString>
 
+namespace zinnor {
+
 namespace QVPlugins {
 
 // The folder the plugins are loaded from: lib/zinnor in the parent of the
@@ -56,3 +58,5 @@ void setDirectoryForTests(const QString &folder);
 
 // Exports a plugin's function: what QVPlugins::instance() calls.
 #define ZINNOR_PLUGIN_EXPORT extern "C" __attribute__((visibility("default")))
+
+} // namespace zinnor

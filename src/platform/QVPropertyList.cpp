@@ -43,6 +43,8 @@
 #include <memory>
 #include <optional>
 
+namespace zinnor {
+
 namespace {
 
 // Deeper nesting than this is refused: libplist recurses once per level.
@@ -1207,3 +1209,5 @@ bool writeFile(const QString &path, const QVariant &value, Format format, QVErro
 }
 
 } // namespace QVPropertyList
+
+} // namespace zinnor

@@ -25,13 +25,14 @@
 #include <QMetaType>
 #include <QVariant>
 
+namespace zinnor {
+
 // The UID type that keyed archives use to refer to their objects.
 struct QVPropertyListUID
 {
     quint64 value = 0;
     bool operator==(const QVPropertyListUID &other) const = default;
 };
-Q_DECLARE_METATYPE(QVPropertyListUID)
 
 namespace QVPropertyList {
 
@@ -99,3 +100,7 @@ bool writeFile(const QString &path, const QVariant &value, Format format, QVErro
                QVFileAccess access = QVFileAccess::Default);
 
 } // namespace QVPropertyList
+
+} // namespace zinnor
+
+Q_DECLARE_METATYPE(zinnor::QVPropertyListUID)

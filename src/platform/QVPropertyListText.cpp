@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringDecoder>
 
+namespace zinnor {
+
 namespace QVPropertyList {
 
 namespace {
@@ -327,3 +329,5 @@ QVariant fromOldStyleText(const QByteArray &data, QVError *error)
 }
 
 } // namespace QVPropertyList
+
+} // namespace zinnor

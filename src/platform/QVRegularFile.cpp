@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 QVError readError(const QString &path, qint64 code, const QString &reason)
@@ -141,3 +143,5 @@ std::optional<QByteArray> QVReadRegularFile(const QString &path, qint64 maxSize,
     QVSetError(error, QVError());
     return data;
 }
+
+} // namespace zinnor

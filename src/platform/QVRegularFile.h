@@ -20,6 +20,8 @@
 
 class QFile;
 
+namespace zinnor {
+
 // Opens a regular file for reading (close-on-exec). Returns the descriptor,
 // which the caller closes, or -1 and an error in QVFileErrorDomain: no such
 // file, or unreadable with the reason (among them "not a regular file").
@@ -37,3 +39,5 @@ std::unique_ptr<QFile> QVOpenRegularFileDevice(const QString &path, QVError *err
 // maxSize (QVFileReadTooLargeError; also when it grows past it while being
 // read).
 std::optional<QByteArray> QVReadRegularFile(const QString &path, qint64 maxSize, QVError *error = nullptr);
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+namespace zinnor {
+
 namespace {
 
 bool isIntegerType(int id)
@@ -248,3 +250,5 @@ double scalarDoubleValue(const QVariant &value)
         return 0.0;
     }
 }
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVariant>
 
+namespace zinnor {
+
 // Whether the value is a number: bool, any integer type or a floating type.
 bool isNumberValue(const QVariant &value);
 // Whether the value is a string or a number.
@@ -36,3 +38,5 @@ qint64 scalarIntegerValue(const QVariant &value);
 int scalarIntValue(const QVariant &value);
 quint64 scalarUnsignedIntegerValue(const QVariant &value);
 double scalarDoubleValue(const QVariant &value);
+
+} // namespace zinnor

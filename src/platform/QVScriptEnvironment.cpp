@@ -4,6 +4,8 @@
 
 #include <QDir>
 
+namespace zinnor {
+
 QMap<QString, QString> QVScriptEnvironmentVariables(const QVScriptEnvironmentFacts &facts)
 {
     const auto flag = [&facts](quint64 bit) {
@@ -56,3 +58,5 @@ QString QVScriptInstallTreePath(const QString &zinnorBundlePath)
         return bundle.chopped(resources.size());
     return bundle;
 }
+
+} // namespace zinnor

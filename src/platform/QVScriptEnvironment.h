@@ -6,6 +6,8 @@
 #include <QMap>
 #include <QString>
 
+namespace zinnor {
+
 struct QVScriptEnvironmentFacts {
     QString actionPath;
     QString cachePath;
@@ -31,3 +33,5 @@ QString QVScriptCurrentLocale(const QString &zinnorBundlePath);
 // The install tree that holds the bundle at its share/zinnor; a bundle
 // elsewhere stands for itself; "" for none (ZR_ZINNOR_PATH).
 QString QVScriptInstallTreePath(const QString &zinnorBundlePath);
+
+} // namespace zinnor

@@ -17,6 +17,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 const QString ConnectionKey = QStringLiteral("connection");
@@ -333,3 +335,5 @@ void QVServiceListener::readFrames()
     if (!intact)
         emit disconnected();
 }
+
+} // namespace zinnor

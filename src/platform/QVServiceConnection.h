@@ -25,6 +25,9 @@
 #include <optional>
 
 class QProcess;
+
+namespace zinnor {
+
 class QVUnixSocket;
 
 namespace QVServiceFrame {
@@ -127,3 +130,5 @@ private:
     QVUnixSocket *m_socket = nullptr;
     QByteArray m_buffer;
 };
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 
 #include <QStringDecoder>
 
+namespace zinnor {
+
 namespace {
 
 bool isUnquotedCharacter(QChar c)
@@ -338,3 +340,5 @@ QString formatEntry(const QString &key, const QString &value)
 }
 
 } // namespace QVStringsFile
+
+} // namespace zinnor

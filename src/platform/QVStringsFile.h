@@ -13,6 +13,8 @@
 #include <QHash>
 #include <QString>
 
+namespace zinnor {
+
 namespace QVStringsFile {
 
 // Parses the bytes of a strings file. On a syntax error returns an empty table
@@ -34,3 +36,5 @@ QHash<QString, QString> readFile(const QString &path, QVError *error = nullptr);
 QString formatEntry(const QString &key, const QString &value);
 
 } // namespace QVStringsFile
+
+} // namespace zinnor

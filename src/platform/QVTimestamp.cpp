@@ -1,5 +1,7 @@
 #include "QVTimestamp.h"
 
+namespace zinnor {
+
 QVTimestamp QVTimestamp::now()
 {
     return fromDateTime(QDateTime::currentDateTimeUtc());
@@ -20,3 +22,5 @@ const QDateTime &QVTimestamp::referenceDate()
     static const QDateTime date(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
     return date;
 }
+
+} // namespace zinnor

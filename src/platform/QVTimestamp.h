@@ -7,6 +7,8 @@
 
 #include <QDateTime>
 
+namespace zinnor {
+
 class QVTimestamp
 {
 public:
@@ -47,3 +49,5 @@ public:
 private:
     double m_seconds = 0;
 };
+
+} // namespace zinnor

@@ -15,6 +15,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 // How often a start asks again a listener whose queue is full.
@@ -325,3 +327,5 @@ void QVUnixSocket::updateWriteNotifier()
     if (m_writeNotifier)
         m_writeNotifier->setEnabled(bytesToWrite() > 0);
 }
+
+} // namespace zinnor

@@ -22,6 +22,8 @@
 
 class QSocketNotifier;
 
+namespace zinnor {
+
 class QVUnixSocket : public QObject
 {
     Q_OBJECT
@@ -100,3 +102,5 @@ private:
     bool m_closing = false;
     bool m_closeQueued = false;
 };
+
+} // namespace zinnor

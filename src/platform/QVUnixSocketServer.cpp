@@ -11,6 +11,8 @@
 #include <unistd.h>
 #include <utility>
 
+namespace zinnor {
+
 namespace {
 
 // Connections a busy program lets wait before further starts are told to
@@ -102,3 +104,5 @@ void QVUnixSocketServer::acceptConnections()
     if (accepted)
         emit newConnection();
 }
+
+} // namespace zinnor

@@ -10,6 +10,9 @@
 #include <QString>
 
 class QSocketNotifier;
+
+namespace zinnor {
+
 class QVUnixSocket;
 
 class QVUnixSocketServer : public QObject
@@ -44,3 +47,5 @@ private:
     QList<QVUnixSocket *> m_pending;
     QString m_error;
 };
+
+} // namespace zinnor

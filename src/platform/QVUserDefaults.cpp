@@ -18,6 +18,8 @@
 #include <QStandardPaths>
 #include <QThread>
 
+namespace zinnor {
+
 Q_LOGGING_CATEGORY(lcDefaults, "zinnor.platform.defaults")
 
 namespace {
@@ -572,3 +574,5 @@ QVariantMap QVUserDefaults::defaultsOfApplicationWithBundleIdentifier(const QStr
     }
     return persistentDomainForName(bundleIdentifier);
 }
+
+} // namespace zinnor

@@ -33,6 +33,8 @@
 #include <functional>
 #include <optional>
 
+namespace zinnor {
+
 class QVError;
 
 class QVUserDefaults : public QObject
@@ -157,3 +159,5 @@ private:
     mutable std::optional<DamagedFile> m_damagedFile;
     mutable int m_damagedFileCount = 0;
 };
+
+} // namespace zinnor

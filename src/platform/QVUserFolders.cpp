@@ -8,6 +8,8 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+namespace zinnor {
+
 Q_LOGGING_CATEGORY(lcUserFolders, "zinnor.platform.userfolders")
 
 namespace {
@@ -159,3 +161,5 @@ QString path(Folder folder)
 }
 
 } // namespace QVUserFolders
+
+} // namespace zinnor

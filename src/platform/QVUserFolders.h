@@ -27,6 +27,8 @@
 #include <QHash>
 #include <QString>
 
+namespace zinnor {
+
 namespace QVUserFolders {
 
 enum class Folder { Desktop, Documents, Download, Music, Pictures, Videos, PublicShare, Templates };
@@ -45,3 +47,5 @@ inline constexpr qint64 MaximumFileSize = 64 * 1024;
 QHash<QString, QString> parse(QByteArrayView text, const QString &home);
 
 } // namespace QVUserFolders
+
+} // namespace zinnor

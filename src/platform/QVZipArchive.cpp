@@ -6,6 +6,8 @@
 #include <QSaveFile>
 #include <sys/stat.h>
 
+namespace zinnor {
+
 namespace {
 
 bool fail(QVError *error, const QString &description)
@@ -78,3 +80,5 @@ bool QVWriteZipArchive(const QString &destination, const QList<QVZipArchiveEntry
         return fail(error, QStringLiteral("Cannot write %1: %2").arg(destination, file.errorString()));
     return true;
 }
+
+} // namespace zinnor

@@ -16,6 +16,8 @@
 #include <QList>
 #include <QString>
 
+namespace zinnor {
+
 struct QVZipArchiveEntry
 {
     // The file, folder or link on disk.
@@ -34,3 +36,5 @@ inline const QString QVZipArchiveErrorDomain = QStringLiteral("QVZipArchiveError
 // Writes the entries, in order, as a zip archive at the destination; false
 // with an error saying which entry or write failed.
 bool QVWriteZipArchive(const QString &destination, const QList<QVZipArchiveEntry> &entries, QVError *error = nullptr);
+
+} // namespace zinnor

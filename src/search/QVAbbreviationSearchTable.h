@@ -53,6 +53,8 @@
 #include <span>
 #include <stdexcept>
 
+namespace zinnor {
+
 // ---- Tunables: when a fill is read in parallel -------------------------------
 // Reading a candidate for the table (its characters folded, its rating, key
 // and duplicate key) takes some 0.3-0.9 µs, several times a score's time, so
@@ -1540,3 +1542,4 @@ std::shared_ptr<typename QVAbbreviationSearchTable<T>::Walk> QVAbbreviationSearc
     return m_walks.emplace_back(std::make_shared<Walk>());
 }
 
+} // namespace zinnor

@@ -6,6 +6,8 @@
 
 #include <mutex>
 
+namespace zinnor {
+
 namespace {
 
 const QVUserDefaults &registeredDefaults()
@@ -165,3 +167,5 @@ void QVZRAbbreviationCollector::setAbbreviation(const QString &abbreviation)
     if (collectingChanges)
         emit isCollectingChanged(isCollecting());
 }
+
+} // namespace zinnor

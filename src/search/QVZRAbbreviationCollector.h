@@ -21,6 +21,8 @@
 #include <QObject>
 #include <QString>
 
+namespace zinnor {
+
 class QVDelayedCall;
 
 // The abbreviation character of a key event, 0 when it yields none; sets
@@ -96,3 +98,5 @@ private:
     QString m_forgotten;
     quint32 m_forgottenKeyTime = 0;
 };
+
+} // namespace zinnor

@@ -21,6 +21,8 @@
 #include <cmath>
 #include <limits>
 
+namespace zinnor {
+
 const QString QVZRHabitsStore::HabitsFileName = QStringLiteral("Habits.plist");
 const QString QVZRHabitsStore::CustomShortcutsFileName = QStringLiteral("CustomShortcuts.plist");
 
@@ -762,3 +764,5 @@ QDateTime QVZRHabitsStore::featureAccessCountStartDate() const
 {
     return QVTimestamp(m_featuresAccessCountStartTimestamp).toDateTime();
 }
+
+} // namespace zinnor

@@ -36,8 +36,11 @@
 #include <functional>
 #include <memory>
 
+namespace zinnor {
+
 class QVDelayedCall;
 class QVZRItem;
+
 using QVZRItemList = QList<std::shared_ptr<QVZRItem>>;
 
 class QVZRHabitsStore : public QObject, public QVZRHabits
@@ -231,3 +234,5 @@ private:
 // of the items the user saw in a subsearch. At most five keys keep a place.
 QVHabitTable QVRankAbbreviationHabitKeys(const QVHabitTable &places, const QString &key, bool assignToTopRank,
                                          const QSet<QString> *shown);
+
+} // namespace zinnor

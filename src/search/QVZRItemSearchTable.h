@@ -11,6 +11,8 @@
 #include <memory>
 #include <utility>
 
+namespace zinnor {
+
 using QVZRItemSearchTable = QVAbbreviationSearchTable<std::shared_ptr<QVZRItem>>;
 
 inline QVZRItemSearchTable::Readers QVZRItemSearchTableReaders()
@@ -51,3 +53,5 @@ inline QVZRItemSearchTable::Readers QVZRItemSearchTableReaders()
     };
     return readers;
 }
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 
 #include <mutex>
 
+namespace zinnor {
+
 QVZRRecentItems &QVZRRecentItems::sharedInstance()
 {
     static QVZRRecentItems instance;
@@ -27,3 +29,5 @@ void QVZRRecentItems::addItem(const std::shared_ptr<QVZRItem> &item)
     if (m_items.size() > maximum)
         m_items.resize(maximum);
 }
+
+} // namespace zinnor

@@ -8,7 +8,10 @@
 #include <QList>
 #include <memory>
 
+namespace zinnor {
+
 class QVZRItem;
+
 using QVZRItemList = QList<std::shared_ptr<QVZRItem>>;
 
 class QVZRRecentItems
@@ -28,3 +31,5 @@ public:
 private:
     QVZRItemList m_items;
 };
+
+} // namespace zinnor

@@ -1,5 +1,7 @@
 #include "QVZRSearchCharacterData.h"
 
+namespace zinnor {
+
 QVZRSearchCharacterData::QVZRSearchCharacterData(const QByteArray &data, const QString &displayName)
     : m_data(data)
     , m_displayName(displayName)
@@ -9,3 +11,5 @@ QString QVZRSearchCharacterData::displayNameWithCharactersInRange(qsizetype, qsi
 {
     return m_displayName;
 }
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace zinnor {
+
 class QVZRSearchCharacterData
 {
 public:
@@ -27,3 +29,5 @@ private:
     QByteArray m_data;
     QString m_displayName;
 };
+
+} // namespace zinnor

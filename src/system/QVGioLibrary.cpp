@@ -10,6 +10,8 @@
 #include <gio/gio.h>
 #pragma pop_macro("signals")
 
+namespace zinnor {
+
 namespace {
 
 QString takeUtf8(gchar *text)
@@ -87,3 +89,5 @@ ZINNOR_PLUGIN_EXPORT QVGioLibrary1 *QVGioLibrary1Instance()
     static Library library;
     return &library;
 }
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 #include <QVariantMap>
 #include <optional>
 
+namespace zinnor {
+
 // What the plugin implements.
 class QVGioLibrary1
 {
@@ -33,3 +35,5 @@ public:
 protected:
     ~QVGioLibrary1() = default;
 };
+
+} // namespace zinnor

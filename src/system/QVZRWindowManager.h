@@ -20,6 +20,8 @@
 #include <chrono>
 #include <memory>
 
+namespace zinnor {
+
 class QVZRWindowManager
 {
 public:
@@ -147,3 +149,5 @@ private:
     };
     std::shared_ptr<Busy> m_busy = std::make_shared<Busy>();
 };
+
+} // namespace zinnor

@@ -23,6 +23,8 @@
 #include <QCoreApplication>
 #include <QHash>
 
+namespace zinnor {
+
 namespace {
 
 QHash<QString, QVZRTextInputHandlers::HandlerMaker> &registeredMakers()
@@ -184,3 +186,5 @@ void QVZRInstallTextInputHandlers()
     if (QCoreApplication *application = QCoreApplication::instance())
         QObject::connect(application, &QCoreApplication::aboutToQuit, application, [] { QVZRRemovePostRequestPages(); });
 }
+
+} // namespace zinnor

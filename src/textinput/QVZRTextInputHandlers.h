@@ -16,6 +16,8 @@
 
 #include <functional>
 
+namespace zinnor {
+
 class QVZRTextInputHandlers : public QVZRTextInputHandlerFactory
 {
 public:
@@ -52,3 +54,5 @@ public:
 // Installs the factory as the shared one, and removes the form search pages
 // now and when the program quits.
 void QVZRInstallTextInputHandlers();
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+namespace zinnor {
+
 namespace QVZRStoredClassNames {
 
 using Name = QLatin1StringView;
@@ -14,3 +16,5 @@ using Name = QLatin1StringView;
 inline constexpr Name AddReminderAction{"QVZRAddReminderAction"};
 
 } // namespace QVZRStoredClassNames
+
+} // namespace zinnor

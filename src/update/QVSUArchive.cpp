@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace QVSUArchive {
 
 namespace {
@@ -195,3 +197,5 @@ bool extract(const QString &archivePath, Format format, const QString &destinati
 }
 
 } // namespace QVSUArchive
+
+} // namespace zinnor

@@ -17,6 +17,8 @@
 #include <QString>
 #include <atomic>
 
+namespace zinnor {
+
 namespace QVSUArchive {
 
 // No real update comes near these.
@@ -39,3 +41,5 @@ bool extract(const QString &archivePath, Format format, const QString &destinati
              const std::atomic<bool> *cancelled = nullptr);
 
 } // namespace QVSUArchive
+
+} // namespace zinnor

@@ -32,6 +32,8 @@
 #include <QWidget>
 #include <thread>
 
+namespace zinnor {
+
 const QString QVSUDriver::SkippedVersionsKey = QStringLiteral("SoftwareUpdateSkippedVersionsArray");
 const QString QVSUDriver::ShowPreReleaseVersionsKey = QStringLiteral("SoftwareUpdateShowPreReleaseVersions");
 
@@ -1086,3 +1088,5 @@ void QVSUDriver::replaceInstallation(const QString &source)
             Qt::QueuedConnection);
     }).detach();
 }
+
+} // namespace zinnor

@@ -27,6 +27,9 @@ class QNetworkAccessManager;
 class QNetworkReply;
 class QTemporaryDir;
 class QWidget;
+
+namespace zinnor {
+
 class QVSUDriver;
 class QVSUSoftwareUpdateManager;
 class QVSUWindowController;
@@ -220,3 +223,5 @@ private:
     std::unique_ptr<QVSUUnarchiver> m_unarchiver;
     QTimer m_userReactionTimer;
 };
+
+} // namespace zinnor

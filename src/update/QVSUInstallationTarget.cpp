@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 std::optional<QVSUInstallationTarget> &installed()
@@ -83,3 +85,5 @@ QVSUInstallationTarget QVSUInstallationTarget::inspect(const QString &executable
     }
     return {prefix, Kind::UserTree, QString()};
 }
+
+} // namespace zinnor

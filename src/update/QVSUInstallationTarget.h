@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace zinnor {
+
 class QVSUInstallationTarget
 {
 public:
@@ -48,3 +50,5 @@ private:
     Kind m_kind;
     QString m_reason;
 };
+
+} // namespace zinnor

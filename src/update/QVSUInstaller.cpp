@@ -14,6 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace QVSUInstaller {
 
 namespace {
@@ -273,3 +275,5 @@ bool replaceParts(const QString &source, const QString &prefix, QVError *error,
 }
 
 } // namespace QVSUInstaller
+
+} // namespace zinnor

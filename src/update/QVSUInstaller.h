@@ -19,6 +19,8 @@
 #include <QString>
 #include <functional>
 
+namespace zinnor {
+
 namespace QVSUInstaller {
 
 // The hidden names beside a part's target.
@@ -42,3 +44,5 @@ bool replaceParts(const QString &source, const QString &prefix, QVError *error =
                   const std::function<bool(const QString &from, const QString &to)> &rename = {});
 
 } // namespace QVSUInstaller
+
+} // namespace zinnor

@@ -2,6 +2,8 @@
 
 #include "QVUserDefaults.h"
 
+namespace zinnor {
+
 Q_LOGGING_CATEGORY(lcUpdate, "zinnor.update")
 
 void QVSULog(const QString &text)
@@ -19,3 +21,5 @@ void QVSUDebugLog(const QString &text)
     if (QVSUDebugLogsEnabled())
         qCInfo(lcUpdate).noquote() << QStringLiteral("Software Update Debug: %1").arg(text);
 }
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 #include <QLoggingCategory>
 #include <QString>
 
+namespace zinnor {
+
 Q_DECLARE_LOGGING_CATEGORY(lcUpdate)
 
 // "Software Update: <text>".
@@ -14,3 +16,5 @@ void QVSULog(const QString &text);
 // "Software Update Debug: <text>", when debug logging is on.
 void QVSUDebugLog(const QString &text);
 bool QVSUDebugLogsEnabled();
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 
 #include <libpsl.h>
 
+namespace zinnor {
+
 namespace {
 
 class Library final : public QVSUPublicSuffixLibrary1
@@ -32,3 +34,5 @@ ZINNOR_PLUGIN_EXPORT QVSUPublicSuffixLibrary1 *QVSUPublicSuffixLibrary1Instance(
     static Library library;
     return &library;
 }
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 #include <QTimeZone>
 #include <cstdlib>
 
+namespace zinnor {
+
 const QString QVSUSchedule::CheckAutomaticallyKey = QStringLiteral("SoftwareUpdateCheckAutomatically");
 const QString QVSUSchedule::CheckIntervalKey = QStringLiteral("SoftwareUpdateCheckInterval");
 const QString QVSUSchedule::CheckRetryIntervalKey = QStringLiteral("SoftwareUpdateCheckRetryInterval");
@@ -83,3 +85,5 @@ void QVSUSchedule::recompute()
         emit nextCheckDateChanged();
     }
 }
+
+} // namespace zinnor

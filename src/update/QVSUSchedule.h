@@ -14,6 +14,8 @@
 #include <functional>
 #include <optional>
 
+namespace zinnor {
+
 class QVUserDefaults;
 
 class QVSUSchedule : public QObject
@@ -57,3 +59,5 @@ private:
     QVUserDefaults &m_defaults;
     std::optional<QDateTime> m_nextCheckDate;
 };
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+namespace zinnor {
+
 namespace QVSUSignature {
 
 namespace {
@@ -71,3 +73,5 @@ QVSUSignatureCheckResult checkFile(const QString &path, const QString &base64Sig
 }
 
 } // namespace QVSUSignature
+
+} // namespace zinnor

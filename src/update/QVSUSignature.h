@@ -13,6 +13,8 @@
 #include <QString>
 #include <optional>
 
+namespace zinnor {
+
 enum QVSUSignatureCheckResult {
     QVSUSignatureCheckUnsigned = 0, // no signature, or one that is no signature
     QVSUSignatureCheckInvalid = 1, // a signature the bytes do not match
@@ -43,3 +45,5 @@ QVSUSignatureCheckResult checkFile(const QString &path, const QString &base64Sig
 QVSUSignatureCheckResult checkData(const QByteArray &data, const QString &base64Signature);
 
 } // namespace QVSUSignature
+
+} // namespace zinnor

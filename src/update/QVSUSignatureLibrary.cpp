@@ -5,6 +5,8 @@
 
 #include <sodium.h>
 
+namespace zinnor {
+
 namespace {
 
 class Library final : public QVSUSignatureLibrary1
@@ -31,3 +33,5 @@ ZINNOR_PLUGIN_EXPORT QVSUSignatureLibrary1 *QVSUSignatureLibrary1Instance()
     static Library library;
     return &library;
 }
+
+} // namespace zinnor

@@ -8,6 +8,8 @@
 #include <QIcon>
 #include <QWidget>
 
+namespace zinnor {
+
 QVSUSoftwareUpdateManager::QVSUSoftwareUpdateManager(QVUserDefaults *defaults, QObject *parent)
     : QObject(parent)
     , m_defaults(defaults ? *defaults : QVUserDefaults::standardUserDefaults())
@@ -146,3 +148,5 @@ std::unique_ptr<QVSUReminder> QVSUSoftwareUpdateFactory::makeReminder(QVSURemind
 {
     return std::make_unique<QVSUSoftwareUpdateReminder>(delegate, defaultsDomain);
 }
+
+} // namespace zinnor

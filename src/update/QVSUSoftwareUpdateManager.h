@@ -15,6 +15,8 @@
 #include <functional>
 #include <memory>
 
+namespace zinnor {
+
 class QVSUSchedule;
 class QVUserDefaults;
 
@@ -92,3 +94,5 @@ public:
     std::unique_ptr<QVSUUpdateManager> makeUpdateManager() override;
     std::unique_ptr<QVSUReminder> makeReminder(QVSUReminder::Delegate *delegate, const QString &defaultsDomain) override;
 };
+
+} // namespace zinnor

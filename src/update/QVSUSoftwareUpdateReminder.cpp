@@ -10,6 +10,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+namespace zinnor {
+
 const QString QVSUSoftwareUpdateReminder::RemindDateKey = QStringLiteral("KTSURemindSoftwareUpdateDate");
 
 namespace {
@@ -103,3 +105,5 @@ void QVSUSoftwareUpdateReminder::showReminder()
     alert->show();
     alert->raise();
 }
+
+} // namespace zinnor

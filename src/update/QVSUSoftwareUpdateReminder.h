@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <memory>
 
+namespace zinnor {
+
 class QVUserDefaults;
 
 class QVSUSoftwareUpdateReminder : public QObject, public QVSUReminder
@@ -43,3 +45,5 @@ private:
     std::unique_ptr<QVUserDefaults> m_domainDefaults;
     QPointer<QMessageBox> m_alert;
 };
+
+} // namespace zinnor

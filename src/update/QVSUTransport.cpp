@@ -5,6 +5,8 @@
 
 #include <QHostAddress>
 
+namespace zinnor {
+
 namespace QVSUTransport {
 
 namespace {
@@ -57,3 +59,5 @@ bool allowsRedirect(const QUrl &origin, const QUrl &target)
 }
 
 } // namespace QVSUTransport
+
+} // namespace zinnor

@@ -14,6 +14,8 @@
 #include <QString>
 #include <QUrl>
 
+namespace zinnor {
+
 // What the plugin implements: registeredDomain() below, of a host name
 // already in lower-case ASCII (ACE) form.
 class QVSUPublicSuffixLibrary1
@@ -51,3 +53,5 @@ QString registeredDomain(const QString &host);
 bool allowsRedirect(const QUrl &origin, const QUrl &target);
 
 } // namespace QVSUTransport
+
+} // namespace zinnor

@@ -11,6 +11,8 @@
 #include <atomic>
 #include <thread>
 
+namespace zinnor {
+
 std::unique_ptr<QVSUUnarchiver> QVSUUnarchiver::unarchiverWithPackagePath(const QString &path,
                                                                           QVSUUnarchiverDelegate *delegate)
 {
@@ -88,3 +90,5 @@ void QVSUArchiveUnarchiver::invalidate()
     m_invalid = true;
     m_work->cancelled = true;
 }
+
+} // namespace zinnor

@@ -11,6 +11,8 @@
 #include <QString>
 #include <memory>
 
+namespace zinnor {
+
 class QVSUUnarchiver;
 
 class QVSUUnarchiverDelegate
@@ -71,3 +73,5 @@ private:
     bool m_finished = false;
     bool m_invalid = false;
 };
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 
 #include <QUrlQuery>
 
+namespace zinnor {
+
 namespace {
 
 const QString BundleVersionKey = QStringLiteral("BundleVersion");
@@ -306,3 +308,5 @@ bool QVSUUpdate::isBetterThanUpdate(const QVSUUpdate *other) const
         return mine;
     return other->version().compareVersion(version()) < 0;
 }
+
+} // namespace zinnor

@@ -16,6 +16,8 @@
 #include <optional>
 #include <vector>
 
+namespace zinnor {
+
 // The code of a feed whose root is no array (in QVFileErrorDomain: the
 // file's content is not what a feed holds).
 constexpr qint64 QVSUFeedNotAnArrayError = 259;
@@ -83,3 +85,5 @@ private:
 
     QVariantMap m_properties;
 };
+
+} // namespace zinnor

@@ -16,6 +16,8 @@
 #include <functional>
 #include <memory>
 
+namespace zinnor {
+
 class QVSUUpdateManager
 {
 public:
@@ -102,3 +104,5 @@ private:
         return factory;
     }
 };
+
+} // namespace zinnor

@@ -25,6 +25,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+namespace zinnor {
+
 const QString QVSUUpdateWindowController::WindowSizeKey = QStringLiteral("SoftwareUpdateWindowSize");
 
 namespace {
@@ -540,3 +542,5 @@ void QVSUUpdateWindowController::showLoadError(const QString &description)
                                          .toHtmlEscaped()));
     m_notesLoaded = true;
 }
+
+} // namespace zinnor

@@ -23,6 +23,9 @@ class QNetworkAccessManager;
 class QNetworkReply;
 class QProgressBar;
 class QPushButton;
+
+namespace zinnor {
+
 class QVWindowResizingView;
 class QVSUDriver;
 class QVSUWindow;
@@ -132,3 +135,5 @@ private:
     bool m_closing = false;
     bool m_notesLoaded = false;
 };
+
+} // namespace zinnor

@@ -32,6 +32,8 @@
 // Ordering compares major, minor and patch; on a tie a release is newer than
 // any pre-release of the same number, and pre-releases order by their number.
 
+namespace zinnor {
+
 namespace {
 
 constexpr qsizetype MaximumVersionBytes = 511;
@@ -182,3 +184,5 @@ int QVSUVersion::compareVersion(const QVSUVersion &other) const
 {
     return compareParts(parse(m_versionNumber), parse(other.m_versionNumber));
 }
+
+} // namespace zinnor

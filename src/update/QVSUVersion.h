@@ -7,6 +7,8 @@
 #include <QString>
 #include <optional>
 
+namespace zinnor {
+
 class QVSUVersion
 {
 public:
@@ -52,3 +54,5 @@ private:
     QString m_versionNumber;
     QString m_displayName;
 };
+
+} // namespace zinnor

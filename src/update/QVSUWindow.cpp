@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+namespace zinnor {
+
 namespace {
 
 std::function<void()> &beeper()
@@ -81,3 +83,5 @@ void QVSUWindow::closeEvent(QCloseEvent *event)
     emit closing();
     QWidget::closeEvent(event);
 }
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+namespace zinnor {
+
 class QVSUWindow : public QWidget
 {
     Q_OBJECT
@@ -37,3 +39,5 @@ protected:
 private:
     std::optional<QDateTime> m_refuseUntil;
 };
+
+} // namespace zinnor

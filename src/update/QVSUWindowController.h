@@ -13,6 +13,8 @@
 
 class QWidget;
 
+namespace zinnor {
+
 class QVSUWindowController
 {
 public:
@@ -38,3 +40,5 @@ public:
     virtual void close() = 0;
     virtual QWidget *window() const = 0;
 };
+
+} // namespace zinnor

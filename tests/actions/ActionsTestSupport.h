@@ -19,6 +19,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+namespace zinnor {
+
 class ActionsTest : public ConfigurationTest
 {
 public:
@@ -142,3 +144,5 @@ protected:
     QList<QVAlertRequest> alerts;
     QVAlertPresenter previousPresenter;
 };
+
+} // namespace zinnor

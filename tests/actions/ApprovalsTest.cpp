@@ -9,6 +9,8 @@
 #include <QThread>
 #include <thread>
 
+namespace zinnor {
+
 namespace {
 
 class Approvals : public ActionsTest
@@ -253,3 +255,5 @@ TEST_F(Approvals, EachApprovalAndRevocationIsToldOnceOnTheMainThread)
     QThread *mainThread = QCoreApplication::instance()->thread();
     EXPECT_EQ(told, (QList<QThread *>{mainThread, mainThread}));
 }
+
+} // namespace zinnor

@@ -3,6 +3,8 @@
 #include "ActionsTestSupport.h"
 #include "QVZRActionDescription.h"
 
+namespace zinnor {
+
 namespace {
 
 using Bundle = ActionsTest;
@@ -205,3 +207,5 @@ TEST_F(Bundle, TwoLoadsOfAnUnchangedBundleAreEqualUnlessOnlyOneWasChecked)
     EXPECT_TRUE(first->isEqualToScriptActionInfo(*second));
     EXPECT_FALSE(first->isEqualToScriptActionInfo(*checked));
 }
+
+} // namespace zinnor

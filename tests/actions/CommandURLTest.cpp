@@ -20,6 +20,8 @@
 #include <QDBusPendingReply>
 #include <QTest>
 
+namespace zinnor {
+
 namespace {
 
 class RecordingLargeType : public QVZRLargeType
@@ -493,3 +495,5 @@ TEST_F(EarlierActions, ActionsInUseKeepRunningOnceApprovalsGuardTheFolder)
     EXPECT_FALSE(action->checkCodeSignature());
     EXPECT_EQ(alerts.size(), 1);
 }
+
+} // namespace zinnor

@@ -21,6 +21,8 @@
 #include <archive_entry.h>
 #include <sys/stat.h>
 
+namespace zinnor {
+
 namespace {
 
 struct ZipEntry
@@ -502,3 +504,5 @@ TEST_F(Components, AHandCopiedActionIsRefusedUntilReviewedAndAllowed)
     EXPECT_EQ(alerts.size(), before);
     QVZRAction::setBundleReviewer(nullptr);
 }
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 #include "QVZRTextInputHandler.h"
 #include "QVZRURLItem.h"
 
+namespace zinnor {
+
 namespace {
 
 class CopyActions : public ActionsTest
@@ -126,3 +128,5 @@ TEST_F(CopyActions, CommittedTextIsCopiedAsAURLOrATextItem)
 }
 
 } // namespace
+
+} // namespace zinnor

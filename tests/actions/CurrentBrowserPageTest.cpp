@@ -18,6 +18,8 @@
 
 #include <lz4.h>
 
+namespace zinnor {
+
 namespace {
 
 using Action = QVZRCurrentBrowserPageAction;
@@ -263,3 +265,5 @@ TEST_F(CurrentBrowserPage, ABrowserOnTheAccessibilityBusTellsItsPage)
 }
 
 } // namespace
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 TEST(EditorBundleTest, ZinnorLoadsWhatTheEditorWrites)
@@ -66,3 +68,5 @@ TEST(EditorBundleTest, ZinnorLoadsWhatTheEditorWrites)
 }
 
 } // namespace
+
+} // namespace zinnor

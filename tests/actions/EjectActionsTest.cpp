@@ -9,6 +9,8 @@
 #include "QVZRItemFactories.h"
 #include "QVZRMultipleSelectionHandler.h"
 
+namespace zinnor {
+
 namespace {
 
 class EjectActions : public ActionsTest
@@ -219,3 +221,5 @@ TEST_F(EjectActions, EjectAllEjectsEveryEjectableVolume)
 }
 
 } // namespace
+
+} // namespace zinnor

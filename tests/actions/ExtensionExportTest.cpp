@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <sys/stat.h>
 
+namespace zinnor {
+
 namespace {
 
 class ExtensionExport : public ActionsTest
@@ -184,3 +186,5 @@ TEST_F(ExtensionExport, TheDialogSuggestsANameAndKeepsTheExtensionFields)
 }
 
 } // namespace
+
+} // namespace zinnor

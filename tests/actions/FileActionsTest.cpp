@@ -7,6 +7,8 @@
 
 #include <stdexcept>
 
+namespace zinnor {
+
 namespace {
 
 class FileActions : public ActionsTest
@@ -127,3 +129,5 @@ TEST_F(FileActions, NewFolderWithSelectionNeedsItsTextInput)
 }
 
 } // namespace
+
+} // namespace zinnor

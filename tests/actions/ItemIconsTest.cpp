@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QPixmapCache>
 
+namespace zinnor {
+
 namespace {
 
 // The names the program's code asks for that its own images do not draw.
@@ -128,3 +130,5 @@ TEST_F(ItemIcons, RulesActionsAndLookUpsShowTheirThemeIcons)
     EXPECT_FALSE(badged.isNull());
     EXPECT_NE(badged, plain);
 }
+
+} // namespace zinnor

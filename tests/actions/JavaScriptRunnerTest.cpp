@@ -21,6 +21,8 @@
 #include <QTcpSocket>
 #include <csignal>
 
+namespace zinnor {
+
 namespace {
 
 class JavaScriptRunner : public ActionsTest
@@ -304,3 +306,5 @@ TEST_F(JavaScriptRunner, ClipboardCallbacksSetReadAndClearTheText)
     handler.fetchClipboardString([&](const QString &value) { text = value; });
     EXPECT_TRUE(text.isEmpty());
 }
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 #include "QVZRRecentItems.h"
 #include "QVZRTextInputHandler.h"
 
+namespace zinnor {
+
 namespace {
 
 class ListActions : public ActionsTest
@@ -108,3 +110,5 @@ TEST_F(ListActions, ScannerListsTheSharedRecentItemsUnderTheRule)
 }
 
 } // namespace
+
+} // namespace zinnor

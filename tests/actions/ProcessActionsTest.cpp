@@ -10,6 +10,8 @@
 
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 class RecordingSource : public QVRunningApplicationSource
@@ -213,3 +215,5 @@ TEST_F(ProcessActions, TheDesktopShellIsNotAskedToQuitButCanBeKilled)
 }
 
 } // namespace
+
+} // namespace zinnor

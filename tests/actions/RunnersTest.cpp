@@ -13,6 +13,8 @@
 
 #include <QStandardPaths>
 
+namespace zinnor {
+
 namespace {
 
 using Runners = ActionsTest;
@@ -309,3 +311,5 @@ TEST_F(Runners, SuggestionsCarryEveryPresentationValueOfTheirDictionary)
     EXPECT_EQ(std::dynamic_pointer_cast<QVZRTextInputSuggestionItem>(items->at(0))->subtitle(), QStringLiteral("sub"));
     EXPECT_EQ(std::dynamic_pointer_cast<QVZRTextInputSuggestionItem>(items->at(0))->label(), QStringLiteral("lab"));
 }
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 #include "QVZRBuiltInActions.h"
 #include "QVZRScriptPathItem.h"
 
+namespace zinnor {
+
 namespace {
 
 // A built-in action the test registers by name.
@@ -171,3 +173,5 @@ TEST_F(Scanner, ScannedActionsAreFoundByIdentifier)
     if (added)
         shared.deleteIndexingRules({sharedRule});
 }
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 #include "QVZRShellScriptRunner.h"
 #include "QVZRWindowManager.h"
 
+namespace zinnor {
+
 namespace {
 
 // A runner that records its runs and answers at once with preset items.
@@ -444,3 +446,5 @@ TEST_F(ScriptAction, TextInputIsOnlyForScriptActions)
     EXPECT_FALSE(QVZRTextInputHandlers().handlerWithClassName(QVZRScriptActionTextInputHandler::staticClassName(),
                                                               QVZRItemFactories::itemWithString(QStringLiteral("x"))));
 }
+
+} // namespace zinnor

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <sys/stat.h>
 
+namespace zinnor {
+
 namespace {
 
 using Sharing = QVZRSharingServiceAction;
@@ -403,3 +405,5 @@ TEST_F(SharingServiceActions, ArgumentTextNamesTheKindsTaken)
 }
 
 } // namespace
+
+} // namespace zinnor

@@ -16,6 +16,8 @@
 #include <csignal>
 #include <sys/types.h>
 
+namespace zinnor {
+
 namespace {
 
 class ShellRunner : public ActionsTest
@@ -537,3 +539,5 @@ TEST_F(ShellRunner, TheActionsThatComeWithZinnorCountTextAndConvertUnixTimes)
     EXPECT_LE(now.titles().first().toLongLong(), QDateTime::currentSecsSinceEpoch());
     EXPECT_TRUE(alerts.isEmpty());
 }
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 #include <QThread>
 #include <atomic>
 
+namespace zinnor {
+
 namespace {
 
 class StringTransformation : public ActionsTest
@@ -228,3 +230,5 @@ TEST_F(StringTransformation, ScannerListsTheTwentySixInOrder)
 }
 
 } // namespace
+
+} // namespace zinnor

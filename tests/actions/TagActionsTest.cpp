@@ -11,6 +11,8 @@
 
 #include <sys/xattr.h>
 
+namespace zinnor {
+
 namespace {
 
 using Tag = QVZRBuiltInTagAction;
@@ -264,3 +266,5 @@ TEST_F(TagActions, SelectedActionsOfOneKindActTogetherOthersCannot)
 }
 
 } // namespace
+
+} // namespace zinnor

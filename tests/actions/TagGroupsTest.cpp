@@ -19,6 +19,8 @@
 #include "QVZRTagsRule.h"
 #include "QVZRTagsScanner.h"
 
+namespace zinnor {
+
 namespace {
 
 class TagGroups : public ActionsTest
@@ -276,3 +278,5 @@ TEST_F(TagGroups, ATagCountsItsFilesInItsRulesListWithoutSubtitles)
     red->getItemListExtraDetails(&details, nullptr, nullptr, &info);
     EXPECT_EQ(details, QStringLiteral("Tag"));
 }
+
+} // namespace zinnor

@@ -14,6 +14,8 @@
 
 #include <QTemporaryDir>
 
+namespace zinnor {
+
 namespace {
 
 class TextEntryActions : public ActionsTest
@@ -153,3 +155,5 @@ TEST_F(TextEntryActions, EntryActionsTakeASentTextAsTheirLastEntry)
 }
 
 } // namespace
+
+} // namespace zinnor

@@ -17,6 +17,8 @@
 #include "QVZRTextInputActions.h"
 #include "QVZRTextInputHandlers.h"
 
+namespace zinnor {
+
 namespace {
 
 class TextInputActions : public ActionsTest
@@ -173,3 +175,5 @@ TEST_F(TextInputActions, AddReminderTypesIntoTheServicesOwnListElseTheFirstWrita
 }
 
 } // namespace
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 #include "QVZRAsynchronousSpotlightSearchAction.h"
 #include "QVZRWorkflowItem.h"
 
+namespace zinnor {
+
 namespace {
 
 using UnavailableActions = ActionsTest;
@@ -39,3 +41,5 @@ TEST_F(UnavailableActions, RunningAWorkflowFileSaysItIsNotAvailable)
 }
 
 } // namespace
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 
 #include <QLocale>
 
+namespace zinnor {
+
 namespace {
 
 struct Search
@@ -205,3 +207,5 @@ TEST_F(WebSearchActions, WithTheTextInputLibrarysHandlersEverySearchTakesText)
     EXPECT_EQ(wikiHandler->wikiURLString(), wikipedia->homePageURLString());
     EXPECT_EQ(wikiHandler->textInputTitle(), wikipedia->displayName());
 }
+
+} // namespace zinnor

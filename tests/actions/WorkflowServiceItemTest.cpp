@@ -10,6 +10,8 @@
 #include "DesktopFixtures.h"
 #include "FakePrograms.h"
 
+namespace zinnor {
+
 namespace {
 
 using DesktopFixtures::Recorder;
@@ -124,3 +126,5 @@ TEST_F(WorkflowServiceItems, ARunKeepsTheWindowAndAFailedOneStillFails)
 }
 
 } // namespace
+
+} // namespace zinnor

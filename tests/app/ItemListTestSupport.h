@@ -19,6 +19,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+namespace zinnor {
+
 // The widest of a few single characters in the font, for tests of text too
 // short to be cut: it must be wider than "…" to show the difference.
 inline QString widestSingleCharacter(const QFont &font)
@@ -244,3 +246,5 @@ protected:
     std::unique_ptr<QVZRItemListViewController> m_controller;
     QList<QVZRItemListViewController::DraggingSession> m_sessions;
 };
+
+} // namespace zinnor

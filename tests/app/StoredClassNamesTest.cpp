@@ -58,6 +58,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 TEST(StoredClassNames, NamesOfClassesInHigherLibrariesAreTheClassesOwnNames)
 {
     // A class that every caller sees is named through the class itself; its
@@ -167,3 +169,5 @@ TEST(StoredClassNames, ScannersWithoutClassAreNoneOfTheScannerClasses)
     for (const QLatin1StringView name : QVZRStoredClassNames::ScannersWithoutClass)
         EXPECT_FALSE(scanners.contains(name)) << name.data();
 }
+
+} // namespace zinnor

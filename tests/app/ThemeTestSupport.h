@@ -18,6 +18,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 // The log lines that contain the text.
 inline int logLinesContaining(const QVTest::LogCapture &log, const QString &text)
 {
@@ -118,3 +120,5 @@ protected:
     QString m_basePath;
     std::function<void()> m_restoreModelClasses;
 };
+
+} // namespace zinnor

@@ -15,6 +15,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+namespace zinnor {
+
 // An item whose input-area texts the tests set.
 class WindowTestItem : public QVZRItem
 {
@@ -169,3 +171,5 @@ protected:
     bool m_buttonDown = false;
     bool m_front = true;
 };
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 #include <QAction>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 TEST(ModalAlert, WithoutPresenterIsLoggedAndNotConfirmed)
 {
     const QVAlertPresenter previous = QVSetAlertPresenter(nullptr);
@@ -75,3 +77,5 @@ TEST(QuitKeyEquivalent, FollowsTheAlternativeSetting)
     EXPECT_EQ(quit.shortcut(), QKeySequence(Qt::ControlModifier | Qt::Key_Q));
     defaults.removeObjectForKey(QStringLiteral("AlternativeQuitKeyEquivalent"));
 }
+
+} // namespace zinnor

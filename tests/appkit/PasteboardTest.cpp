@@ -12,6 +12,8 @@
 #include <limits>
 #include <ostream>
 
+namespace zinnor {
+
 TEST(PasteboardType, MapsTypeNamesToMimeTypesAndBack)
 {
     struct Case
@@ -344,3 +346,5 @@ TEST(Pasteboard, WhereTheClipboardTakesWholeWritesEveryWriterHandsAllItsTypes)
         EXPECT_EQ(announced.types, QList<QStringList>{both});
     }
 }
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 TEST(PasteboardVerifiedPaths, ReadsPathListsAsATerminalWritesThem)
 {
     QTemporaryDir folder;
@@ -56,3 +58,5 @@ TEST(PasteboardVerifiedPaths, ReadsPathListsAsATerminalWritesThem)
     setPaths(*files, {plain, spaced});
     EXPECT_EQ(verifiedPaths(*files), (QStringList{plain, spaced}));
 }
+
+} // namespace zinnor

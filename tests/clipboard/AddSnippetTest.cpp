@@ -13,6 +13,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 class AddSnippet : public ::testing::Test
@@ -181,3 +183,5 @@ TEST_F(AddSnippet, SavesBesideTheExampleSnippetsWhereTheSnippetsRuleLooks)
                                    QStringLiteral("On <date short> from <full name>: <uuid>.txt"),
                                    QStringLiteral("Quick Reply.txt")}));
 }
+
+} // namespace zinnor

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 TEST(ClipboardClassNames, NamesAskedForByLowerLibrariesAreTheClassesOwnNames)
 {
     const QList<std::pair<QLatin1StringView, QString>> cases{
@@ -85,3 +87,5 @@ TEST(ClipboardClassNames, BuiltInActionListIsTheStoredOneInItsOrder)
     };
     EXPECT_EQ(QVZRActionScanner::builtInActionClassNames(), expected);
 }
+
+} // namespace zinnor

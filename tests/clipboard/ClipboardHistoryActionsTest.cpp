@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 class FakeHistory : public QVZRClipboardHistory
@@ -88,3 +90,5 @@ TEST_F(ClipboardHistoryActions, RegisteredByClassName)
 }
 
 } // namespace
+
+} // namespace zinnor

@@ -13,6 +13,8 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 std::shared_ptr<QVPasteboard> pasteboardWith(const QList<std::pair<QString, QByteArray>> &types)
@@ -329,3 +331,5 @@ TEST(ClipboardHistoryItem, PreviewFilesAreTheUsersAlone)
     QVZRClipboardHistoryItem::emptyQuickLookCache();
     EXPECT_FALSE(QFileInfo::exists(file.filePath()));
 }
+
+} // namespace zinnor

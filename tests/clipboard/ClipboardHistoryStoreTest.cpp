@@ -26,6 +26,8 @@
 #include <ostream>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 // Delayed cache saves run when the test says so.
@@ -870,3 +872,5 @@ TEST_F(ClipboardHistoryStore, TheReadAheadTellsWhenItIsDoneAndItsStoreReadsNothi
     EXPECT_FALSE(told);
     EXPECT_TRUE(QVTest::waitUntil([&told] { return told; }));
 }
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 // A process without a desktop entry when the identifier is null.
@@ -70,3 +72,5 @@ TEST(ClipboardOriginator, AChangeNoProgramCanBeNamedForIsRecordedWithoutName)
     EXPECT_TRUE(unknown.name.isEmpty());
     EXPECT_TRUE(unknown.bundleIdentifier.isNull());
 }
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 class PlainItemStore : public ::testing::Environment
@@ -16,3 +18,5 @@ public:
 const ::testing::Environment *const plainItemStore = ::testing::AddGlobalTestEnvironment(new PlainItemStore);
 
 } // namespace
+
+} // namespace zinnor

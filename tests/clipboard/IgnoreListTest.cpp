@@ -7,6 +7,8 @@
 #include <QUndoStack>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 const QString Key = QStringLiteral("ClipboardHistoryIgnoreApplications");
@@ -87,3 +89,5 @@ TEST(ReriZazerRequirements, AlertOncePerRunOnlyWhenNeeded)
     QVZRReriZazerRequirementsController::setAlertPresenterForTesting(nullptr);
     QVUserDefaults::standardUserDefaults().removeObjectForKey(QStringLiteral("ReriZazerEnabled"));
 }
+
+} // namespace zinnor

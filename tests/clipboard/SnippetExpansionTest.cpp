@@ -3,6 +3,8 @@
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 QVZRSnippetExpansionSources fixedSources(int *uuidCalls = nullptr)
@@ -148,3 +150,5 @@ TEST(SnippetExpansion, GraphemeCount)
     EXPECT_EQ(QVZRGraphemeCount(u"abcd"), 4);
     EXPECT_EQ(QVZRGraphemeCount(u""), 0);
 }
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 #include <QVariantMap>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 QString folder(const QString &name)
@@ -134,3 +136,5 @@ TEST(SnippetFiles, PlainTextEncodings)
     EXPECT_EQ(QVZRSnippetPlainTextAtPath(utf16), QStringLiteral("hi"));
     EXPECT_TRUE(QVZRSnippetPlainTextAtPath(snippets + QStringLiteral("/missing.txt")).isNull());
 }
+
+} // namespace zinnor

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 // Records what the snippets ask of the clipboard history.
@@ -217,3 +219,5 @@ TEST_F(SnippetItems, PropertyListSectionsAreChildren)
     EXPECT_EQ(children.at(0)->pasteboardString(), QStringLiteral("a\n"));
     EXPECT_EQ(children.at(1)->pasteboardString(), QStringLiteral("b\n"));
 }
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 TEST(AppleEventDescriptor, DictionaryRoundTrips)
 {
     const QVariantMap dictionary = {
@@ -109,3 +111,5 @@ TEST(AppleEventDescriptor, FileURLDataThatIsNotUtf8IsLogged)
     ASSERT_EQ(log.messages().size(), 1);
     EXPECT_TRUE(log.messages().first().startsWith(QStringLiteral("failed to coerce to string: 'furl'")));
 }
+
+} // namespace zinnor

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 const QString kNotAvailable = QStringLiteral("AppleScript is not available on this system");
@@ -195,3 +197,5 @@ TEST(RemoteAppleScript, EveryCallReportsNotAvailable)
     EXPECT_TRUE(script.executeWithPaths(QStringList{}, &error).isNull());
     EXPECT_TRUE(isNotAvailable(error));
 }
+
+} // namespace zinnor

@@ -19,6 +19,8 @@
 #include <cerrno>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 using namespace EditorTest;
 
 namespace {
@@ -476,3 +478,5 @@ TEST_F(ComponentTest, ZinnorIsFoundThroughItsDesktopEntryWhenMovedAway)
 }
 
 } // namespace
+
+} // namespace zinnor

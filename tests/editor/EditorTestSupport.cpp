@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace zinnor {
+
 namespace EditorTest {
 
 QString freshActionsFolder()
@@ -66,3 +68,5 @@ QString templatePath(const QString &fileName)
 }
 
 } // namespace EditorTest
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 #include <QVariantMap>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace EditorTest {
 
 // Empties and makes the user's Actions folder, resets the editor's defaults
@@ -32,3 +34,5 @@ inline std::ostream &operator<<(std::ostream &stream, const QVError &error)
 {
     return stream << error.toString().toStdString();
 }
+
+} // namespace zinnor

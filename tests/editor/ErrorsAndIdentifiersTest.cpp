@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 using namespace EditorTest;
 
 namespace {
@@ -152,3 +154,5 @@ TEST(NormalizedNameTest, WordsAreCapitalisedAndJoined)
 }
 
 } // namespace
+
+} // namespace zinnor

@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 using namespace EditorTest;
 
 namespace {
@@ -122,3 +124,5 @@ TEST(RecentComponentsTest, RenamesKeepTheirPlace)
 }
 
 } // namespace
+
+} // namespace zinnor

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 using namespace EditorTest;
 
 namespace {
@@ -222,3 +224,5 @@ TEST_F(ScriptEntriesTest, LanguagesHaveTheirNamesAndExtensions)
 }
 
 } // namespace
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 TEST(FieldEnumerator, SplitsAtDelimitersWithOptionalQuotes)
 {
     const struct
@@ -180,3 +182,5 @@ TEST(Shuffle, KeepsTheElements)
     shuffle(one);
     EXPECT_EQ(one, QList<int>{1});
 }
+
+} // namespace zinnor

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 // Every reader of outside files (documents, other applications' files, the
 // support folder) reads only regular files: a FIFO in place of the
 // file gives nothing at once instead of a read that never ends.
@@ -57,3 +59,5 @@ TEST(FileReaders, DoNotBlockOnAFifo)
     QFile::remove(support + "/Fifo.txt");
     QVFile::resetCachesForTesting();
 }
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 #include "QVZRActionDescription.h"
 #include "QVZRScriptActionInfo.h"
 
+namespace zinnor {
+
 int fuzzActionBundle(const uint8_t *data, size_t size)
 {
     const QVariant value = QVPropertyList::fromData(QVFuzz::bytes(data, size));
@@ -35,3 +37,5 @@ int fuzzActionBundle(const uint8_t *data, size_t size)
     description.labeledProperties(false);
     return 0;
 }
+
+} // namespace zinnor

@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 // Makes the folders leading to the components below the root as real
@@ -79,3 +81,5 @@ int fuzzArchiveLinks(const uint8_t *data, size_t size)
     QDir(root).removeRecursively();
     return 0;
 }
+
+} // namespace zinnor

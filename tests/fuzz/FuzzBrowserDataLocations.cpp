@@ -9,6 +9,8 @@
 
 #include <QDir>
 
+namespace zinnor {
+
 int fuzzBrowserDataLocations(const uint8_t *data, size_t size)
 {
     const QByteArray input = QVFuzz::bytes(data, size);
@@ -46,3 +48,5 @@ int fuzzBrowserDataLocations(const uint8_t *data, size_t size)
     QDir(chrome).removeRecursively();
     return 0;
 }
+
+} // namespace zinnor

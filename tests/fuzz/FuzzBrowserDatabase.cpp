@@ -20,6 +20,8 @@
 
 #include <QDir>
 
+namespace zinnor {
+
 namespace {
 
 // Runs the scanner of the class on the rule; every item must hang under the
@@ -100,3 +102,5 @@ int fuzzBrowserDatabase(const uint8_t *data, size_t size)
         QDir(folder).removeRecursively();
     return 0;
 }
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 
 #include <QSet>
 
+namespace zinnor {
+
 int fuzzCLDRAnnotations(const uint8_t *data, size_t size)
 {
     const QByteArray bytes = QVFuzz::bytes(data, size);
@@ -23,3 +25,5 @@ int fuzzCLDRAnnotations(const uint8_t *data, size_t size)
         QVFuzz::check(!label.isEmpty(), "a character label is not empty");
     return 0;
 }
+
+} // namespace zinnor

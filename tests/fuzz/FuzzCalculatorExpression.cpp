@@ -11,6 +11,8 @@
 #include <QSet>
 #include <QString>
 
+namespace zinnor {
+
 int fuzzCalculatorExpression(const uint8_t *data, size_t size)
 {
     const QString text = QVFuzz::text(data, size);
@@ -47,3 +49,5 @@ int fuzzCalculatorExpression(const uint8_t *data, size_t size)
     }
     return 0;
 }
+
+} // namespace zinnor

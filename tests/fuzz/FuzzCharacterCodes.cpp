@@ -4,6 +4,8 @@
 #include "FuzzSupport.h"
 #include "QVZRCharacterTextInputHandler.h"
 
+namespace zinnor {
+
 int fuzzCharacterCodes(const uint8_t *data, size_t size)
 {
     const QString text = QVFuzz::text(data, size);
@@ -16,3 +18,5 @@ int fuzzCharacterCodes(const uint8_t *data, size_t size)
     }
     return 0;
 }
+
+} // namespace zinnor

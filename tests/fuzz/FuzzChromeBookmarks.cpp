@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QHash>
 
+namespace zinnor {
+
 int fuzzChromeBookmarks(const uint8_t *data, size_t size)
 {
     // Items ask the shared store for their disabled state and alias names.
@@ -64,3 +66,5 @@ int fuzzChromeBookmarks(const uint8_t *data, size_t size)
     QDir(chromium).removeRecursively();
     return 0;
 }
+
+} // namespace zinnor

@@ -4,6 +4,8 @@
 #include "QVZRClipboardHistoryItem.h"
 #include "QVZRPlainItemStore.h"
 
+namespace zinnor {
+
 int fuzzClipboardHistoryCache(const uint8_t *data, size_t size)
 {
     static const bool storeInstalled = [] {
@@ -25,3 +27,5 @@ int fuzzClipboardHistoryCache(const uint8_t *data, size_t size)
     }
     return 0;
 }
+
+} // namespace zinnor

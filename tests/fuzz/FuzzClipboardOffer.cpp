@@ -11,6 +11,8 @@
 
 #include <QSet>
 
+namespace zinnor {
+
 int fuzzClipboardOffer(const uint8_t *data, size_t size)
 {
     static const bool storeInstalled = [] {
@@ -44,3 +46,5 @@ int fuzzClipboardOffer(const uint8_t *data, size_t size)
     QVZRClipboardHistoryItem::itemWithPasteboard(*pasteboard, QStringLiteral(""));
     return 0;
 }
+
+} // namespace zinnor

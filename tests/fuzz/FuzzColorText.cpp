@@ -4,6 +4,8 @@
 #include "FuzzSupport.h"
 #include "QVZRColorTextInputHandler.h"
 
+namespace zinnor {
+
 int fuzzColorText(const uint8_t *data, size_t size)
 {
     const QString text = QVFuzz::text(data, size);
@@ -23,3 +25,5 @@ int fuzzColorText(const uint8_t *data, size_t size)
     }
     return 0;
 }
+
+} // namespace zinnor

@@ -4,6 +4,8 @@
 #include "QVCommandURL.h"
 #include "QVURLString.h"
 
+namespace zinnor {
+
 int fuzzCommandURL(const uint8_t *data, size_t size)
 {
     const QString string = QVFuzz::text(data, size);
@@ -23,3 +25,5 @@ int fuzzCommandURL(const uint8_t *data, size_t size)
     percentEncodedQueryValueReplacingSpaceCharactersWithPlus(string, true);
     return 0;
 }
+
+} // namespace zinnor

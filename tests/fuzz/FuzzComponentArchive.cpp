@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <sys/stat.h>
 
+namespace zinnor {
+
 int fuzzComponentArchive(const uint8_t *data, size_t size)
 {
     const QString archive = QVFuzz::scratchPath(QStringLiteral("component.zraction"));
@@ -41,3 +43,5 @@ int fuzzComponentArchive(const uint8_t *data, size_t size)
     QDir(destination).removeRecursively();
     return 0;
 }
+
+} // namespace zinnor

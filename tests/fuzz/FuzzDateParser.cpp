@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QString>
 
+namespace zinnor {
+
 namespace {
 
 // Inputs beyond this are cut: the parser itself gives no result above
@@ -34,3 +36,5 @@ int fuzzDateParser(const uint8_t *data, size_t size)
     QVFuzz::check(results.isEmpty() || valid, "a text with results begins with a valid sequence");
     return 0;
 }
+
+} // namespace zinnor

@@ -3,6 +3,8 @@
 #include "FuzzSupport.h"
 #include "QVDesktopEntry.h"
 
+namespace zinnor {
+
 int fuzzDesktopEntry(const uint8_t *data, size_t size)
 {
     const QByteArray input = QVFuzz::bytes(data, size);
@@ -31,3 +33,5 @@ int fuzzDesktopEntry(const uint8_t *data, size_t size)
     entry->executableProgram();
     return 0;
 }
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 
 #include <QSet>
 
+namespace zinnor {
+
 int fuzzDesktopSearchOutput(const uint8_t *data, size_t size)
 {
     const QByteArray output = QVFuzz::bytes(data, size);
@@ -19,3 +21,5 @@ int fuzzDesktopSearchOutput(const uint8_t *data, size_t size)
     QVDesktopSearch::nameMatches(text, text.left(3));
     return 0;
 }
+
+} // namespace zinnor

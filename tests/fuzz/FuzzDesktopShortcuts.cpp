@@ -3,6 +3,8 @@
 #include "FuzzSupport.h"
 #include "QVDesktopLauncherShortcuts.h"
 
+namespace zinnor {
+
 int fuzzDesktopShortcuts(const uint8_t *data, size_t size)
 {
     const QByteArray input = QVFuzz::bytes(data, size);
@@ -14,3 +16,5 @@ int fuzzDesktopShortcuts(const uint8_t *data, size_t size)
     QVFuzz::check(QVFuzz::readFile(path) == input, "reading the shortcut file leaves it as it was");
     return 0;
 }
+
+} // namespace zinnor

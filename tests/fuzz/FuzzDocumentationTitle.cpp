@@ -2,6 +2,8 @@
 #include "FuzzSupport.h"
 #include "QVZRDevelopmentResourceScanner.h"
 
+namespace zinnor {
+
 int fuzzDocumentationTitle(const uint8_t *data, size_t size)
 {
     const QString html = QString::fromUtf8(QVFuzz::bytes(data, size));
@@ -12,3 +14,5 @@ int fuzzDocumentationTitle(const uint8_t *data, size_t size)
                   "a redirect is followed only to a local relative page");
     return 0;
 }
+
+} // namespace zinnor

@@ -3,6 +3,8 @@
 #include "FuzzSupport.h"
 #include "QVZRCloudDocumentsRule.h"
 
+namespace zinnor {
+
 int fuzzDropboxInfo(const uint8_t *data, size_t size)
 {
     const QStringList folders = QVZRCloudDocumentsRule::folderPathsOfDropboxInfo(QVFuzz::bytes(data, size));
@@ -10,3 +12,5 @@ int fuzzDropboxInfo(const uint8_t *data, size_t size)
         QVFuzz::check(!folder.isEmpty(), "an account's folder is never empty");
     return 0;
 }
+
+} // namespace zinnor

@@ -8,6 +8,8 @@
 
 #include <QDir>
 
+namespace zinnor {
+
 namespace {
 
 QVariantList propertyValues(const QVZREditableAction &action)
@@ -64,3 +66,5 @@ int fuzzEditorComponent(const uint8_t *data, size_t size)
                   "nothing is written outside the bundle");
     return 0;
 }
+
+} // namespace zinnor

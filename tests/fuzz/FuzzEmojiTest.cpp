@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QSet>
 
+namespace zinnor {
+
 int fuzzEmojiTest(const uint8_t *data, size_t size)
 {
     const QByteArray bytes = QVFuzz::bytes(data, size);
@@ -34,3 +36,5 @@ int fuzzEmojiTest(const uint8_t *data, size_t size)
     }
     return 0;
 }
+
+} // namespace zinnor

@@ -4,6 +4,8 @@
 #include "FuzzSupport.h"
 #include "QVZRExecuteArguments.h"
 
+namespace zinnor {
+
 int fuzzExecuteArguments(const uint8_t *data, size_t size)
 {
     const QString string = QVFuzz::text(data, size);
@@ -26,3 +28,5 @@ int fuzzExecuteArguments(const uint8_t *data, size_t size)
         QVFuzz::check(vector->last() == string, "the single argument stays one word");
     return 0;
 }
+
+} // namespace zinnor

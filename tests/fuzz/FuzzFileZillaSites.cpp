@@ -6,6 +6,8 @@
 #include "FuzzSupport.h"
 #include "QVZRCyberduckScanner.h"
 
+namespace zinnor {
+
 int fuzzFileZillaSites(const uint8_t *data, size_t size)
 {
     const QByteArray input = QVFuzz::bytes(data, size);
@@ -21,3 +23,5 @@ int fuzzFileZillaSites(const uint8_t *data, size_t size)
     QVFuzz::check(path.isEmpty() || path.startsWith(u'/'), "a remote folder is absolute");
     return 0;
 }
+
+} // namespace zinnor

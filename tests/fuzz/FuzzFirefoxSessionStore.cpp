@@ -12,6 +12,8 @@
 
 #include <lz4.h>
 
+namespace zinnor {
+
 namespace {
 
 QByteArray container(const QByteArray &json)
@@ -68,3 +70,5 @@ int fuzzFirefoxSessionStore(const uint8_t *data, size_t size)
     QDir(firefox).removeRecursively();
     return 0;
 }
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 
 #include <QSet>
 
+namespace zinnor {
+
 int fuzzGitColaSettings(const uint8_t *data, size_t size)
 {
     const std::optional<QVZRTowerRule::Settings> settings = QVZRTowerRule::settingsFromJSON(QVFuzz::bytes(data, size));
@@ -21,3 +23,5 @@ int fuzzGitColaSettings(const uint8_t *data, size_t size)
         QVFuzz::check(paths.contains(path), "a recent repository is listed");
     return 0;
 }
+
+} // namespace zinnor

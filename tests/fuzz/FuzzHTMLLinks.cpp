@@ -2,6 +2,8 @@
 #include "FuzzSupport.h"
 #include "QVHTMLLinkEnumerator.h"
 
+namespace zinnor {
+
 int fuzzHTMLLinks(const uint8_t *data, size_t size)
 {
     const QByteArray input = QVFuzz::bytes(data, size);
@@ -20,3 +22,5 @@ int fuzzHTMLLinks(const uint8_t *data, size_t size)
     QVFuzz::check(QVFuzz::readFile(path) == input, "reading a bookmark file leaves it as it was");
     return 0;
 }
+
+} // namespace zinnor

@@ -4,6 +4,8 @@
 #include "QVHTMLScanner.h"
 #include "QVHTMLString.h"
 
+namespace zinnor {
+
 int fuzzHTMLText(const uint8_t *data, size_t size)
 {
     const QString html = QVFuzz::text(data, size);
@@ -23,3 +25,5 @@ int fuzzHTMLText(const uint8_t *data, size_t size)
     QVFuzz::check(scanner.scanLocation() <= html.size(), "the scanner stays within the text");
     return 0;
 }
+
+} // namespace zinnor

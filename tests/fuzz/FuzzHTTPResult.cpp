@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QJSEngine>
 
+namespace zinnor {
+
 int fuzzHTTPResult(const uint8_t *data, size_t size)
 {
     // Made once and let go while the application object still stands: an
@@ -40,3 +42,5 @@ int fuzzHTTPResult(const uint8_t *data, size_t size)
         engine->collectGarbage();
     return 0;
 }
+
+} // namespace zinnor

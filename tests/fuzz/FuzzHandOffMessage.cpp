@@ -3,6 +3,8 @@
 #include "FuzzSupport.h"
 #include "QVZRHandOffMessage.h"
 
+namespace zinnor {
+
 int fuzzHandOffMessage(const uint8_t *data, size_t size)
 {
     const QByteArray input = QVFuzz::bytes(data, size);
@@ -17,3 +19,5 @@ int fuzzHandOffMessage(const uint8_t *data, size_t size)
                   "an encoded message reads back the same");
     return 0;
 }
+
+} // namespace zinnor

@@ -3,6 +3,8 @@
 #include "FuzzSupport.h"
 #include "QVICalendarReader.h"
 
+namespace zinnor {
+
 int fuzzICalendar(const uint8_t *data, size_t size)
 {
     const QByteArray input = QVFuzz::bytes(data, size);
@@ -27,3 +29,5 @@ int fuzzICalendar(const uint8_t *data, size_t size)
     QVICalendarReader::holdsTasks(input);
     return 0;
 }
+
+} // namespace zinnor

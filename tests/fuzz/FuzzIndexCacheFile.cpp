@@ -11,6 +11,8 @@
 #include <QtEndian>
 #include <tuple>
 
+namespace zinnor {
+
 namespace {
 
 // Where the header keeps the checksum.
@@ -62,3 +64,5 @@ int fuzzIndexCacheFile(const uint8_t *data, size_t size)
     }
     return 0;
 }
+
+} // namespace zinnor

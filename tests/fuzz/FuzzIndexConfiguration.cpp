@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QDirIterator>
 
+namespace zinnor {
+
 int fuzzIndexConfiguration(const uint8_t *data, size_t size)
 {
     const QByteArray input = QVFuzz::bytes(data, size);
@@ -53,3 +55,5 @@ int fuzzIndexConfiguration(const uint8_t *data, size_t size)
     }
     return 0;
 }
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 
 #include <QDir>
 
+namespace zinnor {
+
 int fuzzInfoPlistStrings(const uint8_t *data, size_t size)
 {
     // The input is the seven texts, separated by NUL bytes; a missing one is
@@ -35,3 +37,5 @@ int fuzzInfoPlistStrings(const uint8_t *data, size_t size)
                       "a new localization reads the same texts");
     return 0;
 }
+
+} // namespace zinnor

@@ -2,6 +2,8 @@
 #include "FuzzSupport.h"
 #include "QVIniFile.h"
 
+namespace zinnor {
+
 int fuzzIniFile(const uint8_t *data, size_t size)
 {
     const QByteArray input = QVFuzz::bytes(data, size);
@@ -17,3 +19,5 @@ int fuzzIniFile(const uint8_t *data, size_t size)
     QVFuzz::check(QVFuzz::readFile(path) == input, "reading an INI file leaves it as it was");
     return 0;
 }
+
+} // namespace zinnor

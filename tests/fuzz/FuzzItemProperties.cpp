@@ -4,6 +4,8 @@
 #include "FuzzSupport.h"
 #include "QVZRItemProperties.h"
 
+namespace zinnor {
+
 int fuzzItemProperties(const uint8_t *data, size_t size)
 {
     const QString text = QString::fromUtf8(QVFuzz::bytes(data, size));
@@ -26,3 +28,5 @@ int fuzzItemProperties(const uint8_t *data, size_t size)
                       "structured items are the items of the full reading");
     return 0;
 }
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 #include "QVDesktopLauncherShortcuts.h"
 #include "QVKeyboardShortcut.h"
 
+namespace zinnor {
+
 int fuzzKeyboardShortcut(const uint8_t *data, size_t size)
 {
     const QString string = QVFuzz::text(data, size);
@@ -23,3 +25,5 @@ int fuzzKeyboardShortcut(const uint8_t *data, size_t size)
     QVDesktopLauncherShortcuts::stringsOfGVariantText(string);
     return 0;
 }
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 #include "QVKeyedArchive.h"
 #include "QVPropertyList.h"
 
+namespace zinnor {
+
 int fuzzKeyedArchive(const uint8_t *data, size_t size)
 {
     const QByteArray input = QVFuzz::bytes(data, size);
@@ -40,3 +42,5 @@ int fuzzKeyedArchive(const uint8_t *data, size_t size)
     }
     return 0;
 }
+
+} // namespace zinnor

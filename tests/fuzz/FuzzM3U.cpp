@@ -3,6 +3,8 @@
 #include "FuzzSupport.h"
 #include "QVMusicPlaylistFile.h"
 
+namespace zinnor {
+
 int fuzzM3U(const uint8_t *data, size_t size)
 {
     const QByteArray input = QVFuzz::bytes(data, size);
@@ -15,3 +17,5 @@ int fuzzM3U(const uint8_t *data, size_t size)
     }
     return 0;
 }
+
+} // namespace zinnor

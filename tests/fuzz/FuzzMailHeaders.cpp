@@ -3,6 +3,8 @@
 #include "FuzzSupport.h"
 #include "QVMailHeaders.h"
 
+namespace zinnor {
+
 int fuzzMailHeaders(const uint8_t *data, size_t size)
 {
     const QVMailHeaders headers = QVMailHeaders::fromData(QVFuzz::bytes(data, size));
@@ -11,3 +13,5 @@ int fuzzMailHeaders(const uint8_t *data, size_t size)
                   "every address has its recipient");
     return 0;
 }
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 
 #include <QDir>
 
+namespace zinnor {
+
 int fuzzMimeAppsList(const uint8_t *data, size_t size)
 {
     const QByteArray input = QVFuzz::bytes(data, size);
@@ -35,3 +37,5 @@ int fuzzMimeAppsList(const uint8_t *data, size_t size)
     QVFuzz::check(QVFuzz::readFile(cache) == input, "reading mimeinfo.cache leaves it as it was");
     return 0;
 }
+
+} // namespace zinnor

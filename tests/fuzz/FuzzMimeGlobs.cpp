@@ -3,8 +3,12 @@
 #include "FuzzSupport.h"
 #include "QVMimeTypesByName.h"
 
+namespace zinnor {
+
 int fuzzMimeGlobs(const uint8_t *data, size_t size)
 {
     QVMimeTypesByName::otherPatternsOfGlobs(QVFuzz::bytes(data, size));
     return 0;
 }
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 
 #include <QDataStream>
 
+namespace zinnor {
+
 namespace {
 
 std::optional<QHash<QString, QVMusicLibrary::CachedTags>> readWithDataStream(const QByteArray &data)
@@ -71,3 +73,5 @@ int fuzzMusicTagCache(const uint8_t *data, size_t size)
     QVFuzz::check(!QVMusicLibrary::parseTagCache(input.chopped(1)), "a truncated cache reads as none");
     return 0;
 }
+
+} // namespace zinnor

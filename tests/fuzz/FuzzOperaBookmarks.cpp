@@ -9,6 +9,8 @@
 
 #include <QDir>
 
+namespace zinnor {
+
 int fuzzOperaBookmarks(const uint8_t *data, size_t size)
 {
     // Items ask the shared store for their disabled state and alias names.
@@ -34,3 +36,5 @@ int fuzzOperaBookmarks(const uint8_t *data, size_t size)
     QVFuzz::check(QVFuzz::readFile(file) == input, "scanning leaves the file as it was");
     return 0;
 }
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 #include "FuzzSupport.h"
 #include "QVZROrvelleWindowController.h"
 
+namespace zinnor {
+
 int fuzzOrvelleSession(const uint8_t *data, size_t size)
 {
     const std::optional<QVariantMap> session = QVZROrvelleWindowController::decodeSession(QVFuzz::bytes(data, size));
@@ -30,3 +32,5 @@ int fuzzOrvelleSession(const uint8_t *data, size_t size)
     QVFuzz::check(again == session, "a decoded session encodes to itself");
     return 0;
 }
+
+} // namespace zinnor

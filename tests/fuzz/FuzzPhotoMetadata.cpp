@@ -3,8 +3,12 @@
 #include "FuzzSupport.h"
 #include "QVPhotoMetadata.h"
 
+namespace zinnor {
+
 int fuzzPhotoMetadata(const uint8_t *data, size_t size)
 {
     QVParsePhotoMetadata(QVFuzz::bytes(data, size));
     return 0;
 }
+
+} // namespace zinnor

@@ -4,6 +4,8 @@
 
 #include <QSet>
 
+namespace zinnor {
+
 int fuzzPinnedLaunchers(const uint8_t *data, size_t size)
 {
     const QByteArray input = QVFuzz::bytes(data, size);
@@ -14,3 +16,5 @@ int fuzzPinnedLaunchers(const uint8_t *data, size_t size)
                   "each launcher is listed once");
     return 0;
 }
+
+} // namespace zinnor

@@ -4,6 +4,8 @@
 #include "FuzzSupport.h"
 #include "QVZRPostRequestPage.h"
 
+namespace zinnor {
+
 int fuzzPostTemplate(const uint8_t *data, size_t size)
 {
     const QString urlString = QStringLiteral("post-") + QVFuzz::text(data, size);
@@ -19,3 +21,5 @@ int fuzzPostTemplate(const uint8_t *data, size_t size)
     QVFuzz::check(page.count(u'"') == 2 * (5 + 3 * request->fields.size()), "the attributes stay closed");
     return 0;
 }
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 #include "FuzzSupport.h"
 #include "QVPropertyList.h"
 
+namespace zinnor {
+
 namespace {
 
 // Whether a binary property list holds a UTF-16 string of no characters
@@ -98,3 +100,5 @@ int fuzzPropertyList(const uint8_t *data, size_t size)
     }
     return 0;
 }
+
+} // namespace zinnor

@@ -3,6 +3,8 @@
 #include "FuzzSupport.h"
 #include "QVPropertyList.h"
 
+namespace zinnor {
+
 int fuzzPropertyListText(const uint8_t *data, size_t size)
 {
     const QByteArray input = QVFuzz::bytes(data, size);
@@ -11,3 +13,5 @@ int fuzzPropertyListText(const uint8_t *data, size_t size)
     QVFuzz::check(value.isNull() == bool(error), "old-style text gives either a value or an error");
     return 0;
 }
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 #include "FuzzSupport.h"
 #include "QVServiceConnection.h"
 
+namespace zinnor {
+
 int fuzzQuenmarkFrame(const uint8_t *data, size_t size)
 {
     QByteArray buffer = QVFuzz::bytes(data, size);
@@ -25,3 +27,5 @@ int fuzzQuenmarkFrame(const uint8_t *data, size_t size)
     }
     return 0;
 }
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 #include "FuzzSupport.h"
 #include "QVZRTextInsertion.h"
 
+namespace zinnor {
+
 namespace {
 
 void checkInsertion(const QByteArray &document, const QString &lines, bool atStart)
@@ -41,3 +43,5 @@ int fuzzRTFInsertion(const uint8_t *data, size_t size)
     }
     return 0;
 }
+
+} // namespace zinnor

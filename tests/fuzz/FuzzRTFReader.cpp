@@ -2,6 +2,8 @@
 #include "FuzzSupport.h"
 #include "QVRTFReader.h"
 
+namespace zinnor {
+
 int fuzzRTFReader(const uint8_t *data, size_t size)
 {
     const QByteArray input = QVFuzz::bytes(data, size);
@@ -9,3 +11,5 @@ int fuzzRTFReader(const uint8_t *data, size_t size)
     QVFuzz::check(text.isNull() == !input.startsWith("{\\rtf"), "only RTF documents give text");
     return 0;
 }
+
+} // namespace zinnor

@@ -4,6 +4,8 @@
 #include "FuzzSupport.h"
 #include "QVRTFTextReplacer.h"
 
+namespace zinnor {
+
 int fuzzRTFTextReplacer(const uint8_t *data, size_t size)
 {
     const QByteArray input = QVFuzz::bytes(data, size);
@@ -34,3 +36,5 @@ int fuzzRTFTextReplacer(const uint8_t *data, size_t size)
     }
     return 0;
 }
+
+} // namespace zinnor

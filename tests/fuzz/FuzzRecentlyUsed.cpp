@@ -4,6 +4,8 @@
 #include "FuzzSupport.h"
 #include "QVRecentDocuments.h"
 
+namespace zinnor {
+
 int fuzzRecentlyUsed(const uint8_t *data, size_t size)
 {
     const QByteArray input = QVFuzz::bytes(data, size);
@@ -25,3 +27,5 @@ int fuzzRecentlyUsed(const uint8_t *data, size_t size)
     QVFuzz::check(QVFuzz::readFile(path) == input, "reading the recently-used list leaves it as it was");
     return 0;
 }
+
+} // namespace zinnor

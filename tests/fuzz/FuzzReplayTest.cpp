@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
+namespace zinnor {
+
 namespace QVFuzz {
 
 // How GoogleTest names a target in its output.
@@ -66,3 +68,5 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpus, ::testing::ValuesIn(QVFuzz::target
                          });
 
 } // namespace
+
+} // namespace zinnor

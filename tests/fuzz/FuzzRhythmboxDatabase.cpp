@@ -6,6 +6,8 @@
 
 #include <QSet>
 
+namespace zinnor {
+
 namespace {
 
 const QByteArray Rules = R"(<rhythmdb-playlists>
@@ -42,3 +44,5 @@ int fuzzRhythmboxDatabase(const uint8_t *data, size_t size)
         QVFuzz::check(library->playlists.at(1).entries.size() <= 3, "a count limit holds");
     return 0;
 }
+
+} // namespace zinnor

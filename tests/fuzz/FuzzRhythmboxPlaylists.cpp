@@ -6,6 +6,8 @@
 
 #include <QSet>
 
+namespace zinnor {
+
 namespace {
 
 const QByteArray Records = R"(<rhythmdb version="2.0">
@@ -43,3 +45,5 @@ int fuzzRhythmboxPlaylists(const uint8_t *data, size_t size)
     QVFuzz::check(smart <= QVMusicPlayerLibraries::MaximumSmartPlaylists, "no more smart playlists than evaluated");
     return 0;
 }
+
+} // namespace zinnor

@@ -16,6 +16,8 @@
 
 #include <QDir>
 
+namespace zinnor {
+
 int fuzzSafariBookmarks(const uint8_t *data, size_t size)
 {
     // Items ask the shared store for their disabled state and alias names.
@@ -64,3 +66,5 @@ int fuzzSafariBookmarks(const uint8_t *data, size_t size)
     QFile::remove(file);
     return 0;
 }
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 #include "FuzzSupport.h"
 #include "QVMetadataQueryExpression.h"
 
+namespace zinnor {
+
 int fuzzSavedSearch(const uint8_t *data, size_t size)
 {
     const QByteArray bytes = QVFuzz::bytes(data, size);
@@ -20,3 +22,5 @@ int fuzzSavedSearch(const uint8_t *data, size_t size)
     }
     return 0;
 }
+
+} // namespace zinnor

@@ -3,6 +3,8 @@
 #include "FuzzSupport.h"
 #include "QVZRScriptInterpreter.h"
 
+namespace zinnor {
+
 int fuzzScriptInterpreterLine(const uint8_t *data, size_t size)
 {
     const QByteArray head = QVFuzz::bytes(data, size);
@@ -17,3 +19,5 @@ int fuzzScriptInterpreterLine(const uint8_t *data, size_t size)
     }
     return 0;
 }
+
+} // namespace zinnor

@@ -4,6 +4,8 @@
 #include "QVZRScriptAction.h"
 #include "QVZRShellScriptRunner.h"
 
+namespace zinnor {
+
 namespace {
 
 std::shared_ptr<QVZRScriptRunner> runnerForResultType(const char *resultType)
@@ -40,3 +42,5 @@ int fuzzScriptOutput(const uint8_t *data, size_t size)
     }
     return 0;
 }
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 #include "FuzzSupport.h"
 #include "QVZRHandOffMessage.h"
 
+namespace zinnor {
+
 int fuzzSendToInput(const uint8_t *data, size_t size)
 {
     const QByteArray input = QVFuzz::bytes(data, size);
@@ -25,3 +27,5 @@ int fuzzSendToInput(const uint8_t *data, size_t size)
     }
     return 0;
 }
+
+} // namespace zinnor

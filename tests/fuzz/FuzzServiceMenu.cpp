@@ -3,6 +3,8 @@
 #include "FuzzSupport.h"
 #include "QVFileManagerServices.h"
 
+namespace zinnor {
+
 int fuzzServiceMenu(const uint8_t *data, size_t size)
 {
     const QByteArray input = QVFuzz::bytes(data, size);
@@ -17,3 +19,5 @@ int fuzzServiceMenu(const uint8_t *data, size_t size)
     }
     return 0;
 }
+
+} // namespace zinnor

@@ -3,6 +3,8 @@
 #include "FuzzSupport.h"
 #include "QVZRSnippetExpansion.h"
 
+namespace zinnor {
+
 int fuzzSnippetPlaceholders(const uint8_t *data, size_t size)
 {
     const QString input = QVFuzz::text(data, size);
@@ -42,3 +44,5 @@ int fuzzSnippetPlaceholders(const uint8_t *data, size_t size)
     QVFuzz::check(QVZRGraphemeCount(expansion.string) <= expansion.string.size(), "characters as seen");
     return 0;
 }
+
+} // namespace zinnor

@@ -3,6 +3,8 @@
 #include "FuzzSupport.h"
 #include "QVZRSnippetFiles.h"
 
+namespace zinnor {
+
 int fuzzSnippetText(const uint8_t *data, size_t size)
 {
     const QString input = QVFuzz::text(data, size);
@@ -16,3 +18,5 @@ int fuzzSnippetText(const uint8_t *data, size_t size)
     QVFuzz::check(total <= input.size(), "sections are parts of the text");
     return 0;
 }
+
+} // namespace zinnor

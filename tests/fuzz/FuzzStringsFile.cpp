@@ -3,6 +3,8 @@
 #include "FuzzSupport.h"
 #include "QVStringsFile.h"
 
+namespace zinnor {
+
 int fuzzStringsFile(const uint8_t *data, size_t size)
 {
     const QByteArray input = QVFuzz::bytes(data, size);
@@ -21,3 +23,5 @@ int fuzzStringsFile(const uint8_t *data, size_t size)
     QVFuzz::check(again == table, "written entries parse again to the same table");
     return 0;
 }
+
+} // namespace zinnor

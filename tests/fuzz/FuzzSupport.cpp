@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace zinnor {
+
 namespace QVFuzz {
 
 namespace {
@@ -142,3 +144,5 @@ bool sameValue(const QVariant &a, const QVariant &b)
 }
 
 } // namespace QVFuzz
+
+} // namespace zinnor

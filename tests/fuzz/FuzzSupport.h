@@ -20,6 +20,8 @@
 
 class QTemporaryDir;
 
+namespace zinnor {
+
 namespace QVFuzz {
 
 // The form of libFuzzer's entry point, which every target function has.
@@ -63,3 +65,5 @@ void setFailureHandler(FailureHandler handler);
 bool sameValue(const QVariant &a, const QVariant &b);
 
 } // namespace QVFuzz
+
+} // namespace zinnor

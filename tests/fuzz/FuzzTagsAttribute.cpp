@@ -8,6 +8,8 @@
 
 #include <QSet>
 
+namespace zinnor {
+
 int fuzzTagsAttribute(const uint8_t *data, size_t size)
 {
     const QByteArray value = QVFuzz::bytes(data, size);
@@ -42,3 +44,5 @@ int fuzzTagsAttribute(const uint8_t *data, size_t size)
     }
     return 0;
 }
+
+} // namespace zinnor

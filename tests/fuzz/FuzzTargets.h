@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+namespace zinnor {
+
 namespace QVFuzz {
 
 struct Target
@@ -19,3 +21,5 @@ struct Target
 const QList<Target> &targets();
 
 } // namespace QVFuzz
+
+} // namespace zinnor

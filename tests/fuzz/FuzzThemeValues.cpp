@@ -13,6 +13,8 @@
 #include <QDir>
 #include <cmath>
 
+namespace zinnor {
+
 namespace {
 
 QVZRTheme *fuzzTheme()
@@ -72,3 +74,5 @@ int fuzzThemeValues(const uint8_t *data, size_t size)
     QVFuzz::check(theme->numberForKey(QStringLiteral("b")) == 6, "a key's expression still evaluates");
     return 0;
 }
+
+} // namespace zinnor

@@ -4,6 +4,8 @@
 #include "FuzzSupport.h"
 #include "QVMusicTrackTags.h"
 
+namespace zinnor {
+
 int fuzzTrackTags(const uint8_t *data, size_t size)
 {
     const QByteArray input = QVFuzz::bytes(data, size);
@@ -12,3 +14,5 @@ int fuzzTrackTags(const uint8_t *data, size_t size)
         QVFuzz::check(tags->rating <= 100, "a rating read from the tags lies within 0 to 100");
     return 0;
 }
+
+} // namespace zinnor

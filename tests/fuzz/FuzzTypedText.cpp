@@ -12,6 +12,8 @@
 
 #include <QFileInfo>
 
+namespace zinnor {
+
 namespace {
 
 // The configuration as plain text items need it: nothing disabled, no
@@ -84,3 +86,5 @@ int fuzzTypedText(const uint8_t *data, size_t size)
     }
     return 0;
 }
+
+} // namespace zinnor

@@ -8,6 +8,8 @@
 #include <QDirIterator>
 #include <QFileInfo>
 
+namespace zinnor {
+
 int fuzzUpdateArchive(const uint8_t *data, size_t size)
 {
     const QByteArray bytes = QVFuzz::bytes(data, size);
@@ -37,3 +39,5 @@ int fuzzUpdateArchive(const uint8_t *data, size_t size)
     QDir(folder).removeRecursively();
     return 0;
 }
+
+} // namespace zinnor

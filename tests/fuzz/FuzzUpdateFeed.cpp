@@ -4,6 +4,8 @@
 #include "FuzzSupport.h"
 #include "QVSUUpdate.h"
 
+namespace zinnor {
+
 int fuzzUpdateFeed(const uint8_t *data, size_t size)
 {
     const auto updates = QVSUUpdate::updatesFromFeedData(QVFuzz::bytes(data, size));
@@ -20,3 +22,5 @@ int fuzzUpdateFeed(const uint8_t *data, size_t size)
     }
     return 0;
 }
+
+} // namespace zinnor

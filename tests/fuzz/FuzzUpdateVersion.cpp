@@ -3,6 +3,8 @@
 #include "FuzzSupport.h"
 #include "QVSUVersion.h"
 
+namespace zinnor {
+
 int fuzzUpdateVersion(const uint8_t *data, size_t size)
 {
     const QString string = QVFuzz::text(data, size);
@@ -20,3 +22,5 @@ int fuzzUpdateVersion(const uint8_t *data, size_t size)
     }
     return 0;
 }
+
+} // namespace zinnor

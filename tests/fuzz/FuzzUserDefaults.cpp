@@ -8,6 +8,8 @@
 
 #include <QDir>
 
+namespace zinnor {
+
 int fuzzUserDefaults(const uint8_t *data, size_t size)
 {
     const QByteArray input = QVFuzz::bytes(data, size);
@@ -56,3 +58,5 @@ int fuzzUserDefaults(const uint8_t *data, size_t size)
     }
     return 0;
 }
+
+} // namespace zinnor

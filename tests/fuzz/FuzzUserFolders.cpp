@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 
+namespace zinnor {
+
 int fuzzUserFolders(const uint8_t *data, size_t size)
 {
     const QByteArray input = QVFuzz::bytes(data, size);
@@ -31,3 +33,5 @@ int fuzzUserFolders(const uint8_t *data, size_t size)
     QFile::remove(path);
     return 0;
 }
+
+} // namespace zinnor

@@ -4,6 +4,8 @@
 #include "QVAddressBook.h"
 #include "QVVCardReader.h"
 
+namespace zinnor {
+
 int fuzzVCard(const uint8_t *data, size_t size)
 {
     const QByteArray input = QVFuzz::bytes(data, size);
@@ -19,3 +21,5 @@ int fuzzVCard(const uint8_t *data, size_t size)
     QVVCardReader::dateFromText(QString::fromUtf8(input.left(64)));
     return 0;
 }
+
+} // namespace zinnor

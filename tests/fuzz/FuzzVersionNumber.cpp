@@ -3,6 +3,8 @@
 #include "FuzzSupport.h"
 #include "QVVersionNumber.h"
 
+namespace zinnor {
+
 int fuzzVersionNumber(const uint8_t *data, size_t size)
 {
     const QString string = QVFuzz::text(data, size);
@@ -27,3 +29,5 @@ int fuzzVersionNumber(const uint8_t *data, size_t size)
     }
     return 0;
 }
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 #include "FuzzSupport.h"
 #include "QVZRWebSuggestions.h"
 
+namespace zinnor {
+
 int fuzzWebSuggestions(const uint8_t *data, size_t size)
 {
     if (size == 0)
@@ -36,3 +38,5 @@ int fuzzWebSuggestions(const uint8_t *data, size_t size)
                       "a dictionary row is one field of one line");
     return 0;
 }
+
+} // namespace zinnor

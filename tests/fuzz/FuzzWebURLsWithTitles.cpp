@@ -6,6 +6,8 @@
 #include "QVPasteboardWebURLs.h"
 #include "QVZRItemFactories.h"
 
+namespace zinnor {
+
 int fuzzWebURLsWithTitles(const uint8_t *data, size_t size)
 {
     const QByteArray input = QVFuzz::bytes(data, size);
@@ -24,3 +26,5 @@ int fuzzWebURLsWithTitles(const uint8_t *data, size_t size)
     }
     return 0;
 }
+
+} // namespace zinnor

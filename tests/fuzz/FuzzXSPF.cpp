@@ -2,6 +2,8 @@
 #include "FuzzSupport.h"
 #include "QVMusicPlaylistFile.h"
 
+namespace zinnor {
+
 int fuzzXSPF(const uint8_t *data, size_t size)
 {
     const QByteArray input = QVFuzz::bytes(data, size);
@@ -12,3 +14,5 @@ int fuzzXSPF(const uint8_t *data, size_t size)
     }
     return 0;
 }
+
+} // namespace zinnor

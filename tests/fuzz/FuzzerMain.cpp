@@ -12,7 +12,13 @@
 #error "ZINNOR_FUZZ_FUNCTION names the target function of this fuzzer"
 #endif
 
+namespace zinnor {
+
 int ZINNOR_FUZZ_FUNCTION(const uint8_t *data, size_t size);
+
+} // namespace zinnor
+
+using namespace zinnor;
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {

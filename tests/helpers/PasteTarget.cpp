@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 void say(const QString &line)
@@ -23,6 +25,10 @@ void say(const QString &line)
 }
 
 } // namespace
+
+} // namespace zinnor
+
+using namespace zinnor;
 
 int main(int argc, char **argv)
 {

@@ -16,6 +16,8 @@
 
 #include <cstdio>
 
+namespace zinnor {
+
 namespace {
 
 constexpr const char *serviceName = "org.freedesktop.Tracker3.Miner.Files";
@@ -64,6 +66,10 @@ gboolean readInput(GIOChannel *channel, GIOCondition, gpointer data)
 }
 
 } // namespace
+
+} // namespace zinnor
+
+using namespace zinnor;
 
 int main(int argc, char **argv)
 {

@@ -31,6 +31,8 @@
 #include <string>
 #include <vector>
 
+namespace zinnor {
+
 namespace {
 
 struct Globals
@@ -250,6 +252,10 @@ struct Connection
     wl_registry *registry = nullptr;
     Globals globals;
 };
+
+} // namespace zinnor
+
+using namespace zinnor;
 
 int main(int argc, char **argv)
 {

@@ -27,6 +27,8 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 using BaseRatings = ItemTest;
 
 namespace {
@@ -206,3 +208,5 @@ TEST_F(BaseRatings, SortingPutsHigherRatingsFirstAndTiesByName)
     });
     EXPECT_EQ(children, (QVZRItemList{email2, email1, postal}));
 }
+
+} // namespace zinnor

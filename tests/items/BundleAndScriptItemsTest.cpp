@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 class BundleItems : public ItemTest
@@ -154,3 +156,5 @@ TEST_F(BundleItems, AScriptIsNamedWithoutExtensionAndBelongsToTheActionsRule)
     const auto listed = QVZRScriptPathItem::scriptPathItem(actions, path, QStringLiteral("<executable>"));
     EXPECT_EQ(listed->parentItem(), actions->item);
 }
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 class ColorItems : public ItemTest
@@ -132,3 +134,5 @@ TEST_F(ColorItems, SwatchShowsTheColourOpaqueLeftAndTranslucentRightOverWhite)
     EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);
     EXPECT_EQ(image.pixelColor(32, 3), QColor(Qt::white));
 }
+
+} // namespace zinnor

@@ -8,6 +8,8 @@
 #include "QVZRInfoItem.h"
 #include "QVZRRuleItem.h"
 
+namespace zinnor {
+
 namespace {
 
 // A rule with a rule item; it lists one folder's contents when told so.
@@ -195,3 +197,5 @@ TEST_F(DisplayContext, ContentItemBrowsesWithItsOwnOptions)
     EXPECT_TRUE(content->subtitleForDisplayContext(nullptr).isNull());
     EXPECT_EQ(content->iconName(false), QStringLiteral("InfoBrowsing/Contents"));
 }
+
+} // namespace zinnor

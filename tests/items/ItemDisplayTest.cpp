@@ -5,6 +5,8 @@
 
 #include <QPainter>
 
+namespace zinnor {
+
 namespace {
 
 class IconRule : public FakeRule
@@ -150,3 +152,5 @@ TEST_F(ItemDisplay, ExtraDetailsWhileBrowsingInfoNameTheCategory)
     item->getItemListExtraDetails(&details, nullptr, nullptr, &info);
     EXPECT_EQ(details, QStringLiteral("Song"));
 }
+
+} // namespace zinnor

@@ -15,6 +15,8 @@
 #include <stdexcept>
 #include <vector>
 
+namespace zinnor {
+
 using ItemIdentity = ItemTest;
 
 TEST(ItemIdentifier, MissingLocatorGivesBarePrefixAndEmptyLocatorAColon)
@@ -620,3 +622,5 @@ TEST_F(ItemIdentity, RuleItemNamesItsRuleInItsIdentifier)
     ruleItem->invalidateParentObject();
     EXPECT_EQ(ruleItem->originalName(), QStringLiteral("Deleted Indexing Rule"));
 }
+
+} // namespace zinnor

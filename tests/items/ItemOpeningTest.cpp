@@ -14,6 +14,8 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
+namespace zinnor {
+
 class ItemOpening : public ProtocolTest
 {
 protected:
@@ -337,3 +339,5 @@ TEST_F(ItemOpening, SendToTargetsAreEveryIndexedApplicationOfTheTypeTheDefaultFi
     EXPECT_EQ(namesOf(page->preferredSendToTargetItems()),
               (QStringList{QStringLiteral("Zebra"), QStringLiteral("Browser")}));
 }
+
+} // namespace zinnor

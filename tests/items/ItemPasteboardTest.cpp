@@ -5,6 +5,8 @@
 #include "QVZRItemMimeData.h"
 #include "QVZRLargeType.h"
 
+namespace zinnor {
+
 class ItemPasteboard : public ProtocolTest
 { };
 
@@ -126,3 +128,5 @@ TEST_F(ItemPasteboard, WritingWithoutTypesWritesEveryTypeTheItemHas)
     ASSERT_TRUE(item->writeToPasteboard(*pasteboard, {}));
     EXPECT_EQ(string(*pasteboard), QStringLiteral("Copied"));
 }
+
+} // namespace zinnor

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+namespace zinnor {
+
 class ProtocolItem : public TestItem
 {
 public:
@@ -134,3 +136,5 @@ protected:
         return item;
     }
 };
+
+} // namespace zinnor

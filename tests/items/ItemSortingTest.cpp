@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <utime.h>
 
+namespace zinnor {
+
 using ItemSorting = ItemTest;
 
 namespace {
@@ -245,3 +247,5 @@ TEST_F(ItemSorting, HigherBaseRatingFirstThenName)
     EXPECT_EQ(plain->compareBaseRatingAdjustment(*other), QVComparisonResult::Ascending);
     EXPECT_EQ(other->compareBaseRatingAdjustment(*plain), QVComparisonResult::Descending);
 }
+
+} // namespace zinnor

@@ -13,6 +13,8 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 class FakeItemStore : public QVZRItemStore
 {
 public:
@@ -151,3 +153,5 @@ inline std::shared_ptr<QVZRPathItem> item(const QString &path, const QString &ty
 {
     return QVZRPathItem::pathItem(nullptr, path, type, nullptr);
 }
+
+} // namespace zinnor

@@ -2,6 +2,8 @@
 // titles of the commands that the keys choose.
 #include "ItemProtocolSupport.h"
 
+namespace zinnor {
+
 class LaunchOptions : public ProtocolTest
 { };
 
@@ -102,3 +104,5 @@ TEST_F(LaunchOptions, OpenTitleNamesTextInputThenBrowsing)
     item->handlerClass = QStringLiteral("RecordingHandler");
     EXPECT_EQ(item->openActionName(), QStringLiteral("Enter Text"));
 }
+
+} // namespace zinnor

@@ -3,6 +3,8 @@
 
 #include <QDateTime>
 
+namespace zinnor {
+
 namespace {
 
 class MetadataItemTest : public ItemTest
@@ -63,3 +65,5 @@ TEST_F(MetadataItemTest, RecentUsageIsTheLatestRecordedOrNotedDate)
     noted->bumpRecentUsageDate();
     EXPECT_GT(noted->recentUsageDate(), march5);
 }
+
+} // namespace zinnor

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 using NamedItem = ItemTest;
 
 namespace {
@@ -163,3 +165,5 @@ TEST_F(NamedItem, ARescanTakesAnotherOrAMissingNameAndRebuildsTheCharacters)
         }
     }
 }
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+namespace zinnor {
+
 using ParentReference = ItemTest;
 
 namespace {
@@ -148,3 +150,5 @@ TEST_F(ParentReference, ThreadsShareTheTable)
     EXPECT_EQ(wrong, std::vector<int>(Threads, 0));
     EXPECT_EQ(QVZRParentReference::slotCountForTesting(), before);
 }
+
+} // namespace zinnor

@@ -26,6 +26,8 @@
 #include <sys/stat.h>
 #include <utime.h>
 
+namespace zinnor {
+
 namespace {
 
 // A store whose index holds the given items.
@@ -393,3 +395,5 @@ TEST_F(PathItemBrowsing, ALargeStructuredFileIsBrowsedWhileTheWindowGoesOn)
         }
     }
 }
+
+} // namespace zinnor

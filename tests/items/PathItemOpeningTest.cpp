@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 class PathItemOpening : public ItemTest
@@ -322,3 +324,5 @@ TEST_F(PathItemOpening, ALinkWhoseOriginalIsGoneStopsTheOpeningWithAnAlert)
         }
     }
 }
+
+} // namespace zinnor

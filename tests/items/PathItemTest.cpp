@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 #include <optional>
 
+namespace zinnor {
+
 using PathItem = ItemTest;
 
 TEST_F(PathItem, KeepsTheRootSlashAndDropsATrailingOne)
@@ -474,3 +476,5 @@ TEST_F(PathItem, KeepsItsTypeWhenTheTypeNumbersRunOut)
     EXPECT_EQ(existing->itemType(), numbered);
     EXPECT_EQ(item(QStringLiteral("/srv/c.odd"), odd)->itemType(), odd);
 }
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 using ItemSearchCharacters = ItemTest;
 
 namespace {
@@ -337,3 +339,5 @@ TEST_F(ItemSearchCharacters, CategoryNamesRespectTheRoomGiven)
     EXPECT_EQ(item->categoryNames(4), (QStringList{QStringLiteral("Item"), QStringLiteral("Document")}));
     EXPECT_EQ(item->primaryDetail(), QStringLiteral("Document"));
 }
+
+} // namespace zinnor

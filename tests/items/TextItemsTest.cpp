@@ -15,6 +15,8 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 using StringItems = ItemTest;
 using InfoItems = ItemTest;
 using PropertyListNodes = ItemTest;
@@ -331,3 +333,5 @@ TEST_F(StringItems, ALargeTypeHeaderIsBoldAboveARegularBody)
     EXPECT_EQ(attributed.value(QVZRLargeType::attributedTextKey()).toString(), QStringLiteral("Note\ncall back"));
     expectRuns(attributed, {{0, 4, true}, {4, 10, false}});
 }
+
+} // namespace zinnor

@@ -4,6 +4,8 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 std::shared_ptr<QVZRItem> itemWithLocator(const QString &locator)
@@ -98,3 +100,5 @@ TEST(UniqueItems, AgreesWithASetOfIdentifiersOverGeneratedLists)
         EXPECT_EQ(QVZRUniqueItems(items), referenceUniqueItems(items));
     }
 }
+
+} // namespace zinnor

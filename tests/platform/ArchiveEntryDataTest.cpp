@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+namespace zinnor {
+
 namespace {
 
 // A tar archive in memory of files with these contents.
@@ -95,3 +97,5 @@ TEST(ArchiveEntryData, WritesWithinTheLimitAndRefusesPastItOrWhenCancelled)
 }
 
 } // namespace
+
+} // namespace zinnor

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+namespace zinnor {
+
 namespace {
 
 using Links = std::vector<std::pair<QString, QString>>; // path, target
@@ -84,3 +86,5 @@ TEST(ArchiveLinks, LinksAreFollowedThroughEachOther)
 }
 
 } // namespace
+
+} // namespace zinnor

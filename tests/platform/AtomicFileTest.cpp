@@ -14,6 +14,8 @@
 #include <optional>
 #include <sys/stat.h>
 
+namespace zinnor {
+
 namespace {
 
 using WriteFailure = std::function<std::shared_ptr<void>(const QString &folder)>;
@@ -151,3 +153,5 @@ TEST(AtomicFile, PrivateFoldersAreMadeForTheUserAloneAndWiderOnesNarrowed)
     EXPECT_TRUE(error.localizedDescription().contains(QStringLiteral("Not a directory")))
         << error.localizedDescription().toStdString();
 }
+
+} // namespace zinnor

@@ -14,6 +14,8 @@
 #include <thread>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 // Writes files below a root folder: relative path -> content.
@@ -316,3 +318,5 @@ TEST_F(Bundle, LooksUpConsistentlyFromManyThreads)
         thread.join();
     EXPECT_EQ(wrong.load(), 0);
 }
+
+} // namespace zinnor

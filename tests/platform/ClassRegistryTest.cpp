@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 struct Shape
 {
@@ -78,3 +80,5 @@ TEST(ClassRegistry, UnknownNamesAndUnregisteredTypesMakeNothing)
     EXPECT_TRUE(Registry::create<Circle>());
     EXPECT_EQ(Registry::create(QStringLiteral("circle")), nullptr);
 }
+
+} // namespace zinnor

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 TEST(DelayedCall, RescheduleReplacesThePendingCall)
 {
     QVDelayedCall call;
@@ -32,3 +34,5 @@ TEST(DelayedCall, CancelAndFireNow)
     call.fireNow(); // nothing pending: nothing runs
     EXPECT_EQ(count, 1);
 }
+
+} // namespace zinnor

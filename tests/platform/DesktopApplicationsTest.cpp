@@ -7,6 +7,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 using QVTest::writeFile;
@@ -269,3 +271,5 @@ TEST_F(DesktopApplicationsTest, ApplicationsOfATypeAreEveryOneThatTakesItTheDefa
     EXPECT_TRUE(QVDesktopApplications::applicationPathsForMimeType("image/png").isEmpty());
     EXPECT_TRUE(QVDesktopApplications::applicationPathsForMimeType("").isEmpty());
 }
+
+} // namespace zinnor

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 TEST(Error, DefaultErrorMeansNoError)
 {
     QVError none;
@@ -18,3 +20,5 @@ TEST(Error, DefaultErrorMeansNoError)
     EXPECT_EQ(stored, error);
     QVSetError(nullptr, error); // a caller that does not want the error
 }
+
+} // namespace zinnor

@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 QByteArray bytesOf(std::initializer_list<int> values)
@@ -157,3 +159,5 @@ TEST(FileSystemNames, ADecodedNameOpensTheFileItCameFrom)
     EXPECT_EQ(QVReadRegularFile(path, 16), std::optional<QByteArray>("x"));
     EXPECT_EQ(::unlink(bytes.constData()), 0);
 }
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 QVariant uid(quint64 index)
@@ -384,3 +386,5 @@ TEST(Coder, DecodesErrorsFromDictionariesAndArchivedErrors)
     EXPECT_TRUE(coder.decodeErrorForKey("noDomain").isNull());
     EXPECT_TRUE(coder.error());
 }
+
+} // namespace zinnor

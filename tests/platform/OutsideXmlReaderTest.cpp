@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 struct Reading
@@ -114,3 +116,5 @@ TEST(OutsideXmlReader, DamagedDocumentsKeepQtsOwnError)
         EXPECT_EQ(reading.text, expected.text);
     }
 }
+
+} // namespace zinnor

@@ -18,6 +18,8 @@
 #include <cmath>
 #include <limits>
 
+namespace zinnor {
+
 using QVPropertyList::Format;
 
 namespace {
@@ -1104,3 +1106,5 @@ TEST(PropertyListText, DeepNestingIsRefusedNotFollowed)
     const QByteArray allowed = QByteArray(100, '(') + QByteArray(100, ')');
     EXPECT_TRUE(QVPropertyList::fromOldStyleText(allowed).isValid());
 }
+
+} // namespace zinnor

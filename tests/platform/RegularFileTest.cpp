@@ -14,6 +14,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 // A file of the size that takes no room on disk.
@@ -227,3 +229,5 @@ TEST(DesktopApplicationsFiles, MimeAppsListThatIsAFifoIsSkipped)
     QFile::remove(mimeApps);
     QVDesktopApplications::invalidateCache();
 }
+
+} // namespace zinnor

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <limits>
 
+namespace zinnor {
+
 TEST(ScalarValue, StringIntegersSaturateAtTheLimits)
 {
     const struct
@@ -46,3 +48,5 @@ TEST(ScalarValue, NumbersNormaliseToBoolIntegerOrDouble)
     EXPECT_EQ(scalarUnsignedIntegerValue(QVariant(std::numeric_limits<quint64>::max())),
               std::numeric_limits<quint64>::max());
 }
+
+} // namespace zinnor

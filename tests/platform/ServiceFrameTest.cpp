@@ -4,6 +4,8 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 QVariantMap message(qint64 connection, const QString &kind, const QVariantMap &more = {})
@@ -109,3 +111,5 @@ TEST(ServiceFrame, ValuesAPropertyListCannotHoldAreNotFramed)
     EXPECT_TRUE(QVServiceFrame::encode(message(1, QStringLiteral("reply"), {{"value", QVariant()}}), &why).isEmpty());
     EXPECT_FALSE(why.isEmpty());
 }
+
+} // namespace zinnor

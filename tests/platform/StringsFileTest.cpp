@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 using Table = QHash<QString, QString>;
@@ -181,3 +183,5 @@ TEST(StringsFile, FormattedEntriesReadBackUnchanged)
     EXPECT_EQ(parsed(text, &error), entries);
     EXPECT_FALSE(error) << error.toString().toStdString();
 }
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 // A shell that runs the script, both channels merged.
@@ -81,3 +83,5 @@ TEST(TestWaits, TheLimitEndsTheWaitForASilentProcess)
     EXPECT_TRUE(QVTest::waitForOutput(process, output, "late"));
     process.waitForFinished();
 }
+
+} // namespace zinnor

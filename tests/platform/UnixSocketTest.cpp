@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 // Two connected ends on this thread's event loop.
@@ -152,3 +154,5 @@ TEST(UnixSocket, AConnectionSaysWhyItFailed)
     EXPECT_FALSE(client.errorString().isEmpty());
     EXPECT_FALSE(client.isConnected());
 }
+
+} // namespace zinnor

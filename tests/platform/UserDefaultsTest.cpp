@@ -19,6 +19,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace zinnor {
+
 namespace {
 class UserDefaultsTest : public ::testing::Test
 {
@@ -664,3 +666,5 @@ TEST_F(UserDefaultsTest, EmptySettingsFileIsKeptAndNeverReplacedByTheDefaults)
         EXPECT_EQ(storedValues(path(domain)), (QVariantMap{{"Name", "mine"}, {"Rows", 5}, {"Changed", true}}));
     }
 }
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 #include <QScopeGuard>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 using Folder = QVUserFolders::Folder;
@@ -134,3 +136,5 @@ TEST_F(UserFolders, AFileThatCannotBeReadGivesTheUsualFoldersWithoutWaiting)
     EXPECT_EQ(QVUserFolders::path(Folder::Music), home + QStringLiteral("/Music"));
     EXPECT_EQ(log.messages().filter(QStringLiteral("Using the usual user folders")).size(), 1);
 }
+
+} // namespace zinnor

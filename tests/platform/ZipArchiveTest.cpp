@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+namespace zinnor {
+
 namespace {
 
 struct ReadEntry
@@ -134,3 +136,5 @@ TEST(ZipArchive, WithoutItsPluginNothingIsWrittenAndTheLogNamesIt)
     ASSERT_TRUE(QVWriteZipArchive(destination, {{.path = file, .name = QStringLiteral("file")}}));
     EXPECT_EQ(readArchive(destination).value(QStringLiteral("file")).content, QByteArray("content"));
 }
+
+} // namespace zinnor

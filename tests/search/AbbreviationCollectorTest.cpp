@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 using Flag = quint64;
@@ -309,3 +311,5 @@ TEST_F(AbbreviationCollector, ALateKeyRestoresTheAbbreviationInOneChange)
     EXPECT_EQ(changes, QStringList{QStringLiteral("ab")});
     EXPECT_TRUE(collector.isCollecting());
 }
+
+} // namespace zinnor

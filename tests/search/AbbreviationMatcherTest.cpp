@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+namespace zinnor {
+
 namespace {
 
 struct Candidate
@@ -456,3 +458,5 @@ TEST(AbbreviationMatcher, ObjectForAbbreviationTestsOneText)
     position = one.begin();
     EXPECT_EQ(objectForAbbreviation(position, one.end(), QStringLiteral("xyz")), std::nullopt);
 }
+
+} // namespace zinnor

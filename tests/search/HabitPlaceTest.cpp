@@ -3,6 +3,8 @@
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 // The compared look-up of small habit tables answers as the hashed one, for
 // tables below, at and above the size where it switches, and for keys that
 // share their length or prefix with the stored ones.
@@ -30,3 +32,5 @@ TEST(HabitPlace, AnswersAsTheHashedLookUp)
         }
     }
 }
+
+} // namespace zinnor

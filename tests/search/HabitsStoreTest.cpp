@@ -15,6 +15,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 QString supportPath(const QString &name)
@@ -634,3 +636,5 @@ TEST_F(HabitsStore, TablesRankTheChosenItemFirstInASearch)
     ASSERT_TRUE(after);
     EXPECT_EQ(after->front(), QStringLiteral("tally"));
 }
+
+} // namespace zinnor

@@ -15,6 +15,8 @@
 #include <span>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 // A folder's item that stands for the same thing as another item, as a
@@ -532,3 +534,5 @@ TEST(ItemSearchTable, PartsTakenOverListWhatAFillFromScratchLists)
         EXPECT_GT(listed, 200);
     }
 }
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+namespace zinnor {
+
 namespace {
 
 float scoreUtf16(const QString &abbreviation, const QString &item,
@@ -777,3 +779,5 @@ TEST(ShortItemScore, AgreesWithTheScoreOnEveryShortAbbreviationOfChosenItems)
     EXPECT_GT(matching, 10000);
     EXPECT_EQ(matching, compared);
 }
+
+} // namespace zinnor

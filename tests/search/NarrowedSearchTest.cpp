@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+namespace zinnor {
+
 namespace {
 
 // An item as the index holds one: precomposed characters, their mask, and a
@@ -575,3 +577,5 @@ TEST(SearchTable, CandidatesOfOneDuplicateKeyAreListedOnceButKnownByTheirOwnKeys
     ASSERT_TRUE(both);
     EXPECT_EQ(both->size(), 2);
 }
+
+} // namespace zinnor

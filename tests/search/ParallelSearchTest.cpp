@@ -24,6 +24,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace zinnor {
+
 namespace {
 
 // A candidate as the index holds one: precomposed characters, their mask, a
@@ -524,3 +526,5 @@ TEST(SearchThreads, RedoesTheChunkOfALateThreadWithoutWaitingForIt)
     EXPECT_TRUE(threads.run(chunkCount, [&](size_t) { ++ran; }));
     EXPECT_EQ(ran, int(chunkCount));
 }
+
+} // namespace zinnor

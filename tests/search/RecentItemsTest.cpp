@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 std::shared_ptr<QVZRItem> item(const QString &name)
@@ -62,3 +64,5 @@ TEST_F(RecentItems, ItemsAreACopy)
     copy.clear();
     EXPECT_EQ(recent.items().size(), 1);
 }
+
+} // namespace zinnor

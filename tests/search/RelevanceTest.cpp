@@ -3,6 +3,8 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 TEST(Relevance, RaisesTheScoreByUseHabitAndRecentAccess)
 {
     const struct
@@ -42,3 +44,5 @@ TEST(Relevance, MultipliesTheScoreByTheBaseRating)
     EXPECT_GT(many, QVAbbreviationRelevance(10, 0, -1, 0.5f, 1.0f));
     EXPECT_LT(many, 1.0f);
 }
+
+} // namespace zinnor

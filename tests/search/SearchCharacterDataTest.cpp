@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 TEST(SearchCharacterData, GivesTheStoredDisplayNameForEveryRange)
 {
     // "ﬁle" precomposes to "file": the item searches "file" but shows its name.
@@ -20,3 +22,5 @@ TEST(SearchCharacterData, GivesTheStoredDisplayNameForEveryRange)
     // Plain characters give the range itself.
     EXPECT_EQ(displayNameWithCharactersInRange(characters, 0, 4, false), QStringLiteral("file"));
 }
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+namespace zinnor {
+
 namespace {
 
 quint64 maskOf(const QString &text)
@@ -333,3 +335,5 @@ TEST(PrecomposedPrefix, EndlessRunOfCombiningMarksIsCutInside)
     EXPECT_LT(prefix.length, 2 * QVScoredSearchCharacterCount);
     EXPECT_EQ(prefix.characters, text.first(prefix.length).normalized(QString::NormalizationForm_KC));
 }
+
+} // namespace zinnor

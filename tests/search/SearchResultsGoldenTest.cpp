@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace zinnor {
+
 namespace {
 
 // A small generator of our own, so that the corpus does not depend on the
@@ -529,3 +531,5 @@ TEST(SearchResultsGolden, SearchReadingCandidatesDirectlyGivesTheFixedResults)
     }
     EXPECT_EQ(differing, 0);
 }
+
+} // namespace zinnor

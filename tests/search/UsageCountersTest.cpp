@@ -10,6 +10,8 @@
 #include <QScopeGuard>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 class UsageCounters : public ::testing::Test
@@ -228,3 +230,5 @@ TEST_F(UsageCounters, RulesNameTheirFeatures)
     EXPECT_TRUE(QVZRHabitsStore::featureKeys().contains(QStringLiteral("iTunes")));
     EXPECT_TRUE(QVZRHabitsStore::featureKeys().contains(QStringLiteral("iCloudDocuments")));
 }
+
+} // namespace zinnor

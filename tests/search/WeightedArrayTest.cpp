@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+namespace zinnor {
+
 using Array = QVWeightedArray<QString>;
 
 TEST(WeightedArray, KeepsBestAndReturnsPushedOut)
@@ -270,3 +272,5 @@ TEST(WeightedArray, KeepsPushesOutAndListsAsAFullScanWould)
         EXPECT_EQ(array.objects(), scanning.objects());
     }
 }
+
+} // namespace zinnor

@@ -14,6 +14,8 @@
 
 #ifdef ZINNOR_HAVE_FILTER
 
+namespace zinnor {
+
 namespace {
 
 struct FilterRun
@@ -361,5 +363,7 @@ TEST(ZinnorFilter, ScreenTurnsAwayExactlyTheLinesThatScoreZero)
     EXPECT_GT(letThrough, 1000);
     EXPECT_GT(turnedAway, 1000);
 }
+
+} // namespace zinnor
 
 #endif

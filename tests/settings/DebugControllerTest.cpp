@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
+namespace zinnor {
+
 namespace {
 
 QVUserDefaults &defaults()
@@ -278,3 +280,5 @@ TEST_F(DebugControllerDeathTest, PanelChoiceEndsTheProcessAtTheFirstThrow)
         },
         "std::runtime_error chosen");
 }
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace zinnor {
+
 namespace zinnortest {
 struct PlainValue
 {
@@ -39,12 +41,12 @@ TEST(ExceptionCrasher, DescribesTheTypeAndTheReason)
     int number = 3;
     EXPECT_EQ(QVZRExceptionCrasher::describeException(&logic, &typeid(logic)), QStringLiteral("std::logic_error boom"));
     EXPECT_EQ(QVZRExceptionCrasher::describeException(&configuration, &typeid(configuration)),
-              QStringLiteral("zinnortest::ConfigurationError no rules"));
+              QStringLiteral("zinnor::zinnortest::ConfigurationError no rules"));
     EXPECT_EQ(QVZRExceptionCrasher::describeException(&tagged, &typeid(tagged)),
-              QStringLiteral("zinnortest::TaggedError inner"));
+              QStringLiteral("zinnor::zinnortest::TaggedError inner"));
     // No std::exception: the type alone.
     EXPECT_EQ(QVZRExceptionCrasher::describeException(&plain, &typeid(plain)),
-              QStringLiteral("zinnortest::PlainValue"));
+              QStringLiteral("zinnor::zinnortest::PlainValue"));
     EXPECT_EQ(QVZRExceptionCrasher::describeException(&number, &typeid(number)), QStringLiteral("int"));
 }
 
@@ -88,3 +90,5 @@ TEST(ExceptionCrasherDeathTest, ThrowInsideASharedLibraryEndsTheProcess)
         },
         "std::out_of_range");
 }
+
+} // namespace zinnor

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 const QString Base = QStringLiteral("https://help.example.org/zinnor/");
@@ -128,3 +130,5 @@ TEST_F(HelpManager, ThisBuildHasOnlineHelp)
     EXPECT_EQ(QVZRHelpManager::helpURLWithAnchor(QString()).toString(),
               base + QStringLiteral("#/") + info.value(QStringLiteral("CFBundleVersion")).toString());
 }
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 // An item whose children, parents and siblings a test sets, and which
@@ -193,3 +195,5 @@ TEST_F(ItemListPreview, RightWithSeveralSelectedBeeps)
     EXPECT_EQ(beeps, 1);
     EXPECT_TRUE(first->askedBrowseOptions.isEmpty());
 }
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 const QString Domain = QStringLiteral("org.zinnor.Zinnor");
@@ -100,3 +102,5 @@ TEST_F(LaunchDefaults, NewerLayoutIsSetBackWithoutRemovingAnything)
                            {QStringLiteral("Theme"), QStringLiteral("org.zinnor.Zinnor.theme.Default")},
                            {QStringLiteral("NonactivatingMode"), false}}));
 }
+
+} // namespace zinnor

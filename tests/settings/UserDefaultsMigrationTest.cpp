@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 const QString MigratedDomain = QStringLiteral("org.zinnor.Zinnor");
@@ -284,3 +286,5 @@ TEST_F(UserDefaultsMigration, OnlyTheStoredThemeIsLookedAt)
     EXPECT_TRUE(themes.asked.isEmpty());
     EXPECT_EQ(defaults.persistentDomain().value(QStringLiteral("ThemeAppearance")), QVariant(qint64(1)));
 }
+
+} // namespace zinnor

@@ -10,6 +10,8 @@
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 struct Entry
@@ -188,3 +190,5 @@ TEST_F(UserDefaultsTable, RegistrationsOfLowerLibrariesGiveTheTablesValues)
     EXPECT_EQ(switches.useObjectHabits, table.value(matcherKeys[2]).toBool());
     EXPECT_EQ(switches.useLastAccess, table.value(matcherKeys[3]).toBool());
 }
+
+} // namespace zinnor

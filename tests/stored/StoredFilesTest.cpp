@@ -51,6 +51,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 QString fixturePath(const QString &name)
@@ -414,3 +416,5 @@ TEST_P(StoredFiles, LoadAndSaveUnchanged)
 
 INSTANTIATE_TEST_SUITE_P(FromBefore, StoredFiles, ::testing::ValuesIn(storedFilesCases()),
                          [](const auto &info) { return info.param.name; });
+
+} // namespace zinnor

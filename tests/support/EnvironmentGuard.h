@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+namespace zinnor {
+
 namespace QVTest {
 
 class EnvironmentGuard
@@ -34,3 +36,5 @@ private:
 };
 
 } // namespace QVTest
+
+} // namespace zinnor

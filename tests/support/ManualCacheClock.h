@@ -14,6 +14,8 @@
 #include <functional>
 #include <map>
 
+namespace zinnor {
+
 namespace QVTest {
 
 class ManualCacheClock : public QVCacheManager::Clock
@@ -70,3 +72,5 @@ private:
 };
 
 } // namespace QVTest
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 
 #include <QProcessEnvironment>
 
+namespace zinnor {
+
 namespace QVTest {
 
 inline void startPastTheWelcome(QProcessEnvironment &environment)
@@ -15,3 +17,5 @@ inline void startPastTheWelcome(QProcessEnvironment &environment)
 }
 
 } // namespace QVTest
+
+} // namespace zinnor

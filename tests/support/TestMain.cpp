@@ -12,6 +12,8 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 // The exit code of a run whose tests were all skipped (CTest's
@@ -48,6 +50,10 @@ bool useTwoScreens()
 }
 
 } // namespace
+
+} // namespace zinnor
+
+using namespace zinnor;
 
 int main(int argc, char **argv)
 {

@@ -9,6 +9,8 @@
 
 class QCoreApplication;
 
+namespace zinnor {
+
 namespace QVTest {
 
 // A display other than Qt's offscreen platform that a program's tests run
@@ -58,3 +60,5 @@ struct TestProgram
 const TestProgram &testProgram();
 
 } // namespace QVTest
+
+} // namespace zinnor

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+namespace zinnor {
+
 namespace QVTest {
 
 // A path below the checkout, for fixtures and data files kept with the tests
@@ -40,3 +42,5 @@ QString waylandProbeProgram();
 QString filterProgram();
 
 } // namespace QVTest
+
+} // namespace zinnor

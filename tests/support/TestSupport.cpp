@@ -29,6 +29,8 @@
 #include <thread>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace QVTest {
 
 namespace {
@@ -560,3 +562,5 @@ bool LaunchedApplication::start()
 }
 
 } // namespace QVTest
+
+} // namespace zinnor

@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+namespace zinnor {
+
 namespace QVTest {
 
 // Makes a fresh temporary folder and points HOME and the XDG folders of this
@@ -241,3 +243,5 @@ private:
 };
 
 } // namespace QVTest
+
+} // namespace zinnor

@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <memory>
 
+namespace zinnor {
+
 namespace {
 
 using WaylandTestSession::Window;
@@ -309,3 +311,5 @@ bool drag(const QPoint &from, const QPoint &to)
 }
 
 } // namespace WaylandTestSession
+
+} // namespace zinnor

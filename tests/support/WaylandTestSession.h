@@ -19,6 +19,8 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace WaylandTestSession {
 
 // Whether the session runs (started on first use when run by hand).
@@ -74,3 +76,5 @@ bool drag(const QPoint &from, const QPoint &to);
             GTEST_SKIP() << "no Wayland session: " << WaylandTestSession::unavailableReason().toStdString();          \
         }                                                                                                              \
     } while (false)
+
+} // namespace zinnor

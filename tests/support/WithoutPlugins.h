@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+namespace zinnor {
+
 namespace QVTest {
 
 class WithoutPlugins
@@ -38,3 +40,5 @@ private:
 };
 
 } // namespace QVTest
+
+} // namespace zinnor

@@ -28,6 +28,8 @@
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
+namespace zinnor {
+
 namespace {
 
 const char *const kWithoutX11Suite = "WithoutX11.*";
@@ -351,3 +353,5 @@ QVTest::TestDisplay *QVTest::x11TestDisplay()
     static X11Display display;
     return &display;
 }
+
+} // namespace zinnor

@@ -18,6 +18,8 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace X11TestDisplay {
 
 // Whether this process runs on the virtual display.
@@ -66,3 +68,5 @@ QStringList visibleWindowsOf(qint64 processId);
             GTEST_SKIP() << "no virtual X11 display: " << X11TestDisplay::unavailableReason().toStdString();           \
         }                                                                                                              \
     } while (false)
+
+} // namespace zinnor

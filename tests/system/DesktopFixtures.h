@@ -12,6 +12,8 @@
 #include <QMap>
 #include <QStandardPaths>
 
+namespace zinnor {
+
 namespace DesktopFixtures {
 
 inline QString applicationsFolder()
@@ -74,3 +76,5 @@ struct Recorder
 };
 
 } // namespace DesktopFixtures
+
+} // namespace zinnor

@@ -19,12 +19,13 @@
 #include <QDBusVariant>
 #include <QMap>
 
+namespace zinnor {
+
 struct FakeAccessibleReference
 {
     QString service;
     QDBusObjectPath path;
 };
-Q_DECLARE_METATYPE(FakeAccessibleReference)
 
 inline QDBusArgument &operator<<(QDBusArgument &argument, const FakeAccessibleReference &reference)
 {
@@ -47,7 +48,6 @@ struct FakeAccessibleRelation
     uint type = 0;
     QList<FakeAccessibleReference> targets;
 };
-Q_DECLARE_METATYPE(FakeAccessibleRelation)
 
 inline QDBusArgument &operator<<(QDBusArgument &argument, const FakeAccessibleRelation &relation)
 {
@@ -182,3 +182,8 @@ public:
 private:
     QString m_address;
 };
+
+} // namespace zinnor
+
+Q_DECLARE_METATYPE(zinnor::FakeAccessibleReference)
+Q_DECLARE_METATYPE(zinnor::FakeAccessibleRelation)

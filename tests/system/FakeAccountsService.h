@@ -14,6 +14,8 @@
 #include <QHash>
 #include <QThread>
 
+namespace zinnor {
+
 class FakeAccountsService : public FakeBusService
 {
 public:
@@ -52,3 +54,5 @@ private:
     static inline const QString kPath = QStringLiteral("/org/freedesktop/Accounts");
     QHash<qint64, QString> m_iconFiles;
 };
+
+} // namespace zinnor

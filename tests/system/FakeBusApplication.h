@@ -11,6 +11,8 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 
+namespace zinnor {
+
 class FakeBusApplication : public FakeBusService
 {
 public:
@@ -50,3 +52,5 @@ private:
     bool m_failing;
     QList<QVariantMap> m_platformData;
 };
+
+} // namespace zinnor

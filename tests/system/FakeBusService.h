@@ -17,6 +17,8 @@
 #include <QStringList>
 #include <QThread>
 
+namespace zinnor {
+
 class FakeBusService : public QDBusVirtualObject
 {
 public:
@@ -64,3 +66,5 @@ private:
     QString m_servedName;
     bool m_registered = false;
 };
+
+} // namespace zinnor

@@ -20,6 +20,8 @@
 #include <QMutexLocker>
 #include <QThread>
 
+namespace zinnor {
+
 class FakeCalendarService : public FakeBusService
 {
 public:
@@ -91,3 +93,5 @@ private:
     QStringList m_objects;
     QString m_refusal;
 };
+
+} // namespace zinnor

@@ -27,12 +27,13 @@
 #include <QMutexLocker>
 #include <QThread>
 
+namespace zinnor {
+
 struct FakePortalShortcut
 {
     QString identifier;
     QVariantMap properties;
 };
-Q_DECLARE_METATYPE(FakePortalShortcut)
 
 inline QDBusArgument &operator<<(QDBusArgument &argument, const FakePortalShortcut &shortcut)
 {
@@ -271,3 +272,7 @@ private:
     QList<Key> m_keys;
     QStringList m_registeredApplications;
 };
+
+} // namespace zinnor
+
+Q_DECLARE_METATYPE(zinnor::FakePortalShortcut)

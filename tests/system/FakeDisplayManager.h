@@ -14,6 +14,8 @@
 #include <QMutexLocker>
 #include <QThread>
 
+namespace zinnor {
+
 class FakeDisplayManager : public FakeBusService
 {
 public:
@@ -47,3 +49,5 @@ public:
 private:
     QString m_path;
 };
+
+} // namespace zinnor

@@ -19,6 +19,8 @@
 #include <QMutexLocker>
 #include <QThread>
 
+namespace zinnor {
+
 class FakeMprisPlayer : public FakeBusService
 {
 public:
@@ -78,3 +80,5 @@ private:
     QStringList m_opened;
     QString m_playing;
 };
+
+} // namespace zinnor

@@ -22,6 +22,8 @@
 #include <QMutexLocker>
 #include <QThread>
 
+namespace zinnor {
+
 class FakeNetworkManager : public FakeBusService
 {
 public:
@@ -118,3 +120,5 @@ public:
 private:
     QMap<QString, Connection> m_connections;
 };
+
+} // namespace zinnor

@@ -15,6 +15,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+namespace zinnor {
+
 namespace FakePrograms {
 
 // One recorded run of a fake program.
@@ -117,3 +119,5 @@ inline bool writeOwnerFile(const QString &path, const QByteArray &data, bool exe
 }
 
 } // namespace FakePrograms
+
+} // namespace zinnor

@@ -16,6 +16,8 @@
 #include <thread>
 #include <unistd.h>
 
+namespace zinnor {
+
 class FakeSpeechDispatcher
 {
 public:
@@ -114,3 +116,5 @@ private:
     mutable QMutex m_mutex;
     QStringList m_commands;
 };
+
+} // namespace zinnor

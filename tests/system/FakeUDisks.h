@@ -25,6 +25,8 @@
 #include <QMutexLocker>
 #include <QThread>
 
+namespace zinnor {
+
 class FakeUDisks : public FakeBusService
 {
 public:
@@ -154,3 +156,5 @@ private:
     QMap<QString, Block> m_blocks;
     QMap<QString, Drive> m_drives;
 };
+
+} // namespace zinnor

@@ -21,6 +21,8 @@
 #include <sys/types.h>
 #include <xcb/xcb.h>
 
+namespace zinnor {
+
 class FakeWindowManager
 {
 public:
@@ -156,3 +158,5 @@ private:
     QList<xcb_window_t> m_clients;
     QStringList m_messages;
 };
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <functional>
 
+namespace zinnor {
+
 namespace HotKeyTest {
 
 // Counts the presses of its hot keys.
@@ -38,3 +40,5 @@ public:
 };
 
 } // namespace HotKeyTest
+
+} // namespace zinnor

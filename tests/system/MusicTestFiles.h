@@ -13,6 +13,8 @@
 #include <taglib/tpropertymap.h>
 #include <taglib/wavfile.h>
 
+namespace zinnor {
+
 struct MusicTestTags
 {
     QString title;
@@ -105,3 +107,5 @@ inline bool writeTaggedWAV(const QString &path, const MusicTestTags &tags, int m
 }
 
 } // namespace MusicTestFiles
+
+} // namespace zinnor

@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <sys/types.h>
 
+namespace zinnor {
+
 class PasteTarget
 {
 public:
@@ -51,3 +53,5 @@ private:
     QProcess m_process;
     QStringList m_lines;
 };
+
+} // namespace zinnor

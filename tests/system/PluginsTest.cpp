@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 struct Plugin
@@ -148,3 +150,5 @@ TEST(Plugins, OtherProgramsSettingsAreReadThroughTheirPluginAndNothingWithoutIt)
     }
     EXPECT_EQ(QVCalendarDefaultReminderSeconds(), std::optional<qint64>(15 * 3600));
 }
+
+} // namespace zinnor

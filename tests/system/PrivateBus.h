@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+namespace zinnor {
+
 class PrivateBus
 {
 public:
@@ -67,3 +69,5 @@ private:
     QString m_address;
     QStringList m_connections;
 };
+
+} // namespace zinnor

@@ -19,6 +19,8 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+namespace zinnor {
+
 namespace {
 
 class EWMHWindowManager : public ::testing::Test
@@ -234,3 +236,5 @@ TEST(WithoutX11, FrontApplicationIsUnknownAndWindowRequestsDoNothing)
     current->hide();
     EXPECT_TRUE(current->isRunning());
 }
+
+} // namespace zinnor

@@ -19,6 +19,8 @@
 #include <memory>
 #include <xcb/xcb.h>
 
+namespace zinnor {
+
 namespace {
 
 const QString kServerScript = QVTest::sourcePath(u"tests/support/x11-test-server");
@@ -261,3 +263,5 @@ TEST_F(SharedX11Server, TestsThatWouldDisturbTheOthersFailBeforeTheyTouchTheServ
         EXPECT_EQ(rootProperties(connection.get()), before);
     }
 }
+
+} // namespace zinnor

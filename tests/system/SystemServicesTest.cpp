@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 TEST(AccessibilityPermission, TrustedWhereTheDisplayTakesSynthesizedKeys)
 {
     REQUIRE_X11_DISPLAY();
@@ -150,3 +152,5 @@ TEST(SystemArchitecture, RequiresIPhoneOSReadsStringsAndNumbersOnly)
     EXPECT_FALSE(QVBundleRequiresIPhoneOS(bundleWith(QStringLiteral("d.app"), QStringLiteral("NO"))));
     EXPECT_FALSE(QVBundleRequiresIPhoneOS(dir.filePath(QStringLiteral("missing.app"))));
 }
+
+} // namespace zinnor

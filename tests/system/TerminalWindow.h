@@ -15,6 +15,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+namespace zinnor {
+
 class TerminalWindow
 {
 public:
@@ -66,3 +68,5 @@ private:
     QString m_ready;
     QProcess m_process;
 };
+
+} // namespace zinnor

@@ -18,6 +18,8 @@
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 const QString kNotPasted = QStringLiteral("The text is on the clipboard");
@@ -236,5 +238,7 @@ TEST(WithoutX11, CopyingThroughTheRemoteDesktopPortalTypesControlC)
     // Nobody here copies anything: the clipboard does not change.
     EXPECT_EQ(copied, nullptr);
 }
+
+} // namespace zinnor
 
 #include "WaylandPasteTest.moc"

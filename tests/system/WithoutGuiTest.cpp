@@ -15,6 +15,8 @@
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 using HotKeyTest::CountingResponder;
@@ -45,3 +47,5 @@ TEST(WithoutGui, KeyboardServicesSeeNoDisplay)
     QVHotKeyCenter::defaultCenter().unregisterHotKeyResponder(&responder);
     EXPECT_EQ(responder.events, 0);
 }
+
+} // namespace zinnor

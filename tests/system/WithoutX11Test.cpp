@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 using HotKeyTest::CountingResponder;
@@ -76,3 +78,5 @@ TEST(WithoutX11, NoKeyIsEverSeenWaiting)
     // The search then runs to its end at every keystroke.
     EXPECT_EQ(QVTypedKeyPeek::shared(), nullptr);
 }
+
+} // namespace zinnor

@@ -24,6 +24,8 @@
 #include <poll.h>
 #include <xcb/xcb.h>
 
+namespace zinnor {
+
 class X11TestWindowManager
 {
 public:
@@ -208,3 +210,5 @@ private:
 
     QProcess m_process;
 };
+
+} // namespace zinnor

@@ -21,6 +21,8 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 const QByteArray kRTF = "{\\rtf1\\ansi\\ansicpg1252\\cocoartf2639\n"
@@ -321,3 +323,5 @@ TEST_F(AppendHandler, RTFEscapesEveryKindOfCharacter)
     ASSERT_TRUE(inserted);
     EXPECT_EQ(*inserted, QByteArray("{\\rtf1\\ansi\\par x\\par\n}"));
 }
+
+} // namespace zinnor

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <random>
 
+namespace zinnor {
+
 namespace {
 
 struct ArithmeticCase
@@ -173,3 +175,5 @@ TEST(ArithmeticExpressionParser, TokenizesWithSignsBelongingToNumbers)
         tokens.append(token);
     EXPECT_EQ(tokens, (QStringList{"2", "*", "-3", "*", "(", "4", ")", "/", "?"}));
 }
+
+} // namespace zinnor

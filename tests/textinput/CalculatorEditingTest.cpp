@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+namespace zinnor {
+
 namespace {
 
 void type(QWidget *widget, const QString &text, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -144,3 +146,5 @@ TEST_F(CalculatorTest, ReturnOnAnErrorRowBeeps)
     EXPECT_EQ(beeps, 1);
     EXPECT_TRUE(QVZRCalculatorHistory::historyItems().isEmpty());
 }
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+namespace zinnor {
+
 TEST_F(CalculatorTest, EvaluatesNumberFormatsWithRealBc)
 {
     const std::pair<const char16_t *, const char16_t *> cases[] = {
@@ -415,3 +417,5 @@ TEST_F(CalculatorTest, LibrariesFarLargerThanAnyAreSkippedUnread)
     QFile::remove(huge);
     QFile::remove(mine);
 }
+
+} // namespace zinnor

@@ -15,6 +15,8 @@
 #include <csignal>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 using Program = QVZRCalculatorSession::Program;
@@ -427,3 +429,5 @@ TEST_F(CalculatorSessionTest, BcEndsWhenZinnorIsKilled)
 }
 
 } // namespace
+
+} // namespace zinnor

@@ -17,6 +17,8 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 class CalculatorTest : public ::testing::Test
 {
 protected:
@@ -79,3 +81,5 @@ protected:
     std::shared_ptr<QVZRItemListManager> list;
     std::unique_ptr<QVSingleLineTextField> field;
 };
+
+} // namespace zinnor

@@ -26,6 +26,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 // A notification server that records the titles and texts it shows.
@@ -333,5 +335,7 @@ TEST_F(CalendarCreation, AnEventAtFivePmTomorrowAsPeopleTypeIt)
     EXPECT_TRUE(content.contains(QStringLiteral("\r\nDTSTART:") + utc(start) + QStringLiteral("\r\n")))
         << content.toStdString();
 }
+
+} // namespace zinnor
 
 #include "CalendarCreationTest.moc"

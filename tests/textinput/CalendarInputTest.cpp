@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 using namespace QVDateParserTest;
 
 namespace {
@@ -370,3 +372,5 @@ TEST_F(CalendarInput, TabCompletesTheSeparator)
     }
     QVSetBeepHandler(previousBeep);
 }
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 std::shared_ptr<const QVDateParserExpressionSet> setOf(const char *locale)
@@ -217,3 +219,5 @@ TEST(DateParserExpressions, CapturesKnowEveryScript)
     EXPECT_EQ(QVICURegularExpression::captureComponents(QStringLiteral("1x 2"), groups.get()),
               QStringList({"1x", "1", "x", "2", "2", ""}));
 }
+
+} // namespace zinnor

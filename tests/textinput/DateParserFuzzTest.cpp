@@ -5,6 +5,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 // Parses the text as the field would pass it and answers how many results it
@@ -71,3 +73,5 @@ TEST(DateParserFuzz, ExtremeAmountsGiveNoResultInsteadOfOverflowing)
     // Within the limit a long duration still reads.
     EXPECT_FALSE(parser.parseFromString(QStringLiteral("1.6.2024 52 wochen")).isEmpty());
 }
+
+} // namespace zinnor

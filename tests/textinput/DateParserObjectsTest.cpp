@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 using namespace QVDateParserTest;
 
 namespace {
@@ -163,3 +165,5 @@ TEST(DateComponents, CopiesOnlyTheChosenUnits)
     EXPECT_EQ(target.minute, 30);
     EXPECT_EQ(target.second, 3);
 }
+
+} // namespace zinnor

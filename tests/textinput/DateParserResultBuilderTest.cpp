@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 using namespace QVDateParserTest;
 
 namespace {
@@ -202,3 +204,5 @@ TEST_F(DateParserResultBuilderTest, FourDigitsNearTodaysYearAfterADayAndMonthAre
               "2024-06-14 20:23 -> 2024-06-14 21:23");
     EXPECT_EQ(probability, 1.0f);
 }
+
+} // namespace zinnor

@@ -13,6 +13,8 @@
 #include <random>
 #include <thread>
 
+namespace zinnor {
+
 using namespace QVDateParserTest;
 
 namespace {
@@ -498,3 +500,5 @@ TEST_F(DateParserTest, ParsesAtTheSameTimeOnOneParserDoNotDisturbEachOther)
         thread.join();
     EXPECT_EQ(mismatches.load(), 0);
 }
+
+} // namespace zinnor

@@ -13,6 +13,8 @@
 #include <memory>
 #include <unicode/timezone.h>
 
+namespace zinnor {
+
 namespace QVDateParserTest {
 
 // Puts ICU's default zone and TZ at the zone while it lives.
@@ -89,3 +91,5 @@ inline QStringList standardLocales()
 }
 
 } // namespace QVDateParserTest
+
+} // namespace zinnor

@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 // A file as the desktop's file indexer records it: the file, and the
@@ -515,3 +517,5 @@ TEST_F(DesktopSearch, OnlyTheLastSearchStartedAnswers)
     ASSERT_TRUE(QVTest::waitUntil([&] { return answers.size() >= 3; }));
     EXPECT_EQ(answers, (QStringList{u"summary.txt"_qs, u"report.pdf"_qs, u"summary.txt"_qs}));
 }
+
+} // namespace zinnor

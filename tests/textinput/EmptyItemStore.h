@@ -7,6 +7,8 @@
 #include "QVZRItem.h"
 #include "QVZRItemStore.h"
 
+namespace zinnor {
+
 class EmptyItemStore : public QVZRItemStore
 {
 public:
@@ -31,3 +33,5 @@ public:
     EmptyItemStoreInstalled(const EmptyItemStoreInstalled &) = delete;
     EmptyItemStoreInstalled &operator=(const EmptyItemStoreInstalled &) = delete;
 };
+
+} // namespace zinnor

@@ -16,6 +16,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 class FileContentSearch : public ::testing::Test
@@ -198,3 +200,5 @@ TEST_F(FileContentSearch, AbbreviationInputShowsTheAbbreviationFormAndCommitsThr
     EXPECT_TRUE(handler->textInputHistoryKey().isNull());
     handler->endTextInput();
 }
+
+} // namespace zinnor

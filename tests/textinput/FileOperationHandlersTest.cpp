@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 class FileOperationHandlers : public ::testing::Test
@@ -254,3 +256,5 @@ TEST_F(FileOperationHandlers, AFailedMoveKeepsTheFolderAndNamesWhatStayed)
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("box"))).isDir());
     EXPECT_EQ(sounds, 0);
 }
+
+} // namespace zinnor

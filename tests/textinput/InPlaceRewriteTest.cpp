@@ -15,6 +15,8 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 class InPlaceRewrite : public ::testing::Test
@@ -108,3 +110,5 @@ TEST_F(InPlaceRewrite, AWriteThatFailsPutsTheOldBytesBack)
     EXPECT_EQ(status(file).st_ino, inode);
     EXPECT_TRUE(QVTest::entries(backups()).isEmpty());
 }
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 // The index as the suggestions see it: the items a test gives it.
@@ -287,3 +289,5 @@ TEST_F(OpenLocation, ParallelRankingAgreesWithSerialRanking)
     }
     QVZRURLTextInputHandler::setParallelRankingThresholdForTesting(0);
 }
+
+} // namespace zinnor

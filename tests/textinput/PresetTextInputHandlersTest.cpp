@@ -2,6 +2,8 @@
 #include "QVZRTextInputHandlers.h"
 #include "QVZRURLTextInputHandler.h"
 
+namespace zinnor {
+
 // Without the text input library nothing takes typed arithmetic or an
 // address: the window searches the text instead.
 TEST_F(CalculatorTest, DefaultFactoryHasNoCalculatorOrOpenLocationInput)
@@ -51,3 +53,5 @@ TEST_F(CalculatorTest, OpenLocationInputStartsWithTheTypedAddress)
     EXPECT_TRUE(string.contains(u"example.org"_qs)) << string.toStdString();
     QVZRTextInputHandlerFactory::setSharedFactory(nullptr);
 }
+
+} // namespace zinnor

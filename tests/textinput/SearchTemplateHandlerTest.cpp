@@ -21,6 +21,8 @@
 
 #include <sys/stat.h>
 
+namespace zinnor {
+
 namespace {
 
 struct RecordingScripting : QVZRScripting
@@ -218,3 +220,5 @@ TEST_F(SearchTemplateHandler, AFormTemplateWithoutQueryIsAnOrdinaryAddress)
     EXPECT_FALSE(QDir(QVZRPostRequestPagesFolder()).exists()
                  && !QDir(QVZRPostRequestPagesFolder()).isEmpty(QDir::Files | QDir::Hidden));
 }
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 // A terminal on the PATH that writes down its working folder and arguments
@@ -204,3 +206,5 @@ TEST_F(ShellCommandHandler, TabCompletesThePathBeforeTheCaret)
     EXPECT_EQ(field.selectedRange(), (QVRange{16, 0}));
     handler.endTextInput();
 }
+
+} // namespace zinnor

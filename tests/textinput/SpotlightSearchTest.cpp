@@ -10,6 +10,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 // What a search window was asked, recorded on its own thread so that the
@@ -122,5 +124,7 @@ TEST_F(SpotlightSearch, WithoutASearchWindowTheLiveSearchTakesTheText)
     ASSERT_TRUE(handler);
     EXPECT_EQ(handler->className(), QVZRAsynchronousSpotlightTextInputHandler::staticClassName());
 }
+
+} // namespace zinnor
 
 #include "SpotlightSearchTest.moc"

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QTest>
 
+namespace zinnor {
+
 namespace {
 
 // A handler with a history key and nothing else.
@@ -195,3 +197,5 @@ TEST_F(CalculatorTest, FactoryMakesCalculatorsAndAnswersTheArithmeticTest)
     EXPECT_TRUE(options.emphasisUsesIncreasedFontSize);
     QVZRTextInputHandlerFactory::setSharedFactory(nullptr);
 }
+
+} // namespace zinnor

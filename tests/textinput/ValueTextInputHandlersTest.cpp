@@ -16,6 +16,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 class ValueHandlers : public ::testing::Test
@@ -313,3 +315,5 @@ TEST_F(ValueHandlers, FactoryMakesTheBuiltInActionsHandlers)
         EXPECT_EQ(handler->className(), name);
     }
 }
+
+} // namespace zinnor

@@ -22,6 +22,8 @@
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 // An HTTPS server on 127.0.0.1 whose certificate, made for the test, only
@@ -382,3 +384,5 @@ TEST_F(WebSuggestions, FactoryMakesTheServicesHandlers)
         EXPECT_TRUE(handler->wantsRepeatedTextInputDidChange());
     }
 }
+
+} // namespace zinnor

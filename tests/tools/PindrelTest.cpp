@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 struct RunResult
@@ -128,3 +130,5 @@ TEST_F(PindrelTest, AnArgumentThatIsNoUTF8IsRefused)
 }
 
 } // namespace
+
+} // namespace zinnor

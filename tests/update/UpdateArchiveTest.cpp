@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+namespace zinnor {
+
 namespace {
 
 mode_t modeOf(const QString &path)
@@ -243,3 +245,5 @@ TEST_F(UpdateArchive, UnarchiverReportsOnTheMainThread)
 }
 
 } // namespace
+
+} // namespace zinnor

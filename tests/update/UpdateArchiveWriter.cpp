@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+namespace zinnor {
+
 QByteArray writeArchive(ArchiveKind kind, const QList<ArchiveEntry> &entries)
 {
     struct archive *writer = archive_write_new();
@@ -63,3 +65,5 @@ QByteArray writeArchive(ArchiveKind kind, const QList<ArchiveEntry> &entries)
     buffer.truncate(qsizetype(used));
     return buffer;
 }
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 #include <QString>
 #include <sys/types.h>
 
+namespace zinnor {
+
 struct ArchiveEntry
 {
     enum Kind { File, Folder, Link, Fifo, HardLink };
@@ -20,3 +22,5 @@ enum class ArchiveKind { TarGzip, TarBzip2, Zip };
 
 // The archive's bytes; empty (with a test failure) when it cannot be written.
 QByteArray writeArchive(ArchiveKind kind, const QList<ArchiveEntry> &entries);
+
+} // namespace zinnor

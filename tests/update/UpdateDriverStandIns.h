@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace zinnor {
+
 namespace UpdateTest {
 
 // A driver whose installation may replace itself, as one in the user's own folder.
@@ -25,3 +27,5 @@ public:
 };
 
 } // namespace UpdateTest
+
+} // namespace zinnor

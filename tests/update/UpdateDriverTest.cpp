@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 #include <sodium.h>
 
+namespace zinnor {
+
 namespace {
 
 // A window that records what the driver told it.
@@ -450,3 +452,5 @@ TEST_F(UpdateDriver, OversizedFeedIsRefused)
 }
 
 } // namespace
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 QVariantMap entry(const QString &version, QVariantMap more = {})
@@ -193,3 +195,5 @@ TEST_F(UpdateEntry, PreferenceInEitherFeedOrder)
 }
 
 } // namespace
+
+} // namespace zinnor

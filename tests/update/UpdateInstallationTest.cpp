@@ -16,6 +16,8 @@
 #include <sodium.h>
 #include <sys/stat.h>
 
+namespace zinnor {
+
 namespace {
 
 // A program of this machine: the test program's own first bytes.
@@ -402,3 +404,5 @@ TEST_F(UpdateInstallationFlow, CopyOwnedByDpkgLeavesUpdatesToIt)
 }
 
 } // namespace
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 // A driver that records how it was started and ends when the test says.
@@ -200,3 +202,5 @@ TEST_F(UpdateManager, SheetParentIsTheSendersWindow)
 }
 
 } // namespace
+
+} // namespace zinnor

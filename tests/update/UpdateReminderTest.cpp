@@ -9,6 +9,8 @@
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 class SettingsOpener : public QVSUReminder::Delegate
@@ -111,3 +113,5 @@ TEST_F(UpdateReminder, TurningChecksOnOrAManagedCopyCancelsTheReminder)
 }
 
 } // namespace
+
+} // namespace zinnor

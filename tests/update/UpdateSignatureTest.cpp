@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 class UpdateSignature : public ::testing::Test
@@ -59,3 +61,5 @@ TEST_F(UpdateSignature, WithoutItsPluginEveryArchiveIsUnsigned)
     }
     EXPECT_EQ(QVSUSignature::checkData(archive, signature), QVSUSignatureCheckValid);
 }
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 #include <QSslKey>
 #include <QSslSocket>
 
+namespace zinnor {
+
 namespace {
 
 QByteArray fixture(const QString &name)
@@ -87,3 +89,5 @@ QUrl UpdateTestServer::url(const QString &path) const
 {
     return QUrl(QStringLiteral("https://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path));
 }
+
+} // namespace zinnor

@@ -14,6 +14,8 @@
 
 class QSslSocket;
 
+namespace zinnor {
+
 class UpdateTestServer : public QObject
 {
     Q_OBJECT
@@ -52,3 +54,5 @@ private:
     QList<QByteArray> m_userAgents;
     QList<QPointer<QSslSocket>> m_sockets;
 };
+
+} // namespace zinnor

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 TEST(UpdateTransport, RegisteredDomainsByThePublicSuffixList)
@@ -57,3 +59,5 @@ TEST(UpdateTransport, WithoutThePublicSuffixPluginRedirectsStayOnTheirHost)
 }
 
 } // namespace
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
+namespace zinnor {
+
 namespace {
 
 struct Reading
@@ -120,3 +122,5 @@ TEST(UpdateVersion, InfoPlistWithoutAVersionHasNoInstalledVersion)
 }
 
 } // namespace
+
+} // namespace zinnor

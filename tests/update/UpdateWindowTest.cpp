@@ -15,6 +15,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 using UpdateTest::Delegate;
@@ -253,3 +255,5 @@ TEST_F(UpdateWindow, SizeWithNotesIsRemembered)
 }
 
 } // namespace
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 
 #include "QVZRAction.h"
 
+namespace zinnor {
+
 class QVZRAsynchronousSpotlightSearchAction : public QVZRAction
 {
 public:
@@ -23,3 +25,5 @@ public:
         return QStringLiteral("QVZRAsynchronousSpotlightTextInputHandler");
     }
 };
+
+} // namespace zinnor

@@ -20,6 +20,8 @@
 #include "QVZRWebSearchActions.h"
 #include "QVZRWorkflowItem.h"
 
+namespace zinnor {
+
 namespace {
 
 template<class T> void registerAction()
@@ -102,3 +104,5 @@ void QVZRBuiltInActions::registerClasses()
             return QVZRItemList{action};
         });
 }
+
+} // namespace zinnor

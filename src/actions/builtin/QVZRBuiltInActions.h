@@ -4,6 +4,8 @@
 // Items re-parented to the actions rule). QVZRActions::install() calls it.
 #pragma once
 
+namespace zinnor {
+
 class QVZRBuiltInActions
 {
 public:
@@ -11,3 +13,5 @@ public:
 
     QVZRBuiltInActions() = delete;
 };
+
+} // namespace zinnor

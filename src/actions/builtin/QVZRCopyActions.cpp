@@ -8,6 +8,8 @@
 #include "QVZRMultipleSelectionItem.h"
 #include "QVZRTextInputHandler.h"
 
+namespace zinnor {
+
 namespace {
 
 std::function<void()> &hideAndPasteOverride()
@@ -116,3 +118,5 @@ void QVZRCopyNameAction::copyItem(const std::shared_ptr<QVZRItem> &item)
     pasteboard.clearContents();
     pasteboard.setString(text, QVPasteboardTypeString);
 }
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+namespace zinnor {
+
 class QVZRCopyAction : public QVZRAction
 {
 public:
@@ -99,3 +101,5 @@ public:
 protected:
     QString argumentDescriptionKey() const override { return QStringLiteral("Any Item"); }
 };
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+namespace zinnor {
+
 namespace {
 
 std::function<qint64()> &frontProcessProvider()
@@ -179,3 +181,5 @@ bool QVZRCurrentBrowserPageAction::writeToPasteboard(QVPasteboard &pasteboard, c
     const std::shared_ptr<QVZRItem> &item = answer().item;
     return item && item->writeToPasteboard(pasteboard, types);
 }
+
+} // namespace zinnor

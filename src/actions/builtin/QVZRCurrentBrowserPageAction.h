@@ -31,6 +31,8 @@
 #include <functional>
 #include <optional>
 
+namespace zinnor {
+
 class QVZRCurrentBrowserPageAction : public QVZRAction
 {
 public:
@@ -85,3 +87,5 @@ private:
     // Empty while nobody asked since the last turn of the event loop.
     mutable std::optional<Answer> m_answer;
 };
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 
 #include <QFileInfo>
 
+namespace zinnor {
+
 std::optional<QSet<QString>> QVZRBuiltInEjectAction::ejectablePathsFromPaths(const QStringList &paths)
 {
     const QSet<QString> mountPoints = QVMountPointsOfPaths(paths);
@@ -173,3 +175,5 @@ void QVZRBuiltInEjectAction::registerMultipleSelectionHandler()
     handler.openItems = &QVZRBuiltInEjectAction::openItems;
     QVZRMultipleSelectionHandler::registerHandler(staticClassName(), handler);
 }
+
+} // namespace zinnor

@@ -14,6 +14,8 @@
 
 #include <QSet>
 
+namespace zinnor {
+
 class QVZRBuiltInEjectAction : public QVZRAction
 {
 public:
@@ -71,3 +73,5 @@ public:
                                             const std::shared_ptr<QVZRItem> &argument, QVZRLaunchOptions options,
                                             QVZRItemList *items) override;
 };
+
+} // namespace zinnor

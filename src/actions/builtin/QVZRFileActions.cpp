@@ -17,6 +17,8 @@
 #include <stdexcept>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 struct OperationEntry
@@ -229,3 +231,5 @@ QVZRActionResponse QVZRNewTextDocumentHereAction::openInDisplayContext(const QVZ
         *items = {document};
     return QVZRActionResponseDone;
 }
+
+} // namespace zinnor

@@ -14,6 +14,8 @@
 
 #include "QVZRAction.h"
 
+namespace zinnor {
+
 class QVZRTextInputHandler;
 
 class QVZRFileOperationAction : public QVZRAction
@@ -91,3 +93,5 @@ public:
     // when it exists, else the home folder.
     static QString defaultFolder();
 };
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 #include "QVZRRecentItems.h"
 #include "QVZRTextInputHandler.h"
 
+namespace zinnor {
+
 QString QVZRItemCountSubtitle(qsizetype count)
 {
     if (count == 0)
@@ -102,3 +104,5 @@ QVZRActionResponse QVZRClearTextInputHistoryAction::openInDisplayContext(const Q
     QVZRTextInputHandler::clearTextInputHistory();
     return QVZRActionResponseShowResultItems;
 }
+
+} // namespace zinnor

@@ -11,6 +11,8 @@
 
 #include "QVZRAction.h"
 
+namespace zinnor {
+
 // "no items", "1 item", "<n> items" (the default string table).
 QString QVZRItemCountSubtitle(qsizetype count);
 
@@ -64,3 +66,5 @@ public:
                                             const std::shared_ptr<QVZRItem> &argument, QVZRLaunchOptions options,
                                             QVZRItemList *items) override;
 };
+
+} // namespace zinnor

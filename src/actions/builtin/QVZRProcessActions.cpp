@@ -5,6 +5,8 @@
 #include "QVZRItemFactories.h"
 #include "QVZRProcessItem.h"
 
+namespace zinnor {
+
 namespace {
 
 bool hidingIsAvailable()
@@ -117,3 +119,5 @@ QVZRActionResponse QVZRRunningApplicationsAction::openInDisplayContext(const QVZ
 {
     return argument ? QVZRActionResponseFailed : QVZRActionResponseBrowseChildren;
 }
+
+} // namespace zinnor

@@ -11,6 +11,8 @@
 #include "QVProcess.h"
 #include "QVZRAction.h"
 
+namespace zinnor {
+
 class QVZRProcessAction : public QVZRAction
 {
 public:
@@ -97,3 +99,5 @@ public:
                                             const std::shared_ptr<QVZRItem> &argument, QVZRLaunchOptions options,
                                             QVZRItemList *items) override;
 };
+
+} // namespace zinnor

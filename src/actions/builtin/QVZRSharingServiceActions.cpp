@@ -29,6 +29,8 @@
 #include <limits>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 // The start of the names of the folders of handed texts in the temporary
@@ -540,3 +542,5 @@ void QVZRSharingServiceAction::removeTemporaryFiles()
             QDir(entry.filePath()).removeRecursively();
     }
 }
+
+} // namespace zinnor

@@ -34,6 +34,8 @@
 
 #include "QVZRAction.h"
 
+namespace zinnor {
+
 class QVZRSharingServiceAction : public QVZRAction
 {
 public:
@@ -113,3 +115,5 @@ private:
     quint64 m_itemTypes;
     QString m_title;
 };
+
+} // namespace zinnor

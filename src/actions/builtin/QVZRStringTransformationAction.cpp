@@ -23,6 +23,8 @@
 #include <atomic>
 #include <sys/stat.h>
 
+namespace zinnor {
+
 namespace {
 
 using Transformation = QVZRStringTransformationAction::Transformation;
@@ -249,3 +251,5 @@ quint64 QVZRStringTransformationAction::commitTextInputWithString(const QString 
         *items = itemsForTextInputString(string, true);
     return QVZRTextInputCommitEndTextInput;
 }
+
+} // namespace zinnor

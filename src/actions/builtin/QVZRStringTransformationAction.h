@@ -15,6 +15,8 @@
 #include <functional>
 #include <optional>
 
+namespace zinnor {
+
 class QVZRStringTransformationAction : public QVZRAction
 {
 public:
@@ -75,3 +77,5 @@ private:
     static std::optional<QByteArray> digestOfFile(const QString &path, QCryptographicHash::Algorithm algorithm,
                                                   QVError *error);
 };
+
+} // namespace zinnor

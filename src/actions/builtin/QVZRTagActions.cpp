@@ -20,6 +20,8 @@
 #include <QSet>
 #include <algorithm>
 
+namespace zinnor {
+
 namespace {
 
 bool isValidKind(quint64 kind)
@@ -447,3 +449,5 @@ void QVZRBuiltInTagAction::registerMultipleSelectionHandler()
     handler.acceptsArgument = true;
     QVZRMultipleSelectionHandler::registerHandler(staticClassName(), handler);
 }
+
+} // namespace zinnor

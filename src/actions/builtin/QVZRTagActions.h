@@ -14,6 +14,8 @@
 #include "QVError.h"
 #include "QVZRAction.h"
 
+namespace zinnor {
+
 class QVZRIndexingRule;
 
 class QVZRBuiltInTagAction : public QVZRAction
@@ -105,3 +107,5 @@ private:
     QStringList m_tagNames;
     bool m_verboseTitle;
 };
+
+} // namespace zinnor

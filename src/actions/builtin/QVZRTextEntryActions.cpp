@@ -11,6 +11,8 @@
 #include "QVZRStringItem.h"
 #include "QVZRTextInputHandler.h"
 
+namespace zinnor {
+
 namespace {
 
 QVZRActionDescription described(QVZRActionDescription description, const QString &argument, const QString &result)
@@ -147,3 +149,5 @@ QVZRActionResponse QVZRShowKindAction::openInDisplayContext(const QVZRDisplayCon
     QVZRLargeType::sharedInstance().displayString(text, argument->displayName(), QString(), QString());
     return QVZRActionResponseShowResultItems;
 }
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 
 #include "QVZRAction.h"
 
+namespace zinnor {
+
 class QVZREnterTextAction : public QVZRAction
 {
 public:
@@ -91,3 +93,5 @@ public:
                                             const std::shared_ptr<QVZRItem> &argument, QVZRLaunchOptions options,
                                             QVZRItemList *items) override;
 };
+
+} // namespace zinnor

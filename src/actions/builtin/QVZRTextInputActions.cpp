@@ -7,6 +7,8 @@
 #include "QVZRStringItem.h"
 #include "QVZRURLTextInputHandler.h"
 
+namespace zinnor {
+
 namespace {
 
 QVZRActionDescription withTextArgument(QVZRActionDescription description)
@@ -130,3 +132,5 @@ QVZRActionResponse QVZRAddReminderAction::openInDisplayContext(const QVZRDisplay
 {
     return checkTextInputHandler() ? QVZRActionResponseEnterText : QVZRActionResponseFailed;
 }
+
+} // namespace zinnor

@@ -11,6 +11,8 @@
 
 #include "QVZRAction.h"
 
+namespace zinnor {
+
 class QVZRBuiltInCalculatorAction : public QVZRAction
 {
 public:
@@ -78,3 +80,5 @@ public:
 private:
     std::shared_ptr<QVZRItem> parentListItem() const;
 };
+
+} // namespace zinnor

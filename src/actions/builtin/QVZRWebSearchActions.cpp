@@ -10,6 +10,8 @@
 
 #include <unicode/uloc.h>
 
+namespace zinnor {
+
 namespace {
 
 // The name of the language in the display locale, as ICU knows it; null
@@ -201,3 +203,5 @@ QString QVZRSearchWikimediaAction::localizedActionName(bool localized) const
     }
     return QVStringWithFormat(QStringLiteral("%@ (%@)"), {wikiName(), language});
 }
+
+} // namespace zinnor

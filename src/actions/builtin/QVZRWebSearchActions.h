@@ -15,6 +15,8 @@
 
 #include <QSet>
 
+namespace zinnor {
+
 class QVZRWebSearchAction : public QVZRAction
 {
 public:
@@ -94,3 +96,5 @@ public:
     // locale) or "Wikipedia (de)" (unlocalized, or no name known).
     QString localizedActionName(bool localized) const;
 };
+
+} // namespace zinnor

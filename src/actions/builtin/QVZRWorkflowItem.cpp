@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QStandardPaths>
 
+namespace zinnor {
+
 std::shared_ptr<QVZRWorkflowItem> QVZRWorkflowItem::workflowItemWithPath(const QString &path)
 {
     return QVZRPathItem::pathItem<QVZRWorkflowItem>(nullptr, path, QString(), nullptr);
@@ -77,3 +79,5 @@ QVZRActionResponse QVZRWorkflowServiceItem::openInDisplayContext(const QVZRDispl
     const QVZRActionResponse response = QVZRServiceItem::openInDisplayContext(context, argument, options, items);
     return response == QVZRActionResponseDone ? QVZRActionResponseShowResultItems : response;
 }
+
+} // namespace zinnor

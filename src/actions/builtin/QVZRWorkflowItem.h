@@ -14,6 +14,8 @@
 #include "QVZRPathItem.h"
 #include "QVZRServiceItem.h"
 
+namespace zinnor {
+
 class QVZRWorkflowItem : public QVZRPathItem
 {
 public:
@@ -56,3 +58,5 @@ public:
                                             const std::shared_ptr<QVZRItem> &argument, QVZRLaunchOptions options,
                                             QVZRItemList *items) override;
 };
+
+} // namespace zinnor

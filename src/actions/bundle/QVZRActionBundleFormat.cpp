@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+namespace zinnor {
+
 bool QVZRActionBundle::isValidBundleIdentifier(const QString &identifier)
 {
     if (identifier.isEmpty())
@@ -19,3 +21,5 @@ bool QVZRActionBundle::isValidBundleIdentifier(const QString &identifier)
     }
     return true;
 }
+
+} // namespace zinnor

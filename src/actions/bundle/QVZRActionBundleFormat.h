@@ -7,6 +7,8 @@
 
 #include <QString>
 
+namespace zinnor {
+
 namespace QVZRActionBundle {
 
 inline const QString BundleExtension = QStringLiteral("zraction");
@@ -67,3 +69,5 @@ inline const QString AcceptedArgumentTypesKey = QStringLiteral("ZRAcceptedArgume
 bool isValidBundleIdentifier(const QString &identifier);
 
 } // namespace QVZRActionBundle
+
+} // namespace zinnor

@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+namespace zinnor {
+
 namespace {
 
 const QString LiveFeedbackKey = QStringLiteral("ZRLiveFeedbackEnabled");
@@ -114,3 +116,5 @@ size_t QVZRScriptInfo::hash() const
 {
     return qHash(m_scriptPath) ^ qHash(m_dictionary.keys());
 }
+
+} // namespace zinnor

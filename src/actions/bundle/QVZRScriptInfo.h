@@ -17,6 +17,8 @@
 #include <memory>
 #include <optional>
 
+namespace zinnor {
+
 enum QVZRScriptType : quint64 {
     QVZRScriptTypeUnknown = 0,
     QVZRScriptTypeDefault = 1,
@@ -101,3 +103,5 @@ private:
     QString m_scriptPath;
     QVariantMap m_dictionary;
 };
+
+} // namespace zinnor

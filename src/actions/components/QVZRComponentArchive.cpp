@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 const QString ArchiveErrorDomain = QStringLiteral("QVZRComponentArchiveErrorDomain");
@@ -173,3 +175,5 @@ bool QVZRComponentArchive::extract(const QString &archivePath, const QString &de
     ::close(descriptor);
     return extracted;
 }
+
+} // namespace zinnor

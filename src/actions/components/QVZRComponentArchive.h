@@ -18,6 +18,8 @@
 
 #include <QString>
 
+namespace zinnor {
+
 class QVZRComponentArchive
 {
 public:
@@ -32,3 +34,5 @@ public:
     static bool extract(const QString &archivePath, const QString &destination, bool infoPlistOnly,
                         const QString &extension, QVError *error = nullptr);
 };
+
+} // namespace zinnor

@@ -19,6 +19,8 @@
 #include <QSet>
 #include <QUuid>
 
+namespace zinnor {
+
 namespace {
 
 QVZRComponentInstallationController::ThemeLookup &themeLookup()
@@ -250,3 +252,5 @@ void QVZRComponentInstallationController::cleanUp()
 {
     m_object->cleanUp();
 }
+
+} // namespace zinnor

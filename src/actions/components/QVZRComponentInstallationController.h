@@ -22,6 +22,8 @@
 #include <memory>
 #include <optional>
 
+namespace zinnor {
+
 enum QVZRConflictReason : quint64 {
     QVZRConflictReasonSameFileName = 1,
     QVZRConflictReasonBuiltInIdentifier = 2,
@@ -104,3 +106,5 @@ private:
     QList<QVZRInstallationConflict> m_conflicts;
     QList<std::shared_ptr<QVZRComponent>> m_potentialComponentsToReplace;
 };
+
+} // namespace zinnor

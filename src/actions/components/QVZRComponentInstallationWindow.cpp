@@ -26,6 +26,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+namespace zinnor {
+
 namespace {
 
 // The profile pages of the "Twitter" row.
@@ -485,3 +487,5 @@ bool QVZRComponentInstallationWindow::reviewActionBundle(const QString &bundlePa
     m_window->hide();
     return allowed && QVZRActionApprovals::sharedInstance().approveBundleAtPath(bundleIdentifier, bundlePath);
 }
+
+} // namespace zinnor

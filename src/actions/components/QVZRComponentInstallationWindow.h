@@ -31,6 +31,8 @@ class QStackedWidget;
 class QTableWidget;
 class QTextBrowser;
 
+namespace zinnor {
+
 class QVZRComponentInstallationWindow : public QObject
 {
     Q_OBJECT
@@ -94,3 +96,5 @@ private:
     quint64 m_generation = 0;
     std::unique_ptr<QVZRComponentInstallationController> m_controller;
 };
+
+} // namespace zinnor

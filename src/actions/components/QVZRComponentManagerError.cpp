@@ -2,6 +2,8 @@
 
 #include "QVLocalization.h"
 
+namespace zinnor {
+
 QString QVZRComponentManagerError::descriptionForCode(qint64 code)
 {
     static const char *const keys[] = {
@@ -22,3 +24,5 @@ QVError QVZRComponentManagerError::errorWithCode(qint64 code, const QString &mes
         userInfo.insert(QStringLiteral("NSLocalizedDescription"), message);
     return QVError(domain(), code, message.isEmpty() ? descriptionForCode(code) : message, userInfo);
 }
+
+} // namespace zinnor

@@ -10,6 +10,8 @@
 
 #include "QVError.h"
 
+namespace zinnor {
+
 enum QVZRComponentManagerErrorCode : qint64 {
     QVZRComponentManagerErrorInvalidComponent = 1,
     QVZRComponentManagerErrorFileOperation = 2,
@@ -31,3 +33,5 @@ public:
     // The localized text of a code of the domain.
     static QString descriptionForCode(qint64 code);
 };
+
+} // namespace zinnor

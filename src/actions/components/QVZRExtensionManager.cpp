@@ -24,6 +24,8 @@
 #include <pwd.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 const QString ExtensionFileType = QStringLiteral("zrext");
@@ -270,3 +272,5 @@ QString QVZRExtensionManager::performExportOfItems(const QVariantList &items, co
     }
     return errorText;
 }
+
+} // namespace zinnor

@@ -30,6 +30,8 @@
 
 class QWidget;
 
+namespace zinnor {
+
 inline const QString QVZRExtExportItemsPathKey = QStringLiteral("ZRExtExportItemsPath");
 inline const QString QVZRExtExportItemsNameKey = QStringLiteral("ZRExtExportItemsName");
 inline const QString QVZRExtExportItemsKindKey = QStringLiteral("ZRExtExportItemsKind");
@@ -78,3 +80,5 @@ private:
 
     QString m_authorProfile;
 };
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+namespace zinnor {
+
 namespace {
 
 QString lowerExtension(const QString &path)
@@ -277,3 +279,5 @@ std::optional<QList<std::shared_ptr<QVZRComponent>>> QVZRComponentCollection::co
     m_components = components;
     return m_components;
 }
+
+} // namespace zinnor

@@ -25,6 +25,9 @@
 #include <optional>
 
 class QTemporaryDir;
+
+namespace zinnor {
+
 class QVZRComponent;
 
 enum QVZRComponentType : quint64 {
@@ -141,3 +144,5 @@ public:
 private:
     std::optional<QList<std::shared_ptr<QVZRComponent>>> m_components;
 };
+
+} // namespace zinnor

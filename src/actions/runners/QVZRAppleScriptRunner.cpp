@@ -7,6 +7,8 @@
 #include "QVZRScriptInterpreter.h"
 #include "QVZRURLItem.h"
 
+namespace zinnor {
+
 QVZRAppleScriptRunner::QVZRAppleScriptRunner(std::shared_ptr<QVZRScriptAction> action, QVZRScriptType type)
     : QVZRScriptRunner(std::move(action), type)
 {
@@ -138,3 +140,5 @@ std::optional<QVZRItemList> QVZRAppleScriptRunner::resultItemsFromPlist(const QV
     QVSetError(error, QVZRScriptRunnerError::errorWithCode(QVZRScriptRunnerErrorScriptResultConversionFailed));
     return std::nullopt;
 }
+
+} // namespace zinnor

@@ -10,6 +10,8 @@
 #include "QVError.h"
 #include "QVZRScriptRunner.h"
 
+namespace zinnor {
+
 class QVAppleEventDescriptor;
 class QVRemoteAppleScript;
 
@@ -41,3 +43,5 @@ private:
 
     std::shared_ptr<QVRemoteAppleScript> m_remoteAppleScript;
 };
+
+} // namespace zinnor

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <chrono>
 
+namespace zinnor {
+
 QVZRJavaScriptRunner::~QVZRJavaScriptRunner()
 {
     cleanUp();
@@ -181,3 +183,5 @@ void QVZRJavaScriptRunner::runWithArgument(const std::shared_ptr<QVZRItem> &argu
             });
     });
 }
+
+} // namespace zinnor

@@ -14,6 +14,8 @@
 
 #include <QTimer>
 
+namespace zinnor {
+
 class QVZRQuenmarkCallbackHandler;
 class QVZRQuenmarkConnection;
 
@@ -57,3 +59,5 @@ private:
     std::shared_ptr<QVZRQuenmarkCallbackHandler> m_callbacks;
     quint64 m_generation = 0;
 };
+
+} // namespace zinnor

@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QUrl>
 
+namespace zinnor {
+
 QVZRQuenmarkCallbackHandler::QVZRQuenmarkCallbackHandler(std::weak_ptr<QVZRScriptRunner> runner)
     : m_runner(std::move(runner))
 {
@@ -125,3 +127,5 @@ void QVZRQuenmarkCallbackHandler::perform(const QString &callback, const QVarian
         qCInfo(lcActions).noquote() << "Ignored the unknown callback" << callback << "of a JavaScript action";
     }
 }
+
+} // namespace zinnor

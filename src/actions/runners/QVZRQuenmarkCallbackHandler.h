@@ -11,6 +11,9 @@
 #include <QPointer>
 
 class QMessageBox;
+
+namespace zinnor {
+
 class QVZRScriptRunner;
 
 class QVZRQuenmarkCallbackHandler : public QVZRQuenmarkCallbacks
@@ -33,3 +36,5 @@ private:
     std::weak_ptr<QVZRScriptRunner> m_runner;
     QList<QPointer<QMessageBox>> m_alerts;
 };
+
+} // namespace zinnor

@@ -22,6 +22,8 @@
 #include <memory>
 #include <optional>
 
+namespace zinnor {
+
 // What a running script asks of the program. The defaults refuse: no alert
 // is shown, no clipboard text is given, nothing is opened.
 class QVZRQuenmarkCallbacks
@@ -111,3 +113,5 @@ private:
         return installed;
     }
 };
+
+} // namespace zinnor

@@ -3,6 +3,8 @@
 #include "QVServiceConnection.h"
 #include "QVUserAgent.h"
 
+namespace zinnor {
+
 namespace {
 
 const QString KindKey = QStringLiteral("kind");
@@ -172,3 +174,5 @@ void QVZRQuenmarkServiceConnection::receive(const QVariantMap &message)
         answer(QVariant());
     }
 }
+
+} // namespace zinnor

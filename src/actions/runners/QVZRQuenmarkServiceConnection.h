@@ -11,6 +11,8 @@
 
 #include <QHash>
 
+namespace zinnor {
+
 class QVServiceConnection;
 
 class QVZRQuenmarkServiceConnection : public QVZRQuenmarkConnection,
@@ -45,3 +47,5 @@ private:
     QHash<qint64, CallReply> m_callReplies;
     std::function<void()> m_interruptionHandler;
 };
+
+} // namespace zinnor

@@ -4,6 +4,7 @@
 #include "QVScriptEnvironment.h"
 #include "QVZRScriptActionInfo.h"
 
+namespace zinnor {
 
 QString QVZRScriptTypeName(quint64 scriptType)
 {
@@ -45,3 +46,5 @@ QProcessEnvironment QVZRScriptProcessEnvironment(const QVZRScriptActionInfo *act
         environment.insert(it.key(), it.value());
     return environment;
 }
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 #include <QProcessEnvironment>
 #include <QString>
 
+namespace zinnor {
+
 class QVZRScriptActionInfo;
 
 // The ZR_ variables (and LC_CTYPE) of a run of the action's script of the
@@ -20,3 +22,5 @@ QProcessEnvironment QVZRScriptProcessEnvironment(const QVZRScriptActionInfo *act
                                                  quint64 options);
 // "default", "suggestions", "actionURL" or "unknown".
 QString QVZRScriptTypeName(quint64 scriptType);
+
+} // namespace zinnor

@@ -11,6 +11,8 @@
 #include <QStandardPaths>
 #include <mutex>
 
+namespace zinnor {
+
 namespace {
 
 const QString Env = QStringLiteral("/usr/bin/env");
@@ -119,3 +121,5 @@ QString QVZRScriptInterpreter::scriptFileTypeAtPath(const QString &path)
     }
     return type;
 }
+
+} // namespace zinnor

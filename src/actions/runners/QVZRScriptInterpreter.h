@@ -17,6 +17,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace zinnor {
+
 struct QVZRScriptInterpreter
 {
     QString program;
@@ -46,3 +48,5 @@ struct QVZRScriptInterpreter
     // The interpreter names by file type.
     static QString interpreterNameForFileType(const QString &fileType);
 };
+
+} // namespace zinnor

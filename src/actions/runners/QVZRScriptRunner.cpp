@@ -19,6 +19,8 @@
 #include <QUrl>
 #include <exception>
 
+namespace zinnor {
+
 namespace {
 
 // The runner classes in the order they are tried: a "js" file always goes to
@@ -338,3 +340,5 @@ void QVZRScriptRunner::debugLog(const QString &message) const
     if (info && info->isDebugLogEnabled())
         log(message);
 }
+
+} // namespace zinnor

@@ -27,6 +27,8 @@
 #include <memory>
 #include <optional>
 
+namespace zinnor {
+
 class QVZRScriptAction;
 class QVZRScriptActionInfo;
 
@@ -107,3 +109,5 @@ private:
     std::shared_ptr<QVZRScriptAction> m_scriptAction;
     std::shared_ptr<QVZRScriptInfo> m_scriptInfo;
 };
+
+} // namespace zinnor

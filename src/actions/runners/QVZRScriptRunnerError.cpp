@@ -2,6 +2,8 @@
 
 #include "QVLocalization.h"
 
+namespace zinnor {
+
 namespace QVZRScriptRunnerError {
 
 QString localizeString(const QString &key)
@@ -68,3 +70,5 @@ QVError errorWithScriptErrorKey(const QString &key, const QString &argument)
 }
 
 } // namespace QVZRScriptRunnerError
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVariantMap>
 
+namespace zinnor {
+
 inline const QString QVZRScriptRunnerErrorDomain = QStringLiteral("QVZRScriptRunnerErrorDomain");
 // The user-info keys of a runner error.
 inline const QString QVUnderlyingErrorKey = QStringLiteral("NSUnderlyingError");
@@ -46,3 +48,5 @@ QVError errorWithScriptErrorMessage(const QString &message);
 QVError errorWithScriptErrorKey(const QString &key, const QString &argument = QString());
 
 } // namespace QVZRScriptRunnerError
+
+} // namespace zinnor

@@ -20,6 +20,8 @@
 #include <thread>
 #include <unistd.h>
 
+namespace zinnor {
+
 struct QVZRShellScriptRunner::Run
 {
     std::atomic<bool> stopped{false};
@@ -304,3 +306,5 @@ void QVZRShellScriptRunner::finishRun(const std::shared_ptr<Run> &run, const Tas
         report(QVZRItemList(), QVError());
     }
 }
+
+} // namespace zinnor

@@ -39,6 +39,8 @@
 #include <QMutex>
 #include <QProcessEnvironment>
 
+namespace zinnor {
+
 class QVZRShellScriptRunner : public QVZRScriptRunner
 {
 public:
@@ -82,3 +84,5 @@ private:
     mutable QMutex m_mutex;
     std::shared_ptr<Run> m_task;
 };
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QUrl>
 
+namespace zinnor {
+
 bool QVZRWorkflowRunner::canInitWithPath(const QString &path)
 {
     return QFileInfo(path).suffix() == QLatin1String("workflow");
@@ -76,3 +78,5 @@ std::optional<QVZRItemList> QVZRWorkflowRunner::resultItemsForWorkflowOutput(con
     addResultItemPropertiesOfOutput(output, properties);
     return resultItemsWithProperties(properties, error);
 }
+
+} // namespace zinnor

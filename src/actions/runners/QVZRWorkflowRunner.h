@@ -11,6 +11,8 @@
 
 #include <atomic>
 
+namespace zinnor {
+
 class QVZRWorkflowRunner : public QVZRScriptRunner
 {
 public:
@@ -37,3 +39,5 @@ private:
     std::atomic<quint64> m_currentRun{0};
     std::atomic<quint64> m_runCount{0};
 };
+
+} // namespace zinnor

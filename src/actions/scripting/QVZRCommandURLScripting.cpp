@@ -26,6 +26,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace zinnor {
+
 namespace {
 
 QString text(const QVariantMap &arguments, const QString &key)
@@ -364,3 +366,5 @@ bool QVZRCommandURLScripting::handleActionURL(const QVCommandURL &commandURL, bo
         window.setItemListContent({action}, 0, false);
     return true;
 }
+
+} // namespace zinnor

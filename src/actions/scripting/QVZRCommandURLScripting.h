@@ -22,6 +22,8 @@
 #include <QUrl>
 #include <optional>
 
+namespace zinnor {
+
 class QVCommandURL;
 
 class QVZRCommandURLScripting : public QVZRScripting
@@ -53,3 +55,5 @@ private:
     bool setBackground(const QVariantMap &arguments);
     bool launchApplication(const QVariantMap &arguments, bool local);
 };
+
+} // namespace zinnor

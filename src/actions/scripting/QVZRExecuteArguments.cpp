@@ -1,5 +1,7 @@
 #include "QVZRExecuteArguments.h"
 
+namespace zinnor {
+
 namespace {
 
 bool isWordSeparator(QChar c)
@@ -100,3 +102,5 @@ std::optional<QStringList> QVZRExecuteArgumentVector(const QString &arguments, c
         vector.append(argument);
     return vector;
 }
+
+} // namespace zinnor

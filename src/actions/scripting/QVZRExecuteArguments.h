@@ -15,6 +15,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace zinnor {
+
 // The words of the text, or nothing when it holds an unbalanced quote, a
 // trailing backslash or a character a shell would give a meaning (outside
 // single quotes: $ and ` anywhere; outside any quotes: ; & | < > ( ) * ? [ ]
@@ -25,3 +27,5 @@ std::optional<QStringList> QVZRSplitExecuteArguments(const QString &text);
 // not empty) followed by "argument" (when not empty) as one word; nothing
 // when "arguments" is refused.
 std::optional<QStringList> QVZRExecuteArgumentVector(const QString &arguments, const QString &argument);
+
+} // namespace zinnor

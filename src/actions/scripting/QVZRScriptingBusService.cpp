@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QTimer>
 
+namespace zinnor {
+
 QVZRScriptingBusService::QVZRScriptingBusService(QObject *parent)
     : QObject(parent)
     , m_bus(QStringLiteral("none"))
@@ -136,3 +138,5 @@ void QVZRScriptingBusService::askThenRun(const QString &what, std::function<bool
         answer(call, operation());
     });
 }
+
+} // namespace zinnor

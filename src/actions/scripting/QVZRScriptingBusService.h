@@ -29,6 +29,8 @@
 #include <QString>
 #include <functional>
 
+namespace zinnor {
+
 class QVZRScriptingBusService : public QObject, protected QDBusContext
 {
     Q_OBJECT
@@ -69,3 +71,5 @@ private:
     QDBusConnection m_bus;
     QSet<QString> m_allowedPrograms;
 };
+
+} // namespace zinnor

@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <algorithm>
 
+namespace zinnor {
+
 namespace {
 
 const QString URLStringKey = QStringLiteral("urlString");
@@ -235,3 +237,5 @@ int QVZRScriptingOperations::showScriptingAlert(const QString &message, const QS
     const int answer = QVRunModalAlert(request);
     return answer == QVAlertNotShown ? 0 : AlertFirstButtonReturn + answer;
 }
+
+} // namespace zinnor

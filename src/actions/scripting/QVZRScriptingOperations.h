@@ -15,6 +15,8 @@
 #include <QVariantMap>
 #include <optional>
 
+namespace zinnor {
+
 class QVZRScriptingOperations
 {
 public:
@@ -70,3 +72,5 @@ public:
     // Registers the click on such notifications; at start-up, once.
     static void registerNotificationActivationHandler();
 };
+
+} // namespace zinnor

@@ -14,6 +14,8 @@
 #include <memory>
 #include <optional>
 
+namespace zinnor {
+
 class QVZRScriptingWindow
 {
 public:
@@ -86,3 +88,5 @@ private:
         return window;
     }
 };
+
+} // namespace zinnor

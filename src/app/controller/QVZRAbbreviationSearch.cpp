@@ -82,6 +82,8 @@
 #include <span>
 #include <ranges>
 
+namespace zinnor {
+
 namespace {
 
 using QVZRControllerSettings::boolDefault;
@@ -1008,3 +1010,5 @@ void QVZRAbbreviationSearch::attachTextInputHandler(const std::shared_ptr<QVZRTe
         m_abbreviationCollector->reset();
     QVZRWindowManager::windowManager().showZinnorWindow();
 }
+
+} // namespace zinnor

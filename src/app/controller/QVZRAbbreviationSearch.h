@@ -20,6 +20,9 @@
 #include <optional>
 
 class QDeadlineTimer;
+
+namespace zinnor {
+
 class QVZRAbbreviationCollector;
 class QVZRMainWindowController;
 class QVZRTextInputHandler;
@@ -150,3 +153,5 @@ private:
     BreakConditionFactory m_breakConditionFactory = defaultBreakConditionFactory();
     QPointer<QVZRAbbreviationCollector> m_abbreviationCollector;
 };
+
+} // namespace zinnor

@@ -20,6 +20,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 
+namespace zinnor {
+
 namespace {
 
 enum : quint64 { shift = 0x20000, control = 0x40000, option = 0x80000, command = 0x100000 };
@@ -380,3 +382,5 @@ bool QVZRActionMenu::performActionMenuKeyEquivalent(const QKeyEvent &event)
     }
     return false;
 }
+
+} // namespace zinnor

@@ -31,6 +31,9 @@
 class QAction;
 class QKeyEvent;
 class QMenu;
+
+namespace zinnor {
+
 class QVZRItemCommands;
 class QVZRMainItemListManager;
 
@@ -82,3 +85,5 @@ private:
     QVZRMainItemListManager &m_list;
     QVZRItemCommands &m_commands;
 };
+
+} // namespace zinnor

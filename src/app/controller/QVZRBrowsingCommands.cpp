@@ -37,6 +37,8 @@
 
 #include <QSet>
 
+namespace zinnor {
+
 namespace {
 
 using QVZRControllerSettings::boolDefault;
@@ -521,3 +523,5 @@ void QVZRBrowsingCommands::unstageAllItems()
     list().unstageAllItems();
     m_controller.resultList().refreshAllItems();
 }
+
+} // namespace zinnor

@@ -13,6 +13,8 @@
 #include <QObject>
 #include <QTimer>
 
+namespace zinnor {
+
 class QVZRMainItemListManager;
 class QVZRMainWindowController;
 
@@ -63,3 +65,5 @@ private:
     QTimer m_updateRunningAppsTimer;
     QString m_lastAbbreviation;
 };
+
+} // namespace zinnor

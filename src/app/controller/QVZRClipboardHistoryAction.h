@@ -9,6 +9,8 @@
 #include <QString>
 #include <memory>
 
+namespace zinnor {
+
 class QVZRItem;
 
 class QVZRClipboardHistoryAction
@@ -25,3 +27,5 @@ private:
         return action;
     }
 };
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 
 #include <Qt>
 
+namespace zinnor {
+
 namespace QVZRControllerSettings {
 
 inline QVUserDefaults &defaults()
@@ -31,3 +33,5 @@ inline qint64 integerDefault(const QString &key, qint64 fallback)
 // The modifier keys that key equivalents, clicks and gestures answer to.
 inline constexpr Qt::KeyboardModifiers keyEquivalentMask
     = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+
+} // namespace zinnor

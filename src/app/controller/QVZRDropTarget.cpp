@@ -23,6 +23,8 @@
 
 #include <QMimeData>
 
+namespace zinnor {
+
 namespace {
 
 // The opening's argument is a transient send-to source.
@@ -250,3 +252,5 @@ void QVZRDropTarget::dropItem(const std::shared_ptr<QVZRItem> &item)
     }
     m_controller.opener().openItem(list().selectedItem(), item, transientSendToSourceOption);
 }
+
+} // namespace zinnor

@@ -17,6 +17,9 @@
 #include <optional>
 
 class QMimeData;
+
+namespace zinnor {
+
 class QVZRItem;
 class QVZRMainItemListManager;
 class QVZRMainWindowController;
@@ -59,3 +62,5 @@ private:
     QVZRMainWindowController &m_controller;
     std::shared_ptr<QVZRItem> m_droppedItem;
 };
+
+} // namespace zinnor

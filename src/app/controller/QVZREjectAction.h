@@ -13,6 +13,8 @@
 #include <functional>
 #include <optional>
 
+namespace zinnor {
+
 class QVZREjectAction
 {
 public:
@@ -39,3 +41,5 @@ private:
         return installed;
     }
 };
+
+} // namespace zinnor

@@ -21,6 +21,8 @@
 #include <QGuiApplication>
 #include <cstdio>
 
+namespace zinnor {
+
 namespace {
 
 using QVZRControllerSettings::boolDefault;
@@ -424,3 +426,5 @@ void QVZRHotKeyGestures::resetAwaitFlags()
     if (m_showsInstantSendIndication)
         setShowsInstantSendIndication(false);
 }
+
+} // namespace zinnor

@@ -20,6 +20,8 @@
 #include <QStringList>
 #include <QTimer>
 
+namespace zinnor {
+
 class QVHotKeyCenter;
 class QVZRMainItemListManager;
 class QVZRMainWindowController;
@@ -119,3 +121,5 @@ private:
     bool m_modifierKeyActionInProgress = false;
     bool m_shiftWasDown = false;
 };
+
+} // namespace zinnor

@@ -57,6 +57,8 @@
 #include <QPointer>
 #include <QUndoCommand>
 
+namespace zinnor {
+
 namespace {
 
 using QVZRControllerSettings::boolDefault;
@@ -748,3 +750,5 @@ bool QVZRItemCommands::validateMenuItem(QAction &item)
         return boolDefault(QStringLiteral("ClipboardHistoryEnabled"), false);
     return general;
 }
+
+} // namespace zinnor

@@ -17,6 +17,9 @@
 #include <optional>
 
 class QAction;
+
+namespace zinnor {
+
 class QVZRItem;
 class QVZRMainItemListManager;
 class QVZRMainWindowController;
@@ -96,3 +99,5 @@ private:
     QVZRMainWindowController &m_controller;
     QUndoStack m_undoStack;
 };
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 #include <QtGlobal>
 #include <memory>
 
+namespace zinnor {
+
 class QVZRItem;
 
 class QVZRItemListManagerDelegate
@@ -56,3 +58,5 @@ private:
     // Owns nothing: it only marks the delegate alive for weakDelegate().
     std::shared_ptr<QVZRItemListManagerDelegate> m_self{this, [](QVZRItemListManagerDelegate *) { }};
 };
+
+} // namespace zinnor

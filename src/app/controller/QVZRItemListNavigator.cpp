@@ -1,5 +1,7 @@
 #include "QVZRItemListNavigator.h"
 
+namespace zinnor {
+
 QVZRItemListNavigator::QVZRItemListNavigator(const QString &identifier)
     : m_identifier(identifier)
 { }
@@ -20,3 +22,5 @@ std::shared_ptr<QVZRDisplayContext> QVZRItemListNavigator::lastBrowsingPathCompo
 {
     return m_browsingPath.isEmpty() ? nullptr : m_browsingPath.last();
 }
+
+} // namespace zinnor

@@ -14,6 +14,8 @@
 #include <QString>
 #include <memory>
 
+namespace zinnor {
+
 class QVZRItemListNavigator
 {
 public:
@@ -43,3 +45,5 @@ private:
     QString m_identifier;
     QVZRItemListController m_itemListController;
 };
+
+} // namespace zinnor

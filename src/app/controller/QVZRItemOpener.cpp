@@ -40,6 +40,8 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+namespace zinnor {
+
 namespace {
 
 using QVZRControllerSettings::boolDefault;
@@ -625,3 +627,5 @@ void QVZRItemOpener::preserveActiveWindow(double seconds)
     connect(&m_preserveActiveWindowTimer, &QTimer::timeout, this, [this] { resetPreserveActiveWindow(); });
     m_preserveActiveWindowTimer.start(std::max(0, int(seconds * 1000)));
 }
+
+} // namespace zinnor

@@ -20,6 +20,8 @@
 #include <functional>
 #include <memory>
 
+namespace zinnor {
+
 class QVZRMainItemListManager;
 class QVZRMainWindowController;
 class QVZRTextInputHandler;
@@ -103,3 +105,5 @@ private:
     bool m_awaitMountedVolume = false;
     QTimer m_preserveActiveWindowTimer;
 };
+
+} // namespace zinnor

@@ -18,6 +18,8 @@
 
 #include <unordered_set>
 
+namespace zinnor {
+
 namespace {
 
 // Stands for "no subtitle" in the table of subtitles seen per title, where a
@@ -1045,3 +1047,5 @@ void QVZRMainItemListManager::refreshItemListContent(const ItemList &items)
                            false);
     });
 }
+
+} // namespace zinnor

@@ -39,6 +39,8 @@
 #include <memory>
 #include <optional>
 
+namespace zinnor {
+
 class QVZRDisplayContext;
 
 class QVZRMainItemListManager : public QObject, public QVZRItemListManager
@@ -345,3 +347,5 @@ private:
     ItemList m_selectedItems;
     std::function<void()> m_showZinnorWindow;
 };
+
+} // namespace zinnor

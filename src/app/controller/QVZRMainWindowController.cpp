@@ -34,6 +34,8 @@
 #include <QDir>
 #include <QGuiApplication>
 
+namespace zinnor {
+
 namespace {
 
 using QVZRControllerSettings::boolDefault;
@@ -470,3 +472,5 @@ void QVZRMainWindowController::createInitialSelection()
         return;
     window().showAndActivate();
 }
+
+} // namespace zinnor

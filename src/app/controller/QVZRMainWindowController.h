@@ -34,6 +34,9 @@
 class QMenu;
 class QMimeData;
 class QKeyEvent;
+
+namespace zinnor {
+
 class QVHotKeyCenter;
 class QVZRAbbreviationSearch;
 class QVZRActionMenu;
@@ -196,3 +199,5 @@ private:
     std::unique_ptr<QVZRMainWindowKeys> m_keys;
     std::unique_ptr<QVZRMainWindowObservers> m_observers;
 };
+
+} // namespace zinnor

@@ -25,6 +25,8 @@
 
 #include <QKeyEvent>
 
+namespace zinnor {
+
 namespace {
 
 Qt::KeyboardModifiers modifiersOf(quint64 eventModifierFlags)
@@ -249,3 +251,5 @@ void QVZRMainWindowKeys::assignAbbreviation()
 {
     QVZRHabitRegistration(*m_keyTarget, m_controller.sharedMainItemListManager()).assignAbbreviation();
 }
+
+} // namespace zinnor

@@ -13,6 +13,9 @@
 #include <memory>
 
 class QKeyEvent;
+
+namespace zinnor {
+
 class QVZRKeyHandling;
 class QVZRKeyHandlingTarget;
 class QVZRMainWindowController;
@@ -46,3 +49,5 @@ private:
     std::unique_ptr<QVZRKeyHandling> m_keyHandling;
     QKeyEvent *m_currentKeyEvent = nullptr;
 };
+
+} // namespace zinnor

@@ -20,6 +20,8 @@
 #include <cstdlib>
 #include <xcb/xcb.h>
 
+namespace zinnor {
+
 namespace {
 
 // How long after an activation the window comes up, so that a window the
@@ -478,3 +480,5 @@ void QVZRMainWindowManager::setZinnorWindowBackgroundBlurRadius(double radius)
     if (m_window)
         setPrivateWindowBackgroundBlurRadius(m_window, int(radius));
 }
+
+} // namespace zinnor

@@ -32,9 +32,12 @@
 #include <memory>
 
 class QEventLoop;
+class QWidget;
+
+namespace zinnor {
+
 class QVZRWindow;
 class QVZRWindowDelegate;
-class QWidget;
 
 // Tells that the application is about to hide, whichever manager hides it:
 // the window's controller is made while its manager is, before that manager
@@ -159,3 +162,5 @@ private:
     QEventLoop *m_busyLoop = nullptr;
     int m_pendingEnds = 0;
 };
+
+} // namespace zinnor

@@ -44,6 +44,8 @@
 #include <QPointer>
 #include <QTimer>
 
+namespace zinnor {
+
 namespace {
 
 // The items as a set of objects (one item may be listed once only).
@@ -581,3 +583,5 @@ void QVZRMainWindowObservers::sharedSpeechSynthesizerDidFinishSpeaking()
     if (item && item->className() == QVZRStopSpeakingAction::staticClassName() && !item->parentItem())
         QVZRWindowManager::windowManager().hideZinnorApplication();
 }
+
+} // namespace zinnor

@@ -18,12 +18,15 @@
 #include <QVariantMap>
 #include <memory>
 
+class QWidget;
+
+namespace zinnor {
+
 class QVQuickLookPreviewPanelDelegate;
 class QVZRIndexingRule;
 class QVZRItem;
 class QVZRMainItemListManager;
 class QVZRMainWindowController;
-class QWidget;
 
 class QVZRMainWindowObservers : public QObject
 {
@@ -69,3 +72,5 @@ private:
     std::shared_ptr<QVZRItem> m_recentClipboardHistoryItem;
     std::shared_ptr<QVZRItem> m_recentSnippetItem;
 };
+
+} // namespace zinnor

@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 
+namespace zinnor {
+
 class QVZRItem;
 
 class QVZRProcessItems
@@ -35,3 +37,5 @@ private:
         return provider;
     }
 };
+
+} // namespace zinnor

@@ -20,6 +20,8 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 
+namespace zinnor {
+
 namespace {
 
 using QVZRControllerSettings::integerDefault;
@@ -350,3 +352,5 @@ void QVZRResultListDelegate::itemListViewControllerDidHide()
     m_controller.dropTarget().makeItemListDraggingDestination(false);
     static_cast<QVZRItemListManager &>(list()).resetTextInputOverlayAndRestoreVisibility(false);
 }
+
+} // namespace zinnor

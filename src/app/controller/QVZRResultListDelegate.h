@@ -19,6 +19,9 @@
 #include <memory>
 
 class QMenu;
+
+namespace zinnor {
+
 class QVPasteboard;
 class QVZRItemListViewControllerDelegate;
 class QVZRMainItemListManager;
@@ -69,3 +72,5 @@ private:
     qint64 m_maxVisibleTextInputResultItems = -1;
     QTimer m_removeInvalidSelectedItemsTimer;
 };
+
+} // namespace zinnor

@@ -28,6 +28,8 @@
 #include <QUrl>
 #include <utility>
 
+namespace zinnor {
+
 namespace {
 
 // A URL that names its scheme; anything else (a word, a path) is none.
@@ -296,3 +298,5 @@ bool QVZRSelectionExchange::isSendToZinnorServiceAvailable()
     QVZRWindowManager::windowManager().hideZinnorApplication();
     return false;
 }
+
+} // namespace zinnor

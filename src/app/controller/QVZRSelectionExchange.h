@@ -16,6 +16,8 @@
 #include <QStringList>
 #include <memory>
 
+namespace zinnor {
+
 class QVPasteboard;
 class QVZRMainItemListManager;
 class QVZRMainWindowController;
@@ -69,3 +71,5 @@ private:
     QVZRMainWindowController &m_controller;
     bool m_didCheckSendToZinnorServiceAvailability = false;
 };
+
+} // namespace zinnor

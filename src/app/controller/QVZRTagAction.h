@@ -16,6 +16,8 @@
 #include <functional>
 #include <memory>
 
+namespace zinnor {
+
 class QVZRItem;
 class QVZRObject;
 
@@ -44,3 +46,5 @@ private:
         return installed;
     }
 };
+
+} // namespace zinnor

@@ -2,6 +2,8 @@
 
 #include <QMouseEvent>
 
+namespace zinnor {
+
 QVZRCustomAccessibilityButton::QVZRCustomAccessibilityButton(QWidget *parent)
     : QPushButton(parent)
 {
@@ -12,3 +14,5 @@ void QVZRCustomAccessibilityButton::mousePressEvent(QMouseEvent *event)
     // Not taken: Qt hands the press on to the parent widget.
     event->ignore();
 }
+
+} // namespace zinnor

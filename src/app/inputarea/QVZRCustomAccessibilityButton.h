@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+namespace zinnor {
+
 class QVZRCustomAccessibilityButton : public QPushButton
 {
     Q_OBJECT
@@ -25,3 +27,5 @@ protected:
 private:
     QPointer<QObject> m_customAccessibilityParent;
 };
+
+} // namespace zinnor

@@ -2,6 +2,8 @@
 
 #include <QMouseEvent>
 
+namespace zinnor {
+
 QVZRImmediateActionButton::QVZRImmediateActionButton(QWidget *parent)
     : QVZRCustomAccessibilityButton(parent)
 {
@@ -17,3 +19,5 @@ void QVZRImmediateActionButton::mousePressEvent(QMouseEvent *event)
     event->accept();
     emit clicked(false);
 }
+
+} // namespace zinnor

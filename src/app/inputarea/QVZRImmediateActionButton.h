@@ -6,6 +6,8 @@
 
 #include "QVZRCustomAccessibilityButton.h"
 
+namespace zinnor {
+
 class QVZRImmediateActionButton : public QVZRCustomAccessibilityButton
 {
     Q_OBJECT
@@ -15,3 +17,5 @@ public:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
 };
+
+} // namespace zinnor

@@ -35,6 +35,8 @@
 #include <QToolButton>
 #include <cmath>
 
+namespace zinnor {
+
 namespace {
 
 // A theme's image where the theme names one (images are optional).
@@ -1381,3 +1383,5 @@ void QVZRInputAreaView::performDragging()
         current->noteDragOperationDidEnd(action);
     updateActiveTrackingRectIDBecauseMouseMoved(false);
 }
+
+} // namespace zinnor

@@ -32,8 +32,11 @@
 class QMenu;
 class QMimeData;
 class QPixmap;
-class QVZRWindowDelegate;
 class QToolButton;
+
+namespace zinnor {
+
+class QVZRWindowDelegate;
 class QVSingleLineTextField;
 class QVZRDisplayContext;
 class QVZRItem;
@@ -298,3 +301,5 @@ private:
     QTimer m_mouseHoldTimer;
     QTimer m_clickMenuTimer;
 };
+
+} // namespace zinnor

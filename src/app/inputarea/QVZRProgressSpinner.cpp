@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <cmath>
 
+namespace zinnor {
+
 QVZRProgressSpinner::QVZRProgressSpinner(QWidget *parent)
     : QWidget(parent)
 {
@@ -75,3 +77,5 @@ void QVZRProgressSpinner::paintEvent(QPaintEvent *event)
                                  -std::cos(angle) * (outer - pen.widthF() / 2)));
     }
 }
+
+} // namespace zinnor

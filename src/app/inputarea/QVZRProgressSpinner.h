@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QWidget>
 
+namespace zinnor {
+
 class QVZRProgressSpinner : public QWidget
 {
     Q_OBJECT
@@ -40,3 +42,5 @@ private:
     QTimer m_timer;
     int m_step = 0;
 };
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <cmath>
 
+namespace zinnor {
+
 QRectF QVZRTextInputFieldEditor::customInsertionPointRect(const QRectF &rect, double thickness, double ratio)
 {
     if (thickness == 0)
@@ -51,3 +53,5 @@ void QVZRTextInputFieldEditor::drawPlaceholder(QPainter &painter, const QPointF 
     painter.drawText(QPointF(origin.x(), origin.y() + QFontMetricsF(font).ascent()), placeholder);
     painter.restore();
 }
+
+} // namespace zinnor

@@ -13,6 +13,8 @@
 
 class QPainter;
 
+namespace zinnor {
+
 class QVZRTextInputFieldEditor
 {
 public:
@@ -40,3 +42,5 @@ public:
     static void drawPlaceholder(QPainter &painter, const QPointF &origin, const QString &placeholder, const QFont &font,
                                 const Style &style);
 };
+
+} // namespace zinnor

@@ -10,6 +10,8 @@
 #include <QStyleOptionFrame>
 #include <cmath>
 
+namespace zinnor {
+
 namespace {
 
 // Hides the platform's insertion point while the theme draws its own.
@@ -207,3 +209,5 @@ void QVZRTextInputTextField::keyPressEvent(QKeyEvent *event)
     }
     QVSingleLineTextField::keyPressEvent(event);
 }
+
+} // namespace zinnor

@@ -17,6 +17,9 @@
 #include <memory>
 
 class QProxyStyle;
+
+namespace zinnor {
+
 class QVZRProgressSpinner;
 class QVZRTheme;
 
@@ -70,3 +73,5 @@ private:
     qreal m_progressIndicatorWidthAndPadding = 0;
     QProxyStyle *m_cursorStyle = nullptr;
 };
+
+} // namespace zinnor

@@ -4,6 +4,8 @@
 
 #include <QFontMetricsF>
 
+namespace zinnor {
+
 namespace {
 
 std::shared_ptr<QVZRTextMetrics> &installedMetrics()
@@ -64,3 +66,5 @@ QString QVZRTruncatedTitleString(const QString &string, Qt::TextElideMode mode, 
         *fitted = result == string;
     return result == string ? string : result;
 }
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 #include <QString>
 #include <memory>
 
+namespace zinnor {
+
 class QVZRTextMetrics
 {
 public:
@@ -33,3 +35,5 @@ public:
 // A null string gives a null string (and fitted true).
 QString QVZRTruncatedTitleString(const QString &string, Qt::TextElideMode mode, double width, const QFont &font,
                                  bool *fitted = nullptr);
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <cmath>
 
+namespace zinnor {
+
 QVZRTitleComponent::QVZRTitleComponent(const QString &string, const QFont &font, QWidget *parentView,
                                        std::optional<double> baselineOffset)
     : m_string(string.isNull() ? QStringLiteral("") : string)
@@ -55,3 +57,5 @@ void QVZRTitleComponent::drawWithAdditionalAttributes(QPainter &painter, const A
     painter.drawText(QPointF(frame.x(), baseline), m_string);
     painter.restore();
 }
+
+} // namespace zinnor

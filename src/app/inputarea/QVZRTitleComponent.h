@@ -18,6 +18,8 @@
 class QPainter;
 class QWidget;
 
+namespace zinnor {
+
 class QVZRTitleComponent
 {
 public:
@@ -53,3 +55,5 @@ private:
     std::optional<double> m_baselineOffset;
     double m_originX = 0;
 };
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 
 #include <cmath>
 
+namespace zinnor {
+
 namespace {
 
 // The separator of a subtitle shown after the title: two spaces, an em
@@ -286,3 +288,5 @@ QSize QVZRItemListCell::sizeHint(const QStyleOptionViewItem &option, const QMode
     Q_UNUSED(index)
     return QSize(1, m_table ? m_table->rowPitch() : 1);
 }
+
+} // namespace zinnor

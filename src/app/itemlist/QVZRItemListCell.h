@@ -15,6 +15,8 @@
 #include <QStyledItemDelegate>
 #include <memory>
 
+namespace zinnor {
+
 class QVZRItemListTableView;
 
 class QVZRItemListCell : public QStyledItemDelegate
@@ -58,3 +60,5 @@ public:
 private:
     QVZRItemListTableView *m_table;
 };
+
+} // namespace zinnor

@@ -1,5 +1,7 @@
 #include "QVZRItemListController.h"
 
+namespace zinnor {
+
 std::shared_ptr<QVZRItem> QVZRItemListController::selectedItem() const
 {
     if (m_indexOfSelectedItem < 0 || m_indexOfSelectedItem >= m_items.size())
@@ -58,3 +60,5 @@ std::unique_ptr<QVZRItemListController> QVZRItemListController::copy() const
     controller->m_indexOfSelectedItem = m_indexOfSelectedItem;
     return controller;
 }
+
+} // namespace zinnor

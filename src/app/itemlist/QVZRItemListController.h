@@ -12,6 +12,8 @@
 #include <QString>
 #include <memory>
 
+namespace zinnor {
+
 class QVZRItemListController : public QObject
 {
     Q_OBJECT
@@ -76,3 +78,5 @@ private:
     qint64 m_indexOfSelectedItem = -1;
     qint64 m_selectionBehavior = AlwaysSelected;
 };
+
+} // namespace zinnor

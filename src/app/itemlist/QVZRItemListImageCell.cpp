@@ -1,5 +1,7 @@
 #include "QVZRItemListImageCell.h"
 
+namespace zinnor {
+
 QVZRItemListImageCell &QVZRItemListImageCell::sharedCell()
 {
     static QVZRItemListImageCell cell;
@@ -12,3 +14,5 @@ unsigned QVZRItemListImageCell::automaticTemplateImageBackgroundStyle(const QRec
     Q_UNUSED(view)
     return isHighlighted() ? DarkBackground : LightBackground;
 }
+
+} // namespace zinnor

@@ -10,6 +10,8 @@
 
 #include "QVTemplateImageCell.h"
 
+namespace zinnor {
+
 class QVZRItemListImageCell : public QVTemplateImageCell
 {
 public:
@@ -19,3 +21,5 @@ public:
     // Dark while the cell is highlighted (the row is selected), else light.
     unsigned automaticTemplateImageBackgroundStyle(const QRectF &frame, const QWidget *view = nullptr) const override;
 };
+
+} // namespace zinnor

@@ -2,6 +2,8 @@
 
 #include "QVZRItemListViewController.h"
 
+namespace zinnor {
+
 QVZRItemListModel::QVZRItemListModel(QVZRItemListViewController *controller)
     : QAbstractListModel(controller)
     , m_controller(controller)
@@ -26,3 +28,5 @@ void QVZRItemListModel::reload()
     beginResetModel();
     endResetModel();
 }
+
+} // namespace zinnor

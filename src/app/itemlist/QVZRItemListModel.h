@@ -6,6 +6,8 @@
 
 #include <QAbstractListModel>
 
+namespace zinnor {
+
 class QVZRItemListViewController;
 
 class QVZRItemListModel : public QAbstractListModel
@@ -22,3 +24,5 @@ public:
 private:
     QVZRItemListViewController *m_controller;
 };
+
+} // namespace zinnor

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <typeinfo>
 
+namespace zinnor {
+
 QVZRItemListScroller::QVZRItemListScroller()
     : QProxyStyle(QApplication::style() ? QApplication::style()->name() : QString())
 {
@@ -144,3 +146,5 @@ void QVZRItemListScroller::drawComplexControl(ComplexControl control, const QSty
     painter->fillPath(bezierPathWithRoundedRect(knob, radius), theme->itemListScrollerColor());
     painter->restore();
 }
+
+} // namespace zinnor

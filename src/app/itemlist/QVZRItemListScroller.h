@@ -8,6 +8,8 @@
 
 #include <QProxyStyle>
 
+namespace zinnor {
+
 class QVZRTheme;
 
 class QVZRItemListScroller : public QProxyStyle
@@ -39,3 +41,5 @@ public:
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
                             const QWidget *widget) const override;
 };
+
+} // namespace zinnor

@@ -20,6 +20,8 @@
 #include <QStyle>
 #include <cmath>
 
+namespace zinnor {
+
 namespace {
 
 std::function<Qt::KeyboardModifiers()> &modifiersSource()
@@ -548,3 +550,5 @@ void QVZRItemListTableView::resizeEvent(QResizeEvent *event)
     if (m_selectedRow >= 0 && model() && m_selectedRow < model()->rowCount())
         scrollTo(model()->index(m_selectedRow, 0));
 }
+
+} // namespace zinnor

@@ -23,6 +23,9 @@
 
 class QDropEvent;
 class QMenu;
+
+namespace zinnor {
+
 class QVDelayedCall;
 class QVZRDisplayContext;
 class QVZRItemListCell;
@@ -170,3 +173,5 @@ private:
     int m_lastRow = -1;
     QVRange m_lastRange;
 };
+
+} // namespace zinnor

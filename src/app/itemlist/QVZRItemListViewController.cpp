@@ -21,6 +21,8 @@
 #include <QWindow>
 #include <cmath>
 
+namespace zinnor {
+
 namespace {
 
 QVZRItemListViewController::DraggingSessionStarter &sessionStarter()
@@ -398,3 +400,5 @@ void QVZRItemListViewController::buildImageComponents(DraggingItem &item, const 
     }
     item.labelImage = labelImage;
 }
+
+} // namespace zinnor

@@ -22,11 +22,14 @@ class QAbstractListModel;
 class QMimeData;
 class QMenu;
 class QMouseEvent;
+class QWidget;
+
+namespace zinnor {
+
 class QVZRDisplayContext;
 class QVZRItemListTableView;
 class QVZRItemListManager;
 class QVZRTheme;
-class QWidget;
 
 class QVZRItemListViewController : public QObject
 {
@@ -120,3 +123,5 @@ private:
     QVZRItemListTableView *m_tableView;
     QAbstractListModel *m_model;
 };
+
+} // namespace zinnor

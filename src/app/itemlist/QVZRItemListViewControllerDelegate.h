@@ -16,6 +16,9 @@
 class QMenu;
 class QMimeData;
 class QMouseEvent;
+
+namespace zinnor {
+
 class QVZRItemListViewController;
 
 class QVZRItemListViewControllerDelegate
@@ -74,3 +77,5 @@ public:
         return menu;
     }
 };
+
+} // namespace zinnor

@@ -4,6 +4,8 @@
 
 #include <QFontMetricsF>
 
+namespace zinnor {
+
 const QVZRParagraphStyle &QVZRParagraphStyle::middleTruncating()
 {
     static const QVZRParagraphStyle style{Qt::ElideMiddle, Qt::AlignLeft};
@@ -189,3 +191,5 @@ void QVZRStyledText::draw(QPainter &painter, const QRectF &rect, const QVZRParag
     }
     painter.restore();
 }
+
+} // namespace zinnor

@@ -16,6 +16,8 @@
 #include <QString>
 #include <optional>
 
+namespace zinnor {
+
 struct QVZRParagraphStyle
 {
     Qt::TextElideMode truncation = Qt::ElideMiddle;
@@ -75,3 +77,5 @@ private:
     QString m_text;
     QList<Run> m_runs;
 };
+
+} // namespace zinnor

@@ -19,6 +19,8 @@
 #include <QString>
 #include <memory>
 
+namespace zinnor {
+
 class QVZRTheme;
 struct QVRange;
 
@@ -104,3 +106,5 @@ private:
         return drawing;
     }
 };
+
+} // namespace zinnor

@@ -2,6 +2,8 @@
 
 #include "QVZRLargeTypeViewerWindow.h"
 
+namespace zinnor {
+
 QVZRLargeTypeDisplay::QVZRLargeTypeDisplay() = default;
 
 QVZRLargeTypeDisplay::~QVZRLargeTypeDisplay() = default;
@@ -28,3 +30,5 @@ bool QVZRLargeTypeDisplay::isLargeTypeWindow(const QWidget *window) const
 {
     return window && window == &viewerWindow();
 }
+
+} // namespace zinnor

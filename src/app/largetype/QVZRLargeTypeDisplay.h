@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace zinnor {
+
 class QVZRLargeTypeViewerWindow;
 
 class QVZRLargeTypeDisplay : public QVZRLargeType
@@ -27,3 +29,5 @@ public:
 private:
     mutable std::unique_ptr<QVZRLargeTypeViewerWindow> m_window;
 };
+
+} // namespace zinnor

@@ -10,6 +10,8 @@
 #include <QTextLayout>
 #include <cmath>
 
+namespace zinnor {
+
 namespace {
 
 // The sizes at which plain text starts and below which a too-wide text is
@@ -309,3 +311,5 @@ void QVZRLargeTypeView::paintEvent(QPaintEvent *event)
         line.draw(&painter, frame.topLeft());
     }
 }
+
+} // namespace zinnor

@@ -21,6 +21,8 @@
 #include <QWidget>
 #include <optional>
 
+namespace zinnor {
+
 class QVZRLargeTypeView : public QWidget
 {
     Q_OBJECT
@@ -72,3 +74,5 @@ private:
     std::optional<qreal> m_wrapWidth;
     QList<qsizetype> m_lineStarts;
 };
+
+} // namespace zinnor

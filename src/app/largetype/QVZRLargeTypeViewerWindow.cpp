@@ -15,6 +15,8 @@
 #include <QWindow>
 #include <cmath>
 
+namespace zinnor {
+
 namespace {
 
 QVZRLargeTypeViewerWindow::MainScreenSource &mainScreenSource()
@@ -271,3 +273,5 @@ void QVZRLargeTypeViewerWindow::mouseMoveEvent(QMouseEvent *event)
     unsetCursor();
     QWidget::mouseMoveEvent(event);
 }
+
+} // namespace zinnor

@@ -19,6 +19,9 @@
 #include <optional>
 
 class QKeyEvent;
+
+namespace zinnor {
+
 class QVZRLargeTypeView;
 
 class QVZRLargeTypeViewerWindow : public QWidget
@@ -75,3 +78,5 @@ private:
     QString m_context;
     bool m_closing = false;
 };
+
+} // namespace zinnor

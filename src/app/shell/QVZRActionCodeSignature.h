@@ -12,6 +12,8 @@
 #include <QLoggingCategory>
 #include <memory>
 
+namespace zinnor {
+
 class QVZRItem;
 
 class QVZRActionCodeSignature
@@ -59,3 +61,5 @@ private:
         return category;
     }
 };
+
+} // namespace zinnor

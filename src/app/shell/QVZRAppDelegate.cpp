@@ -54,6 +54,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 // Runs an alert of the shell's table; the chosen button's index, or
@@ -776,3 +778,5 @@ void QVZRAppDelegate::openSoftwareUpdateSettings()
 {
     showSoftwareUpdateSettings();
 }
+
+} // namespace zinnor

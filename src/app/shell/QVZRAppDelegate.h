@@ -35,6 +35,8 @@
 #include <functional>
 #include <memory>
 
+namespace zinnor {
+
 class QVZRInitialConfiguration;
 class QVZRMainLoopWatchdog;
 class QVZRSingleInstance;
@@ -190,3 +192,5 @@ private:
     // With the debug options on: the main loop's longest steps while indexing.
     std::unique_ptr<QVZRMainLoopWatchdog> m_mainLoopWatchdog;
 };
+
+} // namespace zinnor

@@ -23,6 +23,8 @@
 #include <QThread>
 #include <QWidget>
 
+namespace zinnor {
+
 namespace {
 
 QVZRApplication *&sharedApplication()
@@ -289,3 +291,5 @@ bool QVZRApplication::waitUntilOptionKeyUp(const OptionKeyWait &wait)
         waited += wait.interval;
     }
 }
+
+} // namespace zinnor

@@ -18,6 +18,9 @@
 #include <optional>
 
 class QAction;
+
+namespace zinnor {
+
 class QVZRIndexingRule;
 
 class QVZRApplication : public QApplication
@@ -96,3 +99,5 @@ private:
     QAction *m_quitMenuItem = nullptr;
     std::function<void()> m_terminationHandler;
 };
+
+} // namespace zinnor

@@ -16,6 +16,8 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+namespace zinnor {
+
 namespace {
 
 std::function<quint64()> &modifierFlagsQuery()
@@ -236,3 +238,5 @@ bool QVZRApplicationEvents::applicationShouldIgnoreUserAttentionRequestsForWindo
 {
     return qobject_cast<const QVSystemAlert *>(window) != nullptr;
 }
+
+} // namespace zinnor

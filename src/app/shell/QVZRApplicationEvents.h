@@ -17,6 +17,8 @@
 #include <functional>
 #include <memory>
 
+namespace zinnor {
+
 class QVZRApplicationEvents;
 
 // Tells of the user's input for every instance: the hot-key gestures follow
@@ -107,3 +109,5 @@ private:
     int m_depth = 0;
     QEvent::Type m_currentEventType = QEvent::None;
 };
+
+} // namespace zinnor

@@ -15,6 +15,8 @@
 #include <functional>
 #include <utility>
 
+namespace zinnor {
+
 class QVZRApplicationReopen
 {
 public:
@@ -38,3 +40,5 @@ private:
         return handler;
     }
 };
+
+} // namespace zinnor

@@ -16,6 +16,8 @@
 #include <functional>
 #include <memory>
 
+namespace zinnor {
+
 class QVPasteboard;
 
 class QVZRApplicationWindowController
@@ -89,3 +91,5 @@ private:
         return controller;
     }
 };
+
+} // namespace zinnor

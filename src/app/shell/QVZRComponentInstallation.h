@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <memory>
 
+namespace zinnor {
+
 class QVZRComponentInstallation
 {
 public:
@@ -58,3 +60,5 @@ private:
         return category;
     }
 };
+
+} // namespace zinnor

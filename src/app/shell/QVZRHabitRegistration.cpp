@@ -21,6 +21,8 @@
 
 #include <QTimer>
 
+namespace zinnor {
+
 namespace {
 
 void runOKAlert(const QString &message, const QString &info)
@@ -181,3 +183,5 @@ void QVZRHabitRegistration::commitAbbreviation(QVZRHabitsStore &habits, const st
     if (!matches)
         item->invalidateSearchCharacters();
 }
+
+} // namespace zinnor

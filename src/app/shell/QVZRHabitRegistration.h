@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 
+namespace zinnor {
+
 class QVZRHabitsStore;
 class QVZRItem;
 class QVZRItemListManager;
@@ -79,3 +81,5 @@ private:
     std::shared_ptr<QVZRItemListManager> m_itemListManager;
     QVZRHabitsStore *m_habits;
 };
+
+} // namespace zinnor

@@ -14,6 +14,8 @@
 
 #include <QRegularExpression>
 
+namespace zinnor {
+
 namespace {
 
 bool boolDefault(const char *key)
@@ -158,3 +160,5 @@ bool QVZRInstantSend::instantCalculate(const QString &text)
     }
     return true;
 }
+
+} // namespace zinnor

@@ -15,6 +15,8 @@
 #include <memory>
 #include <optional>
 
+namespace zinnor {
+
 class QVPasteboard;
 class QVZRKeyHandlingTarget;
 class QVZRTextInputHandler;
@@ -55,3 +57,5 @@ private:
     QVZRKeyHandlingTarget &m_target;
     Services m_services;
 };
+
+} // namespace zinnor

@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <array>
 
+namespace zinnor {
+
 namespace {
 
 namespace Key = QVZRFunctionKey;
@@ -661,3 +663,5 @@ void QVZRKeyHandling::rearrangeStagedItems(int direction)
     manager.refreshItemListContent(items);
     m_target.refreshAllItems();
 }
+
+} // namespace zinnor

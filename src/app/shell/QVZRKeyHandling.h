@@ -18,6 +18,8 @@
 #include <functional>
 #include <memory>
 
+namespace zinnor {
+
 class QVZRAbbreviationCollector;
 class QVZRApplicationEvents;
 class QVZRItemListManager;
@@ -117,3 +119,5 @@ private:
     bool m_instantInfoBrowsingInProgress = false;
     double m_lastRightArrowEventTimestamp = 0;
 };
+
+} // namespace zinnor

@@ -13,6 +13,8 @@
 #include <memory>
 #include <optional>
 
+namespace zinnor {
+
 class QVPasteboard;
 class QVZRItem;
 class QVZRTextInputHandler;
@@ -155,3 +157,5 @@ public:
     // Resets the count of main hot-key presses.
     virtual void resetZinnorHotKeyCount() { }
 };
+
+} // namespace zinnor

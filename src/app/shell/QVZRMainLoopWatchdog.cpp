@@ -5,6 +5,8 @@
 
 #include <ctime>
 
+namespace zinnor {
+
 namespace {
 
 // The work that follows the last merge (observers starting, the search's
@@ -109,3 +111,5 @@ void QVZRMainLoopWatchdog::finishSession()
             longestStepMilliseconds(), m_sessions, m_scans, longestStepCpuMilliseconds(),
             mostCpuInAStepMilliseconds());
 }
+
+} // namespace zinnor

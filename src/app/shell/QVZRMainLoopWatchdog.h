@@ -21,6 +21,8 @@
 #include <QObject>
 #include <QTimer>
 
+namespace zinnor {
+
 class QVZRMainLoopWatchdog : public QObject
 {
     Q_OBJECT
@@ -59,3 +61,5 @@ private:
     int m_sessions = 0;
     int m_scans = 0;
 };
+
+} // namespace zinnor

@@ -20,6 +20,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 // Fixed names: not derived from the bundle identifier at run time.
@@ -197,3 +199,5 @@ void QVZRMigratePreferenceFiles(const QString &folder)
             putFile(current, data, true);
     }
 }
+
+} // namespace zinnor

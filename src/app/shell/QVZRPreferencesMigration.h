@@ -33,6 +33,8 @@
 #include <QString>
 #include <QVariant>
 
+namespace zinnor {
+
 // The folder of the preference files: $XDG_CONFIG_HOME, else ~/.config.
 // Read from the environment, without the application object.
 QString QVZRPreferencesFolder();
@@ -45,3 +47,5 @@ void QVZRMigratePreferenceFiles(const QString &folder);
 // is 1), text at its first character after the leading sign and digits ("2.5"
 // is 2).
 qint64 QVZRSoftwareUpdateCheckIntervalFromOldValue(const QVariant &value);
+
+} // namespace zinnor

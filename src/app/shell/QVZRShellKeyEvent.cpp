@@ -4,6 +4,8 @@
 
 #include <QKeyEvent>
 
+namespace zinnor {
+
 QVKeyEvent QVZRKeyEventFromQKeyEvent(const QKeyEvent &event)
 {
     QVKeyEvent value = QVKeyEvent::fromQKeyEvent(event);
@@ -17,3 +19,5 @@ QVKeyEvent QVZRKeyEventFromQKeyEvent(const QKeyEvent &event)
     }
     return value;
 }
+
+} // namespace zinnor

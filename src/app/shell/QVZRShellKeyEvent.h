@@ -8,4 +8,8 @@
 
 class QKeyEvent;
 
+namespace zinnor {
+
 QVKeyEvent QVZRKeyEventFromQKeyEvent(const QKeyEvent &event);
+
+} // namespace zinnor

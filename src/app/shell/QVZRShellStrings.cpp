@@ -2,7 +2,11 @@
 
 #include "QVLocalization.h"
 
+namespace zinnor {
+
 QString QVZRShellString(const QString &key)
 {
     return QVLocalizedStringFromTable(key, QStringLiteral("Application"));
 }
+
+} // namespace zinnor

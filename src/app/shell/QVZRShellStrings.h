@@ -5,5 +5,9 @@
 #include <QString>
 #include <QVariantList>
 
+namespace zinnor {
+
 // The text of the key in the table "Application"; the key itself when absent.
 QString QVZRShellString(const QString &key);
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 
 #include <QSet>
 
+namespace zinnor {
+
 void QVZRThemesScanner::install()
 {
     QVZRRegisterIndexScannerClass<QVZRThemesScanner>();
@@ -27,3 +29,5 @@ bool QVZRThemesScanner::scanItems(QVZREngineIndexingCenter *, bool, std::atomic<
     }
     return true;
 }
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 
 #include "QVZRIndexScannerBase.h"
 
+namespace zinnor {
+
 class QVZRThemesScanner : public QVZRIndexScannerBase
 {
 public:
@@ -20,3 +22,5 @@ public:
     bool scanItems(QVZREngineIndexingCenter *center, bool usingCache, std::atomic<bool> *showDetails,
                    const std::atomic<bool> *stop) override;
 };
+
+} // namespace zinnor

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+namespace zinnor {
+
 class QVZRInitialConfiguration;
 
 class QVZRWelcomeWindow
@@ -52,3 +54,5 @@ private:
         return window;
     }
 };
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <QShortcut>
 
+namespace zinnor {
+
 namespace {
 
 QString title(const QString &key)
@@ -66,3 +68,5 @@ void QVZRApplicationMenu::addKeys(QWidget *window, QVZRAppDelegate &delegate)
         QObject::connect(shortcut, &QShortcut::activated, window, [target] { target->showSettings(); });
     }
 }
+
+} // namespace zinnor

@@ -9,6 +9,9 @@
 
 class QMenu;
 class QWidget;
+
+namespace zinnor {
+
 class QVZRAppDelegate;
 
 namespace QVZRApplicationMenu {
@@ -21,3 +24,5 @@ void populate(QMenu *menu, QVZRAppDelegate &delegate);
 void addKeys(QWidget *window, QVZRAppDelegate &delegate);
 
 } // namespace QVZRApplicationMenu
+
+} // namespace zinnor

@@ -8,6 +8,8 @@
 #include "QVZRMainWindowManager.h"
 #include "QVZRSelectionExchange.h"
 
+namespace zinnor {
+
 void QVZRMainScriptingWindow::install()
 {
     QVZRScriptingWindow::setSharedInstance(std::make_shared<QVZRMainScriptingWindow>());
@@ -89,3 +91,5 @@ void QVZRMainScriptingWindow::showZinnorHelp()
 {
     QVZRHelpManager::showHelpWithAnchor();
 }
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 
 #include "QVZRScriptingWindow.h"
 
+namespace zinnor {
+
 class QVZRMainScriptingWindow : public QVZRScriptingWindow
 {
 public:
@@ -25,3 +27,5 @@ public:
     void setZinnorWindowBackgroundBlurRadius(double radius) override;
     void showZinnorHelp() override;
 };
+
+} // namespace zinnor

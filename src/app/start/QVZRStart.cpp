@@ -76,6 +76,8 @@
 #include <cstdio>
 #include <optional>
 
+namespace zinnor {
+
 namespace {
 
 // Component files handed to Zinnor go to the installation window.
@@ -385,3 +387,5 @@ int QVZRStartApplication(int argc, char **argv, const std::function<void()> &sta
     QVZRConfiguration::releaseSharedConfiguration();
     return status;
 }
+
+} // namespace zinnor

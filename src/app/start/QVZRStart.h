@@ -12,7 +12,11 @@
 
 #include <functional>
 
+namespace zinnor {
+
 // Runs the launcher until it quits; its exit status. started runs once the
 // start-up has finished (with the window manager, the index and the hot keys
 // in place), on the main thread.
 int QVZRStartApplication(int argc, char **argv, const std::function<void()> &started = {});
+
+} // namespace zinnor

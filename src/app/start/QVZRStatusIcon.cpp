@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QSystemTrayIcon>
 
+namespace zinnor {
+
 namespace {
 
 const QString kShowIconKey = QStringLiteral("ShowDockIcon");
@@ -56,3 +58,5 @@ void QVZRStatusIcon::update()
     });
     m_icon->show();
 }
+
+} // namespace zinnor

@@ -10,6 +10,9 @@
 
 class QMenu;
 class QSystemTrayIcon;
+
+namespace zinnor {
+
 class QVZRAppDelegate;
 
 class QVZRStatusIcon : public QObject
@@ -29,3 +32,5 @@ private:
     std::unique_ptr<QMenu> m_menu;
     std::unique_ptr<QSystemTrayIcon> m_icon;
 };
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 
 #include "QVZRThemeLookup.h"
 
+namespace zinnor {
+
 class QVZRInstalledThemeLookup : public QVZRThemeLookup
 {
 public:
@@ -15,3 +17,5 @@ public:
     // identifier, Missing otherwise.
     Answer themeBundleWithIdentifierExists(const QString &identifier) const override;
 };
+
+} // namespace zinnor

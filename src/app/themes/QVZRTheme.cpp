@@ -34,6 +34,8 @@
 #include <cmath>
 #include <utility>
 
+namespace zinnor {
+
 namespace {
 
 quint64 s_dictionaryReads = 0;
@@ -1450,3 +1452,5 @@ void QVZRTheme::drawItemListColorLabels(QPainter &painter, const QList<QColor> &
         x += image.size().width() * 0.5;
     }
 }
+
+} // namespace zinnor

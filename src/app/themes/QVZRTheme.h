@@ -57,6 +57,9 @@
 #include <optional>
 
 class QPainter;
+
+namespace zinnor {
+
 class QVBundle;
 struct QVRange;
 
@@ -468,3 +471,5 @@ inline QFont withPixelSize(QFont font, qreal size)
 }
 
 } // namespace QVZRThemeFonts
+
+} // namespace zinnor

@@ -4,6 +4,8 @@
 #include "QVUserDefaults.h"
 #include "QVZRTheme.h"
 
+namespace zinnor {
+
 QVZRThemeAppearanceItem::QVZRThemeAppearanceItem(std::shared_ptr<QVZRTheme> theme, quint64 appearance)
     : QVZRThemeItem(std::move(theme), false)
     , m_appearance(appearance)
@@ -55,3 +57,5 @@ QVZRActionResponse QVZRThemeAppearanceItem::openInDisplayContext(const QVZRDispl
                                                      QVZRTheme::themeAppearanceDefaultsKey());
     return QVZRThemeItem::openInDisplayContext(context, argument, options, items);
 }
+
+} // namespace zinnor

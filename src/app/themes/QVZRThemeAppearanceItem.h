@@ -8,6 +8,8 @@
 
 #include "QVZRThemeItem.h"
 
+namespace zinnor {
+
 // The values of the user default "ThemeAppearance".
 enum QVZRThemeAppearanceSetting : quint64 {
     QVZRThemeAppearanceAutomatic = 0,
@@ -42,3 +44,5 @@ public:
 private:
     quint64 m_appearance;
 };
+
+} // namespace zinnor

@@ -1,5 +1,7 @@
 #include "QVZRThemeBaseDictionary.h"
 
+namespace zinnor {
+
 namespace {
 
 QVariantMap buildBaseThemeDictionary()
@@ -242,3 +244,5 @@ const QVariantMap &QVZRThemeBaseDictionary()
     static const QVariantMap dictionary = buildBaseThemeDictionary();
     return dictionary;
 }
+
+} // namespace zinnor

@@ -11,5 +11,9 @@
 
 #include <QVariantMap>
 
+namespace zinnor {
+
 // The base theme's dictionary, built once; any thread.
 const QVariantMap &QVZRThemeBaseDictionary();
+
+} // namespace zinnor

@@ -3,6 +3,8 @@
 #include <QString>
 #include <cmath>
 
+namespace zinnor {
+
 namespace {
 
 // expression := term (('+' | '-') term)*
@@ -177,3 +179,5 @@ std::optional<double> QVZRThemeExpression::evaluate(QStringView text)
         return std::nullopt;
     return value;
 }
+
+} // namespace zinnor

@@ -13,6 +13,8 @@
 #include <QStringView>
 #include <optional>
 
+namespace zinnor {
+
 namespace QVZRThemeExpression {
 
 // Longest text evaluated: theme expressions are a few dozen characters, even
@@ -25,3 +27,5 @@ inline constexpr int maximumNesting = 64;
 std::optional<double> evaluate(QStringView text);
 
 } // namespace QVZRThemeExpression
+
+} // namespace zinnor

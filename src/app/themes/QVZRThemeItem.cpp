@@ -7,6 +7,8 @@
 #include "QVZRTheme.h"
 #include "QVZRThemeAppearanceItem.h"
 
+namespace zinnor {
+
 QVZRThemeItem::QVZRThemeItem(std::shared_ptr<QVZRTheme> theme, bool supportsDarkMode)
     : m_theme(std::move(theme))
     , m_supportsDarkMode(supportsDarkMode)
@@ -116,3 +118,5 @@ void QVZRThemeItem::mergeWithItem(const std::shared_ptr<QVZRItem> &item, QVZRReg
     }
     m_supportsDarkMode = twin->m_supportsDarkMode;
 }
+
+} // namespace zinnor

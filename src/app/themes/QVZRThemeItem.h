@@ -15,6 +15,8 @@
 
 #include <memory>
 
+namespace zinnor {
+
 class QVZRTheme;
 
 class QVZRThemeItem : public QVZRItem
@@ -63,3 +65,5 @@ private:
     std::shared_ptr<QVZRTheme> m_theme;
     bool m_supportsDarkMode = false;
 };
+
+} // namespace zinnor

@@ -2,6 +2,8 @@
 
 #include "QVZRTheme.h"
 
+namespace zinnor {
+
 void QVZRThemeRowDrawing::drawItemListIcon(QPainter &painter, QVZRTheme &theme, const QVImage &icon,
                                            bool highlighted, const QRectF &iconFrame)
 {
@@ -31,3 +33,5 @@ void QVZRThemeRowDrawing::drawItemListNavigationArrow(QPainter &painter, QVZRThe
 {
     theme.drawItemListNavigationArrowImageOnDarkBackground(painter, onDarkBackground, rect);
 }
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 
 #include "QVZRThemeDrawing.h"
 
+namespace zinnor {
+
 class QVZRThemeRowDrawing : public QVZRThemeDrawing
 {
 public:
@@ -22,3 +24,5 @@ public:
     void drawItemListNavigationArrow(QPainter &painter, QVZRTheme &theme, bool onDarkBackground,
                                      const QRectF &rect) override;
 };
+
+} // namespace zinnor

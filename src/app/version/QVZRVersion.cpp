@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace zinnor {
+
 namespace {
 
 const QString InstalledVersionKey = QStringLiteral("InstalledVersion");
@@ -61,3 +63,5 @@ qint64 QVZRVersion::buildNumber(const QString &versionString)
         return build[0] == u'-' ? 0 : std::numeric_limits<qint64>::max();
     return std::max<qint64>(value, 0);
 }
+
+} // namespace zinnor

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace zinnor {
+
 class QVZRVersion
 {
 public:
@@ -42,3 +44,5 @@ private:
     qint64 m_currentVersion;
     qint64 m_previousVersion;
 };
+
+} // namespace zinnor

@@ -14,6 +14,8 @@
 #include <memory>
 #include <utility>
 
+namespace zinnor {
+
 class QVZRApplicationKeyUp
 {
 public:
@@ -53,3 +55,5 @@ private:
 
     Invocation m_invocation;
 };
+
+} // namespace zinnor

@@ -11,6 +11,8 @@
 #include <QPalette>
 #include <QResizeEvent>
 
+namespace zinnor {
+
 namespace {
 
 // The focus frame of a drag over the window.
@@ -202,3 +204,5 @@ void QVZRBackgroundView::drawWithHighQuality(QPainter &painter, bool highQuality
     }
     painter.restore();
 }
+
+} // namespace zinnor

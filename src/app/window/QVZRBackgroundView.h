@@ -16,6 +16,8 @@
 #include <QPainterPath>
 #include <QWidget>
 
+namespace zinnor {
+
 class QVZRWindow;
 
 class QVZRBackgroundView : public QWidget
@@ -80,3 +82,5 @@ private:
     QColor m_backgroundColor;
     quint64 m_drawingCount = 0;
 };
+
+} // namespace zinnor

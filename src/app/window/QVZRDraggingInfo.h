@@ -10,6 +10,8 @@
 
 class QMimeData;
 
+namespace zinnor {
+
 struct QVZRDraggingInfo
 {
     // The drag operations a destination answers.
@@ -42,3 +44,5 @@ struct QVZRDraggingInfo
         }
     }
 };
+
+} // namespace zinnor

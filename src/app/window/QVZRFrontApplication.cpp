@@ -10,6 +10,8 @@
 #include <vector>
 #include <xcb/xcb.h>
 
+namespace zinnor {
+
 namespace {
 
 // Window trees are shallow; a deeper walk is a broken answer.
@@ -125,3 +127,5 @@ std::optional<bool> QVZRApplicationIsFrontOnX11()
         return true;
     return QVZRX11KeyboardGoesToWindows(connection, ownWindows());
 }
+
+} // namespace zinnor

@@ -16,6 +16,8 @@
 
 struct xcb_connection_t;
 
+namespace zinnor {
+
 // Whether the keys typed now go to one of the windows (X window ids) or to a
 // window inside one of them: the focus window is one of them or lies inside
 // one, or, when the focus follows the pointer (PointerRoot, or the focus on a
@@ -31,3 +33,5 @@ bool QVZRApplicationHoldsPointerGrab();
 // without one (Wayland, the offscreen platform) or when the server does not
 // answer.
 std::optional<bool> QVZRApplicationIsFrontOnX11();
+
+} // namespace zinnor

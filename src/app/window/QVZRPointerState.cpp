@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <xcb/xcb.h>
 
+namespace zinnor {
+
 std::optional<quint16> QVZRX11PointerMask(xcb_connection_t *connection)
 {
     if (!connection || xcb_connection_has_error(connection))
@@ -54,3 +56,5 @@ std::optional<bool> QVZROptionKeyIsDown()
     const std::optional<quint16> mask = pointerMask();
     return mask ? std::optional<bool>(QVZRPointerMaskHasOption(*mask)) : std::nullopt;
 }
+
+} // namespace zinnor

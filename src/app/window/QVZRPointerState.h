@@ -10,6 +10,8 @@
 
 struct xcb_connection_t;
 
+namespace zinnor {
+
 // The key and button mask of the pointer on the connection's first screen;
 // nothing when the server does not answer.
 std::optional<quint16> QVZRX11PointerMask(xcb_connection_t *connection);
@@ -22,3 +24,5 @@ bool QVZRPointerMaskHasOption(quint16 mask);
 std::optional<bool> QVZRLeftMouseButtonIsDown();
 // Whether an Alt key is held; nothing when it cannot be asked.
 std::optional<bool> QVZROptionKeyIsDown();
+
+} // namespace zinnor

@@ -57,6 +57,8 @@
 #include <memory>
 #include <xcb/xcb.h>
 
+namespace zinnor {
+
 namespace {
 
 const QString kShowsOnMainScreen = QStringLiteral("ZinnorWindowShowsOnMainScreen");
@@ -1444,3 +1446,5 @@ void QVZRWindow::dropEvent(QDropEvent *event)
         event->ignore();
     m_delegate->draggingEnded();
 }
+
+} // namespace zinnor

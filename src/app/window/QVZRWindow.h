@@ -33,6 +33,9 @@
 #include <vector>
 
 class QScreen;
+
+namespace zinnor {
+
 class QVKeyboardInputSource;
 class QVZRBackgroundView;
 class QVZRIndexingRule;
@@ -324,3 +327,5 @@ private:
     // The MIME types of the registered dragged types.
     QStringList m_draggedTypes;
 };
+
+} // namespace zinnor

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace zinnor {
+
 QVZRWindowAnimation::QVZRWindowAnimation(Host &host, QObject *parent)
     : QObject(parent)
     , m_host(host)
@@ -104,3 +106,5 @@ void QVZRWindowAnimation::updateTimer()
     else if (!isRunning())
         m_timer.stop();
 }
+
+} // namespace zinnor

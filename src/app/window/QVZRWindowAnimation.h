@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <functional>
 
+namespace zinnor {
+
 class QVZRWindowAnimation : public QObject
 {
     Q_OBJECT
@@ -77,3 +79,5 @@ private:
     bool m_opacityFollowsVisiblePart = false;
     std::function<void()> m_slideCompletion;
 };
+
+} // namespace zinnor

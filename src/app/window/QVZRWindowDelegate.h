@@ -22,9 +22,12 @@
 #include <memory>
 
 class QMimeData;
-class QVZRWindow;
 class QWidget;
 class QMenu;
+
+namespace zinnor {
+
+class QVZRWindow;
 class QVZRItemListViewControllerDelegate;
 
 class QVZRWindowDelegate
@@ -161,3 +164,5 @@ private:
     QVZRWindow *m_window;
     QVZRItemListManager m_itemListManager;
 };
+
+} // namespace zinnor

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace zinnor {
+
 namespace QVZRWindowGeometry {
 
 namespace {
@@ -200,3 +202,5 @@ QRectF alignedToPixels(const QRectF &rect, double ratio)
 }
 
 } // namespace QVZRWindowGeometry
+
+} // namespace zinnor

@@ -15,6 +15,8 @@
 #include <QVariant>
 #include <optional>
 
+namespace zinnor {
+
 namespace QVZRWindowGeometry {
 
 // Tunables of moving and placing, in points.
@@ -110,3 +112,5 @@ double slideStep(double distance, double increment);
 QRectF alignedToPixels(const QRectF &rect, double devicePixelRatio);
 
 } // namespace QVZRWindowGeometry
+
+} // namespace zinnor

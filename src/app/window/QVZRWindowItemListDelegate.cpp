@@ -5,6 +5,8 @@
 #include "QVZRWindow.h"
 #include "QVZRWindowDelegate.h"
 
+namespace zinnor {
+
 qreal QVZRWindowItemListDelegate::itemListRowHeight(QVZRItemListViewController &)
 {
     return m_window.theme() ? m_window.theme()->numberForKey(QStringLiteral("itemListRowHeight")) : 0;
@@ -47,3 +49,5 @@ QMenu *QVZRWindowItemListDelegate::willReturnContextMenu(QVZRItemListViewControl
     QVZRWindowDelegate *delegate = m_window.delegate();
     return delegate ? delegate->windowWillReturnContextMenu(menu) : menu;
 }
+
+} // namespace zinnor

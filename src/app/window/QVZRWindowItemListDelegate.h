@@ -7,6 +7,8 @@
 
 #include "QVZRItemListViewControllerDelegate.h"
 
+namespace zinnor {
+
 class QVZRWindow;
 
 class QVZRWindowItemListDelegate : public QVZRItemListViewControllerDelegate
@@ -38,3 +40,5 @@ public:
 private:
     QVZRWindow &m_window;
 };
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 
 #include <QMouseEvent>
 
+namespace zinnor {
+
 QVZRWindowResizeHandle::QVZRWindowResizeHandle(QVZRWindow *window, QVZRWindowGeometry::Edge edge)
     : QWidget(window)
     , m_window(window)
@@ -42,3 +44,5 @@ void QVZRWindowResizeHandle::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() == Qt::LeftButton && m_window->isTracking())
         m_window->trackingMouseUp();
 }
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 
 #include <QWidget>
 
+namespace zinnor {
+
 class QVZRWindow;
 
 class QVZRWindowResizeHandle : public QWidget
@@ -29,3 +31,5 @@ private:
     QVZRWindow *m_window;
     QVZRWindowGeometry::Edge m_edge;
 };
+
+} // namespace zinnor

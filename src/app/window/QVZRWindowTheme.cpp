@@ -4,6 +4,8 @@
 #include "QVZRTheme.h"
 #include "QVZRWindow.h"
 
+namespace zinnor {
+
 QVZRTheme *themeOfWindow(const QWidget *widget)
 {
     const QWidget *window = widget ? widget->window() : nullptr;
@@ -15,3 +17,5 @@ QVZRTheme *themeOfWindow(const QWidget *widget)
                                                   : QStringLiteral("(null)"));
     return nullptr;
 }
+
+} // namespace zinnor

@@ -3,9 +3,14 @@
 // theme; asking any other window answers null and logs the mistake.
 #pragma once
 
-class QVZRTheme;
 class QWidget;
+
+namespace zinnor {
+
+class QVZRTheme;
 
 // The theme of the widget's top-level window: the main window's current
 // theme, null (logged) for any other window or a null widget.
 QVZRTheme *themeOfWindow(const QWidget *widget);
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 
 #include <QPointer>
 
+namespace zinnor {
+
 QVAlert::QVAlert(QWidget *parent)
     : QVSystemAlert(parent)
 { }
@@ -36,3 +38,5 @@ int QVAlert::runModal()
         actions.at(index)(index);
     return response;
 }
+
+} // namespace zinnor

@@ -16,6 +16,8 @@
 
 #include <functional>
 
+namespace zinnor {
+
 class QVAlert : public QVSystemAlert
 {
     Q_OBJECT
@@ -35,3 +37,5 @@ public:
 private:
     QList<Action> m_buttonActions;
 };
+
+} // namespace zinnor

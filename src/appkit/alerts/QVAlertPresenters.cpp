@@ -4,6 +4,8 @@
 
 #include <QPushButton>
 
+namespace zinnor {
+
 namespace {
 
 int buttonIndexOfResponse(int response)
@@ -75,3 +77,5 @@ void QVInstallAlertPresenters()
     QVSetNonBlockingAlertPresenter(QVPresentAlertRequestWithoutBlocking);
     QVZRApplicationSupport::setAlertPresenter(QVPresentLocalizedAlertContent);
 }
+
+} // namespace zinnor

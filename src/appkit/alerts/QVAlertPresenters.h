@@ -20,6 +20,8 @@
 
 #include <memory>
 
+namespace zinnor {
+
 struct QVLocalizedAlertContent;
 
 // The alert that shows the request.
@@ -35,3 +37,5 @@ void QVPresentAlertRequestWithoutBlocking(const QVAlertRequest &request, QVAlert
 // Installs the three presenters above (QVSetAlertPresenter,
 // QVSetNonBlockingAlertPresenter and QVZRApplicationSupport::setAlertPresenter).
 void QVInstallAlertPresenters();
+
+} // namespace zinnor

@@ -3,6 +3,8 @@
 #include "QVLocalization.h"
 #include "QVStringFormat.h"
 
+namespace zinnor {
+
 QString QVLocalizedAlertString(const QString &table, const QString &name, const QString &postfix,
                                const QVariantList &arguments)
 {
@@ -44,3 +46,5 @@ void QVRunLocalizedAlertWithName(const QString &table, const QString &name, QWid
             didEnd();
     });
 }
+
+} // namespace zinnor

@@ -25,6 +25,8 @@
 
 class QWidget;
 
+namespace zinnor {
+
 inline const QString QVAlertMessagePostfix = QStringLiteral("_message");
 inline const QString QVAlertInfoPostfix = QStringLiteral("_info");
 inline const QString QVAlertButton1Postfix = QStringLiteral("_button1");
@@ -74,3 +76,5 @@ void QVRunLocalizedAlertWithName(const QString &name, QWidget *window, std::func
 {
     QVRunLocalizedAlertWithName(T::localizationTable(), name, window, std::move(didEnd), arguments);
 }
+
+} // namespace zinnor

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QWindow>
 
+namespace zinnor {
+
 namespace {
 
 const char *const TitleProperty = "QVAlertButtonTitle";
@@ -174,3 +176,5 @@ int QVSystemAlert::responseOfLastRun() const
     }
     return QVModalResponseAbort;
 }
+
+} // namespace zinnor

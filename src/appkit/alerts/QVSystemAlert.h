@@ -34,8 +34,11 @@
 #include <functional>
 #include <memory>
 
-struct QVLocalizedAlertContent;
 class QPushButton;
+
+namespace zinnor {
+
+struct QVLocalizedAlertContent;
 
 inline constexpr int QVAlertFirstButtonReturn = 1000;
 inline constexpr int QVAlertSecondButtonReturn = 1001;
@@ -97,3 +100,5 @@ private:
     QList<QPushButton *> m_buttons;
     QPointer<QAbstractButton> m_chosenButton;
 };
+
+} // namespace zinnor

@@ -4,6 +4,8 @@
 #include "QVUserDefaults.h"
 #include "QVValueTransformer.h"
 
+namespace zinnor {
+
 namespace {
 
 QString bindingName(const char *property)
@@ -155,3 +157,5 @@ void QVBinding::objectChanged()
     setValue(changed);
     m_updating = false;
 }
+
+} // namespace zinnor

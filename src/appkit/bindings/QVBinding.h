@@ -19,6 +19,8 @@
 #include <QString>
 #include <memory>
 
+namespace zinnor {
+
 class QVUserDefaults;
 class QVValueTransformer;
 
@@ -71,3 +73,5 @@ private:
     QVariant m_nullPlaceholder;
     bool m_updating = false;
 };
+
+} // namespace zinnor

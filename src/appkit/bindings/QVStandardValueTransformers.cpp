@@ -12,6 +12,8 @@
 #include <functional>
 #include <optional>
 
+namespace zinnor {
+
 namespace {
 
 // One transformer made of its conversions.
@@ -142,3 +144,5 @@ QList<std::pair<QString, std::shared_ptr<const QVValueTransformer>>> QVStandardV
         {QStringLiteral("QVEmptyString"), std::make_shared<FunctionTransformer>(string, emptyString, nullptr, true)},
     };
 }
+
+} // namespace zinnor

@@ -23,6 +23,8 @@
 #include <memory>
 #include <utility>
 
+namespace zinnor {
+
 class QVValueTransformer;
 
 // The standard set with its names, in order; the registry takes them in
@@ -31,3 +33,5 @@ QList<std::pair<QString, std::shared_ptr<const QVValueTransformer>>> QVStandardV
 
 // Whether a value is empty in the sense above.
 bool QVIsEmptyValue(const QVariant &value);
+
+} // namespace zinnor

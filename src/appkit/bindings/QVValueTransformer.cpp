@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+namespace zinnor {
+
 namespace {
 
 struct Registry
@@ -57,3 +59,5 @@ QStringList QVValueTransformer::valueTransformerNames()
 {
     return registry().names;
 }
+
+} // namespace zinnor

@@ -13,6 +13,8 @@
 #include <QVariant>
 #include <memory>
 
+namespace zinnor {
+
 class QVValueTransformer
 {
 public:
@@ -35,3 +37,5 @@ public:
     // The registered names, in the order of registration.
     static QStringList valueTransformerNames();
 };
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 #include <QEvent>
 #include <QScrollBar>
 
+namespace zinnor {
+
 QVAppearanceForwardingTextBrowser::QVAppearanceForwardingTextBrowser(QWidget *parent) : QTextBrowser(parent)
 {
     setOpenExternalLinks(false);
@@ -54,3 +56,5 @@ void QVAppearanceForwardingTextBrowser::changeEvent(QEvent *event)
         || event->type() == QEvent::ThemeChange)
         forwardAppearance();
 }
+
+} // namespace zinnor

@@ -8,6 +8,8 @@
 
 #include <QTextBrowser>
 
+namespace zinnor {
+
 class QVAppearanceForwardingTextBrowser : public QTextBrowser
 {
     Q_OBJECT
@@ -40,3 +42,5 @@ private:
     QString m_html;
     QString m_forwarded;
 };
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 #include <QWidget>
 #include <cmath>
 
+namespace zinnor {
+
 namespace {
 
 const char *const MaskProperty = "qvAutoresizingMask";
@@ -84,3 +86,5 @@ void QVAutoresizeWithInitialFrame(QWidget *widget, const QRect &initial, const Q
         frame.moveLeft(initial.x() + initial.width() - frame.width());
     widget->setGeometry(frame);
 }
+
+} // namespace zinnor

@@ -20,6 +20,8 @@
 class QAbstractButton;
 class QWidget;
 
+namespace zinnor {
+
 // The anchoring bits of a widget (its "autoresizing mask").
 enum QVAutoresizingMaskBit : int {
     QVViewFlexibleLeftMargin = 1,  // anchored to the right
@@ -51,3 +53,5 @@ QVViewTransformer QVLocalizationTransformer(const QVTextLookup &lookup);
 // keeps its left edge, right edge or centre as its anchoring says.
 void QVGetInitialFrame(QWidget *widget, QRect *initial, QRect *optimal);
 void QVAutoresizeWithInitialFrame(QWidget *widget, const QRect &initial, const QRect &optimal);
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 #include <QResizeEvent>
 #include <algorithm>
 
+namespace zinnor {
+
 namespace {
 
 // Changes and refits one child, moved by the shift; returns how much wider it became.
@@ -138,3 +140,5 @@ void QVAutoresizingBox::resizeEvent(QResizeEvent *event)
         child->setGeometry(frame);
     }
 }
+
+} // namespace zinnor

@@ -19,6 +19,8 @@
 #include <QWidget>
 #include <memory>
 
+namespace zinnor {
+
 class QVBundle;
 
 class QVAutoresizingBox : public QWidget, public QVSelfLocalizing
@@ -59,3 +61,5 @@ private:
     // The width the box had when its first child arrived.
     int m_placedWidth = 0;
 };
+
+} // namespace zinnor

@@ -3,6 +3,8 @@
 #include "QVAutoresizingBox.h"
 #include "QVLocalization.h"
 
+namespace zinnor {
+
 namespace {
 
 // Localizes the widget by the plain rules and refits it.
@@ -84,3 +86,5 @@ void QVDynamicAutoresizingButton::setTitle(const QString &title)
         setTitleAndAutoresize(title);
     m_performingSetTitle = false;
 }
+
+} // namespace zinnor

@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <memory>
 
+namespace zinnor {
+
 class QVBundle;
 
 class QVAutoresizingButton : public QPushButton, public QVSelfLocalizing
@@ -62,3 +64,5 @@ private:
     // the title again, which then takes the plain path.
     bool m_performingSetTitle = false;
 };
+
+} // namespace zinnor

@@ -8,6 +8,8 @@ class QEvent;
 class QMenu;
 class QWidget;
 
+namespace zinnor {
+
 class QVContextualMenuDelegate
 {
 public:
@@ -21,3 +23,5 @@ public:
         return menu;
     }
 };
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 #include <QToolBar>
 #include <QUrl>
 
+namespace zinnor {
+
 QStringList QVSelectedPaths(const QFileDialog &dialog)
 {
     QStringList paths;
@@ -70,3 +72,5 @@ bool QVIsLastTabSelected(const QTabWidget &tabs)
 {
     return tabs.currentIndex() == tabs.count() - 1;
 }
+
+} // namespace zinnor

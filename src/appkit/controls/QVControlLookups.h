@@ -14,6 +14,8 @@ class QObject;
 class QTabWidget;
 class QToolBar;
 
+namespace zinnor {
+
 // The paths of the dialog's chosen files, in order; URLs that are no local
 // files are left out.
 QStringList QVSelectedPaths(const QFileDialog &dialog);
@@ -34,3 +36,5 @@ QAction *QVToolbarItemWithIdentifier(const QToolBar &toolbar, const QString &ide
 void QVTakeToolbarItemIdentifierFromSender(QTabWidget &tabs, const QObject *sender);
 bool QVIsFirstTabSelected(const QTabWidget &tabs);
 bool QVIsLastTabSelected(const QTabWidget &tabs);
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 #include <QIcon>
 #include <QMetaProperty>
 
+namespace zinnor {
+
 namespace {
 
 constexpr int IconSide = 16;
@@ -152,3 +154,5 @@ void QVFileChooserPopUpButton::chooseFile()
     });
     dialog->open();
 }
+
+} // namespace zinnor

@@ -16,6 +16,9 @@
 #include <QPointer>
 
 class QFileDialog;
+
+namespace zinnor {
+
 class QVFileChooserPopUpButton;
 
 // Advises a pop-up; every method has a default.
@@ -75,3 +78,5 @@ private:
     bool m_ignoreChange = false;
     QVFileChooserPopUpButtonDelegate *m_delegate = nullptr;
 };
+
+} // namespace zinnor

@@ -17,6 +17,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+namespace zinnor {
+
 namespace {
 
 const QString Table = QStringLiteral("QVAppKit");
@@ -238,3 +240,5 @@ void QVFileWell::setChosenPath(const QString &path)
     else
         setPath(path);
 }
+
+} // namespace zinnor

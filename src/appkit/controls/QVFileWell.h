@@ -19,6 +19,9 @@
 
 class QFileDialog;
 class QMimeData;
+
+namespace zinnor {
+
 class QVFileWell;
 
 // Advises a well; both methods have defaults.
@@ -106,3 +109,5 @@ private:
     QAction *m_copyPath = nullptr;
     QAction *m_showInFileManager = nullptr;
 };
+
+} // namespace zinnor

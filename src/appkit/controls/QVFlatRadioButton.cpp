@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+namespace zinnor {
+
 QColor QVFlatRadioButtonCell::color(bool enabled)
 {
     return enabled ? QColor::fromRgbF(0.33f, 0.33f, 0.33f, 0.35f) : QColor(226, 226, 226);
@@ -32,3 +34,5 @@ void QVFlatRadioButton::paintEvent(QPaintEvent *)
     QVFlatRadioButtonCell::drawWithFrame(painter, QRectF(rect()), isChecked() ? Qt::Checked : Qt::Unchecked,
                                          isEnabled());
 }
+
+} // namespace zinnor

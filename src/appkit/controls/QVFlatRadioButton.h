@@ -6,6 +6,8 @@
 
 #include <QRadioButton>
 
+namespace zinnor {
+
 class QVFlatRadioButtonCell
 {
 public:
@@ -25,3 +27,5 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
 };
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+namespace zinnor {
+
 namespace {
 
 constexpr qreal imageTitleSpacing = 4;
@@ -139,3 +141,5 @@ void QVHoverButton::paintEvent(QPaintEvent *)
     QPainter painter(this);
     m_cell->drawWithFrame(painter, QRectF(rect()), *this);
 }
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <memory>
 
+namespace zinnor {
+
 class QVHoverButtonCell
 {
 public:
@@ -66,3 +68,5 @@ protected:
 private:
     std::unique_ptr<QVHoverButtonCell> m_cell;
 };
+
+} // namespace zinnor

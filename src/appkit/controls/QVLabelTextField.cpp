@@ -5,6 +5,8 @@
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 
+namespace zinnor {
+
 QVLabelTextField::QVLabelTextField(const QString &text, QWidget *parent) : QLabel(text, parent)
 {
     setFocusPolicy(Qt::NoFocus);
@@ -53,3 +55,5 @@ qreal QVLabelTextField::alphaValue() const
 {
     return m_opacity && m_opacity->isEnabled() ? m_opacity->opacity() : 1.0;
 }
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 
 class QGraphicsOpacityEffect;
 
+namespace zinnor {
+
 class QVLabelTextField : public QLabel
 {
     Q_OBJECT
@@ -27,3 +29,5 @@ private:
     void updateAlphaValue();
     QGraphicsOpacityEffect *m_opacity = nullptr;
 };
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 #include <QMetaMethod>
 #include <QMouseEvent>
 
+namespace zinnor {
+
 namespace {
 
 // How long a press must last, and how far it may wander, to stay a click.
@@ -65,7 +67,7 @@ public:
 
 QAccessibleInterface *menuButtonAccessible(const QString &className, QObject *object)
 {
-    if (className == QLatin1String("QVMenuButton") && object && object->isWidgetType())
+    if (className == QLatin1String(QVMenuButton::staticMetaObject.className()) && object && object->isWidgetType())
         return new MenuButtonAccessible(static_cast<QVMenuButton *>(object));
     return nullptr;
 }
@@ -154,3 +156,5 @@ void QVMenuButton::mousePressEvent(QMouseEvent *event)
     if (!popUpMenu(event))
         QPushButton::mousePressEvent(event);
 }
+
+} // namespace zinnor

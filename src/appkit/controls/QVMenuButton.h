@@ -13,6 +13,9 @@
 #include <QPushButton>
 
 class QMenu;
+
+namespace zinnor {
+
 class QVContextualMenuDelegate;
 
 class QVMenuButton : public QPushButton
@@ -51,3 +54,5 @@ private:
     QVContextualMenuDelegate *m_delegate = nullptr;
     int m_preferredEdge = maxXEdge;
 };
+
+} // namespace zinnor

@@ -13,6 +13,8 @@
 #include <QScopedValueRollback>
 #include <QUndoCommand>
 
+namespace zinnor {
+
 namespace {
 
 // Set while an edit is being applied, in any field: edits that arrive then
@@ -372,3 +374,5 @@ void QVSingleLineTextField::contextMenuEvent(QContextMenuEvent *event)
     add("Select All", QKeySequence::SelectAll, !text().isEmpty(), [this] { selectAll(); });
     menu.exec(event->globalPos());
 }
+
+} // namespace zinnor

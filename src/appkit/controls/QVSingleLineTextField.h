@@ -23,6 +23,8 @@
 #include <QUndoStack>
 #include <memory>
 
+namespace zinnor {
+
 class QVSingleLineTextField;
 
 // Sees each edit before the field applies it and may change the range, the
@@ -118,3 +120,5 @@ private:
 // the caret after the replacement, wins.
 std::pair<QVRange, QString> QVEditBetween(const QString &before, const QString &after, QVRange selection,
                                           qsizetype caretAfter);
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
+namespace zinnor {
+
 void QVProgressIndicator::mousePressEvent(QMouseEvent *event)
 {
     QProgressBar::mousePressEvent(event);
@@ -55,3 +57,5 @@ void QVCustomToolbarItem::validate()
 {
     setEnabled(m_action.isEmpty() || QVResponderChain::validateAction(m_action, m_target, this, true));
 }
+
+} // namespace zinnor

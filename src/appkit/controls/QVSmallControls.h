@@ -18,6 +18,8 @@
 #include <QProgressBar>
 #include <QTextBrowser>
 
+namespace zinnor {
+
 class QVProgressIndicator : public QProgressBar
 {
     Q_OBJECT
@@ -80,3 +82,5 @@ private:
     QByteArray m_action;
     QPointer<QObject> m_target;
 };
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace zinnor {
+
 namespace {
 
 // Takes the left-button moves and the release while a divider is dragged.
@@ -105,3 +107,5 @@ void QVSplitView::resizeSubviewAtIndex(int index, const QMouseEvent &mouseDown)
     m_flush.stop();
     setLiveResize(false);
 }
+
+} // namespace zinnor

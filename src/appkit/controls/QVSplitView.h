@@ -9,6 +9,9 @@
 #include <QTimer>
 
 class QMouseEvent;
+
+namespace zinnor {
+
 class QVSplitView;
 
 class QVSplitViewDelegate
@@ -64,3 +67,5 @@ private:
     bool m_liveResize = false;
     QTimer m_flush;
 };
+
+} // namespace zinnor

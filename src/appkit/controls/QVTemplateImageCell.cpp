@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <cmath>
 
+namespace zinnor {
+
 namespace {
 
 // The image drawn into a transparent bitmap of the rectangle's size at the
@@ -115,3 +117,5 @@ void QVTemplateImageCell::drawWithFrame(QPainter &painter, const QRectF &frame, 
     painter.drawImage(rect.topLeft(), drawn);
     painter.restore();
 }
+
+} // namespace zinnor

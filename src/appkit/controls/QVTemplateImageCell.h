@@ -16,6 +16,8 @@
 
 class QWidget;
 
+namespace zinnor {
+
 class QVTemplateImageCell
 {
 public:
@@ -77,3 +79,5 @@ private:
     unsigned m_templateImageBackgroundStyle = AutomaticBackground;
     unsigned m_backgroundStyle = LightBackground;
 };
+
+} // namespace zinnor

@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+namespace zinnor {
+
 QVTemplateImageView::QVTemplateImageView(QWidget *parent) : QWidget(parent) { }
 
 void QVTemplateImageView::setImage(const QVImage &image)
@@ -26,3 +28,5 @@ void QVTemplateImageView::paintEvent(QPaintEvent *)
     QVTemplateImageCell cell(m_image);
     cell.drawWithFrame(painter, QRectF(rect()), m_tintColor, m_shadow ? &*m_shadow : nullptr, 1.0, this);
 }
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 #include <QWidget>
 #include <optional>
 
+namespace zinnor {
+
 class QVTemplateImageView : public QWidget
 {
     Q_OBJECT
@@ -36,3 +38,5 @@ private:
     QColor m_tintColor;
     std::optional<QVShadow> m_shadow;
 };
+
+} // namespace zinnor

@@ -3,6 +3,8 @@
 #include <QSplitter>
 #include <QWidget>
 
+namespace zinnor {
+
 int QVRemoveFromParentClosingVerticalGap(QWidget *widget)
 {
     const QRect removed = widget->geometry();
@@ -28,3 +30,5 @@ QSplitter *QVEnclosingSplitView(const QWidget *widget)
     }
     return nullptr;
 }
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 class QSplitter;
 class QWidget;
 
+namespace zinnor {
+
 // Removes the widget from its parent (it is deleted later) and moves every
 // sibling that lay below it up by its height, closing the gap; returns that
 // height. The parent keeps its size.
@@ -13,3 +15,5 @@ int QVRemoveFromParentClosingVerticalGap(QWidget *widget);
 
 // The nearest ancestor (starting with the parent) that is a split view, or null.
 QSplitter *QVEnclosingSplitView(const QWidget *widget);
+
+} // namespace zinnor

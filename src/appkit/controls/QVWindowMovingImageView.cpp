@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QWindow>
 
+namespace zinnor {
+
 void QVWindowMovingImageView::mousePressEvent(QMouseEvent *event)
 {
     QWindow *handle = window()->windowHandle();
@@ -12,3 +14,5 @@ void QVWindowMovingImageView::mousePressEvent(QMouseEvent *event)
     }
     QVZRImageView::mousePressEvent(event);
 }
+
+} // namespace zinnor

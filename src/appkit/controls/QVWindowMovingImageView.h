@@ -5,6 +5,8 @@
 
 #include "QVZRImageView.h"
 
+namespace zinnor {
+
 class QVWindowMovingImageView : public QVZRImageView
 {
     Q_OBJECT
@@ -16,3 +18,5 @@ public:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
 };
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 #include <QResizeEvent>
 #include <algorithm>
 
+namespace zinnor {
+
 QVWindowResizingView::QVWindowResizingView(QWidget *parent)
     : QWidget(parent)
 { }
@@ -105,3 +107,5 @@ bool QVWindowResizingView::eventFilter(QObject *watched, QEvent *event)
         resize(static_cast<QResizeEvent *>(event)->size());
     return QWidget::eventFilter(watched, event);
 }
+
+} // namespace zinnor

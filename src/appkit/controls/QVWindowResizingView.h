@@ -15,6 +15,8 @@
 
 class QPropertyAnimation;
 
+namespace zinnor {
+
 class QVWindowResizingView : public QWidget
 {
     Q_OBJECT
@@ -45,3 +47,5 @@ private:
     QPointer<QWidget> m_window;
     QPointer<QPropertyAnimation> m_animation;
 };
+
+} // namespace zinnor

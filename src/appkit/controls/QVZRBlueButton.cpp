@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+namespace zinnor {
+
 QColor QVZRBlueButtonCell::faceColor(bool enabled, bool highlighted)
 {
     if (!enabled)
@@ -68,3 +70,5 @@ void QVZRBlueButton::paintEvent(QPaintEvent *)
     QVZRBlueButtonCell::drawBezelWithFrame(painter, QRectF(rect()), isEnabled(), isDown());
     QVZRBlueButtonCell::drawTitle(painter, text(), QRectF(rect()));
 }
+
+} // namespace zinnor

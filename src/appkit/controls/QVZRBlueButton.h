@@ -7,6 +7,8 @@
 
 #include <QPushButton>
 
+namespace zinnor {
+
 class QVZRBlueButtonCell
 {
 public:
@@ -35,3 +37,5 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
 };
+
+} // namespace zinnor

@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+namespace zinnor {
+
 QVZRImageView::QVZRImageView(QWidget *parent) : QWidget(parent) { }
 
 void QVZRImageView::setImage(const QVImage &image)
@@ -32,3 +34,5 @@ void QVZRImageView::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     m_image.draw(painter, imageRect(), QRectF(), QPainter::CompositionMode_SourceOver, 1.0);
 }
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+namespace zinnor {
+
 class QVZRImageView : public QWidget
 {
     Q_OBJECT
@@ -27,3 +29,5 @@ protected:
 private:
     QVImage m_image;
 };
+
+} // namespace zinnor

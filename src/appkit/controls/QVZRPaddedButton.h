@@ -5,6 +5,8 @@
 
 #include "QVAutoresizingButton.h"
 
+namespace zinnor {
+
 class QVZRPaddedButton : public QVAutoresizingButton
 {
     Q_OBJECT
@@ -18,3 +20,5 @@ public:
         return {size.width() + padding, size.height()};
     }
 };
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QToolButton>
 
+namespace zinnor {
+
 QVZRSegmentedControl::QVZRSegmentedControl(QWidget *parent)
     : QWidget(parent)
 {
@@ -112,3 +114,5 @@ bool QVZRSegmentedControl::eventFilter(QObject *watched, QEvent *event)
         return false;
     return performKeyEquivalent(key);
 }
+
+} // namespace zinnor

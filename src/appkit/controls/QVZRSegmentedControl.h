@@ -10,6 +10,9 @@
 
 class QKeyEvent;
 class QToolButton;
+
+namespace zinnor {
+
 class QVZRSegmentedControl;
 
 class QVZRSegmentedControlDelegate
@@ -58,3 +61,5 @@ private:
     QVZRSegmentedControlDelegate *m_delegate = nullptr;
     bool m_watching = false;
 };
+
+} // namespace zinnor

@@ -10,6 +10,8 @@
 #include <QWindow>
 #include <cmath>
 
+namespace zinnor {
+
 namespace {
 
 constexpr qreal cornerRadius = 5.0;
@@ -400,3 +402,5 @@ bool QVZRTooltipMatrix::event(QEvent *event)
         updateScale();
     return QWidget::event(event);
 }
+
+} // namespace zinnor

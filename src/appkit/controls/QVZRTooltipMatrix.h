@@ -20,6 +20,9 @@
 
 class QGraphicsOpacityEffect;
 class QPropertyAnimation;
+
+namespace zinnor {
+
 class QVZRTooltipBubble;
 
 class QVZRTooltipMatrix : public QWidget
@@ -129,3 +132,5 @@ private:
     QPointer<QPropertyAnimation> m_glide;
     QPointer<QWindow> m_watchedWindow;
 };
+
+} // namespace zinnor

@@ -8,6 +8,8 @@
 #include <QTransform>
 #include <cmath>
 
+namespace zinnor {
+
 namespace {
 
 // Appends a counter-clockwise arc (angles in degrees, measured from the
@@ -182,3 +184,5 @@ void gradientFillAtAngle(QPainter &painter, const QPainterPath &path, qreal angl
     const auto [start, end] = gradientPointsAtAngle(path, angle);
     gradientFillWithStartPoint(painter, path, start, end, startColor, endColor);
 }
+
+} // namespace zinnor

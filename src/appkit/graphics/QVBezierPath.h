@@ -16,6 +16,8 @@
 
 class QPainter;
 
+namespace zinnor {
+
 // Corner bits as seen in a y-up coordinate system ("not flipped").
 enum QVRectCorner : unsigned {
     QVRectCornerTopLeft = 1,
@@ -59,3 +61,5 @@ void gradientFillAtAngle(QPainter &painter, const QPainterPath &path, qreal angl
                          const QColor &endColor);
 // The start and end points gradientFillAtAngle uses.
 std::pair<QPointF, QPointF> gradientPointsAtAngle(const QPainterPath &path, qreal angle);
+
+} // namespace zinnor

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <functional>
 
+namespace zinnor {
+
 namespace {
 
 // One field read the way a hexadecimal integer scan reads it: leading white
@@ -234,3 +236,5 @@ QColor offsetWithLevel(const QColor &color, qreal level)
         return mixed(color, Qt::black, -level);
     return color;
 }
+
+} // namespace zinnor

@@ -10,6 +10,8 @@
 #include <QColor>
 #include <QString>
 
+namespace zinnor {
+
 // "#rgb", "#rrggbb" or "#rrggbbaa" (hex digits in either case) as an sRGB
 // colour. Each two-digit field is read like a hexadecimal scan: leading white
 // space is skipped and reading stops at the first character that is no hex
@@ -51,3 +53,5 @@ bool isDark(const QColor &color);
 // Above 0: mixed toward white by the level; below 0: toward black by the
 // negated level; 0: the colour itself. Levels beyond ±1 count as ±1.
 QColor offsetWithLevel(const QColor &color, qreal level);
+
+} // namespace zinnor

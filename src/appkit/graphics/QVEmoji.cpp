@@ -13,6 +13,8 @@
 #include <cmath>
 #include <unicode/uchar.h>
 
+namespace zinnor {
+
 namespace {
 
 constexpr char16_t kHighSurrogateOfModifiers = 0xD83C;
@@ -299,3 +301,5 @@ QVImage characterImageWithSize(const QString &string, const QSizeF &size, const 
     image.setTemplate(true);
     return image;
 }
+
+} // namespace zinnor

@@ -33,6 +33,8 @@
 #include <QSizeF>
 #include <QString>
 
+namespace zinnor {
+
 // The modifier (a surrogate pair) for tones 1 to 5; a null string otherwise.
 QString emojiSkinToneModifierStringForSkinTone(int tone);
 // "White", "Light Brown", "Medium Brown", "Dark Brown", "Black" for tones 1 to
@@ -83,3 +85,5 @@ QVImage::DrawingHandler characterImageDrawingHandlerWithFontName(const QString &
                                                                  bool bordered);
 // A scalable template image of that handler; null when there is no handler.
 QVImage characterImageWithSize(const QString &string, const QSizeF &size, const QString &fontName, bool bordered);
+
+} // namespace zinnor

@@ -18,6 +18,8 @@
 #include <cmath>
 #include <functional>
 
+namespace zinnor {
+
 namespace {
 
 // Fitting searches from the height down by whole points. No line height
@@ -350,3 +352,5 @@ void setFontForKey(QVUserDefaults &defaults, const std::optional<QFont> &font, c
 {
     defaults.setObject(font ? QVariant(stringRepresentation(*font)) : QVariant(), key);
 }
+
+} // namespace zinnor

@@ -23,6 +23,8 @@
 #include <QString>
 #include <optional>
 
+namespace zinnor {
+
 class QVUserDefaults;
 
 // The family that draws emoji, the one installed with the program; other
@@ -178,3 +180,5 @@ QFont fontWithStringRepresentation(const QString &string);
 // Fonts in user defaults, by their string form; a null font removes the value.
 QFont fontForKey(const QVUserDefaults &defaults, const QString &key);
 void setFontForKey(QVUserDefaults &defaults, const std::optional<QFont> &font, const QString &key);
+
+} // namespace zinnor

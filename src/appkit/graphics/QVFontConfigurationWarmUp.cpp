@@ -3,6 +3,8 @@
 #include <fontconfig/fontconfig.h>
 #include <system_error>
 
+namespace zinnor {
+
 QVFontConfigurationWarmUp::QVFontConfigurationWarmUp()
 {
     try {
@@ -20,3 +22,5 @@ QVFontConfigurationWarmUp::~QVFontConfigurationWarmUp()
     if (m_thread.joinable())
         m_thread.join();
 }
+
+} // namespace zinnor

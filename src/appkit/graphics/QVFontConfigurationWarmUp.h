@@ -6,6 +6,8 @@
 
 #include <thread>
 
+namespace zinnor {
+
 class QVFontConfigurationWarmUp
 {
 public:
@@ -17,3 +19,5 @@ public:
 private:
     std::thread m_thread;
 };
+
+} // namespace zinnor

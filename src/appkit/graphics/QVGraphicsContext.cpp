@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <cmath>
 
+namespace zinnor {
+
 double contentsScale(const QPainter &painter)
 {
     if (!painter.isActive())
@@ -14,3 +16,5 @@ bool isRetina(const QPainter &painter)
 {
     return contentsScale(painter) > 1.0;
 }
+
+} // namespace zinnor

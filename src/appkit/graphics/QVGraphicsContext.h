@@ -6,8 +6,12 @@
 
 class QPainter;
 
+namespace zinnor {
+
 // The absolute horizontal scale of the painter's transformation to device
 // pixels (the device's pixel ratio included); 1 without an active painter.
 double contentsScale(const QPainter &painter);
 // contentsScale() above 1.
 bool isRetina(const QPainter &painter);
+
+} // namespace zinnor

@@ -13,6 +13,8 @@
 #include <QScreen>
 #include <cmath>
 
+namespace zinnor {
+
 namespace {
 
 QHash<QString, QVImage> &namedImages()
@@ -546,3 +548,5 @@ QVImage QVImage::tintedWith(const QColor &color) const
         return true;
     });
 }
+
+} // namespace zinnor

@@ -31,6 +31,8 @@
 #include <functional>
 #include <memory>
 
+namespace zinnor {
+
 class QVImage
 {
 public:
@@ -151,3 +153,5 @@ private:
     QMarginsF m_capInsets;
     QString m_name;
 };
+
+} // namespace zinnor

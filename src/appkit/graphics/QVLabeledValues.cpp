@@ -7,6 +7,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+namespace zinnor {
+
 namespace {
 
 // The space between the labels' right edge and the values.
@@ -63,3 +65,5 @@ std::unique_ptr<QTextDocument> labeledValues(const QFont &labelFont, const QFont
     all.mergeBlockFormat(paragraph);
     return document;
 }
+
+} // namespace zinnor

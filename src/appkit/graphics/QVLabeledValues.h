@@ -14,9 +14,13 @@
 
 class QTextDocument;
 
+namespace zinnor {
+
 // The lines, in the order given, of the labels whose value is not empty; a
 // label's link (when it has one) is set on its value. A label that is empty
 // shows without a colon.
 std::unique_ptr<QTextDocument> labeledValues(const QFont &labelFont, const QFont &valueFont,
                                              const QList<QPair<QString, QString>> &values,
                                              const QHash<QString, QUrl> &links = {});
+
+} // namespace zinnor

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <vector>
 
+namespace zinnor {
+
 namespace {
 
 // How far a shadow reaches beyond its shape, in standard deviations.
@@ -127,3 +129,5 @@ void QVShadow::fillPath(QPainter &painter, const QPainterPath &path, const QBrus
     for (int i = 0; i < times; ++i)
         painter.fillPath(path, brush);
 }
+
+} // namespace zinnor

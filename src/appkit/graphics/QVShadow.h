@@ -20,6 +20,8 @@ class QPainter;
 class QPainterPath;
 class QWidget;
 
+namespace zinnor {
+
 struct QVShadow
 {
     QColor color = QColor(0, 0, 0, 85);
@@ -44,3 +46,5 @@ struct QVShadow
 // Blurs a premultiplied ARGB image in place with a Gaussian of the standard
 // deviation (in pixels); nothing for a deviation below 0.1.
 void QVBlurImage(QImage &image, qreal sigma);
+
+} // namespace zinnor

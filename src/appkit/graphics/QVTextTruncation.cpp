@@ -3,6 +3,8 @@
 #include <QFontMetricsF>
 #include <QTextLayout>
 
+namespace zinnor {
+
 namespace {
 
 const QString ellipsis = QStringLiteral("\u2026");
@@ -42,3 +44,5 @@ QString truncatedString(const QString &string, Qt::TextElideMode mode, qreal wid
     // Too narrow for two characters and the ellipsis.
     return lineWidth(ellipsis, font) <= width ? ellipsis : QString();
 }
+
+} // namespace zinnor

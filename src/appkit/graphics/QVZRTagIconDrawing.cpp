@@ -4,6 +4,8 @@
 
 #include <QPainterPath>
 
+namespace zinnor {
+
 namespace {
 
 QPainterPath oval(const QRectF &rect)
@@ -35,3 +37,5 @@ void QVZRTagIconDrawing::drawTagIconInRect(QPainter &painter, const QRectF &rect
     painter.fillPath(oval(current.adjusted(dx, dy, -dx, -dy)), color);
     painter.restore();
 }
+
+} // namespace zinnor

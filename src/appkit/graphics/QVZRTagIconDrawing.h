@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QRectF>
 
+namespace zinnor {
+
 class QVZRTagIconDrawing
 {
 public:
@@ -16,3 +18,5 @@ public:
     static void drawTagIconInRect(QPainter &painter, const QRectF &rect, const QColor &color, int shadowDirection,
                                   bool highlighted);
 };
+
+} // namespace zinnor

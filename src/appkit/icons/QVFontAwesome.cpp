@@ -8,6 +8,8 @@
 #include <QVariantMap>
 #include <optional>
 
+namespace zinnor {
+
 namespace {
 
 const QString kIdentifiersResource = QStringLiteral("FontAwesomeIdentifiers");
@@ -64,3 +66,5 @@ QString QVFontAwesomeCharacterForIdentifier(const QString &name)
     const QVariant value = identifierTable().value(identifier);
     return value.typeId() == QMetaType::QString ? value.toString() : QString();
 }
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 
 #include <QString>
 
+namespace zinnor {
+
 inline const QString QVFontAwesomeFontFamily = QStringLiteral("FontAwesome");
 
 // Whether the font is installed.
@@ -25,3 +27,5 @@ bool QVIsFontAwesomeGlyph(const QString &string);
 // lacks it); a null string when the table has no such identifier or could
 // not be read.
 QString QVFontAwesomeCharacterForIdentifier(const QString &name);
+
+} // namespace zinnor

@@ -4,6 +4,8 @@
 #include <QUrl>
 #include <QtMath>
 
+namespace zinnor {
+
 namespace {
 
 const QString kImagesKey = QStringLiteral("images");
@@ -160,3 +162,5 @@ bool QVIconImage::operator==(const QVIconImage &other) const
 {
     return m_size == other.m_size && m_isTemplate == other.m_isTemplate && m_representations == other.m_representations;
 }
+
+} // namespace zinnor

@@ -21,6 +21,8 @@
 #include <QSize>
 #include <QVariant>
 
+namespace zinnor {
+
 class QVIconImage
 {
 public:
@@ -91,3 +93,5 @@ private:
     QSize m_size;
     bool m_isTemplate = false;
 };
+
+} // namespace zinnor

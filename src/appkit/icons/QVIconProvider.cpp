@@ -21,6 +21,8 @@
 
 #include <mutex>
 
+namespace zinnor {
+
 namespace {
 
 const QString kCacheFileIconsKey = QStringLiteral("CacheFileIcons");
@@ -463,3 +465,5 @@ void QVIconProvider::resetForTesting()
     QMutexLocker locker(&m_identifierLock);
     m_identifierIcons.clear();
 }
+
+} // namespace zinnor

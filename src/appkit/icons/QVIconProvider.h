@@ -54,6 +54,8 @@
 #include <memory>
 #include <optional>
 
+namespace zinnor {
+
 class QVBundle;
 
 class QVIconProvider : public QVShared<QVIconProvider>, public QVCacheOwner
@@ -138,3 +140,5 @@ private:
     QMutex m_identifierLock;
     QHash<QString, QVIconImage> m_identifierIcons; // never emptied, never saved
 };
+
+} // namespace zinnor

@@ -15,6 +15,8 @@
 
 #include <atomic>
 
+namespace zinnor {
+
 namespace {
 
 std::atomic<int> waitLimitMs = QVIconTheme::MainThreadWaitLimitMs;
@@ -172,3 +174,5 @@ QVIconImage QVIconTheme::namedImage(const QString &name)
     themed.setTemplate(!themed.isNull() && name.endsWith(QLatin1String("Template")));
     return themed;
 }
+
+} // namespace zinnor

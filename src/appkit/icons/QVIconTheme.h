@@ -16,6 +16,8 @@
 #include <memory>
 #include <optional>
 
+namespace zinnor {
+
 class QVBundle;
 
 class QVIconTheme
@@ -64,3 +66,5 @@ public:
     // Null for an empty name or none found. Main thread.
     static QVIconImage namedImage(const QString &name);
 };
+
+} // namespace zinnor

@@ -11,6 +11,8 @@
 #include <QMimeDatabase>
 #include <QStandardPaths>
 
+namespace zinnor {
+
 namespace {
 
 const QString kApplicationIcon = QStringLiteral("application-x-executable");
@@ -164,3 +166,5 @@ QVIconImage iconForFileType(const QString &fileType)
 }
 
 } // namespace QVWorkspaceIcons
+
+} // namespace zinnor

@@ -18,6 +18,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace zinnor {
+
 namespace QVWorkspaceIcons {
 
 // The icon named by the folder's ".directory" file, or a null string.
@@ -40,3 +42,5 @@ QVIconImage iconForFile(const QString &path);
 QVIconImage iconForFileType(const QString &fileType);
 
 } // namespace QVWorkspaceIcons
+
+} // namespace zinnor

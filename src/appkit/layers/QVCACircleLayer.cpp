@@ -4,6 +4,8 @@
 #include <QPainterPath>
 #include <cmath>
 
+namespace zinnor {
+
 namespace {
 
 // The smallest rectangle of whole points that holds the rectangle.
@@ -74,3 +76,5 @@ void QVCACircleLayer::drawInContext(QPainter &painter)
     painter.fillPath(ring, presentationValueForKey(QStringLiteral("color")).value<QColor>());
     painter.restore();
 }
+
+} // namespace zinnor

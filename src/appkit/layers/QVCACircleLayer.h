@@ -6,6 +6,8 @@
 
 #include "QVLayer.h"
 
+namespace zinnor {
+
 class QVCACircleLayer : public QVLayer
 {
     Q_OBJECT
@@ -37,3 +39,5 @@ public:
     QVariant defaultValueForKey(const QString &key) const override;
     void drawInContext(QPainter &painter) override;
 };
+
+} // namespace zinnor

@@ -2,6 +2,8 @@
 
 #include <QFontMetricsF>
 
+namespace zinnor {
+
 QVCACounterLayer::QVCACounterLayer(QGraphicsItem *parent) : QVCAFontSmoothingTextLayer(parent) { }
 
 QVCACounterLayer::~QVCACounterLayer() = default;
@@ -34,3 +36,5 @@ void QVCACounterLayer::drawInContext(QPainter &painter)
     m_textLayer->setString(formattedCount(presentationValueForKey(QStringLiteral("count")).toULongLong()));
     m_textLayer->drawInContext(painter);
 }
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 #include <QLocale>
 #include <memory>
 
+namespace zinnor {
+
 class QVCACounterLayer : public QVCAFontSmoothingTextLayer
 {
     Q_OBJECT
@@ -37,3 +39,5 @@ private:
     // sublayer.
     std::unique_ptr<QVCAFontSmoothingTextLayer> m_textLayer;
 };
+
+} // namespace zinnor

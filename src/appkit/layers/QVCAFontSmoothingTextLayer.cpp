@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+namespace zinnor {
+
 QVCAFontSmoothingTextLayer::QVCAFontSmoothingTextLayer(QGraphicsItem *parent) : QVLayer(parent) { }
 
 QFont QVCAFontSmoothingTextLayer::sizedFont() const
@@ -51,3 +53,5 @@ void QVCAFontSmoothingTextLayer::drawInContext(QPainter &painter)
     }
     painter.restore();
 }
+
+} // namespace zinnor

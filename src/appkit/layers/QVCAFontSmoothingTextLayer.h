@@ -7,6 +7,8 @@
 
 #include <QFont>
 
+namespace zinnor {
+
 class QVCAFontSmoothingTextLayer : public QVLayer
 {
     Q_OBJECT
@@ -38,3 +40,5 @@ public:
     QVariant defaultValueForKey(const QString &key) const override;
     void drawInContext(QPainter &painter) override;
 };
+
+} // namespace zinnor

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <cmath>
 
+namespace zinnor {
+
 QVCAGrowingBarLayer::QVCAGrowingBarLayer(QGraphicsItem *parent) : QVLayer(parent) { }
 
 bool QVCAGrowingBarLayer::needsDisplayForKey(const QString &key) const
@@ -43,3 +45,5 @@ void QVCAGrowingBarLayer::drawInContext(QPainter &painter)
     painter.fillRect(QRectF(0, 0, std::ceil(level * length), h), color);
     painter.restore();
 }
+
+} // namespace zinnor

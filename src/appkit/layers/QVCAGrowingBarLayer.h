@@ -6,6 +6,8 @@
 
 #include "QVLayer.h"
 
+namespace zinnor {
+
 class QVCAGrowingBarLayer : public QVLayer
 {
     Q_OBJECT
@@ -29,3 +31,5 @@ public:
     QVariant defaultValueForKey(const QString &key) const override;
     void drawInContext(QPainter &painter) override;
 };
+
+} // namespace zinnor

@@ -8,6 +8,8 @@
 #include <QPalette>
 #include <cmath>
 
+namespace zinnor {
+
 QVCAGrowingCountLayer::QVCAGrowingCountLayer(QGraphicsItem *parent) : QVLayer(parent) { }
 
 QVCAGrowingCountLayer *QVCAGrowingCountLayer::growingCountWithFontName(const QString &fontName,
@@ -112,3 +114,5 @@ void QVCAGrowingCountLayer::drawInContext(QPainter &painter)
     painter.drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, displayedText());
     painter.restore();
 }
+
+} // namespace zinnor

@@ -10,6 +10,8 @@
 
 #include <QFont>
 
+namespace zinnor {
+
 class QVCAGrowingCountLayer : public QVLayer
 {
     Q_OBJECT
@@ -72,3 +74,5 @@ private:
     double fraction() const;
     QFont displayedFont() const;
 };
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPalette>
 
+namespace zinnor {
+
 namespace {
 
 const QStringList &redrawKeys()
@@ -84,3 +86,5 @@ void QVCAVerticallyCenteredTextLayer::drawInContext(QPainter &painter)
     }
     painter.restore();
 }
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 
 #include <QFont>
 
+namespace zinnor {
+
 class QVCAVerticallyCenteredTextLayer : public QVLayer
 {
     Q_OBJECT
@@ -53,3 +55,5 @@ public:
     QVariant defaultValueForKey(const QString &key) const override;
     void drawInContext(QPainter &painter) override;
 };
+
+} // namespace zinnor

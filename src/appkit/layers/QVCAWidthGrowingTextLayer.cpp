@@ -8,6 +8,8 @@
 #include <QTextLayout>
 #include <QVariantAnimation>
 
+namespace zinnor {
+
 QVCAWidthGrowingTextLayer::QVCAWidthGrowingTextLayer(QGraphicsItem *parent) : QVLayer(parent) { }
 
 void QVCAWidthGrowingTextLayer::setAlignmentMode(int alignment)
@@ -157,3 +159,5 @@ void QVCAWidthGrowingTextLayer::drawInContext(QPainter &painter)
     }
     painter.restore();
 }
+
+} // namespace zinnor

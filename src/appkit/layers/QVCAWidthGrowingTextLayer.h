@@ -10,6 +10,8 @@
 #include <QFont>
 #include <optional>
 
+namespace zinnor {
+
 class QVCAWidthGrowingTextLayer : public QVLayer
 {
     Q_OBJECT
@@ -83,3 +85,5 @@ private:
     std::optional<Saved> m_temporary;
     class QVariantAnimation *m_positionAnimation = nullptr;
 };
+
+} // namespace zinnor

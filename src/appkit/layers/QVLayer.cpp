@@ -8,6 +8,8 @@
 #include <cmath>
 #include <functional>
 
+namespace zinnor {
+
 QVLayer::QVLayer(QGraphicsItem *parent) : QGraphicsObject(parent) { }
 
 QVLayer::~QVLayer()
@@ -179,3 +181,5 @@ void QVLayer::moveCenterTo(const QPointF &center, int durationMilliseconds)
     m_moveAnimation->setEndValue(target);
     m_moveAnimation->start();
 }
+
+} // namespace zinnor

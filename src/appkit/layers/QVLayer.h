@@ -24,6 +24,8 @@
 class QPropertyAnimation;
 class QVariantAnimation;
 
+namespace zinnor {
+
 class QVLayer : public QGraphicsObject
 {
     Q_OBJECT
@@ -101,3 +103,5 @@ private:
     QHash<QString, QPointer<QVariantAnimation>> m_animations;
     QPropertyAnimation *m_moveAnimation = nullptr;
 };
+
+} // namespace zinnor

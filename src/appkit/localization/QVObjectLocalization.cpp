@@ -28,6 +28,8 @@
 #include <QTreeWidget>
 #include <QWizardPage>
 
+namespace zinnor {
+
 namespace {
 
 bool isMenu(const QObject *object)
@@ -401,3 +403,5 @@ void QVLocalizeTopLevelObjects(const QList<QObject *> &objects, const QVTextLook
             localizer.localize(object);
     }
 }
+
+} // namespace zinnor

@@ -53,6 +53,9 @@
 #include <memory>
 
 class QObject;
+
+namespace zinnor {
+
 class QVBundle;
 
 // The translation of one text.
@@ -82,3 +85,5 @@ void QVLocalizeObjectPlainly(QObject *root, const QVTextLookup &lookup);
 void QVLocalizeTopLevelObjects(const QList<QObject *> &objects, const QString &table,
                                const std::shared_ptr<QVBundle> &bundle = nullptr);
 void QVLocalizeTopLevelObjects(const QList<QObject *> &objects, const QVTextLookup &lookup);
+
+} // namespace zinnor

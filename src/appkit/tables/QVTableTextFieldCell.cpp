@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <cmath>
 
+namespace zinnor {
+
 namespace {
 
 constexpr qreal imageInset = 5.0;
@@ -132,3 +134,5 @@ void QVInaccessibleImageCell::paint(QPainter *painter, const QStyleOptionViewIte
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &background, painter, option.widget);
     icon.paint(painter, option.rect, Qt::AlignCenter);
 }
+
+} // namespace zinnor

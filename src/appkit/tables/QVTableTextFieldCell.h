@@ -14,6 +14,8 @@
 #include <QIcon>
 #include <QStyledItemDelegate>
 
+namespace zinnor {
+
 class QVTableTextFieldCell : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -70,3 +72,5 @@ public:
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
 };
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 #include <QTreeView>
 #include <algorithm>
 
+namespace zinnor {
+
 void QVSizeColumnToFit(QTableView *table, int column)
 {
     if (!table || !table->model() || column < 0 || column >= table->model()->columnCount())
@@ -42,3 +44,5 @@ void QVCollapseAllItems(QTreeView *outline)
             collapseWithChildren(outline, item);
     }
 }
+
+} // namespace zinnor

@@ -6,8 +6,12 @@
 class QTableView;
 class QTreeView;
 
+namespace zinnor {
+
 // When the column is one of the table's, it takes the width of the viewport
 // that the other columns leave (at least the header's minimum section size).
 void QVSizeColumnToFit(QTableView *table, int column);
 // Collapses every top-level item that has children, with all its children.
 void QVCollapseAllItems(QTreeView *outline);
+
+} // namespace zinnor

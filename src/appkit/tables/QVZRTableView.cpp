@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 
+namespace zinnor {
+
 namespace {
 
 constexpr char16_t spaceCharacter = 32;
@@ -120,3 +122,5 @@ void QVZROutlineView::contextMenuEvent(QContextMenuEvent *event)
 {
     QVZRTableView::showMenuForEvent(event, menuForEvent(event));
 }
+
+} // namespace zinnor

@@ -19,6 +19,9 @@
 class QContextMenuEvent;
 class QKeyEvent;
 class QMenu;
+
+namespace zinnor {
+
 class QVContextualMenuDelegate;
 
 class QVZRTableView : public QTableView
@@ -81,3 +84,5 @@ private:
     QMenu *m_emptyMenu = nullptr;
     QVContextualMenuDelegate *m_menuDelegate = nullptr;
 };
+
+} // namespace zinnor

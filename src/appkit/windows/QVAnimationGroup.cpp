@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QParallelAnimationGroup>
 
+namespace zinnor {
+
 void runAnimations(const std::function<void(QParallelAnimationGroup &group)> &animations,
                    std::function<void()> completion)
 {
@@ -13,3 +15,5 @@ void runAnimations(const std::function<void(QParallelAnimationGroup &group)> &an
         QObject::connect(group, &QAbstractAnimation::finished, group, std::move(completion));
     group->start(QAbstractAnimation::DeleteWhenStopped);
 }
+
+} // namespace zinnor

@@ -11,6 +11,8 @@
 #include <QStyle>
 #include <QWidget>
 
+namespace zinnor {
+
 namespace {
 
 const QString PortalService = QStringLiteral("org.freedesktop.portal.Desktop");
@@ -143,7 +145,7 @@ bool QVAppearance::isDarkAppearance(std::optional<uint> colorScheme, const QPale
 
 bool QVAppearance::paletteIsDark(const QPalette &palette)
 {
-    return ::isDark(palette.color(QPalette::Active, QPalette::Window));
+    return zinnor::isDark(palette.color(QPalette::Active, QPalette::Window));
 }
 
 QPalette QVAppearance::standardPalette(bool dark)
@@ -204,3 +206,5 @@ void QVAppearance::followWithWindowColor(QWidget *window, const QColor &light, Q
     apply(appearance.isDark());
     connect(&appearance, &QVAppearance::darkChanged, window, apply);
 }
+
+} // namespace zinnor

@@ -26,6 +26,8 @@ class QDBusPendingCallWatcher;
 class QDBusVariant;
 class QWidget;
 
+namespace zinnor {
+
 class QVAppearance : public QObject
 {
     Q_OBJECT
@@ -87,3 +89,5 @@ private:
     bool m_answered = false;
     bool m_dark = false;
 };
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+namespace zinnor {
+
 namespace {
 
 // Characters of keys that have none of their own.
@@ -127,3 +129,5 @@ bool isContextMenuOpenEvent(const QEvent *event)
     return mouse.button() == Qt::RightButton
         || (mouse.button() == Qt::LeftButton && mouse.modifiers().testFlag(Qt::ControlModifier));
 }
+
+} // namespace zinnor

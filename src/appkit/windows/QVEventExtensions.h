@@ -19,6 +19,8 @@ class QInputEvent;
 class QKeyEvent;
 class QSinglePointEvent;
 
+namespace zinnor {
+
 // The key's text; for keys without text or with Control or Command held,
 // the key's character (a letter upper-case only with Shift).
 QString charactersOfKey(const QKeyEvent &event);
@@ -40,3 +42,5 @@ bool isCancellationEvent(const QEvent *event);
 QPointF locationOnScreen(const QSinglePointEvent &event);
 // A right-button press, or a left-button press with Control held.
 bool isContextMenuOpenEvent(const QEvent *event);
+
+} // namespace zinnor

@@ -4,6 +4,8 @@
 
 #include <QKeyEvent>
 
+namespace zinnor {
+
 namespace {
 
 // Keys that only change the held modifiers.
@@ -86,8 +88,11 @@ QVKeyEvent QVKeyEvent::fromQKeyEvent(const QKeyEvent &event)
     if (isModifierKey(event.key()))
         return QVKeyEvent(Type::FlagsChanged, QString(), QString(), flags, false);
     const Type type = event.type() == QEvent::KeyRelease ? Type::KeyUp : Type::KeyDown;
-    QVKeyEvent value(type, ::charactersOfKey(event), ::charactersIgnoringModifiers(event), flags, event.isAutoRepeat());
+    QVKeyEvent value(type, zinnor::charactersOfKey(event), zinnor::charactersIgnoringModifiers(event), flags,
+                     event.isAutoRepeat());
     value.setKeyCode(keyCodeForQtKey(event.key()));
     value.setTimestamp(quint32(event.timestamp()));
     return value;
 }
+
+} // namespace zinnor

@@ -28,6 +28,8 @@
 
 class QKeyEvent;
 
+namespace zinnor {
+
 class QVKeyEvent
 {
 public:
@@ -84,3 +86,5 @@ private:
     int m_keyCode = -1;
     quint32 m_timestamp = 0;
 };
+
+} // namespace zinnor

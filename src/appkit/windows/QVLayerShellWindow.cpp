@@ -17,6 +17,8 @@
 #include <qpa/qplatformwindow.h>
 #include <wayland-client.h>
 
+namespace zinnor {
+
 namespace {
 
 // Qt gives windows with Qt::BypassWindowManagerHint no role while it is set.
@@ -411,5 +413,7 @@ bool QVLayerShellWindow::isPlaced(const QWidget *window)
 {
     return window && window->findChild<LayerSurface *>(QString(), Qt::FindDirectChildrenOnly);
 }
+
+} // namespace zinnor
 
 #include "QVLayerShellWindow.moc"

@@ -29,6 +29,8 @@
 
 class QWidget;
 
+namespace zinnor {
+
 namespace QVLayerShellWindow {
 
 // Called before the application object is made: Qt pins the positions of
@@ -56,3 +58,5 @@ bool place(QWidget *window);
 bool isPlaced(const QWidget *window);
 
 } // namespace QVLayerShellWindow
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <cmath>
 
+namespace zinnor {
+
 namespace {
 
 class MouseTracker : public QObject
@@ -72,3 +74,5 @@ QVMouseTrackingResult trackMouse(const QMouseEvent &mouseDown, double timeout, q
     QCoreApplication::instance()->removeEventFilter(&tracker);
     return tracker.result;
 }
+
+} // namespace zinnor

@@ -10,8 +10,12 @@
 
 class QMouseEvent;
 
+namespace zinnor {
+
 enum class QVMouseTrackingResult { released = 0, dragged = 1, timedOut = 2 };
 
 // The timeout is in seconds (0: none); the radius in pixels around the press:
 // a drag counts once the pointer is farther than that from it.
 QVMouseTrackingResult trackMouse(const QMouseEvent &mouseDown, double timeout, qreal radius);
+
+} // namespace zinnor

@@ -4,4 +4,8 @@
 // the input window sets it.
 #pragma once
 
+namespace zinnor {
+
 inline constexpr char QVNonActivatingPanelProperty[] = "QVNonActivatingPanel";
+
+} // namespace zinnor

@@ -21,6 +21,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+namespace zinnor {
+
 namespace {
 
 // The most of a text file the panel reads: far more than a window shows, and
@@ -262,3 +264,5 @@ void QVPreviewPanelWindow::hideEvent(QHideEvent *event)
     if (QVPreviewPanelController *controller = std::exchange(m_controller, nullptr))
         controller->endPreviewPanelControl(*this);
 }
+
+} // namespace zinnor

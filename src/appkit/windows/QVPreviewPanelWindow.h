@@ -21,6 +21,9 @@ class QFileInfo;
 class QLabel;
 class QPlainTextEdit;
 class QStackedWidget;
+
+namespace zinnor {
+
 class QVPreviewPanelWindow;
 
 class QVPreviewPanelDataSource
@@ -116,3 +119,5 @@ private:
     QLabel *m_factsLabel = nullptr;
     QWidget *m_factsPage = nullptr;
 };
+
+} // namespace zinnor

@@ -1,5 +1,7 @@
 #include "QVQuickLookPreviewPanel.h"
 
+namespace zinnor {
+
 QVQuickLookPreviewPanel::QVQuickLookPreviewPanel() = default;
 
 QVPreviewPanelWindow &QVQuickLookPreviewPanel::previewPanel() const
@@ -108,3 +110,5 @@ QRect QVQuickLookPreviewPanel::sourceFrameOnScreenForPreviewItem(QVPreviewPanelW
     }
     return QRect();
 }
+
+} // namespace zinnor

@@ -19,6 +19,8 @@
 #include <QUrl>
 #include <optional>
 
+namespace zinnor {
+
 class QVQuickLookPreviewPanel;
 
 // Every operation is optional: answering nothing (std::nullopt) is the same
@@ -99,3 +101,5 @@ private:
     QList<QUrl> m_urls;
     QVQuickLookPreviewPanelDelegate *m_delegate = nullptr;
 };
+
+} // namespace zinnor

@@ -4,6 +4,8 @@
 
 #include <QRectF>
 
+namespace zinnor {
+
 // x = value − width / 2 (and likewise in y); the size stays.
 inline void setMidX(QRectF &rect, qreal value)
 {
@@ -22,3 +24,5 @@ inline void setMaxY(QRectF &rect, qreal value)
 {
     rect.moveTop(value - rect.height());
 }
+
+} // namespace zinnor

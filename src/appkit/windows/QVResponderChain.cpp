@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <optional>
 
+namespace zinnor {
+
 namespace {
 
 // Responders inserted after each widget, and window controllers, by object;
@@ -183,3 +185,5 @@ bool validateAction(const QByteArray &action, QObject *target, QObject *item, bo
 }
 
 } // namespace QVResponderChain
+
+} // namespace zinnor

@@ -21,6 +21,8 @@
 
 class QWidget;
 
+namespace zinnor {
+
 namespace QVResponderChain {
 
 // Puts a responder right after the widget in the chain (after those inserted
@@ -49,3 +51,5 @@ bool sendAction(const QByteArray &action, QObject *target, QObject *sender);
 bool validateAction(const QByteArray &action, QObject *target, QObject *item, bool isToolbarItem = false);
 
 } // namespace QVResponderChain
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 #include <QScreen>
 #include <QWidget>
 
+namespace zinnor {
+
 namespace {
 
 // The screen's rectangle in the X server's pixels: Qt keeps a screen's
@@ -117,3 +119,5 @@ QWidget *frontmostWindowVisibleAtPoint(const QPoint &point)
     }
     return nullptr;
 }
+
+} // namespace zinnor

@@ -17,6 +17,8 @@
 class QScreen;
 class QWidget;
 
+namespace zinnor {
+
 // A number naming the screen that stays the same while the output it shows
 // on keeps its name (never 0); 0 for no screen.
 quint32 displayID(const QScreen *screen);
@@ -42,3 +44,5 @@ bool isShowingFullscreenWindow(const QScreen *screen);
 // coordinates) when nothing of another program covers it there; null when
 // another program's window is frontmost there or none is.
 QWidget *frontmostWindowVisibleAtPoint(const QPoint &point);
+
+} // namespace zinnor

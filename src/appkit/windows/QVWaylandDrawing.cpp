@@ -6,6 +6,8 @@
 #include <QString>
 #include <utility>
 
+namespace zinnor {
+
 namespace {
 
 constexpr char kIntegrationVariable[] = "QT_WAYLAND_CLIENT_BUFFER_INTEGRATION";
@@ -45,3 +47,5 @@ void QVWaylandDrawing::settleAfterApplication()
     }
     qunsetenv(kIntegrationVariable);
 }
+
+} // namespace zinnor

@@ -11,6 +11,8 @@
 // in the environment is left alone.
 #pragma once
 
+namespace zinnor {
+
 namespace QVWaylandDrawing {
 
 // Before the application object: names no buffer integration when the
@@ -20,3 +22,5 @@ void prepareApplication();
 void settleAfterApplication();
 
 } // namespace QVWaylandDrawing
+
+} // namespace zinnor

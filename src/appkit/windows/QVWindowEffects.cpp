@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <xcb/xcb.h>
 
+namespace zinnor {
+
 namespace {
 
 constexpr char blurBehindName[] = "_KDE_NET_WM_BLUR_BEHIND_REGION";
@@ -78,3 +80,5 @@ void setPrivateWindowShadowStyle(QWidget *window, long long style)
     if (!noShadow)
         reportOnce(reported, "extended shadow API not available");
 }
+
+} // namespace zinnor

@@ -16,6 +16,8 @@
 
 class QWidget;
 
+namespace zinnor {
+
 // Blurs what lies behind the whole window for a radius above 0 (the desktop
 // chooses the strength); 0 or less removes the blur. False when the desktop
 // offers no blur (or the program does not run on X11).
@@ -26,3 +28,5 @@ bool backgroundBlurIsAvailable();
 // No shadow for 0, the desktop's shadow for any other style. A visible
 // window is shown again after the change.
 void setPrivateWindowShadowStyle(QWidget *window, long long style);
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QWidget>
 
+namespace zinnor {
+
 void hideStandardWindowButtons(QWidget *window, bool hide)
 {
     if (!window)
@@ -55,3 +57,5 @@ bool applicationEffectiveAppearanceIsDark()
 {
     return QVAppearance::shared().isDark();
 }
+
+} // namespace zinnor

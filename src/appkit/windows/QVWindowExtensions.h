@@ -9,6 +9,8 @@
 
 class QWidget;
 
+namespace zinnor {
+
 // Hides (true) or shows the close, minimise and maximise buttons of the
 // window's title bar. A visible window is shown again after the change.
 void hideStandardWindowButtons(QWidget *window, bool hide);
@@ -25,3 +27,5 @@ bool appearanceIsDark(const QPalette &palette);
 bool effectiveAppearanceIsDark(const QWidget *widget);
 // The desktop's appearance (QVAppearance::shared()).
 bool applicationEffectiveAppearanceIsDark();
+
+} // namespace zinnor

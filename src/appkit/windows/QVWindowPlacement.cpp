@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <cmath>
 
+namespace zinnor {
+
 namespace {
 
 // The share of the free height that stays above a centred window: it sits
@@ -115,3 +117,5 @@ bool setFrameTopLeftPointUsingName(QWidget *window, const QString &name)
     window->move(int(std::lround(x)), int(std::lround(top)));
     return true;
 }
+
+} // namespace zinnor

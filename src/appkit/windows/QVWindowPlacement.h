@@ -18,6 +18,8 @@
 class QScreen;
 class QWidget;
 
+namespace zinnor {
+
 // The user-defaults key under which the indexing progress window keeps its place.
 inline constexpr char QVIndexingProgressWindowLocationKey[] = "IndexingProgressWindowLocation";
 
@@ -45,3 +47,5 @@ void saveFrameTopLeftPointUsingName(const QWidget *window, const QString &name);
 // area. Nothing when no string is stored, it does not hold four numbers, or
 // the fractions it needs are not finite. Answers whether it moved the window.
 bool setFrameTopLeftPointUsingName(QWidget *window, const QString &name);
+
+} // namespace zinnor

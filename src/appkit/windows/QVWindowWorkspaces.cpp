@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <xcb/xcb.h>
 
+namespace zinnor {
+
 namespace {
 
 // _NET_WM_DESKTOP's value for "every workspace".
@@ -40,3 +42,5 @@ void QVSetWindowOnAllWorkspaces(QWidget *window)
                    reinterpret_cast<const char *>(&message));
     xcb_flush(connection);
 }
+
+} // namespace zinnor

@@ -12,4 +12,8 @@
 
 class QWidget;
 
+namespace zinnor {
+
 void QVSetWindowOnAllWorkspaces(QWidget *window);
+
+} // namespace zinnor

@@ -7,9 +7,13 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 
+namespace zinnor {
+
 // Null when the application does not run on X11.
 inline xcb_connection_t *QVX11ApplicationConnection()
 {
     const auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->connection() : nullptr;
 }
+
+} // namespace zinnor

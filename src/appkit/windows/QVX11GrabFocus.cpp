@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <xcb/xcb.h>
 
+namespace zinnor {
+
 namespace {
 
 class GrabFocusFilter : public QAbstractNativeEventFilter
@@ -33,3 +35,5 @@ void QVKeepFocusThroughKeyboardGrabs()
     QCoreApplication::instance()->installNativeEventFilter(&filter);
     installed = true;
 }
+
+} // namespace zinnor

@@ -13,4 +13,8 @@
 // Main thread only, after the application object exists.
 #pragma once
 
+namespace zinnor {
+
 void QVKeepFocusThroughKeyboardGrabs();
+
+} // namespace zinnor

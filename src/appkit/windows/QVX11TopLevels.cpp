@@ -5,6 +5,8 @@
 
 #include <xcb/xcb.h>
 
+namespace zinnor {
+
 namespace {
 
 xcb_window_t rootWindow(xcb_connection_t *connection)
@@ -94,3 +96,5 @@ quint32 QVX11TopLevelAncestor(quint32 window)
     }
     return 0;
 }
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 #include <QRect>
 #include <optional>
 
+namespace zinnor {
+
 struct QVX11TopLevel
 {
     quint32 id = 0;
@@ -22,3 +24,5 @@ std::optional<QList<QVX11TopLevel>> QVX11TopLevelWindows();
 // The child of the root that holds the window (the window itself when it is
 // one, its frame under a reparenting window manager); 0 when unknown.
 quint32 QVX11TopLevelAncestor(quint32 window);
+
+} // namespace zinnor

@@ -2,6 +2,8 @@
 
 #include "QVZROrvelleLocations.h"
 
+namespace zinnor {
+
 namespace {
 
 QString lookUp(const QString &key)
@@ -107,3 +109,5 @@ QString QVZRComponentEditorError::recoveryValue(const QVError &error)
     const QVariant value = error.userInfo().value(kQVZRComponentEditorErrorRecoveryValueKey);
     return value.isValid() ? value.toString() : QString();
 }
+
+} // namespace zinnor

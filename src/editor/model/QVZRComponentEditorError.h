@@ -6,6 +6,8 @@
 
 #include "QVError.h"
 
+namespace zinnor {
+
 inline const QString QVZRComponentEditorErrorDomain = QStringLiteral("QVZRComponentEditorErrorDomain");
 // The value the edited field shows again when the change is discarded.
 inline const QString kQVZRComponentEditorErrorRecoveryValueKey
@@ -64,3 +66,5 @@ QString localizedRecoverySuggestion(const QVError &error);
 QString recoveryValue(const QVError &error);
 
 } // namespace QVZRComponentEditorError
+
+} // namespace zinnor

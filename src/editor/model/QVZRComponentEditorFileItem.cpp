@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <cstring>
 
+namespace zinnor {
+
 bool QVZRIsValidFileName(const QString &name)
 {
     if (name.startsWith(u'.'))
@@ -95,3 +97,5 @@ QString QVZRComponentEditorFileItem::fileDetails() const
     dimensions.replace(dimensions.indexOf(QLatin1String("%@")), 2, QString::number(pixels.height()));
     return dimensions + QStringLiteral(", ") + size;
 }
+
+} // namespace zinnor

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QVariant>
 
+namespace zinnor {
+
 // A name may name a file in a bundle: it neither begins with "." nor holds
 // "/" or ":" (the empty name passes: callers refuse it themselves).
 bool QVZRIsValidFileName(const QString &name);
@@ -50,3 +52,5 @@ signals:
 private:
     QString m_path;
 };
+
+} // namespace zinnor

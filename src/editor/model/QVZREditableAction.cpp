@@ -21,6 +21,8 @@
 #include <cstring>
 #include <sys/stat.h>
 
+namespace zinnor {
+
 Q_DECLARE_LOGGING_CATEGORY(lcComponentEditor)
 
 namespace B = QVZRActionBundle;
@@ -556,3 +558,5 @@ QVariant QVZREditableAction::valueForKeyPath(const QString &keyPath) const
     }
     return QVZREditableComponent::valueForKeyPath(keyPath);
 }
+
+} // namespace zinnor

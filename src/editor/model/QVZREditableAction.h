@@ -9,6 +9,8 @@
 
 #include <QImage>
 
+namespace zinnor {
+
 class QVZREditableAction : public QVZREditableComponent
 {
     Q_OBJECT
@@ -116,3 +118,5 @@ private:
 // and ":" of the name become "-"): empty with "Contents", or a copy of the
 // source's bundle. Null string and the file error when the place is taken.
 QString QVZRCreateComponentBundleFolder(const QString &name, const QVZREditableAction *source, QVError *error);
+
+} // namespace zinnor

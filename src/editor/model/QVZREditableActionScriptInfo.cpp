@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace zinnor {
+
 namespace B = QVZRActionBundle;
 
 namespace {
@@ -466,3 +468,5 @@ QVariant QVZREditableActionScriptInfo::valueForKeyPath(const QString &key) const
         return m_allowsInstantReuse;
     return QVariant();
 }
+
+} // namespace zinnor

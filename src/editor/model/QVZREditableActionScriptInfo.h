@@ -14,6 +14,8 @@
 #include <QVariant>
 #include <QVariantMap>
 
+namespace zinnor {
+
 enum QVZRScriptFileType : quint64 {
     QVZRScriptFileTypeUnknown = 0,
     QVZRScriptFileTypeJavaScript = 1,
@@ -136,3 +138,5 @@ private:
     bool m_acceptsPathArguments = false;
     QVariant m_resultType;
 };
+
+} // namespace zinnor

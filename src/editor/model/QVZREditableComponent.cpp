@@ -24,6 +24,8 @@
 #include <unicode/brkiter.h>
 #include <unicode/unistr.h>
 
+namespace zinnor {
+
 Q_LOGGING_CATEGORY(lcComponentEditor, "zinnor.editor")
 
 namespace B = QVZRActionBundle;
@@ -763,3 +765,5 @@ std::unique_ptr<QVZREditableTheme> QVZREditableTheme::componentWithName(const QS
     theme->setBundleIdentifier(identifier);
     return theme;
 }
+
+} // namespace zinnor

@@ -18,6 +18,8 @@
 #include <QVariantMap>
 #include <memory>
 
+namespace zinnor {
+
 class QVZRComponentEditorFileItem;
 class QVZREditableComponentLocalization;
 
@@ -230,3 +232,5 @@ public:
         return nullptr;
     }
 };
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+namespace zinnor {
+
 namespace {
 
 QString keyPathForKey(const QString &key)
@@ -175,3 +177,5 @@ bool QVZREditableComponentLocalization::validateBundleName(const QString &name, 
                           {{kQVZRComponentEditorErrorRecoveryValueKey, bundleName()}}));
     return false;
 }
+
+} // namespace zinnor

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QVariantMap>
 
+namespace zinnor {
+
 class QVZREditableComponentLocalization : public QObject
 {
     Q_OBJECT
@@ -77,3 +79,5 @@ private:
     QString m_languageDesignation;
     QHash<QString, QString> m_texts;
 };
+
+} // namespace zinnor

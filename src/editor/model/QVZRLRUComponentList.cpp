@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 
+namespace zinnor {
+
 Q_DECLARE_LOGGING_CATEGORY(lcComponentEditor)
 
 QVZRLRUComponentList::QVZRLRUComponentList(quint64 numberOfEntries)
@@ -50,3 +52,5 @@ void QVZRLRUComponentList::setListLength(quint64 length)
         m_entries.resize(qsizetype(length));
     m_listLength = length;
 }
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace zinnor {
+
 class QVZRLRUComponentList
 {
 public:
@@ -31,3 +33,5 @@ private:
     QStringList m_entries;
     quint64 m_listLength = DefaultListLength;
 };
+
+} // namespace zinnor

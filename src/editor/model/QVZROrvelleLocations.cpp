@@ -11,6 +11,8 @@
 #include <QMutex>
 #include <QStandardPaths>
 
+namespace zinnor {
+
 namespace {
 
 QMutex locationsMutex;
@@ -150,3 +152,5 @@ void QVZRResetOrvelleLocationsForTesting()
     foundResourceBundle.reset();
     actionsFolder.clear();
 }
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 #include <QVariantMap>
 #include <memory>
 
+namespace zinnor {
+
 class QVBundle;
 class QVUserDefaults;
 
@@ -44,3 +46,5 @@ bool QVZRPathIsInsideFolder(const QString &path, const QString &folder);
 // Forgets the remembered bundles and folders (tests point the environment
 // elsewhere and ask again).
 void QVZRResetOrvelleLocationsForTesting();
+
+} // namespace zinnor

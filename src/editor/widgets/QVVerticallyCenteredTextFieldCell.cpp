@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QPainter>
 
+namespace zinnor {
+
 namespace {
 
 bool centredCellWrapsText(const QStyleOptionViewItem &option)
@@ -95,3 +97,5 @@ void QVVerticallyCenteredTextFieldCell::updateEditorGeometry(QWidget *editor, co
     initStyleOption(&opt, index);
     editor->setGeometry(titleRect(opt));
 }
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 
 class QLineEdit;
 
+namespace zinnor {
+
 class QVVerticallyCenteredTextFieldCell : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -34,3 +36,5 @@ protected:
 private:
     QRect titleRect(const QStyleOptionViewItem &option) const;
 };
+
+} // namespace zinnor

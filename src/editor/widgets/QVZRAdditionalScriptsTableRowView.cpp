@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+namespace zinnor {
+
 QVZRAdditionalScriptsTableRowView::QVZRAdditionalScriptsTableRowView(QWidget *parent)
     : QWidget(parent)
 {
@@ -29,3 +31,5 @@ void QVZRAdditionalScriptsTableRowView::paintEvent(QPaintEvent *)
     path.addRoundedRect(QRectF(rect()).adjusted(1, 2, -1, -2), 4, 4);
     painter.fillPath(path, QColor::fromRgbF(0, 0, 0, 0.03f));
 }
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+namespace zinnor {
+
 class QVZRAdditionalScriptsTableRowView : public QWidget
 {
     Q_OBJECT
@@ -20,3 +22,5 @@ protected:
 private:
     bool m_highlight = false;
 };
+
+} // namespace zinnor

@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+namespace zinnor {
+
 QVZRComponentEditorSegmentedCell::QVZRComponentEditorSegmentedCell(QWidget *parent)
     : QTabBar(parent)
 {
@@ -58,3 +60,5 @@ void QVZRComponentEditorSegmentedCell::paintEvent(QPaintEvent *)
         painter.drawText(labelRect(frame, size), int(Qt::AlignLeft | Qt::AlignVCenter), label);
     }
 }
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 
 #include <QTabBar>
 
+namespace zinnor {
+
 class QVZRComponentEditorSegmentedCell : public QTabBar
 {
     Q_OBJECT
@@ -22,3 +24,5 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     QSize tabSizeHint(int index) const override;
 };
+
+} // namespace zinnor

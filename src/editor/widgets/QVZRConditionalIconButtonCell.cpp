@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+namespace zinnor {
+
 QColor QVZRConditionalIconButtonCell::titleColor(bool enabled, const QPalette &palette) const
 {
     if (m_drawsDisabled)
@@ -66,3 +68,5 @@ void QVZRConditionalIconButton::paintEvent(QPaintEvent *)
     const int textX = withIcon ? iconRect.right() + 5 : 2;
     m_cell.drawTitle(&painter, QRect(textX, 0, width() - textX - 2, height()), text(), font(), isEnabled(), palette());
 }
+
+} // namespace zinnor

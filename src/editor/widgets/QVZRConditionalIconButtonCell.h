@@ -7,6 +7,8 @@
 
 #include <QToolButton>
 
+namespace zinnor {
+
 class QVZRConditionalIconButtonCell
 {
 public:
@@ -40,3 +42,5 @@ protected:
 private:
     QVZRConditionalIconButtonCell m_cell;
 };
+
+} // namespace zinnor

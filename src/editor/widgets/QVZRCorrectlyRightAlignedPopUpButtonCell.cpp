@@ -5,6 +5,8 @@
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 
+namespace zinnor {
+
 QVZRCorrectlyRightAlignedPopUpButtonCell::QVZRCorrectlyRightAlignedPopUpButtonCell(QWidget *parent)
     : QComboBox(parent)
 { }
@@ -38,3 +40,5 @@ void QVZRCorrectlyRightAlignedPopUpButtonCell::paintEvent(QPaintEvent *)
     painter.drawText(rect, int(m_alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter,
                      truncatedString(title, Qt::ElideRight, rect.width(), font()));
 }
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 
 #include <QComboBox>
 
+namespace zinnor {
+
 class QVZRCorrectlyRightAlignedPopUpButtonCell : public QComboBox
 {
     Q_OBJECT
@@ -23,3 +25,5 @@ protected:
 private:
     Qt::Alignment m_alignment = Qt::AlignLeft;
 };
+
+} // namespace zinnor

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+namespace zinnor {
+
 void QVZRCustomImageCell::drawFrame(QPainter *painter, const QRectF &frame)
 {
     painter->save();
@@ -33,3 +35,5 @@ void QVZRCustomImageCell::draw(QPainter *painter, const QRectF &frame, const QIm
     painter->drawImage(target, image);
     painter->restore();
 }
+
+} // namespace zinnor

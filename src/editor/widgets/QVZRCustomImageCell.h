@@ -8,6 +8,8 @@
 
 class QPainter;
 
+namespace zinnor {
+
 class QVZRCustomImageCell
 {
 public:
@@ -18,3 +20,5 @@ public:
     static void draw(QPainter *painter, const QRectF &frame, const QImage &image);
     static void drawFrame(QPainter *painter, const QRectF &frame);
 };
+
+} // namespace zinnor

@@ -3,6 +3,8 @@
 #include <QContextMenuEvent>
 #include <QPainter>
 
+namespace zinnor {
+
 // Paints a cell through the table's own delegate as if it were not selected,
 // so neither the selection background nor the selected text colour covers
 // what the table's delegate drew.
@@ -123,3 +125,5 @@ void QVZRCustomMenuAndDrawingTableView::installRowViews(int start, int end)
             setIndexWidget(model()->index(row, 0, rootIndex()), view);
     }
 }
+
+} // namespace zinnor

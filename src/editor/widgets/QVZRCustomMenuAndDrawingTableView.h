@@ -12,6 +12,8 @@
 
 class QPainter;
 
+namespace zinnor {
+
 // What a custom table asks its delegate; nothing means the table's own way.
 class QVZRCustomMenuAndDrawingTableViewDelegate
 {
@@ -68,3 +70,5 @@ private:
     class UnselectedCellPainter;
     UnselectedCellPainter *m_unselectedPainter = nullptr;
 };
+
+} // namespace zinnor

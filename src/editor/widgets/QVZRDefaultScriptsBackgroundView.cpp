@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+namespace zinnor {
+
 QVZRDefaultScriptsBackgroundView::QVZRDefaultScriptsBackgroundView(QWidget *parent)
     : QWidget(parent)
 { }
@@ -62,3 +64,5 @@ void QVZRDefaultScriptsBackgroundView::contextMenuEvent(QContextMenuEvent *event
     shown->popup(event->globalPos());
     event->accept();
 }
+
+} // namespace zinnor

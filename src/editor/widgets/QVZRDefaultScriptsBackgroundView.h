@@ -10,6 +10,9 @@
 #include <QWidget>
 
 class QMenu;
+
+namespace zinnor {
+
 class QVZRDefaultScriptsBackgroundView;
 
 class QVZRDefaultScriptsBackgroundViewDelegate
@@ -56,3 +59,5 @@ private:
     bool m_secondClick = false;
     QRect m_cachedFrame;
 };
+
+} // namespace zinnor

@@ -4,7 +4,11 @@
 
 #include <QColor>
 
+namespace zinnor {
+
 inline QColor QVZREditorAccentColor()
 {
     return QColor(60, 153, 252);
 }
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+namespace zinnor {
+
 namespace {
 
 // The width the message wraps at.
@@ -130,3 +132,5 @@ void QVZRFieldPopover::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
     emit closed();
 }
+
+} // namespace zinnor

@@ -11,6 +11,8 @@
 class QLabel;
 class QVBoxLayout;
 
+namespace zinnor {
+
 class QVZRFieldPopover : public QWidget
 {
     Q_OBJECT
@@ -50,3 +52,5 @@ private:
     QPointer<QWidget> m_extra;
     QPointer<QWidget> m_anchor;
 };
+
+} // namespace zinnor

@@ -4,6 +4,8 @@
 
 #include <QMouseEvent>
 
+namespace zinnor {
+
 QVZRHyperLinkTextField::QVZRHyperLinkTextField(QWidget *parent)
     : QLineEdit(parent)
 {
@@ -71,3 +73,5 @@ void QVZRHyperLinkTextField::mouseDoubleClickEvent(QMouseEvent *event)
 {
     mousePressEvent(event);
 }
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 
 #include <QLineEdit>
 
+namespace zinnor {
+
 class QVZRHyperLinkTextField : public QLineEdit
 {
     Q_OBJECT
@@ -33,3 +35,5 @@ private:
 
     bool m_hovered = false;
 };
+
+} // namespace zinnor

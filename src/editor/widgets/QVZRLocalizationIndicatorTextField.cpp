@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QToolTip>
 
+namespace zinnor {
+
 int QVZRLocalizationIndicatorTextField::s_nextToolTipTag = 1;
 
 QVZRLocalizationIndicatorTextField::QVZRLocalizationIndicatorTextField(QWidget *parent)
@@ -118,3 +120,5 @@ void QVZRLocalizationIndicatorTextField::changeEvent(QEvent *event)
     if (event->type() == QEvent::EnabledChange)
         updateLook();
 }
+
+} // namespace zinnor

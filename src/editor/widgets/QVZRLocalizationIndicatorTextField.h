@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QLineEdit>
 
+namespace zinnor {
+
 // What the field draws and where; the field forwards to it.
 class QVZRLocalizationIndicatorTextFieldCell
 {
@@ -74,3 +76,5 @@ private:
     int m_registrations = 0;
     static int s_nextToolTipTag;
 };
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 #include <QMenu>
 #include <QPointer>
 
+namespace zinnor {
+
 class QVZRMenuWithAssociatedView : public QMenu
 {
     Q_OBJECT
@@ -17,3 +19,5 @@ public:
 private:
     QPointer<QWidget> m_view;
 };
+
+} // namespace zinnor

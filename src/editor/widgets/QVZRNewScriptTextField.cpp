@@ -10,6 +10,8 @@
 #include <QStyleHints>
 #include <QTimer>
 
+namespace zinnor {
+
 QVZRNewScriptTextField::QVZRNewScriptTextField(const QString &text, QWidget *parent)
     : QVLabelTextField(text, parent)
     , m_pending(new QTimer(this))
@@ -149,3 +151,5 @@ void QVZRNewScriptTextField::delayedEditing()
     if (textRect().contains(mapFrom(window(), m_clickInWindow)))
         selectText();
 }
+
+} // namespace zinnor

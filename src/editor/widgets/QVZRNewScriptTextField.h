@@ -17,6 +17,8 @@
 class QLineEdit;
 class QTimer;
 
+namespace zinnor {
+
 class QVZRNewScriptTextField : public QVLabelTextField
 {
     Q_OBJECT
@@ -57,3 +59,5 @@ private:
     QLineEdit *m_editor = nullptr;
     bool m_ending = false;
 };
+
+} // namespace zinnor

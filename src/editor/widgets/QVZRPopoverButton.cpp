@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+namespace zinnor {
+
 QSizeF QVZRPopoverButtonCell::inheritedCellSize(const QString &title, const QFont &font, const QImage &image) const
 {
     const QFontMetricsF metrics(font);
@@ -144,3 +146,5 @@ void QVZRPopoverButton::mouseMoveEvent(QMouseEvent *event)
 {
     event->accept();
 }
+
+} // namespace zinnor

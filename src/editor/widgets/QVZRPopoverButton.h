@@ -13,6 +13,8 @@
 
 #include "QVZRPopupPopover.h"
 
+namespace zinnor {
+
 class QVZRPopoverButtonCell
 {
 public:
@@ -80,3 +82,5 @@ private:
     QImage m_image;
     bool m_highlighted = false;
 };
+
+} // namespace zinnor

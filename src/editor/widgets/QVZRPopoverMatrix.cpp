@@ -8,6 +8,8 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+namespace zinnor {
+
 QVZRMatrixButtonCell::QVZRMatrixButtonCell(const QString &title, int tag, QWidget *parent)
     : QAbstractButton(parent)
     , m_tag(tag)
@@ -212,3 +214,5 @@ void QVZRPopoverMatrix::cellClicked(QVZRMatrixButtonCell *cell)
         each->setShowsRightArrowImage(false);
     }
 }
+
+} // namespace zinnor

@@ -13,8 +13,11 @@
 #include <QWidget>
 
 class QEvent;
-class QVZRMatrixButtonCell;
 class QVBoxLayout;
+
+namespace zinnor {
+
+class QVZRMatrixButtonCell;
 
 // What a row tells its delegate; both optional.
 class QVZRMatrixButtonCellDelegate
@@ -96,3 +99,5 @@ private:
     QVBoxLayout *m_layout = nullptr;
     QList<QVZRMatrixButtonCell *> m_cells;
 };
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+namespace zinnor {
+
 QVZRPopupPopover::QVZRPopupPopover(QWidget *parent)
     : QFrame(parent, Qt::Popup | Qt::FramelessWindowHint)
 {
@@ -106,3 +108,5 @@ void QVZRPopupPopover::hideEvent(QHideEvent *event)
     QFrame::hideEvent(event);
     emit didClose();
 }
+
+} // namespace zinnor

@@ -10,6 +10,8 @@
 
 class QVBoxLayout;
 
+namespace zinnor {
+
 class QVZRPopupPopover : public QFrame
 {
     Q_OBJECT
@@ -45,3 +47,5 @@ private:
     QPointer<QWidget> m_noReplay;
     bool m_closing = false;
 };
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QTimer>
 
+namespace zinnor {
+
 QVZRSidebarTextField::QVZRSidebarTextField(QWidget *parent)
     : QLineEdit(parent)
 { }
@@ -95,3 +97,5 @@ void QVZRSidebarTextField::mouseDoubleClickEvent(QMouseEvent *event)
     }
     QLineEdit::mouseDoubleClickEvent(event);
 }
+
+} // namespace zinnor

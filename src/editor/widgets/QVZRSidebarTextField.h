@@ -8,6 +8,8 @@
 
 class QAbstractItemView;
 
+namespace zinnor {
+
 class QVZRSidebarTextField : public QLineEdit
 {
     Q_OBJECT
@@ -27,3 +29,5 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 };
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPainter>
 
+namespace zinnor {
+
 QVZRSuffixTextFieldCell::QVZRSuffixTextFieldCell(QObject *parent)
     : QStyledItemDelegate(parent)
 { }
@@ -108,3 +110,5 @@ void QVZRSuffixTextFieldCell::updateEditorGeometry(QWidget *editor, const QStyle
     initStyleOption(&opt, index);
     editor->setGeometry(editorRectForFrame(opt.rect, inheritedTitleRect(opt), QFontMetrics(opt.font).height()));
 }
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 #include <QStyledItemDelegate>
 #include <functional>
 
+namespace zinnor {
+
 class QVZRSuffixTextFieldCell : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -44,3 +46,5 @@ private:
     QString m_suffix;
     WillDisplay m_willDisplay;
 };
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QStringListModel>
 
+namespace zinnor {
+
 QVZRWholeTextCompleter::QVZRWholeTextCompleter(QLineEdit *field, Provider provider)
     : QObject(field)
     , m_field(field)
@@ -71,3 +73,5 @@ void QVZRWholeTextCompleter::choose(const QString &completion)
     m_field->insert(completion);
     m_completing = false;
 }
+
+} // namespace zinnor

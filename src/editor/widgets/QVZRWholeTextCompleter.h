@@ -16,6 +16,8 @@ class QCompleter;
 class QLineEdit;
 class QStringListModel;
 
+namespace zinnor {
+
 class QVZRWholeTextCompleter : public QObject
 {
     Q_OBJECT
@@ -43,3 +45,5 @@ private:
     bool m_skipNextAttempt = false;
     bool m_completing = false;
 };
+
+} // namespace zinnor

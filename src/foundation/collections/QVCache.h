@@ -16,6 +16,8 @@
 #include <optional>
 #include <utility>
 
+namespace zinnor {
+
 template<typename Key, typename Value> class QVCache
 {
 public:
@@ -106,3 +108,5 @@ private:
     Usage m_usage; // least recently used first
     QHash<Key, typename Usage::iterator> m_nodes;
 };
+
+} // namespace zinnor

@@ -3,6 +3,8 @@
 #include "QVFoundationLogging.h"
 #include "QVScalarValue.h"
 
+namespace zinnor {
+
 using QVCollectionDetail::PlistClass;
 
 namespace {
@@ -521,3 +523,5 @@ QMarginsF edgeInsetsValue(const QVariant &value)
         return value.value<QMarginsF>();
     return QMarginsF();
 }
+
+} // namespace zinnor

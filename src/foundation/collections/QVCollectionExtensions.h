@@ -41,6 +41,8 @@
 // Typed array elements. The index must lie within the list (std::out_of_range
 // otherwise: that is a programming error).
 
+namespace zinnor {
+
 // The property-list type of a value, as log texts name it: "string", "number",
 // "array", "dictionary", "data", "date", "URL", "null" (a JSON null), "nil"
 // (an invalid QVariant), else the Qt type name.
@@ -462,3 +464,5 @@ template<typename T> T enforcedMember(QSet<T> &set, const T &object)
 // value that holds none).
 QVariant valueWithEdgeInsets(const QMarginsF &insets);
 QMarginsF edgeInsetsValue(const QVariant &value);
+
+} // namespace zinnor

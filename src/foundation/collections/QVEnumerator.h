@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+namespace zinnor {
+
 template<typename T> class QVEnumerator
 {
 public:
@@ -75,3 +77,5 @@ template<typename T> std::shared_ptr<QVEnumerator<T>> objectEnumerator(QList<T> 
 {
     return std::make_shared<QVListEnumerator<T>>(std::move(objects));
 }
+
+} // namespace zinnor

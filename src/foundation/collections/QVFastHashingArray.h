@@ -13,6 +13,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace zinnor {
+
 template<typename T> class QVFastHashingArray
 {
 public:
@@ -67,3 +69,5 @@ template<typename T> QVFastHashingArray<T> fastHashingArray(const QList<T> &elem
 {
     return QVFastHashingArray<T>(elements);
 }
+
+} // namespace zinnor

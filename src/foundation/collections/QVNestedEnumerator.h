@@ -10,6 +10,8 @@
 
 #include "QVEnumerator.h"
 
+namespace zinnor {
+
 template<typename T> class QVNestedEnumerator : public QVEnumerator<T>
 {
 public:
@@ -59,3 +61,5 @@ nestedEnumerator(std::shared_ptr<QVEnumerator<std::shared_ptr<QVEnumerator<T>>>>
 {
     return std::make_shared<QVNestedEnumerator<T>>(std::move(enclosingEnumerator));
 }
+
+} // namespace zinnor

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace zinnor {
+
 void QVNonRetainingArrayDetail::throwIndexError(const char *method, const char *relation, std::size_t index,
                                                 std::size_t count)
 {
@@ -23,3 +25,5 @@ void QVNonRetainingArrayDetail::throwResizeError(std::size_t capacity)
     throw QVAllocationError(
         QStringLiteral("QVNonRetainingArray: error resizing to %1 slots").arg(capacity).toStdString());
 }
+
+} // namespace zinnor

@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace zinnor {
+
 namespace QVNonRetainingArrayDetail {
 [[noreturn]] void throwIndexError(const char *method, const char *relation, std::size_t index, std::size_t count);
 [[noreturn]] void throwEmptyError();
@@ -153,3 +155,5 @@ private:
     std::size_t m_capacity = 0;
     std::size_t m_count = 0;
 };
+
+} // namespace zinnor

@@ -18,6 +18,8 @@
 #include <QString>
 #include <algorithm>
 
+namespace zinnor {
+
 template<typename T> class QVObjectWrapper
 {
 public:
@@ -85,3 +87,5 @@ template<typename T> QList<T> unwrappedObjects(const QList<QVObjectWrapper<T>> &
         objects.append(wrapper.object());
     return objects;
 }
+
+} // namespace zinnor

@@ -14,6 +14,8 @@
 #include <QVariantMap>
 #include <optional>
 
+namespace zinnor {
+
 template<typename K = QString, typename V = QVariant> class QVOrderedDictionary
 {
 public:
@@ -110,3 +112,5 @@ template<typename V> QList<QString> sortedKeys(const QVOrderedDictionary<QString
 {
     return dictionary.allKeys();
 }
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 #include <QList>
 #include <algorithm>
 
+namespace zinnor {
+
 template<typename T> class QVRelevanceArray
 {
 public:
@@ -36,3 +38,5 @@ public:
 private:
     QList<Entry> m_entries;
 };
+
+} // namespace zinnor

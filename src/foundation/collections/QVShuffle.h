@@ -6,6 +6,8 @@
 #include <QRandomGenerator>
 #include <utility>
 
+namespace zinnor {
+
 // Reorders the list in place: for each index i from the last down to 1, the
 // element at i is exchanged with the one at a random index j <= i.
 template<typename T> void shuffle(QList<T> &list)
@@ -23,3 +25,5 @@ template<typename T> QList<T> shuffledArray(QList<T> list)
     shuffle(list);
     return list;
 }
+
+} // namespace zinnor

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace zinnor {
+
 QVSortedStringArray::QVSortedStringArray(QStringList strings)
     : m_strings(std::move(strings))
 {
@@ -26,3 +28,5 @@ bool QVSortedStringArray::containsString(QStringView string, QVRange range, Qt::
     }
     return false;
 }
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+namespace zinnor {
+
 class QVSortedStringArray
 {
 public:
@@ -25,3 +27,5 @@ public:
 private:
     QStringList m_strings;
 };
+
+} // namespace zinnor

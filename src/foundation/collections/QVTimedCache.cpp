@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cmath>
 
+namespace zinnor {
+
 namespace {
 
 class MainRunLoopClock final : public QVCacheClock
@@ -40,3 +42,5 @@ std::shared_ptr<QVCacheClock> QVCacheClock::mainRunLoopClock()
     static const std::shared_ptr<QVCacheClock> clock = std::make_shared<MainRunLoopClock>();
     return clock;
 }
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 
+namespace zinnor {
+
 // The time source and timers of timed caches.
 class QVCacheClock
 {
@@ -126,3 +128,5 @@ private:
 
     std::shared_ptr<State> m_state;
 };
+
+} // namespace zinnor

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QUrl>
 
+namespace zinnor {
+
 namespace {
 
 const QString BundleNameKey = QStringLiteral("CFBundleName");
@@ -207,3 +209,5 @@ QString QVEnglishBundleDisplayName(const QString &path)
         english = nameFromInfoPlistStrings(*bundle, QStringLiteral("en"));
     return english.isEmpty() ? QString() : english;
 }
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 #include <QVariantMap>
 #include <optional>
 
+namespace zinnor {
+
 class QVBundle;
 
 // The six name look-ups, by key, localized value first or not, and with or
@@ -61,3 +63,5 @@ QVariantMap mergedLocalizedDictionary(const QVariantMap &dictionary, const QVari
 // system) in an application folder gives its untranslated "Name", English
 // by convention. Any other path gives a null string.
 QString QVEnglishBundleDisplayName(const QString &path);
+
+} // namespace zinnor

@@ -13,6 +13,8 @@
 #include <sys/xattr.h>
 #include <vector>
 
+namespace zinnor {
+
 namespace {
 
 const QByteArray UserNamespace = QByteArrayLiteral("user.");
@@ -124,3 +126,5 @@ void writeExtendedAttributes(const QUrl &url, const QVariantMap &attributes)
     for (auto it = attributes.cbegin(); it != attributes.cend(); ++it)
         writeExtendedAttribute(url, it.key(), it.value().isNull() ? QString() : description(it.value()));
 }
+
+} // namespace zinnor

@@ -17,6 +17,8 @@
 #include <QVariantMap>
 #include <optional>
 
+namespace zinnor {
+
 // The value decoded as UTF-8; null when the attribute is missing, empty or
 // not valid UTF-8.
 QString readExtendedAttribute(const QUrl &url, const QString &name);
@@ -29,3 +31,5 @@ void writeExtendedAttribute(const QUrl &url, const QString &name, const QString 
 // A null QVariant removes the attribute; any other value is written as its
 // description (numbers in decimal, YES as "1" and NO as "0").
 void writeExtendedAttributes(const QUrl &url, const QVariantMap &attributes);
+
+} // namespace zinnor

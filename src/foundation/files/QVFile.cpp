@@ -28,6 +28,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 // The largest ".hidden" list read; real ones name a handful of files.
@@ -688,3 +690,5 @@ QString QVResolvedAliasPath(const QString &path)
     const QString target = QVResolvedAliasFilePath(QUrl::fromLocalFile(path));
     return target.isEmpty() ? path : target;
 }
+
+} // namespace zinnor

@@ -32,6 +32,8 @@
 #include <memory>
 #include <optional>
 
+namespace zinnor {
+
 class QVFile : public std::enable_shared_from_this<QVFile>
 {
 public:
@@ -192,3 +194,5 @@ private:
 
 // The alias target of a path (QVResolvedAliasFilePath), or the path itself.
 QString QVResolvedAliasPath(const QString &path);
+
+} // namespace zinnor

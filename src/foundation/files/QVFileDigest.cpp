@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 QMutex hookMutex;
@@ -109,3 +111,5 @@ void QVSetFileDigestBlockHookForTesting(std::function<void(qint64 bytesRead)> ho
     const QMutexLocker locker(&hookMutex);
     blockHook() = std::move(hook);
 }
+
+} // namespace zinnor

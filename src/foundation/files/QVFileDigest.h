@@ -18,6 +18,8 @@
 #include <functional>
 #include <optional>
 
+namespace zinnor {
+
 inline const QString QVFileDigestErrorDomain = QStringLiteral("QVFileDigestErrorDomain");
 enum QVFileDigestErrorCode : qint64 {
     // The file changed while it was read.
@@ -38,3 +40,5 @@ std::optional<QByteArray> QVDigestOfFile(const QString &path, QCryptographicHash
 // Called on the reading thread after each block with the bytes read so far
 // (tests change the file there); an empty function removes it.
 void QVSetFileDigestBlockHookForTesting(std::function<void(qint64 bytesRead)> hook);
+
+} // namespace zinnor

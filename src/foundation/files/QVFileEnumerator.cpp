@@ -12,6 +12,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 // The longest name accepted from a folder listing.
@@ -278,3 +280,5 @@ QStringList QVFileEnumerator::currentDirectoryContents() const
     }
     return *m_contents;
 }
+
+} // namespace zinnor

@@ -24,6 +24,8 @@
 #include <memory>
 #include <optional>
 
+namespace zinnor {
+
 enum QVFileEnumeratorOption : unsigned {
     QVFileEnumeratorIncludeInvisibleFiles = 1, // hand out invisible entries (QVFile::isInvisible) too
     QVFileEnumeratorEnterPackages = 2, // enter packages like folders
@@ -106,3 +108,5 @@ private:
     bool m_lastFromChild = false; // the entry handed out last came from the child walker
     bool m_lastEntered = false; // … or was entered by this walker
 };
+
+} // namespace zinnor

@@ -18,6 +18,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace zinnor {
+
 namespace {
 
 // Data is copied, and progress reported, in blocks of this size.
@@ -701,3 +703,5 @@ QString createTemporaryDirectoryWithTemplate(const QString &nameTemplate)
     }
     return QVDecodeFileName(path);
 }
+
+} // namespace zinnor

@@ -54,6 +54,8 @@
 #include <functional>
 #include <memory>
 
+namespace zinnor {
+
 using QVFileOperationCompletionHandler = std::function<void(const QVError &error)>;
 
 // The destination is the full path of the new item, not its folder.
@@ -86,3 +88,5 @@ bool directoryExistsAtPath(const QString &path, bool traverseLink = true);
 QString createTemporaryDirectory();
 // The same with a template whose trailing X characters are replaced.
 QString createTemporaryDirectoryWithTemplate(const QString &nameTemplate);
+
+} // namespace zinnor

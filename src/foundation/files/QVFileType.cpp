@@ -1,5 +1,7 @@
 #include "QVFileType.h"
 
+namespace zinnor {
+
 bool QVFileTypeIsApplication(const QString &fileType)
 {
     return fileType == QVFileTypeApplication;
@@ -21,3 +23,5 @@ bool QVFileTypeIsAppleScript(const QString &fileType)
     return fileType == QLatin1String("scpt") || fileType == QLatin1String("scptd")
         || fileType == QLatin1String("applescript") || fileType == QLatin1String("'osas'");
 }
+
+} // namespace zinnor

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+namespace zinnor {
+
 inline const QString QVFileTypeApplication = QStringLiteral("<application>");
 inline const QString QVFileTypeExecutable = QStringLiteral("<executable>");
 inline const QString QVFileTypeRemovableVolume = QStringLiteral("<removable-volume>");
@@ -26,3 +28,5 @@ bool QVFileTypeIsVolume(const QString &fileType); // "<removable-volume>", "<vol
 bool QVFileTypeIsContainer(const QString &fileType);
 // "scpt", "scptd", "applescript" or "'osas'"
 bool QVFileTypeIsAppleScript(const QString &fileType);
+
+} // namespace zinnor

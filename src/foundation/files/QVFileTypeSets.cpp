@@ -12,6 +12,8 @@
 #include <QMimeDatabase>
 #include <QStringDecoder>
 
+namespace zinnor {
+
 namespace {
 
 QVariantList bundleResourceArray(const QString &name)
@@ -203,3 +205,5 @@ const QSet<QString> &QVMovieFileTypes()
     }();
     return types;
 }
+
+} // namespace zinnor

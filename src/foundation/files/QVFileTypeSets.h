@@ -20,6 +20,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+namespace zinnor {
+
 // Adds types to the plain-text set (the user's "PlainTextFileTypes.plist" of
 // the support folder, at launch). Non-string elements are skipped.
 void QVRegisterPlainTextFileTypes(const QVariantList &fileTypes);
@@ -59,3 +61,5 @@ const QSet<QString> &QVTextFileTypes();
 const QSet<QString> &QVImageFileTypes();
 const QSet<QString> &QVSoundFileTypes();
 const QSet<QString> &QVMovieFileTypes();
+
+} // namespace zinnor

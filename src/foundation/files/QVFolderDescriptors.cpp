@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 // Empties the folder; 0 or the first errno.
@@ -215,3 +217,5 @@ int QVRenameWithoutReplacingAt(int fromFolder, const QByteArray &from, int toFol
         return EEXIST;
     return renameat(fromFolder, from.constData(), toFolder, to.constData()) == 0 ? 0 : errno;
 }
+
+} // namespace zinnor

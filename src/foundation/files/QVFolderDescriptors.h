@@ -24,6 +24,8 @@
 #include <optional>
 #include <utility>
 
+namespace zinnor {
+
 // How often an entry that keeps changing under a copy or a removal is looked
 // at before the step gives up.
 inline constexpr int QVChangedEntryAttempts = 4;
@@ -103,3 +105,5 @@ std::optional<QVPrivateFolder> QVMakePrivateFolderAt(int folder, const QByteArra
 // Empties the private folder through its descriptor and removes it from the
 // folder, as long as its name still leads to it. 0 or the first errno.
 int QVRemovePrivateFolderAt(int folder, const QVPrivateFolder &privateFolder);
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QList>
 
+namespace zinnor {
+
 class QVFolderListings
 {
 public:
@@ -45,3 +47,5 @@ private:
     quint64 m_listedAfter;
     QHash<QByteArray, QList<Subfolder>> m_folders;
 };
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+namespace zinnor {
+
 namespace {
 
 // The largest "globs2" file read; the system's holds about a thousand lines.
@@ -129,3 +131,5 @@ QMimeType QVMimeTypesByName::mimeTypeForFile(const QString &path)
     m_byExtension.insert(extension, type);
     return type;
 }
+
+} // namespace zinnor

@@ -28,6 +28,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace zinnor {
+
 class QVMimeTypesByName
 {
 public:
@@ -51,3 +53,5 @@ private:
     std::optional<QRegularExpression> m_otherPatterns;
     QHash<QString, QMimeType> m_byExtension;
 };
+
+} // namespace zinnor

@@ -25,6 +25,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 // The buffers of the link resolver, as the system's realpath has them.
@@ -576,3 +578,5 @@ QString shellUnescapedWord(const QString &word)
     }
     return literal;
 }
+
+} // namespace zinnor

@@ -16,6 +16,8 @@
 // ---------------------------------------------------------------------------
 // Components.
 
+namespace zinnor {
+
 // The last component; a trailing "/" is ignored ("/tmp/a/" gives "a"); "/"
 // gives "/" and "" gives "".
 QString lastPathComponent(const QString &path);
@@ -133,3 +135,5 @@ QString shellEscapedPath(const QString &path);
 // character literally, single quotes take what they enclose literally. A
 // backslash at the end is kept.
 QString shellUnescapedWord(const QString &word);
+
+} // namespace zinnor

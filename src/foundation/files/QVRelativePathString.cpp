@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+namespace zinnor {
+
 namespace {
 
 // FNV-1a over UTF-16 units. It has no final step, so the hash of a path can
@@ -328,3 +330,5 @@ QVRelativePathString::Ptr QVRelativePathString::stringByAppendingPathComponent(c
 {
     return stringWithPathComponent(component, shared_from_this());
 }
+
+} // namespace zinnor

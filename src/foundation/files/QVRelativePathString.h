@@ -18,6 +18,8 @@
 #include <QString>
 #include <memory>
 
+namespace zinnor {
+
 class QVRelativePathString : public std::enable_shared_from_this<QVRelativePathString>
 {
     struct Private
@@ -96,3 +98,5 @@ private:
     size_t m_hash = 0;
     bool m_interned = false;
 };
+
+} // namespace zinnor

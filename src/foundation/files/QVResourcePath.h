@@ -5,7 +5,11 @@
 
 #include <QString>
 
+namespace zinnor {
+
 // The path of the resource "<name>.<extension>" among the application's
 // resources, or an empty string when there is no such file. The resources are
 // the resource bundle's (see QVBundle).
 QString QVResourcePath(const QString &name, const QString &extension);
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <sys/xattr.h>
 
+namespace zinnor {
+
 namespace {
 
 bool meansNoTags(int code)
@@ -122,3 +124,5 @@ bool QVWriteTagNames(const QString &path, const QStringList &names, QVError *err
     }
     return true;
 }
+
+} // namespace zinnor

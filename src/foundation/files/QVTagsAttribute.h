@@ -22,6 +22,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace zinnor {
+
 inline constexpr qsizetype QVTagsAttributeMaximumSize = 64 * 1024;
 inline constexpr char QVTagsAttributeName[] = "user.xdg.tags";
 
@@ -48,3 +50,5 @@ bool QVReadTagNames(const QString &path, QStringList *names, QVError *error = nu
 // Sets the tags of the file; no names remove the attribute. False with the
 // error when a name cannot be stored or the file system refuses.
 bool QVWriteTagNames(const QString &path, const QStringList &names, QVError *error = nullptr);
+
+} // namespace zinnor

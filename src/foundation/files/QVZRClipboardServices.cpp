@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QMutex>
 
+namespace zinnor {
+
 namespace {
 
 // The SHA-256 digest of the special extension of snippet files (19 characters).
@@ -70,3 +72,5 @@ QString QVZRAppNameFromNormalizedAppBundleIdentifier(const QString &bundleIdenti
         return QString();
     return entry->localizedName();
 }
+
+} // namespace zinnor

@@ -10,6 +10,8 @@
 
 #include <QString>
 
+namespace zinnor {
+
 // The name without its last 20 characters when those are "." and the
 // special snippet extension (recognised by its SHA-256 digest); otherwise
 // the name unchanged.
@@ -29,3 +31,5 @@ bool QVZRIsHashedSpecialExtensionForURL(const QString &string);
 // password manager that copies to the clipboard without an entry of its
 // own, or a null string.
 QString QVZRAppNameFromNormalizedAppBundleIdentifier(const QString &bundleIdentifier);
+
+} // namespace zinnor

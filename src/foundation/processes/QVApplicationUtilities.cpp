@@ -17,6 +17,8 @@
 #include <cmath>
 #include <mutex>
 
+namespace zinnor {
+
 QString QVZRComposePersonName(const QString &prefix, const QString &first, const QString &middle, const QString &last,
                               const QString &suffix, const QString &company, bool lastNameFirst)
 {
@@ -163,3 +165,5 @@ QString QVZRLocalizedItemCountString(quint64 count)
     const QString format = QVLocalizedString(count == 1 ? QStringLiteral("%@ item") : QStringLiteral("%@ items"));
     return format.arg(QVZRLocalizedNumberString(count));
 }
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 #include <memory>
 #include <type_traits>
 
+namespace zinnor {
+
 // The first of base, "base 2", "base 3", … that no object of the collection
 // other than the one being named has as its name (compared exactly). The
 // collection holds pointers (raw or smart) to objects with name(); named may
@@ -75,3 +77,5 @@ QString QVZROrvellePath();
 QString QVZRLocalizedNumberString(quint64 count);
 // "%@ item" for 1, else "%@ items", localized, with the localized number.
 QString QVZRLocalizedItemCountString(quint64 count);
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 #include <xcb/res.h>
 #include "QVXcbConnection.h"
 
+namespace zinnor {
+
 namespace {
 
 constexpr quint32 IconicState = 3; // ICCCM
@@ -366,3 +368,5 @@ QSet<pid_t> QVEWMHWindowManager::desktopShellProcesses()
     scheduleDrain();
     return processes;
 }
+
+} // namespace zinnor

@@ -22,6 +22,8 @@
 struct xcb_connection_t;
 class QSocketNotifier;
 
+namespace zinnor {
+
 class QVEWMHWindowManager : public QObject
 {
     Q_OBJECT
@@ -116,3 +118,5 @@ private:
     bool m_windowManagerWasRunning = false;
     QList<quint32> m_lastManagedWindows;
 };
+
+} // namespace zinnor

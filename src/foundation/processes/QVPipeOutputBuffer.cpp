@@ -14,6 +14,8 @@
 #include <thread>
 #include <unistd.h>
 
+namespace zinnor {
+
 struct QVPipeOutputBuffer::State
 {
     std::mutex mutex;
@@ -184,3 +186,5 @@ QByteArray QVPipeOutputBuffer::drain()
     std::lock_guard locker(m_state->mutex);
     return m_state->data ? *m_state->data : m_state->partial;
 }
+
+} // namespace zinnor

@@ -14,6 +14,8 @@
 
 class QProcess;
 
+namespace zinnor {
+
 class QVPipeOutputBuffer
 {
 public:
@@ -56,3 +58,5 @@ private:
 
     std::shared_ptr<State> m_state;
 };
+
+} // namespace zinnor

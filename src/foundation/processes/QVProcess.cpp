@@ -15,6 +15,8 @@
 #include <QThread>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 // The reference-date seconds of the distant past (1 January of year 1), so
@@ -478,3 +480,5 @@ size_t QVProcessIdentifiersForExecutablePath(const QString &path, pid_t *identif
     }
     return count;
 }
+
+} // namespace zinnor

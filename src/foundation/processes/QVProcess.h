@@ -27,9 +27,11 @@
 #include <atomic>
 #include <memory>
 
+namespace zinnor {
+
 class QVProcess;
+
 using QVProcessPtr = std::shared_ptr<QVProcess>;
-Q_DECLARE_METATYPE(QVProcessPtr)
 
 // Tells of the switches of the front application for the whole class: its
 // observers (the key-window observer, tests) follow whichever source of
@@ -133,3 +135,7 @@ private:
 // their executables can be read) whose executable path is the path, byte for
 // byte; returns how many it stored, at most capacity.
 size_t QVProcessIdentifiersForExecutablePath(const QString &path, pid_t *identifiers, size_t capacity);
+
+} // namespace zinnor
+
+Q_DECLARE_METATYPE(zinnor::QVProcessPtr)

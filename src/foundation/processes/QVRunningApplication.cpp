@@ -26,6 +26,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 QVRunningApplication::QVRunningApplication(Properties properties, bool backgroundOnly)
     : m_properties(std::move(properties))
     , m_backgroundOnly(backgroundOnly)
@@ -515,3 +517,5 @@ std::shared_ptr<QVRunningApplicationSource> QVRunningApplicationSource::systemSo
     static const std::shared_ptr<QVRunningApplicationSource> source = std::make_shared<SystemSource>();
     return source;
 }
+
+} // namespace zinnor

@@ -41,6 +41,8 @@
 #include <memory>
 #include <sys/types.h>
 
+namespace zinnor {
+
 class QVRunningApplication
 {
 public:
@@ -140,3 +142,5 @@ signals:
     // announces their changes (emitted on the main thread).
     void regularApplicationsMayHaveChanged();
 };
+
+} // namespace zinnor

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <unistd.h>
 
+namespace zinnor {
+
 std::unique_ptr<QVShell> QVShell::shellWithAuthorizationReferenceFromShell(const QVShell &shell)
 {
     auto newShell = std::make_unique<QVShell>();
@@ -160,3 +162,5 @@ QString QVShell::displayCommandLine(const QStringList &arguments)
     }
     return shown.join(QLatin1Char(' '));
 }
+
+} // namespace zinnor

@@ -32,6 +32,8 @@
 #include <memory>
 #include <optional>
 
+namespace zinnor {
+
 inline const QString QVShellErrorDomain = QStringLiteral("QVShellErrorDomain");
 
 enum QVShellErrorCode : qint64 {
@@ -162,3 +164,5 @@ private:
     bool m_logCommandExecution = false;
     bool m_isRootShell = false;
 };
+
+} // namespace zinnor

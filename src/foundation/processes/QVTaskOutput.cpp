@@ -2,6 +2,8 @@
 
 #include <QStringDecoder>
 
+namespace zinnor {
+
 namespace QVTaskOutput {
 
 QString decodedString(const QByteArray &bytes, QStringConverter::Encoding encoding)
@@ -61,3 +63,5 @@ QString standardOutputOfLaunchedTask(QProcess &task, QStringConverter::Encoding 
 }
 
 } // namespace QVTaskOutput
+
+} // namespace zinnor

@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace zinnor {
+
 namespace QVTaskOutput {
 
 // Launches the program at the path with the arguments, in the working folder
@@ -41,3 +43,5 @@ QString standardOutputOfLaunchedTask(QProcess &task, QStringConverter::Encoding 
 QString decodedString(const QByteArray &bytes, QStringConverter::Encoding encoding);
 
 } // namespace QVTaskOutput
+
+} // namespace zinnor

@@ -13,6 +13,8 @@
 #include <vector>
 #include <xcb/xcb.h>
 
+namespace zinnor {
+
 // An xcb reply, freed with free() as xcb asks.
 template<typename T> using QVXcbReply = std::unique_ptr<T, decltype(&std::free)>;
 
@@ -80,3 +82,5 @@ inline uint32_t QVXcbFirstPropertyValue(xcb_connection_t *connection, xcb_window
         return fallback;
     return *static_cast<const uint32_t *>(xcb_get_property_value(answer.get()));
 }
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 #include <map>
 #include <unordered_map>
 
+namespace zinnor {
+
 namespace {
 
 struct SideTable
@@ -91,3 +93,5 @@ void removeAll(const void *owner)
 }
 
 } // namespace QVAssociatedObjects
+
+} // namespace zinnor

@@ -17,6 +17,8 @@
 
 class QObject;
 
+namespace zinnor {
+
 namespace QVAssociatedObjects {
 
 void set(const void *owner, const void *key, std::any value);
@@ -36,3 +38,5 @@ template<class T> T get(const void *owner, const void *key)
 }
 
 } // namespace QVAssociatedObjects
+
+} // namespace zinnor

@@ -14,6 +14,8 @@
 #include <memory>
 #include <utility>
 
+namespace zinnor {
+
 template<class T>
 class QVBackgroundWork
 {
@@ -83,3 +85,5 @@ private:
     std::function<void(const T &)> m_done;
     QFutureWatcher<T> *m_watcher = nullptr; // a child of the owner
 };
+
+} // namespace zinnor

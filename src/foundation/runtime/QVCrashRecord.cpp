@@ -15,6 +15,8 @@
 #include <optional>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 constexpr std::array FaultSignals{SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
@@ -155,3 +157,5 @@ void relaunchForTesting(const QString &path)
 }
 
 } // namespace QVCrashRecord
+
+} // namespace zinnor

@@ -19,6 +19,8 @@
 
 #include <QString>
 
+namespace zinnor {
+
 namespace QVCrashRecord {
 
 // The record file of the program: ".lastRunCrashed" in the cache folder.
@@ -43,3 +45,5 @@ inline bool previousRunCrashed()
 void relaunchForTesting(const QString &path = defaultPath());
 
 } // namespace QVCrashRecord
+
+} // namespace zinnor

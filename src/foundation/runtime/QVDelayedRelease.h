@@ -13,8 +13,12 @@
 #include <cmath>
 #include <memory>
 
+namespace zinnor {
+
 template<class T> void QVReleaseAfterDelay(std::shared_ptr<T> &reference, double delay = 0.0)
 {
     const auto interval = std::chrono::milliseconds(qint64(std::ceil(std::max(delay, 0.0) * 1000.0)));
     QTimer::singleShot(interval, [&reference] { reference.reset(); });
 }
+
+} // namespace zinnor

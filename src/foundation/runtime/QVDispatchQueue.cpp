@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <cmath>
 
+namespace zinnor {
+
 namespace {
 
 thread_local const QVDispatchQueue::Queue *currentQueue = nullptr;
@@ -237,3 +239,5 @@ void QVPerformAsyncOnThread(QThread *thread, QVBlock block)
         },
         Qt::QueuedConnection);
 }
+
+} // namespace zinnor

@@ -15,6 +15,8 @@
 class QThread;
 class QThreadPool;
 
+namespace zinnor {
+
 using QVBlock = std::function<void()>;
 
 class QVDispatchQueue
@@ -66,3 +68,5 @@ void QVPerformSyncOnThread(QThread *thread, const QVBlock &block);
 // Runs the block on the thread's event loop without waiting (also when the
 // caller is that thread). A null block does nothing.
 void QVPerformAsyncOnThread(QThread *thread, QVBlock block);
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 #include <malloc.h>
 #endif
 
+namespace zinnor {
+
 void QVSetUpGeneralHeap()
 {
 #if defined(__GLIBC__)
@@ -39,3 +41,5 @@ void QVReleaseFreeMemory()
     });
 #endif
 }
+
+} // namespace zinnor

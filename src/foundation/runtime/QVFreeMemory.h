@@ -9,6 +9,8 @@
 // rules has run empty, and the search when it has read a new index.
 #pragma once
 
+namespace zinnor {
+
 // Releases the free pages of every heap of the process to the system, on a
 // thread of Qt's global pool: the walk over the free lists takes a few
 // milliseconds for a heap of a hundred megabytes, which no caller's thread
@@ -35,3 +37,5 @@ void QVReleaseFreeMemoryNow();
 // the window never waits on an indexing thread's allocations. To be called
 // at the start of main(), before any thread runs.
 void QVSetUpGeneralHeap();
+
+} // namespace zinnor

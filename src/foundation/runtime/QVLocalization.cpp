@@ -10,6 +10,8 @@
 #include <iterator>
 #include <optional>
 
+namespace zinnor {
+
 namespace {
 
 const QString kSettingsTerminologyTable = QStringLiteral("SettingsTerminology");
@@ -333,3 +335,5 @@ void resetForTesting(bool systemUsesSettingsWording)
 }
 
 } // namespace QVLocalization
+
+} // namespace zinnor

@@ -21,6 +21,8 @@
 #include <functional>
 #include <memory>
 
+namespace zinnor {
+
 class QVBundle;
 
 inline const QString QVMissingKeyMarker = QStringLiteral("<@missing-key-marker@>");
@@ -90,3 +92,5 @@ void setMissingKeyReportSink(std::function<void(const QString &line)> sink);
 void resetForTesting(bool systemUsesSettingsWording = true);
 
 } // namespace QVLocalization
+
+} // namespace zinnor

@@ -8,6 +8,8 @@
 #include <optional>
 #include <utility>
 
+namespace zinnor {
+
 namespace {
 
 struct PassState
@@ -103,3 +105,5 @@ QDeadlineTimer QVMainLoopStepBudget::beginStep(int ownMilliseconds)
     pass.lastStepDeadline = pass.lastStepDeadline ? std::max(*pass.lastStepDeadline, deadline) : deadline;
     return deadline;
 }
+
+} // namespace zinnor

@@ -23,6 +23,8 @@
 
 #include <QDeadlineTimer>
 
+namespace zinnor {
+
 namespace QVMainLoopStepBudget {
 
 // How long the steps of one pass hold the loop together, at most.
@@ -41,3 +43,5 @@ void followPasses();
 QDeadlineTimer beginStep(int ownMilliseconds);
 
 } // namespace QVMainLoopStepBudget
+
+} // namespace zinnor

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace zinnor {
+
 QVProgress::QVProgress(qint64 totalUnitCount, QObject *parent)
     : QObject(parent)
     , m_total(totalUnitCount)
@@ -116,3 +118,5 @@ void QVProgress::childChanged(QVProgress *child)
     if (m_parent)
         m_parent->childChanged(this);
 }
+
+} // namespace zinnor

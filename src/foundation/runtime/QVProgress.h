@@ -25,6 +25,8 @@
 #include <memory>
 #include <vector>
 
+namespace zinnor {
+
 // Kinds and user-info keys (the system's own strings).
 inline const QString QVProgressKindFile = QStringLiteral("NSProgressKindFile");
 inline const QString QVProgressFileOperationKindKey = QStringLiteral("NSProgressFileOperationKindKey");
@@ -97,3 +99,5 @@ private:
     };
     std::vector<Child> m_children;
 };
+
+} // namespace zinnor

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace zinnor {
+
 QVReadWriteLock::QVReadWriteLock()
 {
     if (int result = pthread_rwlock_init(&m_lock, nullptr); result != 0) {
@@ -74,3 +76,5 @@ bool QVReadWriteLock::tryLockForWritingWithBlock(const std::function<void()> &bl
     unlock();
     return true;
 }
+
+} // namespace zinnor

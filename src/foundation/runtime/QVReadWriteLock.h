@@ -6,6 +6,8 @@
 #include <functional>
 #include <pthread.h>
 
+namespace zinnor {
+
 class QVReadWriteLock
 {
 public:
@@ -31,3 +33,5 @@ public:
 private:
     pthread_rwlock_t m_lock;
 };
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <unordered_map>
 
+namespace zinnor {
+
 namespace {
 
 std::recursive_mutex &tableMutex()
@@ -57,3 +59,5 @@ QVSingleton *QVSingleton::instanceFor(std::type_index type, Factory factory)
     instances.lastInstance = instance;
     return instance;
 }
+
+} // namespace zinnor

@@ -13,6 +13,8 @@
 
 #include <typeindex>
 
+namespace zinnor {
+
 class QVSingleton
 {
 public:
@@ -50,3 +52,5 @@ protected:
     QVShared() = default;
     const char *singletonClassName() const override { return typeid(Derived).name(); }
 };
+
+} // namespace zinnor

@@ -13,6 +13,8 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+namespace zinnor {
+
 namespace QVSmallBlockPool {
 
 namespace {
@@ -252,3 +254,5 @@ std::size_t mappedBytes()
 }
 
 } // namespace QVSmallBlockPool
+
+} // namespace zinnor

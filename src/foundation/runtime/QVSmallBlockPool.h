@@ -17,6 +17,8 @@
 #include <memory>
 #include <new>
 
+namespace zinnor {
+
 namespace QVSmallBlockPool {
 
 constexpr std::size_t MaxBlockSize = 256;
@@ -61,3 +63,5 @@ template<class T> struct Allocator
 };
 
 } // namespace QVSmallBlockPool
+
+} // namespace zinnor

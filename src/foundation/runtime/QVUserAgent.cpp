@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <sys/utsname.h>
 
+namespace zinnor {
+
 namespace {
 
 // The application's name and version as its bundle states them.
@@ -75,3 +77,5 @@ QString defaultUserAgentStringIncludingModelIdentifier()
     static const QString userAgent = buildUserAgent();
     return userAgent;
 }
+
+} // namespace zinnor

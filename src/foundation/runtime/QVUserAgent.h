@@ -7,5 +7,9 @@
 
 #include <QString>
 
+namespace zinnor {
+
 // Built once per process and returned unchanged afterwards.
 QString defaultUserAgentStringIncludingModelIdentifier();
+
+} // namespace zinnor

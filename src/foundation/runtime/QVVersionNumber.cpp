@@ -5,6 +5,8 @@
 #include <limits>
 #include <tuple>
 
+namespace zinnor {
+
 namespace {
 
 // The leading integer of a version part: white space skipped, an optional
@@ -107,5 +109,7 @@ int QVVersionNumber::compare(const QVVersionNumber &other) const
 
 size_t qHash(const QVVersionNumber &version, size_t seed)
 {
-    return qHash(version.major(), seed) ^ qHash(version.minor(), seed) ^ qHash(version.bugfix(), seed);
+    return ::qHash(version.major(), seed) ^ ::qHash(version.minor(), seed) ^ ::qHash(version.bugfix(), seed);
 }
+
+} // namespace zinnor

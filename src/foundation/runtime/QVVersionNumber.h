@@ -16,6 +16,8 @@
 #include <QString>
 #include <optional>
 
+namespace zinnor {
+
 class QVVersionNumber
 {
 public:
@@ -72,3 +74,5 @@ private:
 };
 
 size_t qHash(const QVVersionNumber &version, size_t seed = 0);
+
+} // namespace zinnor

@@ -27,6 +27,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 // Timers of the main thread's event loop.
@@ -602,3 +604,5 @@ void QVCacheManager::relaunchForTesting(std::shared_ptr<Clock> clock)
             previous->clock->cancel(timer);
     }
 }
+
+} // namespace zinnor

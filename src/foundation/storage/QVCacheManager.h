@@ -42,6 +42,8 @@
 #include <functional>
 #include <memory>
 
+namespace zinnor {
+
 // Gives the data of a cache when its delayed save runs.
 class QVCacheOwner
 {
@@ -152,3 +154,5 @@ protected:
     static QString lastCacheReadingAttemptLogFile();
     static void saveCacheNamed(const QString &name);
 };
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 #include <QMap>
 #include <QStringDecoder>
 
+namespace zinnor {
+
 namespace {
 
 QString decodedText(const QByteArray &data)
@@ -70,3 +72,5 @@ std::optional<QVariantMap> dictionaryWithContentsOfIniFile(const QString &path)
         result.insert(it.key(), it.value());
     return result;
 }
+
+} // namespace zinnor

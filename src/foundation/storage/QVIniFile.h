@@ -13,6 +13,8 @@
 #include <QVariantMap>
 #include <optional>
 
+namespace zinnor {
+
 // The largest INI file read; other applications' item files hold kilobytes.
 constexpr qint64 QVIniFileMaximumSize = 16 * 1024 * 1024;
 
@@ -20,3 +22,5 @@ constexpr qint64 QVIniFileMaximumSize = 16 * 1024 * 1024;
 // larger than QVIniFileMaximumSize). The text is read as UTF-8 (or the
 // UTF-16/32 of a byte-order mark), else as Latin-1.
 std::optional<QVariantMap> dictionaryWithContentsOfIniFile(const QString &path);
+
+} // namespace zinnor

@@ -8,6 +8,8 @@
 #include <QJsonObject>
 #include <cmath>
 
+namespace zinnor {
+
 namespace {
 
 // Why the value cannot be written, or a null string when it can.
@@ -78,3 +80,5 @@ QByteArray safeDataWithJSONObject(const QVariant &object, unsigned options, QVEr
         = QJsonDocument(QJsonArray{QJsonValue::fromVariant(object)}).toJson(QJsonDocument::Compact);
     return wrapped.mid(1, wrapped.size() - 2);
 }
+
+} // namespace zinnor

@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QVariant>
 
+namespace zinnor {
+
 // The error domain of the errors below.
 inline const QString QVCocoaErrorDomain = QStringLiteral("NSCocoaErrorDomain");
 // The code of "the value cannot be written as JSON".
@@ -25,3 +27,5 @@ enum QVJSONWritingOption : unsigned {
 // gives a null result and an error of QVCocoaErrorDomain with code 3840 that
 // names what could not be written.
 QByteArray safeDataWithJSONObject(const QVariant &object, unsigned options, QVError *error = nullptr);
+
+} // namespace zinnor

@@ -16,6 +16,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 Q_LOGGING_CATEGORY(lcSQLite, "zinnor.foundation.sqlite", QtInfoMsg)
@@ -592,3 +594,5 @@ QStringList QVSQLiteLegacyDatabase::dataFilesForDatabaseAtPath(const QString &pa
 {
     return {path, path + QStringLiteral("-wal")};
 }
+
+} // namespace zinnor

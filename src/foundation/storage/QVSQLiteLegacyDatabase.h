@@ -35,6 +35,8 @@ struct sqlite3;
 struct sqlite3_stmt;
 class QTemporaryDir;
 
+namespace zinnor {
+
 // The answer of one statement: column names and rows of text, shared by the
 // result and the rows taken from it.
 struct QVSQLiteTable
@@ -211,3 +213,5 @@ private:
     std::unique_ptr<QTemporaryDir> m_copyFolder; // the companions' copies, if any
     std::unique_ptr<QVSQLiteOverlayVFS::ServedDatabase> m_served; // the database read in place, if so
 };
+
+} // namespace zinnor

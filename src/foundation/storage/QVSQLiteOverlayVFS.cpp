@@ -13,6 +13,8 @@
 #include <unistd.h>
 #include <unordered_map>
 
+namespace zinnor {
+
 namespace {
 
 // The open file of a served database, closed with the last user.
@@ -392,3 +394,5 @@ ServedDatabase::~ServedDatabase()
 }
 
 } // namespace QVSQLiteOverlayVFS
+
+} // namespace zinnor

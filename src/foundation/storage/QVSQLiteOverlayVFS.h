@@ -22,6 +22,8 @@
 
 #include <QByteArray>
 
+namespace zinnor {
+
 namespace QVSQLiteOverlayVFS {
 
 // The name to open databases with (sqlite3_open_v2), registered on first use.
@@ -43,3 +45,5 @@ private:
 };
 
 } // namespace QVSQLiteOverlayVFS
+
+} // namespace zinnor

@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 // The largest file of the support folder read whole; the user's settings,
@@ -287,3 +289,5 @@ void QVZRBackupApplicationSupportFile(const QString &name, quint64 version)
         qCWarning(lcFoundation, "Failed to create backup file at %s (%s)", qUtf8Printable(backup),
                   qUtf8Printable(error.localizedDescription()));
 }
+
+} // namespace zinnor

@@ -27,6 +27,8 @@
 #include <QVariantMap>
 #include <functional>
 
+namespace zinnor {
+
 class QVZRApplicationSupport
 {
 public:
@@ -88,3 +90,5 @@ bool QVZRWriteApplicationSupportFile(const QString &name, const QVariant &value)
 // unless a backup of that version is there already; the first backup of each
 // version is kept. Logs "Failed to create backup file at %@ (%@)" on failure.
 void QVZRBackupApplicationSupportFile(const QString &name, quint64 version);
+
+} // namespace zinnor

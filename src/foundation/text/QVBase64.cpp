@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QStringDecoder>
 
+namespace zinnor {
+
 namespace {
 
 bool isBase64Character(QChar c)
@@ -41,3 +43,5 @@ QString base64DecodedString(const QString &string)
         return QString();
     return result.isNull() ? QString(QLatin1String("")) : result;
 }
+
+} // namespace zinnor

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace zinnor {
+
 // Standard alphabet with "=" padding, on one line.
 QString base64EncodedString(const QString &string);
 
@@ -11,3 +13,5 @@ QString base64EncodedString(const QString &string);
 // alphabet (line breaks, spaces), then read as UTF-8. Null when the text does
 // not decode or the bytes are not UTF-8.
 QString base64DecodedString(const QString &string);
+
+} // namespace zinnor

@@ -1,5 +1,7 @@
 #include "QVCharacterSet.h"
 
+namespace zinnor {
+
 namespace {
 
 bool isInCategories(char16_t unit, std::initializer_list<QChar::Category> categories)
@@ -137,3 +139,5 @@ const QVCharacterSet &QVCharacterSet::urlQueryValueAllowed()
     static const QVCharacterSet set = fromPredicate(isUrlQueryAllowed);
     return set;
 }
+
+} // namespace zinnor

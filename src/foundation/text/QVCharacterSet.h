@@ -14,6 +14,8 @@
 #include <functional>
 #include <memory>
 
+namespace zinnor {
+
 class QVCharacterSet
 {
 public:
@@ -54,3 +56,5 @@ private:
     explicit QVCharacterSet(std::shared_ptr<const std::function<bool(char16_t)>> test);
     std::shared_ptr<const std::function<bool(char16_t)>> m_test;
 };
+
+} // namespace zinnor

@@ -2,6 +2,8 @@
 
 #include <QCryptographicHash>
 
+namespace zinnor {
+
 QByteArray md5Digest(const QByteArray &data)
 {
     return QCryptographicHash::hash(data, QCryptographicHash::Md5);
@@ -51,3 +53,5 @@ QString sha256DigestString(const QString &string)
 {
     return sha256DigestString(string.toUtf8());
 }
+
+} // namespace zinnor

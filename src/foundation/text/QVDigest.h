@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace zinnor {
+
 QByteArray md5Digest(const QByteArray &data); // 16 bytes
 QByteArray sha1Digest(const QByteArray &data); // 20 bytes
 QByteArray sha256Digest(const QByteArray &data); // 32 bytes
@@ -23,3 +25,5 @@ QString sha256DigestString(const QByteArray &data);
 QString md5DigestString(const QString &string);
 QString sha1DigestString(const QString &string);
 QString sha256DigestString(const QString &string);
+
+} // namespace zinnor

@@ -1,5 +1,7 @@
 #include "QVFieldEnumerator.h"
 
+namespace zinnor {
+
 namespace {
 
 const QVCharacterSet &fieldDelimiters()
@@ -69,3 +71,5 @@ QVFieldEnumerator fieldEnumerator(const QString &string)
 {
     return QVFieldEnumerator(string);
 }
+
+} // namespace zinnor

@@ -13,6 +13,8 @@
 #include "QVCharacterSet.h"
 #include "QVEnumerator.h"
 
+namespace zinnor {
+
 class QVFieldEnumerator : public QVEnumerator<QString>
 {
 public:
@@ -38,3 +40,5 @@ private:
 };
 
 QVFieldEnumerator fieldEnumerator(const QString &string);
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 
 #include <QStringDecoder>
 
+namespace zinnor {
+
 namespace {
 
 QString readText(const QString &path, QStringConverter::Encoding encoding)
@@ -45,3 +47,5 @@ QVariantMap QVHTMLLinkEnumerator::attributes() const
 {
     return HTMLTagAttributes(m_currentTag);
 }
+
+} // namespace zinnor

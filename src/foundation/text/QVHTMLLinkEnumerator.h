@@ -10,6 +10,8 @@
 #include <QStringConverter>
 #include <QVariantMap>
 
+namespace zinnor {
+
 class QVHTMLLinkEnumerator
 {
 public:
@@ -32,3 +34,5 @@ private:
     QVHTMLScanner m_scanner;
     QString m_currentTag;
 };
+
+} // namespace zinnor

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace zinnor {
+
 QVHTMLScanner::QVHTMLScanner(const QString &string)
     : m_string(string)
 { }
@@ -65,3 +67,5 @@ QString QVHTMLScanner::advanceToString(const QString &string, bool caseInsensiti
     m_location = found + string.size();
     return skipped;
 }
+
+} // namespace zinnor

@@ -10,6 +10,8 @@
 #include <QList>
 #include <QString>
 
+namespace zinnor {
+
 class QVHTMLScanner
 {
 public:
@@ -46,3 +48,5 @@ private:
     qsizetype m_location = 0;
     QList<Absence> m_absences;
 };
+
+} // namespace zinnor

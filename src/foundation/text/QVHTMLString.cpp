@@ -7,6 +7,8 @@
 #include <array>
 #include <optional>
 
+namespace zinnor {
+
 namespace {
 
 bool isTagSeparator(QChar c)
@@ -170,3 +172,5 @@ QVariantMap HTMLTagAttributes(const QString &tag)
     }
     return attributes;
 }
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariantMap>
 
+namespace zinnor {
+
 // The plain text of HTML: tags removed, white space collapsed, a line break
 // for "br", a new block for block elements ("p", "div", "li", "h1", ...), "• "
 // before each list item, and the content of "script" elements dropped.
@@ -24,3 +26,5 @@ QString stringByReplacingHTMLEscapes(const QString &string);
 // Attributes without a value are left out; an unterminated quote ends the
 // reading with what was read so far.
 QVariantMap HTMLTagAttributes(const QString &tag);
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace zinnor {
+
 namespace {
 
 // Reads the entity table: an XML property list whose dictionary maps entity
@@ -131,3 +133,5 @@ char32_t QVHTMLTypesetter::decodeCharacterReferenceInString(const QString &strin
         return 0;
     return *value;
 }
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QString>
 
+namespace zinnor {
+
 class QVHTMLTypesetter
 {
 public:
@@ -43,3 +45,5 @@ private:
     bool m_appendSpace = false;
     bool m_appendNewline = false;
 };
+
+} // namespace zinnor

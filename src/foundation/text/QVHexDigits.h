@@ -4,6 +4,8 @@
 
 #include <QChar>
 
+namespace zinnor {
+
 // 0 to 15 for "0"–"9", "a"–"f" and "A"–"F"; -1 for any other character.
 constexpr int QVHexDigitValue(char16_t c)
 {
@@ -26,3 +28,5 @@ constexpr int QVHexDigitValue(QChar c)
 {
     return QVHexDigitValue(c.unicode());
 }
+
+} // namespace zinnor

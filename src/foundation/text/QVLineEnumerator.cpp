@@ -1,5 +1,7 @@
 #include "QVLineEnumerator.h"
 
+namespace zinnor {
+
 namespace {
 
 bool isLineTerminator(QChar c)
@@ -74,3 +76,5 @@ void enumerateLineContentRanges(QStringView text, const std::function<void(QVRan
         position = line.end;
     }
 }
+
+} // namespace zinnor

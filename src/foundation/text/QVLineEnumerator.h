@@ -13,6 +13,8 @@
 #include <QString>
 #include <functional>
 
+namespace zinnor {
+
 // The line that contains a position: where it starts, where its content ends
 // (before the terminator) and where it ends (after the terminator).
 struct QVLineBounds
@@ -53,3 +55,5 @@ qsizetype numberOfLines(QStringView text);
 // Calls the block with the content range (terminator excluded) of each line,
 // without making substrings; setting stop ends the walk.
 void enumerateLineContentRanges(QStringView text, const std::function<void(QVRange, bool &)> &block);
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QStringDecoder>
 
+namespace zinnor {
+
 namespace {
 
 // Destinations whose content is no body text.
@@ -297,3 +299,5 @@ QString QVPlainTextFromRTF(const QByteArray &rtf, QList<QVRTFSourceRange> *sourc
     flush();
     return text;
 }
+
+} // namespace zinnor

@@ -16,6 +16,8 @@
 #include <QList>
 #include <QString>
 
+namespace zinnor {
+
 // The text of an RTF document, or a null string when the data does not start
 // with "{\rtf".
 QString QVPlainTextFromRTF(const QByteArray &rtf);
@@ -34,3 +36,5 @@ struct QVRTFSourceRange
 // order. The ranges are left empty when the text cannot be mapped unit by
 // unit (a code page that decodes a byte to other than one unit).
 QString QVPlainTextFromRTF(const QByteArray &rtf, QList<QVRTFSourceRange> *sourceRanges);
+
+} // namespace zinnor

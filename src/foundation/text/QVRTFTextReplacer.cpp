@@ -1,5 +1,7 @@
 #include "QVRTFTextReplacer.h"
 
+namespace zinnor {
+
 std::optional<QVRTFTextReplacer> QVRTFTextReplacer::fromRTF(const QByteArray &rtf)
 {
     QVRTFTextReplacer replacer;
@@ -93,3 +95,5 @@ QByteArray QVRTFTextReplacer::rtf() const
     out += QByteArrayView(m_rtf).sliced(position);
     return out;
 }
+
+} // namespace zinnor

@@ -21,6 +21,8 @@
 #include <QString>
 #include <optional>
 
+namespace zinnor {
+
 class QVRTFTextReplacer
 {
 public:
@@ -53,3 +55,5 @@ private:
     QString m_text;
     QList<Unit> m_units; // one per unit of m_text
 };
+
+} // namespace zinnor

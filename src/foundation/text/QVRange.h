@@ -7,6 +7,8 @@
 #include <QtGlobal>
 #include <compare>
 
+namespace zinnor {
+
 // The order of two values: the receiver before, equal to, or after the argument.
 enum class QVComparisonResult { Ascending = -1, Same = 0, Descending = 1 };
 
@@ -45,3 +47,5 @@ constexpr QVComparisonResult compareRangeValue(const QVRange &range, const QVRan
         return range.length < other.length ? QVComparisonResult::Ascending : QVComparisonResult::Descending;
     return QVComparisonResult::Same;
 }
+
+} // namespace zinnor

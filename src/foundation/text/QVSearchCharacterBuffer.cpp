@@ -10,6 +10,8 @@
 #include <new>
 #include <stdexcept>
 
+namespace zinnor {
+
 namespace {
 
 // The reference count and the byte count come on top of the bytes. No zero
@@ -138,3 +140,5 @@ QVSearchCharacterBuffer &QVSearchCharacterBuffer::operator=(const QVSearchCharac
         *this = QVSearchCharacterBuffer(other);
     return *this;
 }
+
+} // namespace zinnor

@@ -20,6 +20,8 @@
 #include <cstring>
 #include <utility>
 
+namespace zinnor {
+
 class QVSearchCharacterBuffer
 {
 public:
@@ -98,3 +100,5 @@ private:
     // The references, the count, the bytes; null when there are no bytes.
     char *m_block = nullptr;
 };
+
+} // namespace zinnor

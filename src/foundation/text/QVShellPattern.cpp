@@ -9,6 +9,8 @@
 // whole search gives up at once. That keeps patterns with several stars from
 // taking time exponential in their number.
 
+namespace zinnor {
+
 namespace {
 
 enum class Outcome { Match, NoMatch, OutOfString };
@@ -101,3 +103,5 @@ bool matchesShellPattern(QStringView string, QStringView pattern)
 {
     return match(string, 0, pattern, 0) == Outcome::Match;
 }
+
+} // namespace zinnor

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace zinnor {
+
 // Whether the whole string matches the pattern, case-sensitively, unit by
 // UTF-16 unit:
 //   *      any run of units, also an empty one and also "/"
@@ -15,3 +17,5 @@
 //   \x     the unit x literally
 // Any other unit matches itself.
 bool matchesShellPattern(QStringView string, QStringView pattern);
+
+} // namespace zinnor

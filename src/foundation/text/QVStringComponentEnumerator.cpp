@@ -1,5 +1,7 @@
 #include "QVStringComponentEnumerator.h"
 
+namespace zinnor {
+
 QVStringComponentEnumerator::QVStringComponentEnumerator(QString string, QVCharacterSet separatorCharacters)
     : m_string(std::move(string))
     , m_separatorCharacters(std::move(separatorCharacters))
@@ -47,3 +49,5 @@ std::optional<QString> QVStringComponentEnumerator::nextObject()
         return std::nullopt;
     return m_string.mid(range->location, range->length);
 }
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 #include "QVEnumerator.h"
 #include "QVRange.h"
 
+namespace zinnor {
+
 class QVStringComponentEnumerator : public QVEnumerator<QString>
 {
 public:
@@ -30,3 +32,5 @@ protected:
     QVCharacterSet m_separatorCharacters;
     qsizetype m_location = 0; // where the next search starts
 };
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QTextBoundaryFinder>
 
+namespace zinnor {
+
 namespace {
 
 Qt::CaseSensitivity caseSensitivity(unsigned options)
@@ -467,3 +469,5 @@ quint32 fourCharCode(QStringView string)
     }
     return code;
 }
+
+} // namespace zinnor

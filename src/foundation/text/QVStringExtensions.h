@@ -28,6 +28,8 @@
 // ---------------------------------------------------------------------------
 // Single UTF-16 units.
 
+namespace zinnor {
+
 // "0" to "9".
 bool QVIsDigitCharacter(char16_t unit);
 // Line feed, carriage return, U+0085.
@@ -181,3 +183,5 @@ template<typename F> auto mapUnicodeCodePoints(QStringView string, F block)
 QString stringFromFourCharCode(quint32 code);
 // The type code of a text of exactly four Latin-1 characters; 0 otherwise.
 quint32 fourCharCode(QStringView string);
+
+} // namespace zinnor

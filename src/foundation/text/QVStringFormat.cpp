@@ -6,6 +6,8 @@
 #include <QUrl>
 #include <algorithm>
 
+namespace zinnor {
+
 namespace {
 
 struct Placeholder
@@ -253,3 +255,5 @@ QString QVObjectDescription(const QVariant &value)
         return value.toString();
     return QString::fromLatin1(value.typeName());
 }
+
+} // namespace zinnor

@@ -29,6 +29,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+namespace zinnor {
+
 QString QVStringWithFormat(const QString &format, const QVariantList &arguments);
 
 // What "%@" shows of a value: a string as itself; a Boolean as "1" or "0";
@@ -38,3 +40,5 @@ QString QVStringWithFormat(const QString &format, const QVariantList &arguments)
 // string or an invalid value as "(null)"; anything else as its string conversion, else
 // its type name.
 QString QVObjectDescription(const QVariant &value);
+
+} // namespace zinnor

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+namespace zinnor {
+
 namespace {
 
 const QString FoundationTable = QStringLiteral("QVFoundation");
@@ -562,3 +564,5 @@ bool isValidTwitterHandle(const QString &string)
     return std::all_of(string.cbegin(), string.cend(),
                        [](QChar c) { return c.isLetter() || c.category() == QChar::Number_DecimalDigit || c == u'_'; });
 }
+
+} // namespace zinnor

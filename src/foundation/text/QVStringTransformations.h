@@ -20,6 +20,8 @@
 // Case styles. Words are the pieces between white space (not newlines);
 // "capitalized" means the first letter upper case and the rest lower case.
 
+namespace zinnor {
+
 QString stringByLocalizedUppercasingFirstCharacter(const QString &string);
 // Each word (between white space and newlines) capitalized with the current locale.
 QString capitalizedStringWithCurrentLocale(const QString &string);
@@ -112,3 +114,5 @@ bool isValidURLStringFragment(const QString &string);
 bool isValidURLStringFragment(const QString &string, bool allowFragment);
 // Only letters (any script), decimal digits and "_" (the empty text too).
 bool isValidTwitterHandle(const QString &string);
+
+} // namespace zinnor

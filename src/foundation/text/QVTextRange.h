@@ -5,6 +5,8 @@
 
 #include <QtGlobal>
 
+namespace zinnor {
+
 struct QVTextRange
 {
     qsizetype location = -1;
@@ -14,3 +16,5 @@ struct QVTextRange
     qsizetype end() const { return location + length; }
     bool operator==(const QVTextRange &other) const = default;
 };
+
+} // namespace zinnor

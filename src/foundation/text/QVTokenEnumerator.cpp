@@ -1,5 +1,7 @@
 #include "QVTokenEnumerator.h"
 
+namespace zinnor {
+
 QVTokenEnumerator::QVTokenEnumerator(QString string)
     : QVTokenEnumerator(std::move(string), SimpleQuotes)
 { }
@@ -69,3 +71,5 @@ QVTokenEnumerator tokenEnumerator(const QString &string, const QVCharacterSet &s
 {
     return QVTokenEnumerator(string, separatorCharacters, options);
 }
+
+} // namespace zinnor

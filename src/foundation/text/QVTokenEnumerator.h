@@ -16,6 +16,8 @@
 
 #include "QVStringComponentEnumerator.h"
 
+namespace zinnor {
+
 class QVTokenEnumerator : public QVStringComponentEnumerator
 {
 public:
@@ -40,3 +42,5 @@ private:
 
 QVTokenEnumerator tokenEnumerator(const QString &string);
 QVTokenEnumerator tokenEnumerator(const QString &string, const QVCharacterSet &separatorCharacters, unsigned options);
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+namespace zinnor {
+
 QVUnicodeInfo::QVUnicodeInfo(char32_t codePoint, QString category, QString subCategory)
     : m_codePoint(codePoint)
     , m_category(std::move(category))
@@ -68,3 +70,5 @@ QString QVUnicodeInfo::categoryIconPath() const
     }
     return QString();
 }
+
+} // namespace zinnor

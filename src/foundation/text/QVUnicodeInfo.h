@@ -8,6 +8,8 @@
 #include <QString>
 #include <optional>
 
+namespace zinnor {
+
 class QVUnicodeInfo
 {
 public:
@@ -39,3 +41,5 @@ private:
     QString m_category;
     QString m_subCategory;
 };
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 #include <unicode/unorm2.h>
 #include <unicode/ustring.h>
 
+namespace zinnor {
+
 namespace {
 
 constexpr double RelatedCharactersPurgeDelay = 60.0;
@@ -180,3 +182,5 @@ QStringList QVRelatedCharacters(const QString &character)
         characters.append(stringFromCodePoint(codePoint));
     return characters;
 }
+
+} // namespace zinnor

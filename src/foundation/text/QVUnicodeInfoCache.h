@@ -15,6 +15,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace zinnor {
+
 class QVUnicodeInfoCache
 {
 public:
@@ -47,3 +49,5 @@ private:
 // The related characters of a character, one string per code point; empty
 // when there are none.
 QStringList QVRelatedCharacters(const QString &character);
+
+} // namespace zinnor

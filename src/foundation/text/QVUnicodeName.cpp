@@ -3,6 +3,8 @@
 #include <QHash>
 #include <unicode/uchar.h>
 
+namespace zinnor {
+
 namespace {
 
 // Unicode gives the C0 and C1 control characters no names; these are their
@@ -174,3 +176,5 @@ QString QVUnicodeCharacterName(char32_t codePoint)
 {
     return QVCapitalizedUnicodeName(QVRawUnicodeCharacterName(codePoint));
 }
+
+} // namespace zinnor

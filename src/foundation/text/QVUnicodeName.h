@@ -6,6 +6,8 @@
 
 #include <QString>
 
+namespace zinnor {
+
 // The upper-case name of the code point: the control characters' table
 // ("CHARACTER TABULATION", "LINE FEED (LF)"), else the Unicode name, or a
 // label in angle brackets for code points without one ("<control-0080>",
@@ -20,3 +22,5 @@ QString QVCapitalizedUnicodeName(const QString &name);
 
 // QVCapitalizedUnicodeName of QVRawUnicodeCharacterName.
 QString QVUnicodeCharacterName(char32_t codePoint);
+
+} // namespace zinnor

@@ -16,6 +16,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace zinnor {
+
 namespace {
 
 const QString kLogindService = QStringLiteral("org.freedesktop.login1");
@@ -243,5 +245,7 @@ void QVDateChangeObserver::callObservers()
             handler();
     }
 }
+
+} // namespace zinnor
 
 #include "QVDateChangeObserver.moc"

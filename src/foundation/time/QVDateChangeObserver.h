@@ -24,6 +24,8 @@
 
 class QTimer;
 
+namespace zinnor {
+
 class QVDateChangeObserver : public QVShared<QVDateChangeObserver>
 {
 public:
@@ -94,3 +96,5 @@ private:
     std::function<QDateTime()> m_now;
     SourcesFactory m_sourcesFactory;
 };
+
+} // namespace zinnor

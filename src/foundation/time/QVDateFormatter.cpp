@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <unicode/udat.h>
 
+namespace zinnor {
+
 // An open ICU date format. Not file-local: the formatter's own formats hold
 // it, and a type with linkage may not use a file-local one once this file is
 // compiled within a batch of others.
@@ -174,3 +176,5 @@ QString QVDateFormatter::localizedRelativeStringFromDate(const QDateTime &date, 
 {
     return QVDateFormatter(dateStyle, timeStyle, true, interfaceLocale()).stringFromDate(date);
 }
+
+} // namespace zinnor

@@ -11,6 +11,8 @@
 #include <QString>
 #include <memory>
 
+namespace zinnor {
+
 enum class QVDateStyle { None, Short, Medium, Long, Full };
 
 class QVDateFormatter
@@ -48,3 +50,5 @@ private:
     std::unique_ptr<Formats> m_formats;
     bool m_relative = false;
 };
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <utmpx.h>
 
+namespace zinnor {
+
 namespace {
 
 QDateTime startOfDay(const QDate &day)
@@ -185,3 +187,5 @@ QDateTime dateFromISODateString(const QString &string)
 }
 
 } // namespace QVDate
+
+} // namespace zinnor

@@ -11,6 +11,8 @@
 #include <QDateTime>
 #include <QString>
 
+namespace zinnor {
+
 namespace QVDate {
 
 // Whether both dates fall on the same local calendar day; false when either
@@ -52,3 +54,5 @@ QString descriptionWithShortReadableFormat(const QDateTime &date);
 QDateTime dateFromISODateString(const QString &string);
 
 } // namespace QVDate
+
+} // namespace zinnor

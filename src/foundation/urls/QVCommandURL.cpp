@@ -5,6 +5,8 @@
 #include <QStringDecoder>
 #include <QStringList>
 
+namespace zinnor {
+
 namespace {
 
 // Decodes "%XX" escapes. Nothing when a "%" is not followed by two hexadecimal
@@ -128,3 +130,5 @@ QUrl QVCommandURL::URLRepresentation() const
     const QUrl hosted(withSlashes);
     return hosted.isValid() ? hosted : QUrl();
 }
+
+} // namespace zinnor

@@ -18,6 +18,8 @@
 #include <QVariantMap>
 #include <optional>
 
+namespace zinnor {
+
 class QVCommandURL
 {
 public:
@@ -54,3 +56,5 @@ private:
     QString m_query;
     QVariantMap m_arguments;
 };
+
+} // namespace zinnor

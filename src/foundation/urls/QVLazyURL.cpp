@@ -7,6 +7,8 @@
 #include <QStringDecoder>
 #include <optional>
 
+namespace zinnor {
+
 namespace {
 
 // The string with its escapes decoded; nothing for a malformed escape or
@@ -102,3 +104,5 @@ bool isEqualIgnoringFragmentToURL(const QUrl &url, const QUrl &other)
 {
     return url.adjusted(QUrl::RemoveFragment) == other.adjusted(QUrl::RemoveFragment);
 }
+
+} // namespace zinnor

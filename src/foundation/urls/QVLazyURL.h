@@ -6,6 +6,8 @@
 #include <QString>
 #include <QUrl>
 
+namespace zinnor {
+
 // An empty URL for an empty string. Otherwise the string's percent escapes are
 // decoded, the result is percent-encoded again leaving only the characters
 // allowed in a URL query (letters, digits, "-._~!$&'()*+,;=:@/?") as they are,
@@ -22,3 +24,5 @@ QUrl URLFromLazyURLString(const QString &string, const QString &schemePrefix = Q
 
 // Whether the two URLs are equal once their fragments are removed.
 bool isEqualIgnoringFragmentToURL(const QUrl &url, const QUrl &other);
+
+} // namespace zinnor

@@ -1,5 +1,7 @@
 #include "QVURLString.h"
 
+namespace zinnor {
+
 namespace {
 
 bool isASCIILetter(QChar c)
@@ -146,3 +148,5 @@ QString percentEncodedQueryValueReplacingSpaceCharactersWithPlus(const QString &
     }
     return encoded;
 }
+
+} // namespace zinnor

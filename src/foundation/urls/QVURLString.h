@@ -7,6 +7,8 @@
 
 #include <QString>
 
+namespace zinnor {
+
 // {0, n}: the scheme before the first ":" (an ASCII letter, then ASCII
 // letters, digits, "+", "-" or "."); not found when the string does not begin
 // with a scheme and its colon.
@@ -35,3 +37,5 @@ QString stringByAddingPercentEncodingToPartiallyEncodedString(const QString &str
 // "%", spaces and non-ASCII encoded; "+" kept). With replaceSpaceWithPlus,
 // "+" becomes "%2B" and spaces become "+" (form encoding).
 QString percentEncodedQueryValueReplacingSpaceCharactersWithPlus(const QString &string, bool replaceSpaceWithPlus);
+
+} // namespace zinnor

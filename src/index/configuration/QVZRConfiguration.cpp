@@ -35,6 +35,8 @@
 #include <mutex>
 #include <utility>
 
+namespace zinnor {
+
 namespace {
 
 const QString IndexingRulesKey = QStringLiteral("indexingRules");
@@ -814,3 +816,5 @@ QList<std::shared_ptr<QVZRIndexingRule>> QVZRIndexingRulesInObjectSet(const QVZR
     }
     return rules;
 }
+
+} // namespace zinnor

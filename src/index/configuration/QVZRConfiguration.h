@@ -27,12 +27,13 @@
 #include <QSet>
 #include <memory>
 
+namespace zinnor {
+
 class QVZRCategoriesRule;
 class QVZRIndexingRulesEnumerator;
 class QVZRInitialConfiguration;
 class QVZRTypeCollection;
 class QVZRUndoManager;
-
 class QVZRConfiguration;
 
 // What one turn of the event loop changed among a configuration's objects of
@@ -266,3 +267,5 @@ template<class T> std::shared_ptr<T> QVZRIndexingRule::firstExistingRule()
     const QList<std::shared_ptr<T>> rules = QVZRConfiguration::sharedConfiguration().rulesOfClass<T>();
     return rules.isEmpty() ? nullptr : rules.first();
 }
+
+} // namespace zinnor

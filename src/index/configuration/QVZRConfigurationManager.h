@@ -16,6 +16,8 @@
 #include <QStringList>
 #include <memory>
 
+namespace zinnor {
+
 class QVZRIndexingRule;
 class QVZRItem;
 
@@ -79,3 +81,5 @@ private:
         return manager;
     }
 };
+
+} // namespace zinnor

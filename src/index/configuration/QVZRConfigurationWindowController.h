@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+namespace zinnor {
+
 class QVZRConfiguration;
 
 class QVZRConfigurationWindowController
@@ -29,3 +31,5 @@ public:
     // when the user cancelled. It may run later, from the event loop.
     virtual void choosePath(const ChoosePathOptions &options, std::function<void(const QString &path)> completion) = 0;
 };
+
+} // namespace zinnor

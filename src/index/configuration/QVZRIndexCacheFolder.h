@@ -7,6 +7,8 @@
 #include <QString>
 #include <functional>
 
+namespace zinnor {
+
 class QVZRIndexCacheFolder
 {
 public:
@@ -26,3 +28,5 @@ private:
         return function;
     }
 };
+
+} // namespace zinnor

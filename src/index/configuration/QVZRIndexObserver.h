@@ -16,6 +16,8 @@
 #include <functional>
 #include <memory>
 
+namespace zinnor {
+
 class QVZRIndexingRule;
 class QVZRMetadataQuery;
 
@@ -44,10 +46,14 @@ public:
     }
 
 private:
+    // The class's name without the program's namespace, as reasons and
+    // logs have always named it.
     static QString signalName(const QMetaMethod &method)
     {
-        return QString::fromLatin1(method.enclosingMetaObject()->className()) + QStringLiteral("::")
-            + QString::fromLatin1(method.name());
+        QLatin1StringView className(method.enclosingMetaObject()->className());
+        if (className.startsWith(QLatin1StringView("zinnor::")))
+            className = className.sliced(8);
+        return className + QStringLiteral("::") + QString::fromLatin1(method.name());
     }
 
     QString m_name;
@@ -211,3 +217,5 @@ private:
         return factory;
     }
 };
+
+} // namespace zinnor

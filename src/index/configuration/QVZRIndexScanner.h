@@ -20,6 +20,8 @@
 #include <QString>
 #include <memory>
 
+namespace zinnor {
+
 class QVFolderListings;
 class QVZRIndexingRule;
 class QVZRItem;
@@ -95,3 +97,5 @@ private:
         return mutex;
     }
 };
+
+} // namespace zinnor

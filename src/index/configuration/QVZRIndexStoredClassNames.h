@@ -6,6 +6,8 @@
 
 #include <QString>
 
+namespace zinnor {
+
 namespace QVZRStoredClassNames {
 
 using Name = QLatin1StringView;
@@ -66,3 +68,5 @@ inline constexpr Name TagsScanner{"QVZRTagsScanner"};
 inline constexpr Name ThemesScanner{"QVZRThemesScanner"};
 
 } // namespace QVZRStoredClassNames
+
+} // namespace zinnor

@@ -17,6 +17,8 @@
 #include <atomic>
 #include <memory>
 
+namespace zinnor {
+
 class QVZRIndexingRule;
 
 // One object for every centre: the daemon, the index window, the caches and
@@ -121,3 +123,5 @@ private:
         return flag;
     }
 };
+
+} // namespace zinnor

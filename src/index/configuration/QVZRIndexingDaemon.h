@@ -12,6 +12,8 @@
 #include <QList>
 #include <memory>
 
+namespace zinnor {
+
 class QVZRIndexingRule;
 
 class QVZRIndexingDaemon
@@ -48,3 +50,5 @@ private:
         return daemon;
     }
 };
+
+} // namespace zinnor

@@ -28,6 +28,8 @@
 #include <optional>
 #include <vector>
 
+namespace zinnor {
+
 namespace {
 
 constexpr qint64 DailyInterval = 1440;
@@ -999,3 +1001,5 @@ double QVZRIndexingRule::scheduleStartTime()
 {
     return scheduleStart();
 }
+
+} // namespace zinnor

@@ -35,12 +35,15 @@
 #include <functional>
 #include <memory>
 
+namespace zinnor {
+
 class QVFolderListings;
 class QVPasteboard;
 class QVZRConfiguration;
 class QVZRIndexObserver;
 class QVZRIndexScanner;
 class QVZRObjectCollection;
+
 using QVZRItemEnumerator = QVEnumerator<std::shared_ptr<QVZRItem>>;
 
 class QVZRIndexingRule;
@@ -385,3 +388,5 @@ QList<std::shared_ptr<T>> QVZRIndexingRule::itemsOfClass(const std::shared_ptr<Q
     }
     return found;
 }
+
+} // namespace zinnor

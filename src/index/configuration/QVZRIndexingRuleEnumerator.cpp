@@ -3,6 +3,8 @@
 #include "QVZRCategoriesRule.h"
 #include "QVZRIndexingRule.h"
 
+namespace zinnor {
+
 namespace {
 
 // How many items ahead of the walk are fetched into the cache.
@@ -131,3 +133,5 @@ const std::shared_ptr<QVZRItem> *QVZRIndexingRulesEnumerator::nextObjectPointer(
     }
     return nullptr;
 }
+
+} // namespace zinnor

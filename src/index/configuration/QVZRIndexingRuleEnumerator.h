@@ -29,6 +29,8 @@
 #include <iterator>
 #include <memory>
 
+namespace zinnor {
+
 class QVZRIndexingRule;
 
 using QVZRItemEnumerator = QVEnumerator<std::shared_ptr<QVZRItem>>;
@@ -156,3 +158,5 @@ inline QVEnumeratorRange<std::shared_ptr<QVZRItem>> QVZRItemsOfEnumerator(QVZRIt
 {
     return QVEnumeratorRange<std::shared_ptr<QVZRItem>>(enumerator);
 }
+
+} // namespace zinnor

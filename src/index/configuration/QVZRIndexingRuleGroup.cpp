@@ -3,6 +3,8 @@
 #include "QVLocalization.h"
 #include "QVZRIndexingRule.h"
 
+namespace zinnor {
+
 std::shared_ptr<QVZRIndexingRuleGroup> QVZRIndexingRuleGroup::indexingRuleGroupWithGrouping(quint64 grouping)
 {
     return std::make_shared<QVZRIndexingRuleGroup>(grouping);
@@ -41,3 +43,5 @@ QVComparisonResult QVZRIndexingRuleGroup::compare(const QVZRIndexingRuleGroup &g
         return QVComparisonResult::Same;
     return m_grouping < group.m_grouping ? QVComparisonResult::Ascending : QVComparisonResult::Descending;
 }
+
+} // namespace zinnor

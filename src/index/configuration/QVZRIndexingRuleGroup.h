@@ -9,6 +9,8 @@
 #include <QString>
 #include <memory>
 
+namespace zinnor {
+
 class QVZRIndexingRuleGroup
 {
 public:
@@ -32,3 +34,5 @@ public:
 private:
     quint64 m_grouping;
 };
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+namespace zinnor {
+
 class QVZRInitialConfiguration
 {
 public:
@@ -32,3 +34,5 @@ private:
     bool m_tagsRuleEnabled = false;
     QStringList m_folderRulePaths;
 };
+
+} // namespace zinnor

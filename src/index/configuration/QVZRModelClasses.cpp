@@ -10,6 +10,8 @@
 
 #include <mutex>
 
+namespace zinnor {
+
 void QVZRRegisterModelClasses()
 {
     static std::once_flag registered;
@@ -32,3 +34,5 @@ void QVZRRegisterModelClasses()
         QVZRSearchTemplatesRule::registerModelClasses();
     });
 }
+
+} // namespace zinnor

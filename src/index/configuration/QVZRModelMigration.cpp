@@ -37,6 +37,8 @@
 #include <QStringList>
 #include <QUuid>
 
+namespace zinnor {
+
 namespace {
 
 constexpr qint64 CurrentConfigurationVersion = 20;
@@ -411,3 +413,5 @@ void QVZRModelMigration::resetLegacySearchTemplateIdentifiers()
 {
     legacyTable() = LegacyTable();
 }
+
+} // namespace zinnor

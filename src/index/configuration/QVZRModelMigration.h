@@ -17,6 +17,8 @@
 #include <memory>
 #include <optional>
 
+namespace zinnor {
+
 class QVZRConfiguration;
 class QVZRModelObjectSet;
 
@@ -76,3 +78,5 @@ public:
     // (tests that replace the resource bundle).
     static void resetLegacySearchTemplateIdentifiers();
 };
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 #include <QMutex>
 #include <stdexcept>
 
+namespace zinnor {
+
 namespace {
 
 const QString ModelObjectClassName = QVZRModelObject::staticClassName();
@@ -259,3 +261,5 @@ void QVZRModelObject::didChangeValueForKey(const QString &key, const QVariant &o
             observer->observeValueForKey(*this, key, oldValue, newValue);
     }
 }
+
+} // namespace zinnor

@@ -27,6 +27,8 @@
 #include <memory>
 #include <vector>
 
+namespace zinnor {
+
 class QVZRConfiguration;
 class QVZRModelObject;
 
@@ -163,3 +165,5 @@ private:
 // type collections and the rule kinds). Called once before the property table
 // is built; safe to call again.
 void QVZRRegisterModelClasses();
+
+} // namespace zinnor

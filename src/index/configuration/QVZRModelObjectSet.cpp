@@ -1,5 +1,7 @@
 #include "QVZRModelObjectSet.h"
 
+namespace zinnor {
+
 QVZRModelObjectSet::QVZRModelObjectSet(qsizetype capacity, QVZRModelObjectObserver *observer)
     : m_observer(observer)
 {
@@ -57,3 +59,5 @@ bool QVZRModelObjectSet::removeFirstOccurrenceOfObject(const std::shared_ptr<QVZ
 {
     return removeObject(std::dynamic_pointer_cast<QVZRModelObject>(object));
 }
+
+} // namespace zinnor

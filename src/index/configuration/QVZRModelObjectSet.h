@@ -10,6 +10,8 @@
 #include <QList>
 #include <QSet>
 
+namespace zinnor {
+
 class QVZRModelObjectSet : public QVZRObjectCollection
 {
 public:
@@ -48,3 +50,5 @@ private:
     QSet<const QVZRObject *> m_members;
     QVZRModelObjectObserver *m_observer;
 };
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 
 #include "QVZRObject.h"
 
+namespace zinnor {
+
 class QVZRObjectCollection
 {
 public:
@@ -17,3 +19,5 @@ public:
     // Removes the first occurrence of the object; whether there was one.
     virtual bool removeFirstOccurrenceOfObject(const std::shared_ptr<QVZRObject> &object) = 0;
 };
+
+} // namespace zinnor

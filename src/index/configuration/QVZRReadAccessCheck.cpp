@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <unistd.h>
 
+namespace zinnor {
+
 QVError QVZRReadAccessCheck::checkReadAccessWithPath(const QString &path, const QString &ruleName)
 {
     const QFileInfo info(path);
@@ -37,3 +39,5 @@ QVError QVZRReadAccessCheck::checkReadAccessWithPath(const QString &path, const 
                     {QVZRLocalizedRecoveryOptionsErrorKey,
                      QStringList{QVLocalizedStringFromTable(QStringLiteral("_recoveryOption0"), table)}}});
 }
+
+} // namespace zinnor

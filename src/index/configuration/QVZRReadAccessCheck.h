@@ -7,6 +7,8 @@
 
 #include "QVError.h"
 
+namespace zinnor {
+
 inline const QString QVZRReadAccessCheckErrorDomain = QStringLiteral("QVZRFullDiskAccessCheckErrorDomain");
 inline const QString QVZRLocalizedRecoverySuggestionErrorKey = QStringLiteral("NSLocalizedRecoverySuggestion");
 inline const QString QVZRLocalizedRecoveryOptionsErrorKey = QStringLiteral("NSLocalizedRecoveryOptions");
@@ -20,3 +22,5 @@ public:
     // problem) or when it can be read; otherwise the error naming the rule.
     static QVError checkReadAccessWithPath(const QString &path, const QString &ruleName);
 };
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 
 #include <QFileInfo>
 
+namespace zinnor {
+
 namespace {
 
 const QString StringTable = QStringLiteral("RuleFactory");
@@ -322,3 +324,5 @@ void QVZRRuleFactory::createFolderContentsRule()
             QVZRFolderContentsRule::staticClassName(), configuration, {})))
         runOpenPanelForMutablePathRule(rule);
 }
+
+} // namespace zinnor

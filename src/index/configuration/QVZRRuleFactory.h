@@ -21,6 +21,8 @@
 #include <QVariant>
 #include <memory>
 
+namespace zinnor {
+
 class QVZRConfiguration;
 class QVZRIndexingRule;
 
@@ -73,3 +75,5 @@ private:
 
     std::weak_ptr<QVZRConfigurationWindowController> m_windowController;
 };
+
+} // namespace zinnor

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+namespace zinnor {
+
 namespace {
 
 const QString IdentifierKey = QStringLiteral("identifier");
@@ -159,3 +161,5 @@ QList<std::shared_ptr<QVZRIndexingRule>> QVZRTypeCollection::referringIndexingRu
     }
     return rules;
 }
+
+} // namespace zinnor

@@ -21,6 +21,8 @@
 #include <QSet>
 #include <memory>
 
+namespace zinnor {
+
 class QVZRIndexingRule;
 
 class QVZRTypeCollection : public QVZRModelObject
@@ -72,3 +74,5 @@ private:
     QSet<QString> m_types;
     QString m_identifier;
 };
+
+} // namespace zinnor

@@ -2,6 +2,8 @@
 
 #include <QTimer>
 
+namespace zinnor {
+
 QVZRUndoManager::QVZRUndoManager(QObject *parent)
     : QObject(parent)
 { }
@@ -131,3 +133,5 @@ void QVZRUndoManager::removeAllActions()
     m_groupingLevel = 0;
     m_groupOpenedByEvent = false;
 }
+
+} // namespace zinnor

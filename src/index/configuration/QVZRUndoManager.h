@@ -17,6 +17,8 @@
 #include <functional>
 #include <optional>
 
+namespace zinnor {
+
 class QVZRUndoManager : public QObject
 {
     Q_OBJECT
@@ -76,3 +78,5 @@ private:
     bool m_isUndoing = false;
     bool m_isRedoing = false;
 };
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace zinnor {
+
 std::shared_ptr<QVZRItem>
 QVZRZinnorRootItem::rootItemWithParent(const std::shared_ptr<QVZRConfiguration> &configuration)
 {
@@ -41,3 +43,5 @@ QVZRItemList QVZRZinnorRootItem::children(quint64 browseOptions, std::shared_ptr
     }
     return children;
 }
+
+} // namespace zinnor

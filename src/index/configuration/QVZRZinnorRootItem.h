@@ -6,6 +6,8 @@
 
 #include "QVZRItem.h"
 
+namespace zinnor {
+
 class QVZRConfiguration;
 
 class QVZRZinnorRootItem : public QVZRItem
@@ -23,3 +25,5 @@ public:
     // the rules sorted by precedence and name.
     QVZRItemList children(quint64 browseOptions = 0, std::shared_ptr<QVZRItem> *preferred = nullptr) const override;
 };
+
+} // namespace zinnor

@@ -8,6 +8,8 @@
 #include <QtGlobal>
 #include <atomic>
 
+namespace zinnor {
+
 class QVZRDebugOptions
 {
 public:
@@ -42,3 +44,5 @@ private:
         return value;
     }
 };
+
+} // namespace zinnor

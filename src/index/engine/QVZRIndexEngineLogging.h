@@ -6,5 +6,9 @@
 
 #include <QLoggingCategory>
 
+namespace zinnor {
+
 Q_DECLARE_LOGGING_CATEGORY(lcIndexEngine)
 Q_DECLARE_LOGGING_CATEGORY(lcIndexEngineScanners)
+
+} // namespace zinnor

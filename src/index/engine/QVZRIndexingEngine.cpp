@@ -39,6 +39,8 @@
 #include "QVZRTowerScanner.h"
 #include "QVZRUserAccountScanner.h"
 
+namespace zinnor {
+
 namespace {
 
 std::shared_ptr<QVZREngineIndexingCenter> &installedCenter()
@@ -119,3 +121,5 @@ std::shared_ptr<QVZREngineIndexingDaemon> QVZREngineDaemon()
 {
     return installedDaemon();
 }
+
+} // namespace zinnor

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace zinnor {
+
 class QVZREngineIndexingCenter;
 class QVZREngineIndexingDaemon;
 
@@ -16,3 +18,5 @@ void QVZRInstallIndexingEngine();
 // The installed engine objects; null before QVZRInstallIndexingEngine().
 std::shared_ptr<QVZREngineIndexingCenter> QVZREngineCenter();
 std::shared_ptr<QVZREngineIndexingDaemon> QVZREngineDaemon();
+
+} // namespace zinnor

@@ -2,6 +2,8 @@
 
 #include "QVFileType.h"
 
+namespace zinnor {
+
 float QVZRPathItemBaseRating(const QString &itemType, bool essential)
 {
     using namespace QVZRBaseRating;
@@ -22,3 +24,5 @@ float QVZRPathItemBaseRating(const QString &itemType, bool essential)
         return scriptFile;
     return document;
 }
+
+} // namespace zinnor

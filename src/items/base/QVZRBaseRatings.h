@@ -13,6 +13,8 @@
 
 #include <QString>
 
+namespace zinnor {
+
 namespace QVZRBaseRating {
 
 inline constexpr float item = 0.5f; // QVZRItem, and any kind without its own
@@ -80,3 +82,5 @@ inline float QVZRPhoneItemBaseRating(qint64 phoneNumberType)
 {
     return float(QVZRBaseRating::phoneItemBase + double(phoneNumberType) / 10000.0);
 }
+
+} // namespace zinnor

@@ -4,6 +4,8 @@
 // thread.
 #pragma once
 
+namespace zinnor {
+
 class QVZRDimmedTitle
 {
 public:
@@ -11,3 +13,5 @@ public:
     // Whether the title is a placeholder, drawn in the dimmed colour.
     virtual bool dimmedTitle() const = 0;
 };
+
+} // namespace zinnor

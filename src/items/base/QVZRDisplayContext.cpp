@@ -2,6 +2,8 @@
 
 #include "QVZRItemRule.h"
 
+namespace zinnor {
+
 std::shared_ptr<QVZRDisplayContext>
 QVZRDisplayContext::displayContextWithParentItem(std::shared_ptr<QVZRItem> parentItem, QVZRBrowseOptions options,
                                                  std::shared_ptr<QVZRSubsearchResult> subsearchResult)
@@ -50,3 +52,5 @@ QString QVZRDisplayContext::description() const
     return QStringLiteral("%1 {parent=%2 options=0x%3 subsearchResult.abbreviation=%4}")
         .arg(base, parent, QStringLiteral("%1").arg(m_options, 8, 16, QLatin1Char('0')), abbreviation);
 }
+
+} // namespace zinnor

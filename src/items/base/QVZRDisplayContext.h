@@ -13,6 +13,8 @@
 #include <QString>
 #include <memory>
 
+namespace zinnor {
+
 // Bits of the browse options (children(), hasChildrenForDisplayContext(),
 // QVZRDisplayContext::options()). The four low bits are the compact modifier
 // flags of the keys held while browsing (QVZRLaunchOptions.h).
@@ -73,3 +75,5 @@ private:
     QVZRBrowseOptions m_options = 0;
     std::shared_ptr<QVZRSubsearchResult> m_subsearchResult;
 };
+
+} // namespace zinnor

@@ -17,6 +17,8 @@
 #include <QStringList>
 #include <memory>
 
+namespace zinnor {
+
 class QVZRItem;
 
 class QVZRHabits
@@ -83,3 +85,5 @@ inline void QVZRHabits::setDefaultHabits(std::shared_ptr<QVZRHabits> habits)
     QMutexLocker locker(&shared.mutex);
     shared.installed = std::move(habits);
 }
+
+} // namespace zinnor

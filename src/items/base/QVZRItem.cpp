@@ -49,6 +49,8 @@
 #include <stdexcept>
 #include <sys/stat.h>
 
+namespace zinnor {
+
 namespace {
 
 // Keys of the values kept beside items (QVAssociatedObjects).
@@ -2151,7 +2153,7 @@ bool QVZRItem::providePasteboardDataForType(QVPasteboard &pasteboard, const QStr
         if (url.isEmpty())
             return false;
         // File URLs and URLs travel in one list: add to what is there.
-        QList<QUrl> urls = ::urls(pasteboard).value_or(QList<QUrl>());
+        QList<QUrl> urls = zinnor::urls(pasteboard).value_or(QList<QUrl>());
         if (!urls.contains(url))
             urls.append(url);
         setURLs(pasteboard, urls);
@@ -2417,3 +2419,5 @@ std::shared_ptr<QVZRItem> QVZRItem::emptyListItemWithParentItem(const std::share
 {
     return QVZREmptyListItem::emptyListItemWithParentItem(parentItem);
 }
+
+} // namespace zinnor

@@ -46,6 +46,9 @@
 class QAction;
 class QPainter;
 class QRectF;
+
+namespace zinnor {
+
 class QVImage;
 class QVPasteboard;
 class QVZRDisplayContext;
@@ -711,3 +714,5 @@ void QVZRItemSetPathRevealerForTesting(std::function<void(const QStringList &pat
 // the icon provider's icon of the name, else the desktop theme's icon that
 // stands for it; a null image when none is found. Main thread.
 QVImage QVZRItemIconImageNamed(const QString &name);
+
+} // namespace zinnor

@@ -2,6 +2,8 @@
 
 #include <QMutex>
 
+namespace zinnor {
+
 namespace {
 
 QMutex clockMutex;
@@ -24,3 +26,5 @@ void QVZRItemSetCurrentDateFunction(std::function<QDateTime()> function)
     QMutexLocker locker(&clockMutex);
     currentDateFunction = std::move(function);
 }
+
+} // namespace zinnor

@@ -6,7 +6,11 @@
 #include <QDateTime>
 #include <functional>
 
+namespace zinnor {
+
 // The current local date and time.
 QDateTime QVZRItemCurrentDate();
 // Replaces the clock; a null function goes back to the system clock.
 void QVZRItemSetCurrentDateFunction(std::function<QDateTime()> function);
+
+} // namespace zinnor

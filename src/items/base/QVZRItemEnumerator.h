@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace zinnor {
+
 class QVZRItem;
 
 using QVZRItemEnumerator = QVEnumerator<std::shared_ptr<QVZRItem>>;
@@ -17,3 +19,5 @@ inline std::unique_ptr<QVZRItemEnumerator> QVZREmptyItemEnumerator()
 {
     return std::make_unique<QVListEnumerator<std::shared_ptr<QVZRItem>>>(QList<std::shared_ptr<QVZRItem>>());
 }
+
+} // namespace zinnor

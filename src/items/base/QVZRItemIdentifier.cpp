@@ -17,6 +17,8 @@
 #include <emmintrin.h>
 #endif
 
+namespace zinnor {
+
 namespace {
 
 struct StringHash
@@ -551,3 +553,5 @@ QVZRItemIdentifier QVZRItemIdentifier::initWithCoder(QVCoder &coder)
         return QVZRItemIdentifier();
     return QVZRItemIdentifier(prefix, suffix);
 }
+
+} // namespace zinnor

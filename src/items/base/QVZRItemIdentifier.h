@@ -34,6 +34,8 @@
 #include <QVariantMap>
 #include <utility>
 
+namespace zinnor {
+
 class QVCoder;
 
 class QVZRItemIdentifier
@@ -212,3 +214,5 @@ inline size_t qHash(const QVZRItemIdentifier &identifier, size_t seed = 0) noexc
 {
     return identifier.hashValue(seed);
 }
+
+} // namespace zinnor

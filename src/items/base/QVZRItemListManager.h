@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <memory>
 
+namespace zinnor {
+
 class QVZRDisplayContext;
 class QVZRItem;
 class QVZRItemListManager;
@@ -437,3 +439,5 @@ inline void QVZRItemListManager::showSiblingsOfItem(const std::shared_ptr<QVZRIt
             - siblings.cbegin();
     setItemListContent(siblings, index < siblings.size() ? index : 0, 1, openItemList);
 }
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 
 #include <QString>
 
+namespace zinnor {
+
 class QVZRDisplayContext;
 
 struct QVZRItemListTitleOptions
@@ -29,3 +31,5 @@ public:
     virtual QString itemListTitleForDisplayContext(const QVZRDisplayContext *context,
                                                    QVZRItemListTitleOptions *options) const = 0;
 };
+
+} // namespace zinnor

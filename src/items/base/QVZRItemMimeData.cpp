@@ -2,6 +2,8 @@
 
 #include "QVPasteboard.h"
 
+namespace zinnor {
+
 QVZRItemMimeData::QVZRItemMimeData(std::shared_ptr<const QVZRItem> item, bool forDrag)
     : m_item(std::move(item))
     , m_forDrag(forDrag)
@@ -51,3 +53,5 @@ QVariant QVZRItemMimeData::retrieveData(const QString &mimeType, QMetaType type)
         return QVariant();
     return pasteboard->dataForType(mimeType);
 }
+
+} // namespace zinnor

@@ -10,6 +10,8 @@
 #include <QMimeData>
 #include <memory>
 
+namespace zinnor {
+
 class QVZRItemMimeData : public QMimeData
 {
     Q_OBJECT
@@ -31,3 +33,5 @@ private:
     std::shared_ptr<const QVZRItem> m_item;
     bool m_forDrag;
 };
+
+} // namespace zinnor

@@ -14,6 +14,8 @@
 #include <QVariant>
 #include <optional>
 
+namespace zinnor {
+
 class QVZRDisplayContext;
 
 class QVZRItemRule : public virtual QVZRObject
@@ -103,3 +105,5 @@ public:
 protected:
     QVZRItemRule() = default;
 };
+
+} // namespace zinnor

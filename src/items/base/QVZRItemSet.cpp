@@ -1,5 +1,7 @@
 #include "QVZRItemSet.h"
 
+namespace zinnor {
+
 QVZRItemSet QVZRItemSet::setWithItem(const std::shared_ptr<QVZRItem> &item)
 {
     QVZRItemSet set;
@@ -17,3 +19,5 @@ bool QVZRItemSet::containsItem(const QVZRItem &item) const
 {
     return m_items.contains(item.itemIdentifier().toString());
 }
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 
 #include <QHash>
 
+namespace zinnor {
+
 class QVZRItemSet
 {
 public:
@@ -22,3 +24,5 @@ public:
 private:
     QHash<QString, std::shared_ptr<QVZRItem>> m_items;
 };
+
+} // namespace zinnor

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <sys/stat.h>
 
+namespace zinnor {
+
 namespace {
 
 constexpr quint64 BrowseByModificationDate = 0x800;
@@ -167,3 +169,5 @@ QVZRItemList QVZRSortChildrenForOptions(const QVZRItemList &items, quint64 brows
         return QVZRSortItemsByDateAdded(items);
     return QVZRSortItemsByPrecedence(items);
 }
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 #include "QVRange.h"
 #include "QVZRItem.h"
 
+namespace zinnor {
+
 // The orderings of the index window's columns.
 enum QVZRSortOrdering : qint64 {
     QVZRSortOrderingNameAscending = 1,
@@ -65,3 +67,5 @@ QVZRItemList QVZRSortItemsByLastAccess(const QVZRItemList &items);
 // The children of a browsed item for the browse options: by modification date
 // (0x800), by date added (0x1000), else by precedence.
 QVZRItemList QVZRSortChildrenForOptions(const QVZRItemList &items, quint64 browseOptions);
+
+} // namespace zinnor

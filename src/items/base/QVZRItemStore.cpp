@@ -4,6 +4,8 @@
 #include <atomic>
 #include <stdexcept>
 
+namespace zinnor {
+
 namespace {
 
 QMutex sharedStoreMutex;
@@ -68,3 +70,5 @@ std::shared_ptr<QVZRItemStore> QVZRItemStore::configuration() const
 {
     return std::const_pointer_cast<QVZRItemStore>(std::dynamic_pointer_cast<const QVZRItemStore>(shared_from_this()));
 }
+
+} // namespace zinnor

@@ -15,6 +15,8 @@
 #include <memory>
 #include <vector>
 
+namespace zinnor {
+
 class QVZRItem;
 
 class QVZRItemStore : public virtual QVZRObject
@@ -131,3 +133,5 @@ public:
 protected:
     QVZRItemStore() = default;
 };
+
+} // namespace zinnor

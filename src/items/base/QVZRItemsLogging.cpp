@@ -1,3 +1,7 @@
 #include "QVZRItemsLogging.h"
 
+namespace zinnor {
+
 Q_LOGGING_CATEGORY(lcItems, "zinnor.items")
+
+} // namespace zinnor

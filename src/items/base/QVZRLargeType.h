@@ -17,6 +17,8 @@
 
 class QWidget;
 
+namespace zinnor {
+
 // Tells of each closing of whichever panel is installed, so that an observer
 // made before the panel, or kept while it is replaced, hears it.
 class QVZRLargeTypeAnnouncements : public QObject
@@ -125,3 +127,5 @@ private:
 
     QVariantMap m_lastProperties;
 };
+
+} // namespace zinnor

@@ -1,5 +1,7 @@
 #include "QVZRLaunchOptions.h"
 
+namespace zinnor {
+
 QVZRLaunchOptions QVZRCompactModifierFlags(Qt::KeyboardModifiers modifiers)
 {
     QVZRLaunchOptions flags = 0;
@@ -27,3 +29,5 @@ Qt::KeyboardModifiers QVZRModifierFlagsFromCompactFlags(QVZRLaunchOptions compac
         modifiers |= Qt::ControlModifier;
     return modifiers;
 }
+
+} // namespace zinnor

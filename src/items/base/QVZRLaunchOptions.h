@@ -13,6 +13,8 @@
 #include <Qt>
 #include <QtGlobal>
 
+namespace zinnor {
+
 // Bits of the launch options.
 enum QVZRLaunchOption : quint64 {
     QVZRLaunchOptionCommand = 0x1,
@@ -85,3 +87,5 @@ enum QVZRSpaceKeyAction : qint64 {
 QVZRLaunchOptions QVZRCompactModifierFlags(Qt::KeyboardModifiers modifiers);
 // The modifier keys of the compact bits (other bits are ignored).
 Qt::KeyboardModifiers QVZRModifierFlagsFromCompactFlags(QVZRLaunchOptions compactFlags);
+
+} // namespace zinnor

@@ -1,5 +1,7 @@
 #include "QVZRNamedItem.h"
 
+namespace zinnor {
+
 QVZRNamedItem::QVZRNamedItem(const QString &name)
 {
     bool eightBit = true;
@@ -69,3 +71,5 @@ void QVZRNamedItem::mergeWithItem(const std::shared_ptr<QVZRItem> &item, QVZRReg
     if (named->storedNameIsNull() || !storedNameEquals(*named))
         setNameSharing(*named);
 }
+
+} // namespace zinnor

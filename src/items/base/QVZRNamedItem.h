@@ -6,6 +6,8 @@
 
 #include "QVZRItem.h"
 
+namespace zinnor {
+
 class QVZRNamedItem : public QVZRItem
 {
 public:
@@ -63,3 +65,5 @@ private:
 // the bare item, the name's flags in the base's last word, the name's block.
 static_assert(sizeof(void *) != 8 || sizeof(QVZRNamedItem) <= 72,
               "QVZRNamedItem grew: its kinds take larger pool blocks");
+
+} // namespace zinnor

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+namespace zinnor {
+
 QVZRObject::~QVZRObject() = default;
 
 QString QVZRObject::undoActionSubject(qsizetype count) const
@@ -42,3 +44,5 @@ void QVZRObject::throwUndefinedKey(const QString &key) const
                                     .arg(className(), key)
                                     .toStdString());
 }
+
+} // namespace zinnor

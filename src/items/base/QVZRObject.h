@@ -19,6 +19,8 @@
 #include <QVariantMap>
 #include <memory>
 
+namespace zinnor {
+
 class QVZRItemStore;
 class QVZRItemRule;
 
@@ -71,7 +73,7 @@ using QVZRObjectSet = QSet<std::shared_ptr<QVZRObject>>;
 
 inline size_t qHash(const std::shared_ptr<QVZRObject> &object, size_t seed = 0) noexcept
 {
-    return qHash(static_cast<const void *>(object.get()), seed);
+    return ::qHash(static_cast<const void *>(object.get()), seed);
 }
 
 // The objects of a list as objects of the index (the element type must derive
@@ -85,4 +87,6 @@ template<typename T> QVZRObjectList QVZRObjectListOf(const QList<std::shared_ptr
     return objects;
 }
 
-Q_DECLARE_METATYPE(QVZRObjectSet)
+} // namespace zinnor
+
+Q_DECLARE_METATYPE(zinnor::QVZRObjectSet)

@@ -2,6 +2,8 @@
 
 #include "QVFileType.h"
 
+namespace zinnor {
+
 QVZRActionResponse QVZROpenItem(const std::shared_ptr<QVZRItem> &item, const QVZRDisplayContext *context,
                                 const std::shared_ptr<QVZRItem> &argument, QVZRLaunchOptions options,
                                 QVZRItemList *items, bool textInputOverlayShown)
@@ -42,3 +44,5 @@ QVZRActionResponse QVZROpenItem(const std::shared_ptr<QVZRItem> &item, const QVZ
         item->didOpenWithApplication(application);
     return response;
 }
+
+} // namespace zinnor

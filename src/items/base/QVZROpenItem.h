@@ -9,6 +9,8 @@
 #include "QVZRItem.h"
 #include "QVZRLaunchOptions.h"
 
+namespace zinnor {
+
 class QVZRDisplayContext;
 
 // Opens the item as the window does; 0x4000 is added to the options while a
@@ -16,3 +18,5 @@ class QVZRDisplayContext;
 QVZRActionResponse QVZROpenItem(const std::shared_ptr<QVZRItem> &item, const QVZRDisplayContext *context,
                                 const std::shared_ptr<QVZRItem> &argument, QVZRLaunchOptions options,
                                 QVZRItemList *items, bool textInputOverlayShown = false);
+
+} // namespace zinnor

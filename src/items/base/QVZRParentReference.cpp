@@ -8,6 +8,8 @@
 #include <mutex>
 #include <stdexcept>
 
+namespace zinnor {
+
 namespace {
 
 struct Slot
@@ -131,3 +133,5 @@ qsizetype QVZRParentReference::slotCountForTesting()
     std::lock_guard locker(t.mutex);
     return t.used;
 }
+
+} // namespace zinnor

@@ -14,6 +14,8 @@
 #include <memory>
 #include <utility>
 
+namespace zinnor {
+
 class QVZRObject;
 
 class QVZRParentReference
@@ -60,3 +62,5 @@ private:
     // The slot's number; 0 for none.
     quint32 m_slot = 0;
 };
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 
 #include "QVZRItemStore.h"
 
+namespace zinnor {
+
 class QVZRPlainItemStore : public QVZRItemStore
 {
 public:
@@ -16,3 +18,5 @@ public:
     QString aliasNameForItem(const QVZRItem &) const override { return QString(); }
     void setAliasNameForItem(const QString &, const QVZRItem &) override { }
 };
+
+} // namespace zinnor

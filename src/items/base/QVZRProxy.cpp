@@ -2,6 +2,8 @@
 
 #include <QTimer>
 
+namespace zinnor {
+
 std::shared_ptr<QVZRItem> QVZRProxy::representedItem()
 {
     if (!m_representedItem) {
@@ -20,3 +22,5 @@ std::shared_ptr<QVZRItem> QVZRProxy::createRepresentedItem()
 {
     return nullptr;
 }
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+namespace zinnor {
+
 class QVZRProxy : public QVZRItem
 {
 public:
@@ -35,3 +37,5 @@ private:
     // answer was "none".
     std::optional<std::shared_ptr<QVZRItem>> m_representedItem;
 };
+
+} // namespace zinnor

@@ -1,5 +1,7 @@
 #include "QVZRRegisteredObjects.h"
 
+namespace zinnor {
+
 void QVZRRegisteredObjects::addItem(const std::shared_ptr<QVZRItem> &item)
 {
     if (item)
@@ -20,3 +22,5 @@ std::shared_ptr<QVZRItem> QVZRRegisteredObjects::enforcedMember(const std::share
         return nullptr;
     return *m_items.insert(item).first;
 }
+
+} // namespace zinnor

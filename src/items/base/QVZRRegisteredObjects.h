@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <unordered_set>
 
+namespace zinnor {
+
 class QVZRRegisteredObjects
 {
 public:
@@ -29,3 +31,5 @@ public:
 private:
     std::unordered_set<std::shared_ptr<QVZRItem>, QVZRItemHash, QVZRItemEqual> m_items;
 };
+
+} // namespace zinnor

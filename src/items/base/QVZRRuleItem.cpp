@@ -9,6 +9,8 @@
 
 #include <QDateTime>
 
+namespace zinnor {
+
 namespace {
 
 const QString ItemNotation = QStringLiteral("item");
@@ -168,3 +170,5 @@ QVZRItemList QVZRRuleItem::additionalInfoItems() const
     }
     return items;
 }
+
+} // namespace zinnor

@@ -17,6 +17,8 @@
 #include "QVZRBaseRatings.h"
 #include "QVZRItem.h"
 
+namespace zinnor {
+
 class QVZRItemRule;
 
 class QVZRRuleItem : public QVZRItem
@@ -87,3 +89,5 @@ public:
     QString className() const override { return staticClassName(); }
     bool shouldAddToRecentItems() const override { return false; }
 };
+
+} // namespace zinnor

@@ -25,6 +25,8 @@
 
 #include <QString>
 
+namespace zinnor {
+
 namespace QVZRStoredClassNames {
 
 using Name = QLatin1StringView;
@@ -42,3 +44,5 @@ inline constexpr Name URLTextInputHandler{"QVZRURLTextInputHandler"};
 inline constexpr Name WorkflowServiceItem{"QVZRWorkflowServiceItem"};
 
 } // namespace QVZRStoredClassNames
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 #include <QString>
 #include <memory>
 
+namespace zinnor {
+
 class QVZRSubsearchResult
 {
 public:
@@ -21,3 +23,5 @@ private:
     QString m_abbreviation;
     QVZRItemList m_items;
 };
+
+} // namespace zinnor

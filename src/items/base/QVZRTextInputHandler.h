@@ -40,6 +40,9 @@
 #include <vector>
 
 class QObject;
+
+namespace zinnor {
+
 class QVSingleLineTextField;
 
 // Further bits of a commit result that the window reads.
@@ -510,3 +513,5 @@ private:
         return factory;
     }
 };
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 #include <limits>
 #include <vector>
 
+namespace zinnor {
+
 // A first letter's search hands over tens of thousands of items. They are
 // moved within the list rather than copied (a copy counts a reference), and
 // each identifier is looked up as it stands, by its address in its item, in
@@ -80,3 +82,5 @@ QVZRItemList QVZRUniqueItems(QVZRItemList items)
     items.resize(kept);
     return items;
 }
+
+} // namespace zinnor

@@ -6,7 +6,11 @@
 
 #include "QVZRItem.h"
 
+namespace zinnor {
+
 // The items with each identifier once, the first item of each identifier in
 // its place, in order; null items are left out. Main thread only: it keeps
 // its look-up table from call to call.
 QVZRItemList QVZRUniqueItems(QVZRItemList items);
+
+} // namespace zinnor

@@ -4,6 +4,8 @@
 #include <condition_variable>
 #include <mutex>
 
+namespace zinnor {
+
 namespace {
 
 struct Running
@@ -48,3 +50,5 @@ void QVZRWorkWhileBusy::end()
     if (--state.count == 0)
         state.ended.notify_all();
 }
+
+} // namespace zinnor

@@ -17,6 +17,8 @@
 #include <memory>
 #include <optional>
 
+namespace zinnor {
+
 // Work given up by a cancelled wait still runs to its end on its thread. The
 // application object waits for all such work when it goes, before the
 // program's static objects are destroyed, which the work may use.
@@ -55,3 +57,5 @@ template<class T> std::optional<T> QVZRResultOfWorkWhileBusy(std::function<T()> 
     }
     return std::move(wait->result);
 }
+
+} // namespace zinnor

@@ -18,6 +18,8 @@
 #include <QPaintDevice>
 #include <QPainter>
 
+namespace zinnor {
+
 QVZRCalendarItem::QVZRCalendarItem(const QString &name, bool writable, const QColor &color, quint64 calendarItemType)
     : QVZRNamedItem(name)
     , m_isWritable(writable)
@@ -234,3 +236,5 @@ QVZRActionResponse QVZRRevealCalendarApplication(QVZRLaunchOptions options)
     QVWorkspace::sharedWorkspace().launchApplication(path, options & QVZRLaunchOptionHideOthers);
     return QVZRActionResponseDone;
 }
+
+} // namespace zinnor

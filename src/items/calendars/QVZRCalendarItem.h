@@ -11,6 +11,8 @@
 
 #include <QColor>
 
+namespace zinnor {
+
 class QVZRCalendarItem : public QVZRNamedItem
 {
 public:
@@ -82,3 +84,5 @@ private:
 QString QVZRCalendarApplicationPath();
 QString QVZRCalendarApplicationName();
 QVZRActionResponse QVZRRevealCalendarApplication(QVZRLaunchOptions options);
+
+} // namespace zinnor

@@ -10,6 +10,8 @@
 #include <QMutex>
 #include <QUrl>
 
+namespace zinnor {
+
 namespace {
 
 QVZRReminderItem::ActionMaker &actionMaker()
@@ -211,3 +213,5 @@ void QVZRReminderItem::setAddReminderActionMaker(ActionMaker maker)
 {
     actionMaker() = std::move(maker);
 }
+
+} // namespace zinnor

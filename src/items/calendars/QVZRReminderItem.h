@@ -10,6 +10,8 @@
 
 #include <functional>
 
+namespace zinnor {
+
 // The level of a task's priority: 0 none, 1 low (6-9), 2 medium (5),
 // 3 high (1-4).
 int QVZRReminderPriorityFromEventKit(quint64 priority);
@@ -72,3 +74,5 @@ private:
     QString m_path;
     QVCalendarEntry m_entry;
 };
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+namespace zinnor {
+
 namespace {
 
 // 1 January 2001 UTC, the reference date of stored time intervals.
@@ -192,3 +194,5 @@ QVZRItemList QVZRBirthdayItem::children(quint64 browseOptions, std::shared_ptr<Q
                                                           sameYear, cake));
     return groups;
 }
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 
 #include <QDate>
 
+namespace zinnor {
+
 class QVZRBirthdayItem : public QVZRContactDetailItem
 {
 public:
@@ -64,3 +66,5 @@ private:
     quint32 m_month : 4;
     quint32 m_year : 12;
 };
+
+} // namespace zinnor

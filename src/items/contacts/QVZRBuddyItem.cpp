@@ -4,6 +4,8 @@
 #include "QVStringTransformations.h"
 #include "QVZRURLItem.h"
 
+namespace zinnor {
+
 namespace {
 
 QString beforeColon(const QString &locator)
@@ -237,3 +239,5 @@ QVZRActionResponse QVZRSocialProfileItem::openInDisplayContext(const QVZRDisplay
     const std::shared_ptr<QVZRItem> url = sendToArgumentForTargetApplication(QString());
     return url ? url->openInDisplayContext(context, nullptr, options, items) : QVZRActionResponseFailed;
 }
+
+} // namespace zinnor

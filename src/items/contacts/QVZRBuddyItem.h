@@ -7,6 +7,8 @@
 #include "QVZRBaseRatings.h"
 #include "QVZRContactDetailItem.h"
 
+namespace zinnor {
+
 class QVZRBuddyItem : public QVZRContactDetailItem
 {
 public:
@@ -93,3 +95,5 @@ public:
 private:
     QString m_URLString;
 };
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 #include "QVZRDisplayContext.h"
 #include "QVZRInfoItem.h"
 
+namespace zinnor {
+
 QString QVZRContactDetailItem::labeledRealName() const
 {
     const QString itemLabel = label();
@@ -149,3 +151,5 @@ QString QVZRContactDetailItem::shiftRevealActionName() const
     const std::shared_ptr<QVZRContactItem> contact = contactItem();
     return contact ? contact->shiftRevealActionName() : QString();
 }
+
+} // namespace zinnor

@@ -11,6 +11,8 @@
 
 #include "QVZRNamedItem.h"
 
+namespace zinnor {
+
 class QVZRContactItem;
 
 class QVZRContactDetailItem : public QVZRNamedItem
@@ -78,3 +80,5 @@ public:
 private:
     QString m_label;
 };
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 #include "QVZREmailItem.h"
 #include "QVZRURLItem.h"
 
+namespace zinnor {
+
 QUrl QVZRContactGroup::URL() const
 {
     QUrl url;
@@ -91,3 +93,5 @@ QString QVZRContactGroup::showChildrenActionName() const
 {
     return QVLocalizedString(QStringLiteral("Browse Group"));
 }
+
+} // namespace zinnor

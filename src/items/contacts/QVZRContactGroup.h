@@ -6,6 +6,8 @@
 
 #include "QVZRDistinctItemGroup.h"
 
+namespace zinnor {
+
 class QVZRContactGroup : public QVZRDistinctItemGroup
 {
 public:
@@ -40,3 +42,5 @@ public:
     QList<QUrl> quickLookURLs() const override;
     QString showChildrenActionName() const override;
 };
+
+} // namespace zinnor

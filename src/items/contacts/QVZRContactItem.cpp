@@ -16,6 +16,8 @@
 
 #include <algorithm>
 
+namespace zinnor {
+
 namespace {
 
 bool openFirstContactDetail()
@@ -415,3 +417,5 @@ void QVZRContactItem::mergeWithItem(const std::shared_ptr<QVZRItem> &item, QVZRR
     m_hasThumbnail = false;
     m_thumbnail = QVImage();
 }
+
+} // namespace zinnor

@@ -13,6 +13,8 @@
 #include "QVZRBaseRatings.h"
 #include "QVZRLazyItemGroup.h"
 
+namespace zinnor {
+
 class QVZRCompanyGroup;
 class QVZRDepartmentGroup;
 class QVZREmailItem;
@@ -152,3 +154,5 @@ private:
     mutable bool m_hasThumbnail = false;
     bool m_isCompany = false;
 };
+
+} // namespace zinnor

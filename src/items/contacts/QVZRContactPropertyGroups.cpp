@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace zinnor {
+
 namespace {
 
 bool isShownInContact(const QVZRDisplayContext *context)
@@ -83,3 +85,5 @@ bool QVZRDepartmentGroup::isGroupMember(const std::shared_ptr<QVZRItem> &item,
     const auto *contact = dynamic_cast<const QVZRContactItem *>(item.get());
     return contact && contact->department().get() == this;
 }
+
+} // namespace zinnor

@@ -8,6 +8,8 @@
 #include "QVZRBaseRatings.h"
 #include "QVZRLazyItemGroup.h"
 
+namespace zinnor {
+
 class QVZRContactPropertyGroup : public QVZRLazyItemGroup
 {
 public:
@@ -68,3 +70,5 @@ public:
     bool isGroupMember(const std::shared_ptr<QVZRItem> &item,
                        const std::shared_ptr<QVZRObject> &iterationContext) const override;
 };
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 #include "QVZRContactItem.h"
 #include "QVZRDisplayContext.h"
 
+namespace zinnor {
+
 std::shared_ptr<QVZRContactNameItem> QVZRContactNameItem::nameItemWithParent(const std::shared_ptr<QVZRObject> &contact,
                                                                              const QString &name, const QString &label)
 {
@@ -90,3 +92,5 @@ QVZRSpaceKeyAction QVZRContactNoteItem::spaceKeyActionForChildren(bool hasChildr
     Q_UNUSED(textInputHandler)
     return QVZRSpaceKeyActionQuickLook;
 }
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 #include "QVZRBaseRatings.h"
 #include "QVZRStringItem.h"
 
+namespace zinnor {
+
 class QVZRContactItem;
 
 class QVZRContactNameItem : public QVZRStringItem
@@ -66,3 +68,5 @@ public:
     QVZRSpaceKeyAction spaceKeyActionForChildren(bool hasChildren,
                                                  const QVZRTextInputHandler *textInputHandler) const override;
 };
+
+} // namespace zinnor

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 
+namespace zinnor {
+
 namespace {
 
 // The characters that end a display name's atoms in RFC 5322 (its
@@ -350,3 +352,5 @@ QString QVZRPreviousRecipientItem::iconName(bool highlighted) const
     Q_UNUSED(highlighted)
     return QStringLiteral("Contacts/PreviousRecipient");
 }
+
+} // namespace zinnor

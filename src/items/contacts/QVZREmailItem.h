@@ -12,6 +12,8 @@
 #include "QVZRBaseRatings.h"
 #include "QVZRContactDetailItem.h"
 
+namespace zinnor {
+
 class QVZREmailItem : public QVZRContactDetailItem
 {
 public:
@@ -137,3 +139,5 @@ public:
 // structure (",", "<", "\"", "@" …) is put in double quotes with "\"" and
 // "\\" escaped. Such a name never adds a recipient.
 QString QVZREmailDisplayName(const QString &name);
+
+} // namespace zinnor

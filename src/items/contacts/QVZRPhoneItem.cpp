@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QMutex>
 
+namespace zinnor {
+
 namespace {
 
 // The start of a handler stored as a path inside the application.
@@ -202,3 +204,5 @@ bool QVZRPhoneItem::writeAlternateContentToPasteboard(QVPasteboard &pasteboard) 
     setString(pasteboard, QStringLiteral("%1: %2").arg(realName(), formattedPhoneNumber()));
     return true;
 }
+
+} // namespace zinnor

@@ -10,6 +10,8 @@
 
 #include <functional>
 
+namespace zinnor {
+
 // The kinds of numbers, from the card's type parameters.
 enum QVZRPhoneNumberType : qint64 {
     QVZRPhoneNumberHomeFax = 0,
@@ -92,3 +94,5 @@ public:
 private:
     qint64 m_phoneNumberType = QVZRPhoneNumberOther;
 };
+
+} // namespace zinnor

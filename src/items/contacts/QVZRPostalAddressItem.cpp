@@ -13,6 +13,8 @@
 #include <QFontDatabase>
 #include <QRegularExpression>
 
+namespace zinnor {
+
 namespace {
 
 constexpr qreal addressLargeTypeFontSize = 36;
@@ -247,3 +249,5 @@ bool QVZRPostalAddressItem::writeAlternateContentToPasteboard(QVPasteboard &past
         setURLs(pasteboard, {parsed});
     return true;
 }
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 
 #include <QVariantMap>
 
+namespace zinnor {
+
 // The keys of an address dictionary.
 namespace QVZRAddressKey {
 inline const QString street = QStringLiteral("Street");
@@ -108,3 +110,5 @@ public:
     float baseRatingAdjustment() const override { return QVZRBaseRating::workAddressItem; }
     bool isWorkAddress() const override { return true; }
 };
+
+} // namespace zinnor

@@ -42,6 +42,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+namespace zinnor {
+
 namespace {
 
 // The item model's road to path items from the base (QVZRItem::itemWithPath).
@@ -472,3 +474,5 @@ QVZRItemList QVZRItemFactories::volumeItemsWithParent(const std::shared_ptr<QVZR
     }
     return sorted ? QVZRSortItemsByPrecedence(items) : items;
 }
+
+} // namespace zinnor

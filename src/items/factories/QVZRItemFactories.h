@@ -25,6 +25,8 @@
 
 #include <QVariant>
 
+namespace zinnor {
+
 class QVFile;
 class QVPasteboard;
 class QVZRSearchTemplateItem;
@@ -144,3 +146,5 @@ public:
 
     QVZRItemFactories() = delete;
 };
+
+} // namespace zinnor

@@ -15,6 +15,8 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 
+namespace zinnor {
+
 namespace {
 
 const QStringList stringOnlyKeys{QStringLiteral("title"), QStringLiteral("subtitle"), QStringLiteral("label"),
@@ -378,3 +380,5 @@ QVError QVZRItemProperties::propertiesError(const QString &message)
         QStringLiteral("%@: %@"), {QVLocalizedString(QStringLiteral("Item properties in wrong format")), message});
     return QVError(QVPOSIXErrorDomain, 22, description);
 }
+
+} // namespace zinnor

@@ -19,6 +19,8 @@
 
 #include <QVariant>
 
+namespace zinnor {
+
 class QVZRItemProperties
 {
 public:
@@ -61,3 +63,5 @@ public:
 private:
     std::optional<QVariantList> itemsProperties(const QString &text, bool plainText, QVError *error) const;
 };
+
+} // namespace zinnor

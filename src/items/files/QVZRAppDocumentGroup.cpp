@@ -9,6 +9,8 @@
 
 #include <QSet>
 
+namespace zinnor {
+
 namespace {
 
 // Invisible items after the visible ones.
@@ -99,3 +101,5 @@ QVZRItemList QVZRAppDocumentGroup::children(quint64 browseOptions, std::shared_p
     const auto &documents = documentItems();
     return QVZRSortChildrenForOptions(QVZRItemList(documents.cbegin(), documents.cend()), browseOptions);
 }
+
+} // namespace zinnor

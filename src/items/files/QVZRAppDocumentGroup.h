@@ -6,6 +6,8 @@
 
 #include "QVZRItem.h"
 
+namespace zinnor {
+
 class QVZRAppDocumentItem;
 
 class QVZRAppDocumentGroup : public QVZRItem
@@ -37,3 +39,5 @@ private:
     mutable std::optional<QList<std::shared_ptr<QVZRAppDocumentItem>>> m_documentItems;
     mutable std::optional<bool> m_hasChildren;
 };
+
+} // namespace zinnor

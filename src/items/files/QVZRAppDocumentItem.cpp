@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <sys/stat.h>
 
+namespace zinnor {
+
 namespace {
 
 // Up to this height the icon is too small to show a badge.
@@ -72,3 +74,5 @@ QVImage QVZRAppDocumentItem::iconWithSize(const QSizeF &size, bool highlighted) 
         return true;
     });
 }
+
+} // namespace zinnor

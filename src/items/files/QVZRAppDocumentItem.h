@@ -7,6 +7,8 @@
 
 #include "QVZRPathItem.h"
 
+namespace zinnor {
+
 class QVZRAppDocumentItem : public QVZRPathItem
 {
 public:
@@ -35,3 +37,5 @@ private:
     QString m_application;
     double m_accessTimestamp = 0;
 };
+
+} // namespace zinnor

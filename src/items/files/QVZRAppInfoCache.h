@@ -16,6 +16,8 @@
 #include <memory>
 #include <optional>
 
+namespace zinnor {
+
 class QVZRAppInfoCache
 {
 public:
@@ -89,3 +91,5 @@ private:
     mutable QMutex m_lock;
     QHash<QString, bool> m_hasChildren;
 };
+
+} // namespace zinnor

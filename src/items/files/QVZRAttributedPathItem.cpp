@@ -1,6 +1,8 @@
 #include "QVZRAttributedPathItem.h"
 #include "QVImage.h"
 
+namespace zinnor {
+
 std::shared_ptr<QVZRAttributedPathItem>
 QVZRAttributedPathItem::attributedPathItem(const std::shared_ptr<QVZRObject> &parent, const QString &path,
                                            const QString &type, const QString &subcategoryName, const QString &name)
@@ -61,3 +63,5 @@ void QVZRAttributedPathItem::mergeWithItem(const std::shared_ptr<QVZRItem> &item
     if (const auto *other = dynamic_cast<const QVZRAttributedPathItem *>(item.get()))
         m_subcategoryName = other->m_subcategoryName;
 }
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 #include "QVZRBaseRatings.h"
 #include "QVZRPathItem.h"
 
+namespace zinnor {
+
 class QVZRAttributedPathItem : public QVZRPathItem
 {
 public:
@@ -52,3 +54,5 @@ private:
     QString m_subcategoryName;
     mutable QString m_name;
 };
+
+} // namespace zinnor

@@ -11,6 +11,8 @@
 
 #include <QFileInfo>
 
+namespace zinnor {
+
 namespace {
 
 const QString settingsPaneType = QStringLiteral("prefpane");
@@ -91,3 +93,5 @@ QVImage QVZRBundleItem::iconWithSize(const QSizeF &size, bool highlighted) const
     }
     return QVZRPathItem::iconWithSize(size, highlighted);
 }
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 #include "QVZRBaseRatings.h"
 #include "QVZRPathItem.h"
 
+namespace zinnor {
+
 class QVZRBundleItem : public QVZRPathItem
 {
 public:
@@ -45,3 +47,5 @@ private:
     QString m_customName;
     QString m_customIconName;
 };
+
+} // namespace zinnor

@@ -1,5 +1,7 @@
 #include "QVZRCloudFolderDescriptions.h"
 
+namespace zinnor {
+
 namespace {
 
 QVZRCloudFolderDescriptions::Describer &installed()
@@ -35,3 +37,5 @@ QString QVZRCloudFolderDescriptions::folderNameForPath(const QString &path)
 {
     return installedNamer() ? installedNamer()(path) : QString();
 }
+
+} // namespace zinnor

@@ -10,6 +10,8 @@
 #include <QString>
 #include <functional>
 
+namespace zinnor {
+
 class QVZRCloudFolderDescriptions
 {
 public:
@@ -30,3 +32,5 @@ public:
 
     QVZRCloudFolderDescriptions() = delete;
 };
+
+} // namespace zinnor

@@ -1,5 +1,7 @@
 #include "QVZRCustomPathItem.h"
 
+namespace zinnor {
+
 std::shared_ptr<QVZRCustomPathItem> QVZRCustomPathItem::customPathItem(const std::shared_ptr<QVZRObject> &parent,
                                                                        const QString &path, const QString &name)
 {
@@ -52,3 +54,5 @@ QVImage QVZRCustomPathItem::iconWithSize(const QSizeF &size, bool highlighted) c
 {
     return m_icon.isNull() ? QVZRPathItem::iconWithSize(size, highlighted) : m_icon;
 }
+
+} // namespace zinnor

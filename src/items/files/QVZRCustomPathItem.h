@@ -6,6 +6,8 @@
 #include "QVImage.h"
 #include "QVZRPathItem.h"
 
+namespace zinnor {
+
 class QVZRCustomPathItem : public QVZRPathItem
 {
 public:
@@ -47,3 +49,5 @@ private:
     QUrl m_quickLookURL;
     QVImage m_icon;
 };
+
+} // namespace zinnor

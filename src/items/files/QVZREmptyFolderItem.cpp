@@ -2,6 +2,8 @@
 
 #include "QVFileType.h"
 
+namespace zinnor {
+
 bool QVZREmptyFolderItem::hasChildrenForDisplayContext(const QVZRDisplayContext *context,
                                                        quint64 browseOptions) const
 {
@@ -14,3 +16,5 @@ std::shared_ptr<QVZRItem> QVZREmptyFolderItem::parentItem() const
 {
     return QVZRItem::itemWithPath(path(), QVFileTypeFolder);
 }
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 
 #include "QVZRTemporaryPathItem.h"
 
+namespace zinnor {
+
 class QVZREmptyFolderItem : public QVZRTemporaryPathItem
 {
 public:
@@ -17,3 +19,5 @@ public:
     // The folder itself.
     std::shared_ptr<QVZRItem> parentItem() const override;
 };
+
+} // namespace zinnor

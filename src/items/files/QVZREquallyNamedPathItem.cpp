@@ -5,6 +5,8 @@
 
 #include <QHash>
 
+namespace zinnor {
+
 namespace {
 
 // The components of the path, and when the list shows the item by another
@@ -102,3 +104,5 @@ bool QVZREquallyNamedPathItem::shouldShowItemListSubtitleForDisplayContext(const
         return true;
     return QVZRTemporaryPathItem::shouldShowItemListSubtitleForDisplayContext(context);
 }
+
+} // namespace zinnor

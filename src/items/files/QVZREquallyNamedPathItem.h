@@ -11,6 +11,8 @@
 
 #include <QStringList>
 
+namespace zinnor {
+
 class QVZREquallyNamedPathItem : public QVZRTemporaryPathItem
 {
 public:
@@ -36,3 +38,5 @@ private:
     QStringList m_pathComponents;
     qint64 m_folders = 0;
 };
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 
 #include "QVComputerName.h"
 
+namespace zinnor {
+
 namespace {
 
 QString &machineInfoPath()
@@ -51,3 +53,5 @@ QString QVZRFilesystemRootItem::iconName(bool highlighted) const
     Q_UNUSED(highlighted)
     return QStringLiteral("computer");
 }
+
+} // namespace zinnor

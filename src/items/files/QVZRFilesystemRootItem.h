@@ -5,6 +5,8 @@
 
 #include "QVZRItem.h"
 
+namespace zinnor {
+
 class QVZRFilesystemRootItem : public QVZRItem
 {
 public:
@@ -24,3 +26,5 @@ public:
     static void setMachineInfoPathForTesting(const QString &path);
     static QString computerName();
 };
+
+} // namespace zinnor

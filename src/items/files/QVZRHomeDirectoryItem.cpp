@@ -3,6 +3,8 @@
 #include "QVLocalization.h"
 #include "QVZRDisplayContext.h"
 
+namespace zinnor {
+
 void QVZRHomeDirectoryItem::getItemListExtraDetails(QString *details, double *truncatability,
                                                     QVariantMap *proposedAttributes,
                                                     const QVZRDisplayContext *context) const
@@ -14,3 +16,5 @@ void QVZRHomeDirectoryItem::getItemListExtraDetails(QString *details, double *tr
     }
     QVZRPathItem::getItemListExtraDetails(details, truncatability, proposedAttributes, context);
 }
+
+} // namespace zinnor

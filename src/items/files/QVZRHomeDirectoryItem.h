@@ -4,6 +4,8 @@
 
 #include "QVZRPathItem.h"
 
+namespace zinnor {
+
 class QVZRHomeDirectoryItem : public QVZRPathItem
 {
 public:
@@ -12,3 +14,5 @@ public:
     void getItemListExtraDetails(QString *details, double *truncatability, QVariantMap *proposedAttributes,
                                  const QVZRDisplayContext *context) const override;
 };
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 
 #include <QFileInfo>
 
+namespace zinnor {
+
 namespace {
 
 // The resource's table of desktop ids to argument templates, loaded once.
@@ -124,3 +126,5 @@ QVZRActionResponse QVZRLookUpItem::openInDisplayContext(const QVZRDisplayContext
     }
     return QVZRTemporaryPathItem::openInDisplayContext(context, argument, options, items);
 }
+
+} // namespace zinnor

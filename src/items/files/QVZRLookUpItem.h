@@ -10,6 +10,8 @@
 
 #include "QVZRTemporaryPathItem.h"
 
+namespace zinnor {
+
 class QVZRLookUpItem : public QVZRTemporaryPathItem
 {
 public:
@@ -56,3 +58,5 @@ private:
     QString m_marker;
     qsizetype m_lineNumber = 0;
 };
+
+} // namespace zinnor

@@ -1,5 +1,7 @@
 #include "QVZRMetadataItem.h"
 
+namespace zinnor {
+
 std::shared_ptr<QVZRMetadataItem> QVZRMetadataItem::itemWithParent(const std::shared_ptr<QVZRObject> &parent,
                                                                    const QVariantMap &metadataItem,
                                                                    const QStringList &attributes)
@@ -63,3 +65,5 @@ QDateTime QVZRMetadataItem::recentUsageDate() const
         return noted;
     return noted.isValid() && noted > used ? noted : used;
 }
+
+} // namespace zinnor

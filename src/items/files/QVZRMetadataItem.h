@@ -10,6 +10,8 @@
 
 #include <QVariantMap>
 
+namespace zinnor {
+
 inline const QString QVMetadataItemLastUsedDateKey = QStringLiteral("kMDItemLastUsedDate");
 inline const QString QVMetadataItemDownloadedDateKey = QStringLiteral("kMDItemDownloadedDate");
 
@@ -42,3 +44,5 @@ public:
 private:
     QVariantMap m_attributeValues;
 };
+
+} // namespace zinnor

@@ -1,5 +1,7 @@
 #include "QVZRNamedPathItem.h"
 
+namespace zinnor {
+
 std::shared_ptr<QVZRNamedPathItem> QVZRNamedPathItem::namedPathItem(const std::shared_ptr<QVZRObject> &parent,
                                                                     const QString &path, const QString &name)
 {
@@ -13,3 +15,5 @@ QString QVZRNamedPathItem::subtitleForDisplayContext(const QVZRDisplayContext *c
     Q_UNUSED(context)
     return QString();
 }
+
+} // namespace zinnor

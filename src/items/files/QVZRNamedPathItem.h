@@ -6,6 +6,8 @@
 
 #include "QVZRPathItem.h"
 
+namespace zinnor {
+
 class QVZRNamedPathItem : public QVZRPathItem
 {
 public:
@@ -22,3 +24,5 @@ public:
 private:
     QString m_name;
 };
+
+} // namespace zinnor

@@ -2,6 +2,8 @@
 
 #include "QVZRDisplayContext.h"
 
+namespace zinnor {
+
 std::shared_ptr<QVZRPathInfoItem> QVZRPathInfoItem::infoItemWithPath(const QString &path, const QString &label,
                                                                      const QVImage &icon, const QString &name)
 {
@@ -32,3 +34,5 @@ void QVZRPathInfoItem::getItemListExtraDetails(QString *details, double *truncat
     }
     QVZRPathItem::getItemListExtraDetails(details, truncatability, proposedAttributes, context);
 }
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 #include "QVImage.h"
 #include "QVZRPathItem.h"
 
+namespace zinnor {
+
 class QVZRPathInfoItem : public QVZRPathItem
 {
 public:
@@ -29,3 +31,5 @@ private:
     QString m_name;
     QVImage m_icon;
 };
+
+} // namespace zinnor

@@ -72,6 +72,8 @@
 #include <cstdlib>
 #include <sys/stat.h>
 
+namespace zinnor {
+
 namespace {
 
 // At most this many characters at the end of the search characters are
@@ -279,7 +281,7 @@ QVZRPathItem::WalkContext::Type QVZRPathItem::WalkContext::internedType(const QS
         return m_lastType;
     auto found = m_types.constFind(type);
     if (found == m_types.cend()) {
-        const QString *token = ::internedType(type);
+        const QString *token = zinnor::internedType(type);
         found = m_types.insert(type, {token, numberOfType(token)});
     }
     m_lastTypeKey = type;
@@ -1718,3 +1720,5 @@ QVZRSpaceKeyAction QVZRPathItem::spaceKeyActionForChildren(bool hasChildren,
     }
     return QVZRItem::spaceKeyActionForChildren(hasChildren, textInputHandler);
 }
+
+} // namespace zinnor

@@ -14,6 +14,8 @@
 #include "QVFileType.h"
 #include "QVZRItem.h"
 
+namespace zinnor {
+
 class QVFile;
 class QVZRPathItemAppInfo;
 
@@ -294,3 +296,5 @@ private:
 // it, it takes an 80-byte block, no larger than a bare item's.
 static_assert(sizeof(void *) != 8 || sizeof(QVZRPathItem) == sizeof(QVZRItem),
               "QVZRPathItem's own fields outgrew the base's last word: every file takes a larger pool block");
+
+} // namespace zinnor

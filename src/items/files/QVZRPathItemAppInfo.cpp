@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QStandardPaths>
 
+namespace zinnor {
+
 bool QVZRPathItemAppInfo::isEssentialApplicationPath(const QString &applicationPath)
 {
     const QString userFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
@@ -36,3 +38,5 @@ qint64 QVZRPathItemAppInfo::cache() const
     return (m_isAppStoreApplication ? 1 : 0) | (m_isScriptableApplication ? 2 : 0) | (m_isIOSApplication ? 4 : 0)
         | (m_isSafariWebApplication ? 8 : 0);
 }
+
+} // namespace zinnor

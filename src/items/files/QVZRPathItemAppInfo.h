@@ -13,6 +13,8 @@
 #include <QString>
 #include <QVariant>
 
+namespace zinnor {
+
 class QVZRPathItemAppInfo
 {
 public:
@@ -38,3 +40,5 @@ private:
     bool m_isIOSApplication = false;
     bool m_isSafariWebApplication = false;
 };
+
+} // namespace zinnor

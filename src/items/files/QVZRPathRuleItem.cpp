@@ -7,6 +7,8 @@
 #include "QVZRItemRule.h"
 #include "QVZRRuleItem.h"
 
+namespace zinnor {
+
 std::shared_ptr<QVZRItem> QVZRPathRuleItem::pathRuleItem(const std::shared_ptr<QVZRObject> &rule, const QString &path,
                                                          const QString &type)
 {
@@ -86,3 +88,5 @@ QString QVZRPathRuleItem::showChildrenActionName() const
 {
     return QVStringWithFormat(QVLocalizedString(QStringLiteral("Browse “%@”")), {displayName()});
 }
+
+} // namespace zinnor

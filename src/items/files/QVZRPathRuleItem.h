@@ -13,6 +13,8 @@
 
 #include "QVZRPathItem.h"
 
+namespace zinnor {
+
 class QVZRPathRuleItem : public QVZRPathItem
 {
 public:
@@ -53,3 +55,5 @@ public:
     // "Browse “%@”" with the display name.
     QString showChildrenActionName() const override;
 };
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 
 #include <QHash>
 
+namespace zinnor {
+
 namespace {
 
 // The items of the last listing by process identifier.
@@ -135,3 +137,5 @@ QVZRActionResponse QVZRProcessItem::openInDisplayContext(const QVZRDisplayContex
         return QVZRActionResponseFailed;
     return QVZRTemporaryPathItem::openInDisplayContext(context, argument, options, items);
 }
+
+} // namespace zinnor

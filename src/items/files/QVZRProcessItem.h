@@ -15,6 +15,8 @@
 #include "QVProcess.h"
 #include "QVZRTemporaryPathItem.h"
 
+namespace zinnor {
+
 class QVZRProcessItem : public QVZRTemporaryPathItem
 {
 public:
@@ -59,3 +61,5 @@ public:
 private:
     QVProcessPtr m_process;
 };
+
+} // namespace zinnor

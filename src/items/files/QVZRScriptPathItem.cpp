@@ -9,6 +9,8 @@
 #include <QMutex>
 #include <QSet>
 
+namespace zinnor {
+
 namespace {
 
 // Reports a script's ".plist" side file, once per path for the process.
@@ -56,3 +58,5 @@ std::shared_ptr<QVZRItem> QVZRScriptPathItem::parentItem() const
         return rule->ruleItem();
     return QVZRPathItem::parentItem();
 }
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 
 #include "QVZRPathItem.h"
 
+namespace zinnor {
+
 class QVZRScriptPathItem : public QVZRPathItem
 {
 public:
@@ -32,3 +34,5 @@ public:
     QString associatedApplication() const { return QString(); }
     qint64 associatedApplicationSortPrecedence() const { return 0; }
 };
+
+} // namespace zinnor

@@ -2,6 +2,8 @@
 
 #include "QVClassRegistry.h"
 
+namespace zinnor {
+
 std::shared_ptr<QVZRSnippetItemBase> QVZRSnippetItemBase::snippetItem(const std::shared_ptr<QVZRObject> &parent,
                                                                       const QString &path, const QString &type)
 {
@@ -11,3 +13,5 @@ std::shared_ptr<QVZRSnippetItemBase> QVZRSnippetItemBase::snippetItem(const std:
         return item;
     return QVZRPathItem::pathItem<QVZRSnippetItemBase>(parent, path, type, nullptr);
 }
+
+} // namespace zinnor

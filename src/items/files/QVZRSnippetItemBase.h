@@ -9,6 +9,8 @@
 #include "QVZRBaseRatings.h"
 #include "QVZRPathItem.h"
 
+namespace zinnor {
+
 class QVZRSnippetItemBase : public QVZRPathItem
 {
 public:
@@ -23,3 +25,5 @@ public:
     static std::shared_ptr<QVZRSnippetItemBase> snippetItem(const std::shared_ptr<QVZRObject> &parent,
                                                             const QString &path, const QString &type = QString());
 };
+
+} // namespace zinnor

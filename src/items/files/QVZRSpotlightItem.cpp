@@ -3,6 +3,8 @@
 #include "QVDesktopSearch.h"
 #include "QVMailHeaders.h"
 
+namespace zinnor {
+
 namespace {
 
 const QString mailContentType = QStringLiteral("message/rfc822");
@@ -103,3 +105,5 @@ QString QVZRSpotlightItem::emailSubtitle(const QStringList &myAddresses) const
                  recipients.isEmpty() ? QStringLiteral("?") : recipients);
     return authors.isEmpty() ? QStringLiteral("To: Me") : QStringLiteral("From: ") + authors;
 }
+
+} // namespace zinnor

@@ -10,6 +10,8 @@
 
 #include <QVariantMap>
 
+namespace zinnor {
+
 class QVZRSpotlightItem : public QVZRTemporaryPathItem
 {
 public:
@@ -40,3 +42,5 @@ private:
 
     QVariantMap m_metadataItem;
 };
+
+} // namespace zinnor

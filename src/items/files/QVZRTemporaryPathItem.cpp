@@ -4,6 +4,8 @@
 #include "QVZRCloudFolderDescriptions.h"
 #include "QVZRDisplayContext.h"
 
+namespace zinnor {
+
 QString QVZRTemporaryPathItem::originalName() const
 {
     // A sync client's folder goes by the client's name for it.
@@ -20,3 +22,5 @@ bool QVZRTemporaryPathItem::shouldShowItemListSubtitleForDisplayContext(const QV
         return enforceShowItemListSubtitles();
     return QVZRPathItem::shouldShowItemListSubtitleForDisplayContext(context);
 }
+
+} // namespace zinnor

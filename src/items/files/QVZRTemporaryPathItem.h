@@ -7,6 +7,8 @@
 
 #include "QVZRPathItem.h"
 
+namespace zinnor {
+
 class QVZRTemporaryPathItem : public QVZRPathItem
 {
 public:
@@ -20,3 +22,5 @@ public:
     // Among its own siblings, the list's enforced subtitle setting.
     bool shouldShowItemListSubtitleForDisplayContext(const QVZRDisplayContext *context) const override;
 };
+
+} // namespace zinnor

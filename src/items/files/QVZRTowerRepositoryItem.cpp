@@ -7,6 +7,8 @@
 #include "QVStringFormat.h"
 #include "QVZRItemsLogging.h"
 
+namespace zinnor {
+
 QVZRRepositoryStatusAnnouncements &QVZRRepositoryStatusSource::announcements()
 {
     // Lives until the process ends, like every shared service.
@@ -85,3 +87,5 @@ QVZRActionResponse QVZRTowerRepositoryItem::openInDisplayContext(const QVZRDispl
     QVBeep();
     return QVZRActionResponseFailed;
 }
+
+} // namespace zinnor

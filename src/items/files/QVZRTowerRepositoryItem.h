@@ -13,6 +13,8 @@
 #include <QObject>
 #include <optional>
 
+namespace zinnor {
+
 // The status of one repository.
 struct QVZRTowerRepositoryInfo
 {
@@ -83,3 +85,5 @@ public:
     // The status the rule gives, if any.
     std::optional<QVZRTowerRepositoryInfo> repositoryInfo() const;
 };
+
+} // namespace zinnor

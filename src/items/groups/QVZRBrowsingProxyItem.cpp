@@ -1,5 +1,7 @@
 #include "QVZRBrowsingProxyItem.h"
 
+namespace zinnor {
+
 std::shared_ptr<QVZRBrowsingProxyItem>
 QVZRBrowsingProxyItem::proxyWithParentItem(const std::shared_ptr<QVZRItem> &parentItem, const QVZRItemList &items)
 {
@@ -14,3 +16,5 @@ bool QVZRBrowsingProxyItem::isEqual(const QVZRItem &other) const
     const auto &parentItem = static_cast<const QVZRItem &>(*parent);
     return &parentItem == &other || parentItem.isEqual(other);
 }
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 
 #include "QVZRSortedDistinctItemGroup.h"
 
+namespace zinnor {
+
 class QVZRBrowsingProxyItem : public QVZRSortedDistinctItemGroup
 {
 public:
@@ -20,3 +22,5 @@ public:
     // Whether the parent item is equal to the other item.
     bool isEqual(const QVZRItem &other) const override;
 };
+
+} // namespace zinnor

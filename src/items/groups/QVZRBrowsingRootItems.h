@@ -5,6 +5,8 @@
 
 #include "QVZRSortedDistinctItemGroup.h"
 
+namespace zinnor {
+
 class QVZRBrowsingRootItems : public QVZRSortedDistinctItemGroup
 {
 public:
@@ -15,3 +17,5 @@ public:
     static QString staticClassName() { return QStringLiteral("QVZRBrowsingRootItems"); }
     QString className() const override { return staticClassName(); }
 };
+
+} // namespace zinnor

@@ -14,6 +14,8 @@
 #include <QHash>
 #include <algorithm>
 
+namespace zinnor {
+
 namespace {
 
 // Room for the category names of one item.
@@ -234,3 +236,5 @@ const QSet<QString> &QVZRCategory::sendToTargetCategoryNames()
     }();
     return names;
 }
+
+} // namespace zinnor

@@ -16,6 +16,8 @@
 
 #include <QSet>
 
+namespace zinnor {
+
 class QVZRCategory : public QVZRLazyItemGroup
 {
 public:
@@ -63,3 +65,5 @@ public:
     // The names of the categories that accept items sent to them (17).
     static const QSet<QString> &sendToTargetCategoryNames();
 };
+
+} // namespace zinnor

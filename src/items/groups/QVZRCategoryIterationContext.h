@@ -6,6 +6,8 @@
 #include "QVZRItemSet.h"
 #include "QVZRObject.h"
 
+namespace zinnor {
+
 class QVZRCategoryIterationContext : public QVZRObject
 {
 public:
@@ -23,3 +25,5 @@ private:
     QString m_categoryName;
     QVZRItemSet m_items;
 };
+
+} // namespace zinnor

@@ -10,6 +10,8 @@
 #include <QMutex>
 #include <algorithm>
 
+namespace zinnor {
+
 namespace {
 
 const QString ProfileSuffix = QStringLiteral(" Profile");
@@ -116,3 +118,5 @@ QString QVZRPluralBySuffixReplacement(const QString &name)
     }
     return name;
 }
+
+} // namespace zinnor

@@ -16,6 +16,8 @@
 
 #include <QString>
 
+namespace zinnor {
+
 // The localized singular, trimmed. In German a name without entry that ends
 // in " Profile" becomes "<name>-Profil".
 QString QVZRLocalizedCategoryName(const QString &categoryName);
@@ -25,3 +27,5 @@ QString QVZRPluralCategoryName(const QString &categoryName);
 // without regard to case) replaced; the replacement is title-cased when the
 // replaced part began with an upper-case letter. Unchanged without match.
 QString QVZRPluralBySuffixReplacement(const QString &name);
+
+} // namespace zinnor

@@ -2,6 +2,8 @@
 
 #include "QVZRRegisteredObjects.h"
 
+namespace zinnor {
+
 QVZRDistinctItemGroup::QVZRDistinctItemGroup(const QString &name, QVZRItemList items)
     : QVZRItemGroup(name)
     , m_items(std::move(items))
@@ -36,3 +38,5 @@ void QVZRDistinctItemGroup::mergeWithItem(const std::shared_ptr<QVZRItem> &item,
     if (!equal)
         m_items = std::move(merged);
 }
+
+} // namespace zinnor

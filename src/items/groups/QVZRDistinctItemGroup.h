@@ -7,6 +7,8 @@
 
 #include "QVZRItemGroup.h"
 
+namespace zinnor {
+
 class QVZRDistinctItemGroup : public QVZRItemGroup
 {
 public:
@@ -35,3 +37,5 @@ public:
 private:
     QVZRItemList m_items;
 };
+
+} // namespace zinnor

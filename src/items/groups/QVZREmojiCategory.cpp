@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+namespace zinnor {
+
 void QVZREmojiCategory::setIcon(const QVImage &icon)
 {
     m_icon = icon;
@@ -49,3 +51,5 @@ QVZRItemList QVZREmojiCategory::children(quint64 browseOptions, std::shared_ptr<
     Q_UNUSED(preferred)
     return QVZRSortItemsByLastAccess(items());
 }
+
+} // namespace zinnor

@@ -1,5 +1,7 @@
 #include "QVZRGenericItemGroup.h"
 
+namespace zinnor {
+
 std::shared_ptr<QVZRGenericItemGroup>
 QVZRGenericItemGroup::groupWithName(const QString &name, const QVZRItemList &items, const QVImage &icon)
 {
@@ -17,3 +19,5 @@ QVImage QVZRGenericItemGroup::iconWithSize(const QSizeF &size, bool highlighted)
     Q_UNUSED(highlighted)
     return m_icon;
 }
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 #include "QVImage.h"
 #include "QVZRSortedDistinctItemGroup.h"
 
+namespace zinnor {
+
 class QVZRGenericItemGroup : public QVZRSortedDistinctItemGroup
 {
 public:
@@ -23,3 +25,5 @@ public:
 private:
     QVImage m_icon;
 };
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 #include "QVZRCategoryNames.h"
 #include "QVZRItemSorting.h"
 
+namespace zinnor {
+
 QVZRItemList QVZRItemGroup::items() const
 {
     return {};
@@ -102,3 +104,5 @@ QString QVZRItemGroup::kindSortTerm(const QVZRItemGroup &group)
     return QVStringWithFormat(QStringLiteral(" %@ %lu"),
                               {group.localizedCategoryName(), QVariant::fromValue(~group.numberOfItems())});
 }
+
+} // namespace zinnor

@@ -13,6 +13,8 @@
 #include "QVZRBaseRatings.h"
 #include "QVZRNamedItem.h"
 
+namespace zinnor {
+
 class QVZRItemGroup : public QVZRNamedItem
 {
 public:
@@ -65,3 +67,5 @@ public:
     // begin with a letter and larger groups of a kind come first.
     static QString kindSortTerm(const QVZRItemGroup &group);
 };
+
+} // namespace zinnor

@@ -2,6 +2,8 @@
 
 #include "QVZRItemRule.h"
 
+namespace zinnor {
+
 namespace {
 
 // The rule's enumeration option that adds its invisible items after the
@@ -46,3 +48,5 @@ void QVZRLazyItemGroup::mergeWithItem(const std::shared_ptr<QVZRItem> &item, QVZ
     if (const auto *twin = dynamic_cast<const QVZRLazyItemGroup *>(item.get()); twin && twin != this)
         m_numberOfItems = twin->m_numberOfItems;
 }
+
+} // namespace zinnor

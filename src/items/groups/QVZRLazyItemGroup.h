@@ -12,6 +12,8 @@
 #include "QVZRItemEnumerator.h"
 #include "QVZRItemGroup.h"
 
+namespace zinnor {
+
 class QVZRLazyItemGroup : public QVZRItemGroup
 {
 public:
@@ -43,3 +45,5 @@ public:
 private:
     quint64 m_numberOfItems = 0;
 };
+
+} // namespace zinnor

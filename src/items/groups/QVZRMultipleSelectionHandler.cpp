@@ -11,6 +11,8 @@
 #include <QHash>
 #include <QMutex>
 
+namespace zinnor {
+
 namespace {
 
 struct HandlerTable
@@ -86,3 +88,5 @@ void QVZRMultipleSelectionHandler::registerHandler(const QString &className,
     QMutexLocker locker(&shared.lock);
     shared.handlers.insert(className, handler);
 }
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 
 #include <functional>
 
+namespace zinnor {
+
 struct QVZRMultipleSelectionHandler
 {
     using OpenItems = std::function<QVZRActionResponse(const QVZRItemList &items, const QVZRDisplayContext *context,
@@ -38,3 +40,5 @@ struct QVZRMultipleSelectionHandler
     // Lets a kind built elsewhere act together (replaces an earlier entry).
     static void registerHandler(const QString &className, const QVZRMultipleSelectionHandler &handler);
 };
+
+} // namespace zinnor

@@ -16,6 +16,8 @@
 #include <QSet>
 #include <QStandardPaths>
 
+namespace zinnor {
+
 namespace {
 
 // A folder part of a selection: the folder holding the path it contributes.
@@ -348,3 +350,5 @@ bool QVZRMultipleSelectionItem::isEqual(const QVZRItem &other) const
     }
     return true;
 }
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 
 #include "QVZRDistinctItemGroup.h"
 
+namespace zinnor {
+
 class QVZRMultipleSelectionItem : public QVZRDistinctItemGroup
 {
 public:
@@ -79,3 +81,5 @@ private:
     QString m_commonActionHandlerClass;
     QString m_shortTitle;
 };
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 
 #include "QVZRDistinctItemGroup.h"
 
+namespace zinnor {
+
 class QVZRSortedDistinctItemGroup : public QVZRDistinctItemGroup
 {
 public:
@@ -16,3 +18,5 @@ public:
     // The members as stored.
     QVZRItemList children(quint64 browseOptions = 0, std::shared_ptr<QVZRItem> *preferred = nullptr) const override;
 };
+
+} // namespace zinnor

@@ -20,6 +20,8 @@
 #include <QPainter>
 #include <QSet>
 
+namespace zinnor {
+
 namespace {
 
 QVZRTagGroup::TagActionMaker &tagActionMaker()
@@ -207,3 +209,5 @@ QVZRActionResponse QVZRTagGroup::openItems(const QVZRItemList &items, const QVZR
         *returnedItems = {QVZRItem::create<QVZRTagGroup>(nullptr, QString(), QString(), QVZRSortItemsByPrecedence(common))};
     return QVZRActionResponseBrowseChildren;
 }
+
+} // namespace zinnor

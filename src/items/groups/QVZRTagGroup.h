@@ -19,6 +19,8 @@
 
 #include <functional>
 
+namespace zinnor {
+
 class QVZRTagGroup : public QVZRDistinctItemGroup
 {
 public:
@@ -77,3 +79,5 @@ public:
                                         const std::shared_ptr<QVZRItem> &argument, QVZRLaunchOptions options,
                                         QVZRItemList *returnedItems);
 };
+
+} // namespace zinnor

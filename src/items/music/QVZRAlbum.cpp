@@ -5,6 +5,8 @@
 #include "QVZRItemEnumerator.h"
 #include "QVZRItemRule.h"
 
+namespace zinnor {
+
 QStringList QVZRAlbum::categoryNames(qsizetype maxCount) const
 {
     QStringList names = QVZRTrackGroup::categoryNames(maxCount);
@@ -107,3 +109,5 @@ std::shared_ptr<QVZRItem> QVZRAlbum::parentItem() const
         return artist;
     return QVZRTrackGroup::parentItem();
 }
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 
 #include "QVZRTrackGroup.h"
 
+namespace zinnor {
+
 class QVZRAlbum : public QVZRTrackGroup
 {
 public:
@@ -52,3 +54,5 @@ public:
     QString className() const override { return staticClassName(); }
     bool isUnknownAlbum() const override { return true; }
 };
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 #include "QVZRPlaylist.h"
 #include "QVZRTrackItem.h"
 
+namespace zinnor {
+
 qint64 QVZRSongPlaybackMode()
 {
     QVUserDefaults &defaults = QVUserDefaults::standardUserDefaults();
@@ -52,3 +54,5 @@ QVZRActionResponse QVZRRevealMusicPath(const QString &path, QVZRLaunchOptions op
                                                         options & QVZRLaunchOptionHideOthers);
     return QVZRActionResponseDone;
 }
+
+} // namespace zinnor

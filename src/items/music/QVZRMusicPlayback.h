@@ -13,6 +13,8 @@
 
 #include "QVZRItem.h"
 
+namespace zinnor {
+
 class QVZRPlaylist;
 class QVZRTrackItem;
 
@@ -30,3 +32,5 @@ bool QVZRPlayTracks(const QList<std::shared_ptr<QVZRTrackItem>> &tracks);
 QList<std::shared_ptr<QVZRTrackItem>> QVZRPlaylistTracks(const QVZRPlaylist &playlist);
 // The songs' persistent identifiers, in their order.
 QStringList QVZRTrackIDs(const QList<std::shared_ptr<QVZRTrackItem>> &tracks);
+
+} // namespace zinnor

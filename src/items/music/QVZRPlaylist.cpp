@@ -11,6 +11,8 @@
 #include "QVZRTrackGroup.h"
 #include "QVZRTrackItem.h"
 
+namespace zinnor {
+
 QString QVZRPlaylist::categoryName() const
 {
     return isPlaylistFolder() ? QStringLiteral("Playlist Folder") : staticCategoryName();
@@ -149,3 +151,5 @@ QString QVZRPlaylist::optionOpenActionName() const
 {
     return QVLocalizedString(QStringLiteral("Play in Random Order"));
 }
+
+} // namespace zinnor

@@ -14,6 +14,8 @@
 #include "QVZRBaseRatings.h"
 #include "QVZRDistinctItemGroup.h"
 
+namespace zinnor {
+
 class QVZRPlaylist : public QVZRDistinctItemGroup
 {
 public:
@@ -57,3 +59,5 @@ private:
     qint64 m_playlistType = 13;
     QString m_filePath;
 };
+
+} // namespace zinnor

@@ -25,6 +25,8 @@
 #include <QHash>
 #include <QSet>
 
+namespace zinnor {
+
 namespace {
 
 bool sortTracksByRating()
@@ -574,3 +576,5 @@ QVZRActionResponse QVZRTrackGroup::openItems(const QVZRItemList &items, const QV
     QVZRPlayTracks(tracks);
     return QVZRActionResponseDoneHideApplication;
 }
+
+} // namespace zinnor

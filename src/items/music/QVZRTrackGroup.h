@@ -17,6 +17,8 @@
 #include "QVZRSortedDistinctItemGroup.h"
 #include "QVZRTrackItem.h"
 
+namespace zinnor {
+
 // The name without a trailing bracketed suffix ("Song (Live)" gives "Song");
 // the name itself when nothing would remain.
 QString QVZRTrackNameWithoutBracketedSuffix(const QString &name);
@@ -241,3 +243,5 @@ public:
     QString iconName(bool highlighted) const override;
     QString subtitleForDisplayContext(const QVZRDisplayContext *context) const override;
 };
+
+} // namespace zinnor

@@ -24,6 +24,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+namespace zinnor {
+
 namespace {
 
 // Where the name's artist placeholder stands: the stored name of a track
@@ -730,3 +732,5 @@ QString QVZRTrackItem::revealActionName() const
 {
     return QVFileBrowserServices::sharedInstance().revealActionName();
 }
+
+} // namespace zinnor

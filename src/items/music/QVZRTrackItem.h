@@ -18,6 +18,8 @@
 #include <QHash>
 #include <QSharedData>
 
+namespace zinnor {
+
 class QVZRAlbum;
 class QVZRArtist;
 class QVZRComposer;
@@ -228,3 +230,5 @@ public:
     bool shouldShowItemListSubtitleForDisplayContext(const QVZRDisplayContext *context) const override;
     QString accessibilityTitleNameComponent() const override { return titleForDisplayContext(nullptr); }
 };
+
+} // namespace zinnor

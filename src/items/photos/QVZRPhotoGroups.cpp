@@ -3,6 +3,8 @@
 #include "QVWorkspace.h"
 #include "QVZRPhotoItem.h"
 
+namespace zinnor {
+
 QVZRActionResponse QVZRPhotoGroup::openInDisplayContext(const QVZRDisplayContext *context,
                                                         const std::shared_ptr<QVZRItem> &argument,
                                                         QVZRLaunchOptions options, QVZRItemList *items)
@@ -35,3 +37,5 @@ QString QVZRPhotoEvent::iconName(bool highlighted) const
     Q_UNUSED(highlighted)
     return QStringLiteral("PhotoEvent");
 }
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 
 #include "QVZRDistinctItemGroup.h"
 
+namespace zinnor {
+
 class QVZRPhotoGroup : public QVZRDistinctItemGroup
 {
 public:
@@ -47,3 +49,5 @@ public:
     QString itemNotation() const override { return QStringLiteral("photo"); }
     QString iconName(bool highlighted) const override;
 };
+
+} // namespace zinnor

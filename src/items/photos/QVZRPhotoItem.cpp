@@ -8,6 +8,8 @@
 
 #include <QFileInfo>
 
+namespace zinnor {
+
 QVZRPhotoItem::QVZRPhotoItem(const QString &name)
     : QVZRNamedItem(name)
 {
@@ -114,3 +116,5 @@ QString QVZRPhotoItem::shiftRevealActionName() const
 {
     return QVFileBrowserServices::sharedInstance().revealInCurrentWindowActionName();
 }
+
+} // namespace zinnor

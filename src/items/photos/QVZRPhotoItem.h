@@ -14,6 +14,8 @@
 
 #include <QHash>
 
+namespace zinnor {
+
 class QVZRPhotoItem : public QVZRNamedItem
 {
 public:
@@ -72,3 +74,5 @@ public:
 // the named item.
 static_assert(sizeof(QVZRPhotoItem) == sizeof(QVZRNamedItem),
               "QVZRPhotoItem grew: every photo takes a larger pool block");
+
+} // namespace zinnor

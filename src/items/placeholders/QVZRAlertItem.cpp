@@ -3,6 +3,8 @@
 #include "QVLocalization.h"
 #include "QVModalAlert.h"
 
+namespace zinnor {
+
 std::shared_ptr<QVZRAlertItem> QVZRAlertItem::alertItemWithParent(const std::shared_ptr<QVZRObject> &parent,
                                                                   const QString &title, const QString &subtitle,
                                                                   const QString &messageText,
@@ -70,3 +72,5 @@ QVZRItemList QVZRAlertItem::infoItems() const
 {
     return {};
 }
+
+} // namespace zinnor

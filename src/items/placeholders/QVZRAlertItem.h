@@ -6,6 +6,8 @@
 
 #include "QVZRNamedItem.h"
 
+namespace zinnor {
+
 class QVZRAlertItem : public QVZRNamedItem
 {
 public:
@@ -44,3 +46,5 @@ private:
     QString m_messageText;
     QString m_informativeText;
 };
+
+} // namespace zinnor

@@ -1,5 +1,7 @@
 #include "QVZRContentItem.h"
 
+namespace zinnor {
+
 std::shared_ptr<QVZRContentItem> QVZRContentItem::contentItemWithItem(const std::shared_ptr<QVZRItem> &item,
                                                                       const QString &title, qint64 options)
 {
@@ -46,3 +48,5 @@ QVZRItemList QVZRContentItem::infoItems() const
 {
     return {};
 }
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 
 #include "QVZRItem.h"
 
+namespace zinnor {
+
 class QVZRContentItem : public QVZRItem
 {
 public:
@@ -37,3 +39,5 @@ private:
     QString m_title;
     qint64 m_options;
 };
+
+} // namespace zinnor

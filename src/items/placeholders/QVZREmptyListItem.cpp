@@ -1,6 +1,8 @@
 #include "QVZREmptyListItem.h"
 #include "QVImage.h"
 
+namespace zinnor {
+
 std::shared_ptr<QVZREmptyListItem>
 QVZREmptyListItem::emptyListItemWithParentItem(const std::shared_ptr<QVZRItem> &parentItem)
 {
@@ -41,3 +43,5 @@ QVZRItemList QVZREmptyListItem::infoItems() const
 {
     return {};
 }
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 
 #include "QVZRItem.h"
 
+namespace zinnor {
+
 class QVZREmptyListItem : public QVZRItem
 {
 public:
@@ -31,3 +33,5 @@ public:
 private:
     std::shared_ptr<QVZRItem> m_browsedItem;
 };
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 #include "QVSystemSettings.h"
 #include "QVZRItemsLogging.h"
 
+namespace zinnor {
+
 std::shared_ptr<QVZRNetworkLocationItem>
 QVZRNetworkLocationItem::networkLocationItem(const std::shared_ptr<QVZRObject> &parent, const QString &uuid,
                                              const QString &name)
@@ -53,3 +55,5 @@ QString QVZRNetworkLocationItem::revealActionName() const
     QVReplaceSettingsTerms(name);
     return name;
 }
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 #include "QVZRBaseRatings.h"
 #include "QVZRNamedItem.h"
 
+namespace zinnor {
+
 class QVZRNetworkLocationItem : public QVZRNamedItem
 {
 public:
@@ -37,3 +39,5 @@ public:
     QVZRActionResponse revealWithOptions(QVZRLaunchOptions options) override;
     QString revealActionName() const override;
 };
+
+} // namespace zinnor

@@ -13,6 +13,8 @@
 
 #include <QFileInfo>
 
+namespace zinnor {
+
 namespace {
 
 const QString LocatorSeparator = QStringLiteral(" - ");
@@ -202,3 +204,5 @@ quint64 QVZRServiceItem::commitTextInputWithString(const QString &string, QVZRLa
         *items = results;
     return results.isEmpty() ? quint64(QVZRTextInputCommitDone) : quint64(1);
 }
+
+} // namespace zinnor

@@ -13,6 +13,8 @@
 #include <QVariantMap>
 #include <optional>
 
+namespace zinnor {
+
 class QVZRServiceItem : public QVZRNamedItem
 {
 public:
@@ -91,3 +93,5 @@ private:
     bool m_acceptsStrings = false;
     bool m_acceptsFiles = false;
 };
+
+} // namespace zinnor

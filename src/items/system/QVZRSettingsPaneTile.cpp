@@ -5,6 +5,8 @@
 #include <QPainterPath>
 #include <cmath>
 
+namespace zinnor {
+
 namespace QVZRSettingsPaneTile {
 
 int symbolInset(qreal scale)
@@ -74,3 +76,5 @@ QImage tileImage(const QImage &symbol, const QColor &fill, qreal scale, const QP
 }
 
 } // namespace QVZRSettingsPaneTile
+
+} // namespace zinnor

@@ -11,6 +11,8 @@
 #include <QPointF>
 #include <QSizeF>
 
+namespace zinnor {
+
 namespace QVZRSettingsPaneTile {
 
 constexpr qreal Side = 32;
@@ -31,3 +33,5 @@ QImage tileImage(const QImage &symbol, const QColor &fill, qreal scale = 1.0, co
                  qreal devicePixelRatio = 1.0);
 
 } // namespace QVZRSettingsPaneTile
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 #include "QVZRItemFactories.h"
 #include "QVZRTextInputHandler.h"
 
+namespace zinnor {
+
 std::shared_ptr<QVZRShortcutItem> QVZRShortcutItem::shortcutItem(const std::shared_ptr<QVZRObject> &parent,
                                                                  const QString &identifier, const QString &name,
                                                                  const QVImage &icon, bool acceptsInput)
@@ -112,3 +114,5 @@ quint64 QVZRShortcutItem::commitTextInputWithString(const QString &string, QVZRL
     openInDisplayContext(nullptr, QVZRItemFactories::itemFromStringOrURLString(string), 0, nullptr);
     return QVZRTextInputCommitHideApplication;
 }
+
+} // namespace zinnor

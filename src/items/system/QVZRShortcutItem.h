@@ -9,6 +9,8 @@
 #include "QVImage.h"
 #include "QVZRNamedItem.h"
 
+namespace zinnor {
+
 class QVZRShortcutItem : public QVZRNamedItem
 {
 public:
@@ -50,3 +52,5 @@ private:
     QVImage m_icon;
     bool m_acceptsInput = false;
 };
+
+} // namespace zinnor

@@ -10,6 +10,8 @@
 #include "QVZRRuleItem.h"
 #include "QVZRSettingsPaneTile.h"
 
+namespace zinnor {
+
 namespace {
 
 // The subsearch option: the list shows what a search inside the item found.
@@ -104,3 +106,5 @@ void QVZRSystemSettingPaneItem::mergeWithItem(const std::shared_ptr<QVZRItem> &i
         m_entryPath = twin->m_entryPath;
     }
 }
+
+} // namespace zinnor

@@ -11,6 +11,8 @@
 #include "QVZRBaseRatings.h"
 #include "QVZRNamedItem.h"
 
+namespace zinnor {
+
 class QVZRSystemSettingPaneItem : public QVZRNamedItem
 {
 public:
@@ -48,3 +50,5 @@ private:
     QString m_entryPath;
     mutable QVImage m_icon;
 };
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 #include <pwd.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 std::shared_ptr<QVZRUserAccountItem> QVZRUserAccountItem::userAccountItem(const std::shared_ptr<QVZRObject> &parent,
                                                                           const QString &resourceLocator,
                                                                           const QString &name, const QVImage &image)
@@ -152,3 +154,5 @@ QVZRItemList QVZRUserAccountItem::additionalInfoItems() const
     return {QVZRInfoItem::infoItemWithString(name, QVLocalizedString(QStringLiteral("Short Name"))),
             QVZRInfoItem::infoItemWithString(userID(), QVLocalizedString(QStringLiteral("User ID")))};
 }
+
+} // namespace zinnor

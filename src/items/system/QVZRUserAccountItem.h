@@ -10,6 +10,8 @@
 #include "QVZRBaseRatings.h"
 #include "QVZRNamedItem.h"
 
+namespace zinnor {
+
 class QVZRUserAccountItem : public QVZRNamedItem
 {
 public:
@@ -55,3 +57,5 @@ private:
 
     QVImage m_image;
 };
+
+} // namespace zinnor

@@ -1,5 +1,7 @@
 #include "QVZRAttributedStringItem.h"
 
+namespace zinnor {
+
 std::shared_ptr<QVZRAttributedStringItem>
 QVZRAttributedStringItem::attributedStringItem(const QString &string, const std::shared_ptr<QVZRObject> &parent)
 {
@@ -45,3 +47,5 @@ QList<QUrl> QVZRAttributedStringItem::quickLookURLs() const
 {
     return m_quickLookURL.isEmpty() ? QVZRStringItem::quickLookURLs() : QList<QUrl>{m_quickLookURL};
 }
+
+} // namespace zinnor

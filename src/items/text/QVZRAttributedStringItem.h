@@ -8,6 +8,8 @@
 
 #include <QUrl>
 
+namespace zinnor {
+
 class QVZRAttributedStringItem : public QVZRStringItem
 {
 public:
@@ -52,3 +54,5 @@ private:
     QUrl m_quickLookURL;
     QVImage m_icon;
 };
+
+} // namespace zinnor

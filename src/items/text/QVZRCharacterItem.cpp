@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QTextBoundaryFinder>
 
+namespace zinnor {
+
 namespace {
 
 // A related-characters item names this many of them; the rest are counted.
@@ -259,3 +261,5 @@ QVZRItemList QVZRRelatedCharactersItem::children(quint64 browseOptions, std::sha
         items.append(QVZRCharacterItem::characterItem(character, self));
     return items;
 }
+
+} // namespace zinnor

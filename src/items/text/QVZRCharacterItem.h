@@ -14,6 +14,8 @@
 #include "QVZRInfoItem.h"
 #include "QVZRNamedItem.h"
 
+namespace zinnor {
+
 class QVZRAbstractCharacterItem : public QVZRNamedItem
 {
 public:
@@ -114,3 +116,5 @@ public:
 private:
     QStringList m_relatedCharacters;
 };
+
+} // namespace zinnor

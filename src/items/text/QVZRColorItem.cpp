@@ -5,6 +5,8 @@
 #include <QPainterPath>
 #include <cmath>
 
+namespace zinnor {
+
 namespace {
 
 // Round half away from zero, as the notations are read by people.
@@ -120,3 +122,5 @@ QVZRIconDrawingHandler QVZRColorItem::iconDrawingHandler() const
         return true;
     };
 }
+
+} // namespace zinnor

@@ -10,6 +10,8 @@
 
 #include <QColor>
 
+namespace zinnor {
+
 enum QVZRColorItemType : qint64 {
     QVZRColorItemTypeBytes = 0,     // "255 0 0"
     QVZRColorItemTypeFractions = 1, // "1 0 0"
@@ -51,3 +53,5 @@ private:
     QColor m_color;
     qint64 m_type = QVZRColorItemTypeHex;
 };
+
+} // namespace zinnor

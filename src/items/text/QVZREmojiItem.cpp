@@ -10,6 +10,8 @@
 
 #include <QPainter>
 
+namespace zinnor {
+
 namespace {
 
 // The emoji encyclopedia's page of an emoji: this address, the emoji and "/".
@@ -192,3 +194,5 @@ QVZRItemList QVZRSkinTonedEmojiItem::children(quint64 browseOptions, std::shared
     Q_UNUSED(preferred)
     return {};
 }
+
+} // namespace zinnor

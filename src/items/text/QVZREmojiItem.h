@@ -12,6 +12,8 @@
 
 #include "QVZRCharacterItem.h"
 
+namespace zinnor {
+
 class QVZREmojiItems;
 class QVZRSkinTonedEmojiItem;
 
@@ -96,3 +98,5 @@ public:
 private:
     int m_skinTone = 0;
 };
+
+} // namespace zinnor

@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 
+namespace zinnor {
+
 class QVZRItem;
 
 class QVZREmojiItems
@@ -45,3 +47,5 @@ private:
         return installed;
     }
 };
+
+} // namespace zinnor

@@ -10,6 +10,8 @@
 #include <QImageReader>
 #include <QLocale>
 
+namespace zinnor {
+
 namespace {
 
 // A number in its shortest plain form: 72, 72.5.
@@ -218,3 +220,5 @@ bool QVZRInfoItem::hasInfoItems() const
 {
     return m_type != QVZRInfoItemTypeDate && m_type != QVZRInfoItemTypeDetail;
 }
+
+} // namespace zinnor

@@ -8,6 +8,8 @@
 
 class QImage;
 
+namespace zinnor {
+
 // What an information item shows.
 enum QVZRInfoItemType : qint64 {
     QVZRInfoItemTypeName = 0,
@@ -79,3 +81,5 @@ private:
     QVZRInfoItemType m_type;
     QString m_iconName;
 };
+
+} // namespace zinnor

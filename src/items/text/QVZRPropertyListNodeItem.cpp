@@ -8,6 +8,8 @@
 
 #include <QDateTime>
 
+namespace zinnor {
+
 namespace {
 
 // Data this long or longer shows as a container with its size.
@@ -264,3 +266,5 @@ QVZRItemList QVZRPropertyListNodeItem::children(quint64 browseOptions, std::shar
         return QVZRResultOfWorkWhileBusy(std::move(list)).value_or(QVZRItemList());
     return list();
 }
+
+} // namespace zinnor

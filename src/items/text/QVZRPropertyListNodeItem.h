@@ -9,6 +9,8 @@
 
 #include <QVariant>
 
+namespace zinnor {
+
 class QVZRPropertyListNodeItem : public QVZRNamedItem
 {
 public:
@@ -51,3 +53,5 @@ public:
 private:
     QVariant m_value;
 };
+
+} // namespace zinnor

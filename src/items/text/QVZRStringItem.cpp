@@ -20,6 +20,8 @@
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
 
+namespace zinnor {
+
 namespace {
 
 // The longest name of a text item; the rest of the text stays in the item.
@@ -367,3 +369,5 @@ void QVZRStringItem::getCharacterItems(QVZRItemList &items, const QString &strin
         start = end;
     }
 }
+
+} // namespace zinnor

@@ -10,6 +10,8 @@
 
 #include "QVZRNamedItem.h"
 
+namespace zinnor {
+
 // How a text splits for browsing.
 enum QVZRStringSplitKind : qint64 {
     QVZRStringSplitNone = 0,
@@ -81,3 +83,5 @@ public:
     static void getCharacterItems(QVZRItemList &items, const QString &string,
                                   const std::shared_ptr<QVZRObject> &parent);
 };
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 
 #include "QVZRStringItem.h"
 
+namespace zinnor {
+
 class QVZRStringItemReceivedViaInstantSend : public QVZRStringItem
 {
 public:
@@ -16,3 +18,5 @@ public:
     static QString staticClassName() { return QStringLiteral("QVZRStringItemReceivedViaInstantSend"); }
     QString className() const override { return staticClassName(); }
 };
+
+} // namespace zinnor

@@ -1,5 +1,7 @@
 #include "QVZRTextInputSuggestionItem.h"
 
+namespace zinnor {
+
 std::shared_ptr<QVZRTextInputSuggestionItem>
 QVZRTextInputSuggestionItem::textInputSuggestionItem(const QString &suggestion, const QVImage &icon,
                                                      const QString &subtitle, const QString &extraDetail,
@@ -12,3 +14,5 @@ QVZRTextInputSuggestionItem::textInputSuggestionItem(const QString &suggestion, 
     item->setTruncatesSubtitleTail(truncateTail);
     return item;
 }
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 
 #include "QVZRAttributedStringItem.h"
 
+namespace zinnor {
+
 class QVZRTextInputSuggestionItem : public QVZRAttributedStringItem
 {
 public:
@@ -43,3 +45,5 @@ private:
     bool m_truncatesSubtitleTail = false;
     bool m_replacesEntireString = true;
 };
+
+} // namespace zinnor

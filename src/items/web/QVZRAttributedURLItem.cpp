@@ -1,5 +1,7 @@
 #include "QVZRAttributedURLItem.h"
 
+namespace zinnor {
+
 std::shared_ptr<QVZRAttributedURLItem>
 QVZRAttributedURLItem::itemWithParent(const std::shared_ptr<QVZRObject> &parent, const QString &URLString,
                                       const QString &name, const QString &subtitle, const QVImage &icon)
@@ -58,3 +60,5 @@ void QVZRAttributedURLItem::getItemListExtraDetails(QString *details, double *tr
     }
     QVZRURLItem::getItemListExtraDetails(details, truncatability, proposedAttributes, context);
 }
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 #include "QVImage.h"
 #include "QVZRURLItem.h"
 
+namespace zinnor {
+
 class QVZRAttributedURLItem : public QVZRURLItem
 {
 public:
@@ -52,3 +54,5 @@ private:
     QUrl m_quickLookURL;
     QVImage m_icon;
 };
+
+} // namespace zinnor

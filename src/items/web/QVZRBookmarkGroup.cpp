@@ -9,6 +9,8 @@
 #include "QVZRScripting.h"
 #include "QVZRURLItem.h"
 
+namespace zinnor {
+
 namespace {
 
 // The most enclosing folders the path description climbs: real bookmark
@@ -134,3 +136,5 @@ QString QVZRBookmarkGroup::openActionName() const
         return QVLocalizedString(QStringLiteral("Open 1 Bookmark"));
     return QVLocalizedString(QStringLiteral("Open"));
 }
+
+} // namespace zinnor

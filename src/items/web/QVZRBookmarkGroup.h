@@ -9,6 +9,8 @@
 #include "QVZRLazyItemGroup.h"
 #include "QVZRURLItem.h"
 
+namespace zinnor {
+
 class QVZRBookmarkGroup : public QVZRLazyItemGroup
 {
 public:
@@ -45,3 +47,5 @@ public:
     // "http:": whatever opens web URLs can receive the folder.
     QUrl sendToSourceTemplateURL() const override { return QUrl(QStringLiteral("http:")); }
 };
+
+} // namespace zinnor

@@ -1,5 +1,7 @@
 #include "QVZRBookmarkItem.h"
 
+namespace zinnor {
+
 QStringList QVZRBookmarkItem::categoryNames(qsizetype maxCount) const
 {
     QStringList names = QVZRURLItem::categoryNames(maxCount);
@@ -7,3 +9,5 @@ QStringList QVZRBookmarkItem::categoryNames(qsizetype maxCount) const
         names.append(QVZRURLItem::categoryName());
     return names;
 }
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 
 #include "QVZRURLItem.h"
 
+namespace zinnor {
+
 class QVZRBookmarkItem : public QVZRURLItem
 {
 public:
@@ -17,3 +19,5 @@ public:
     // The base categories, then "URL" when there is room.
     QStringList categoryNames(qsizetype maxCount) const override;
 };
+
+} // namespace zinnor

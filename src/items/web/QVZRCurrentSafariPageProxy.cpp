@@ -2,7 +2,11 @@
 
 #include "QVLocalization.h"
 
+namespace zinnor {
+
 QString QVZRCurrentSafariPageProxy::originalName() const
 {
     return QVLocalizedStringFromTable(QStringLiteral("Current Safari Page"), QStringLiteral("Proxies"));
 }
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 
 #include "QVZRProxy.h"
 
+namespace zinnor {
+
 class QVZRCurrentSafariPageProxy : public QVZRProxy
 {
 public:
@@ -13,3 +15,5 @@ public:
     // "Current Safari Page" of the "Proxies" string table.
     QString originalName() const override;
 };
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 #include "QVZRInfoItem.h"
 #include "QVZRItemsLogging.h"
 
+namespace zinnor {
+
 void QVZRCyberduckBookmarkItem::mergeWithItem(const std::shared_ptr<QVZRItem> &item,
                                               QVZRRegisteredObjects &registeredObjects)
 {
@@ -83,3 +85,5 @@ QVZRItemList QVZRCyberduckBookmarkItem::additionalInfoItems() const
     return {QVZRInfoItem::infoItemWithString(m_URLString, QVLocalizedString(QStringLiteral("URL")), QVZRInfoItemTypeURL,
                                              self)};
 }
+
+} // namespace zinnor

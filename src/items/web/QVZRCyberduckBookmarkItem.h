@@ -10,6 +10,8 @@
 #include "QVZRBaseRatings.h"
 #include "QVZRNamedItem.h"
 
+namespace zinnor {
+
 class QVZRCyberduckBookmarkItem : public QVZRNamedItem
 {
 public:
@@ -55,3 +57,5 @@ private:
     QString m_URLString;
     QString m_iconName;
 };
+
+} // namespace zinnor

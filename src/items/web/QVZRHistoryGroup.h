@@ -4,6 +4,8 @@
 
 #include "QVZRSortedDistinctItemGroup.h"
 
+namespace zinnor {
+
 class QVZRHistoryGroup : public QVZRSortedDistinctItemGroup
 {
 public:
@@ -18,3 +20,5 @@ public:
         return QStringLiteral("History");
     }
 };
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QTimeZone>
 
+namespace zinnor {
+
 QVZRHistoryItem::QVZRHistoryItem(const QString &name, double lastVisitedTimeInterval)
     : QVZRURLItem(name)
     , m_lastVisitedTimeInterval(lastVisitedTimeInterval)
@@ -53,3 +55,5 @@ QVZRItemList QVZRHistoryItem::additionalInfoItems() const
     items.append(QVZRInfoItem::infoItemWithDate(lastVisitedDate(), QVLocalizedString(QStringLiteral("Last Visited"))));
     return items;
 }
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 
 #include "QVZRURLItem.h"
 
+namespace zinnor {
+
 class QVZRHistoryItem : public QVZRURLItem
 {
 public:
@@ -35,3 +37,5 @@ public:
 private:
     double m_lastVisitedTimeInterval = 0;
 };
+
+} // namespace zinnor

@@ -3,6 +3,8 @@
 #include "QVUserDefaults.h"
 #include "QVZRDisplayContext.h"
 
+namespace zinnor {
+
 QVZRLabeledURLItem::QVZRLabeledURLItem(const QString &name, QString label)
     : QVZRURLItem(name)
     , m_label(std::move(label))
@@ -44,3 +46,5 @@ bool QVZRLabeledURLItem::shouldShowItemListLabelDuringContactBrowsing()
 {
     return !QVUserDefaults::standardUserDefaults().boolForKey(QStringLiteral("ShowItemListSubtitles"));
 }
+
+} // namespace zinnor

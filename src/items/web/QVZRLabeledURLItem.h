@@ -6,6 +6,8 @@
 
 #include "QVZRURLItem.h"
 
+namespace zinnor {
+
 class QVZRLabeledURLItem : public QVZRURLItem
 {
 public:
@@ -32,3 +34,5 @@ public:
 private:
     QString m_label;
 };
+
+} // namespace zinnor

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace zinnor {
+
 int QVZROrderedBookmarkItem::compareOrder(const QVZROrderedBookmarkItem &other) const
 {
     return m_order < other.m_order ? -1 : (m_order > other.m_order ? 1 : 0);
@@ -27,3 +29,5 @@ QVZRItemList QVZRSortItemsByOrder(const QVZRItemList &items)
     });
     return sorted;
 }
+
+} // namespace zinnor

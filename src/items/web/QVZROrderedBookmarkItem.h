@@ -5,6 +5,8 @@
 
 #include "QVZRBookmarkItem.h"
 
+namespace zinnor {
+
 class QVZROrderedBookmarkItem : public QVZRBookmarkItem
 {
 public:
@@ -28,3 +30,5 @@ private:
 // The items sorted by their order numbers: ordered bookmarks first, the
 // others after them in their order.
 QVZRItemList QVZRSortItemsByOrder(const QVZRItemList &items);
+
+} // namespace zinnor

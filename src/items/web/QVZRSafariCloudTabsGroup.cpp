@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace zinnor {
+
 QVZRItemList QVZRSafariCloudTabsGroup::children(quint64 browseOptions, std::shared_ptr<QVZRItem> *preferred) const
 {
     Q_UNUSED(browseOptions)
@@ -59,3 +61,5 @@ QVImage QVZRSafariCloudTabsGroup::iconWithSize(const QSizeF &size, bool highligh
     }
     return m_icon;
 }
+
+} // namespace zinnor

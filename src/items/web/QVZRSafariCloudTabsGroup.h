@@ -8,6 +8,8 @@
 #include "QVImage.h"
 #include "QVZRLazyItemGroup.h"
 
+namespace zinnor {
+
 class QVZRSafariCloudTabsGroup : public QVZRLazyItemGroup
 {
 public:
@@ -29,3 +31,5 @@ public:
 private:
     mutable QVImage m_icon;
 };
+
+} // namespace zinnor

@@ -16,6 +16,8 @@
 #include <QString>
 #include <memory>
 
+namespace zinnor {
+
 class QVZRScripting
 {
 public:
@@ -63,3 +65,5 @@ private:
         return category;
     }
 };
+
+} // namespace zinnor

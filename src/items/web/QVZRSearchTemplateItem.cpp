@@ -7,6 +7,8 @@
 #include "QVZRTextInputHandler.h"
 #include "QVZRWebSearchActionHandlerForMultipleSelection.h"
 
+namespace zinnor {
+
 namespace {
 
 bool startsWithAny(const QString &string, std::initializer_list<QLatin1String> prefixes)
@@ -225,3 +227,5 @@ void QVZRSearchTemplateItem::setValueForKey(const QVariant &value, const QString
     }
     QVZRURLItem::setValueForKey(value, key);
 }
+
+} // namespace zinnor

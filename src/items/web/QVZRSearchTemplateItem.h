@@ -17,6 +17,8 @@
 #include "QVZRStoredClassNames.h"
 #include "QVZRURLItem.h"
 
+namespace zinnor {
+
 // The placeholder's range in the template; nothing when it has none.
 std::optional<QVRange> QVZRSearchTemplatePlaceholderRange(const QString &searchTemplate);
 
@@ -102,3 +104,5 @@ private:
     void updateValues(const QVariantMap &values);
     QString m_searchTemplate;
 };
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 
 #include "QVZRURLItem.h"
 
+namespace zinnor {
+
 class QVZRURLFragmentItem : public QVZRURLItem
 {
 public:
@@ -15,3 +17,5 @@ public:
     // The fragment as it was typed.
     QString pasteboardString() const override { return originalName(); }
 };
+
+} // namespace zinnor

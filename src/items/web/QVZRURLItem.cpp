@@ -26,6 +26,8 @@
 #include <QFileInfo>
 #include <algorithm>
 
+namespace zinnor {
+
 namespace {
 
 // Without a leading "www.", unless nothing else is there: a name is never
@@ -360,3 +362,5 @@ QVZRItemList QVZRURLItem::additionalInfoItems() const
     }
     return items;
 }
+
+} // namespace zinnor

@@ -20,6 +20,8 @@
 #include "QVZRBaseRatings.h"
 #include "QVZRNamedItem.h"
 
+namespace zinnor {
+
 // Where an item's data came from, for the trust its command URLs get.
 enum class QVZRItemSource : quint8 {
     // Anything from outside the program: pasted, dropped or typed text,
@@ -149,3 +151,5 @@ private:
 // "WebURLsWithTitlesPboardType": a property list of two arrays, the URL
 // strings and their titles.
 inline const QString QVZRWebURLsWithTitlesPboardType = QStringLiteral("WebURLsWithTitlesPboardType");
+
+} // namespace zinnor

@@ -4,6 +4,8 @@
 
 #include "QVZRURLItem.h"
 
+namespace zinnor {
+
 class QVZRURLSuggestionItem : public QVZRURLItem
 {
 public:
@@ -23,3 +25,5 @@ public:
     }
     qint64 textInputSuggestionReplacementBehavior() const override { return 1; }
 };
+
+} // namespace zinnor

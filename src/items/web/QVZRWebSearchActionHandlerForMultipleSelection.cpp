@@ -2,6 +2,8 @@
 
 #include "QVZRURLItem.h"
 
+namespace zinnor {
+
 QVZRActionResponse QVZRWebSearchActionHandlerForMultipleSelection::openItems(const QVZRItemList &items,
                                                                              const QVZRDisplayContext *context,
                                                                              const std::shared_ptr<QVZRItem> &argument,
@@ -14,3 +16,5 @@ QVZRActionResponse QVZRWebSearchActionHandlerForMultipleSelection::openItems(con
         item->openInDisplayContext(context, argument, options, returnedItems);
     return QVZRActionResponseDone;
 }
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 
 #include "QVZRItem.h"
 
+namespace zinnor {
+
 class QVZRWebSearchActionHandlerForMultipleSelection
 {
 public:
@@ -19,3 +21,5 @@ public:
 
     QVZRWebSearchActionHandlerForMultipleSelection() = delete;
 };
+
+} // namespace zinnor

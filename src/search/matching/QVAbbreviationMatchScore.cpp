@@ -78,6 +78,8 @@
 #include <emmintrin.h>
 #endif
 
+namespace zinnor {
+
 namespace {
 
 // ---- Tunables ---------------------------------------------------------------
@@ -767,3 +769,5 @@ float QVAbbreviationShortItemScore(const char16_t *abbreviation, qsizetype abbre
         return shortItemScoreOfOneCharacter(abbreviation[0], folded, n, wordStarts);
     return shortItemScore(abbreviation, m, folded, n, wordStarts);
 }
+
+} // namespace zinnor

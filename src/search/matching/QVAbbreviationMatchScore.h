@@ -7,6 +7,8 @@
 
 #include <QtGlobal>
 
+namespace zinnor {
+
 enum QVAbbreviationMatchOption : unsigned {
     // Compare the item's characters folded to base characters, so that 'e' in
     // the abbreviation matches 'é' in the item.
@@ -45,3 +47,5 @@ bool QVAbbreviationShortItemForm(const void *itemCharacters, qsizetype n, bool e
 // read and ignored), so that it can be compared 16 or 64 bytes at a time.
 float QVAbbreviationShortItemScore(const char16_t *abbreviation, qsizetype abbreviationLength, const quint8 *folded,
                                    qsizetype n, quint64 wordStarts);
+
+} // namespace zinnor

@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <cmath>
 
+namespace zinnor {
+
 namespace {
 
 // Seconds from 1970-01-01 to 2001-01-01, the reference date of stored times.
@@ -37,3 +39,5 @@ qint64 QVPreparedAbbreviation::currentTimestamp()
 {
     return QDateTime::currentSecsSinceEpoch() - ReferenceDateOffset;
 }
+
+} // namespace zinnor

@@ -34,6 +34,8 @@
 #include <type_traits>
 #include <vector>
 
+namespace zinnor {
+
 // Item key (identifier) to number: use counts, habit places, or last use in
 // whole seconds since 1 January 2001 UTC.
 using QVHabitTable = QHash<QString, qint64>;
@@ -828,3 +830,5 @@ void QVUseSearchCharactersProviderFilters(QVAbbreviationSearchOptions<Pointer> &
     };
     options.hashFilter = [](const Pointer &object) { return quint64((*object).aasHash()); };
 }
+
+} // namespace zinnor

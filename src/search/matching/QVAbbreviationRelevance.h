@@ -7,6 +7,8 @@
 
 #include <QtGlobal>
 
+namespace zinnor {
+
 namespace QVAbbreviationRelevanceTunables {
 // Each use closes part of the gap to 1: 1 - UseCountDamping / (useCount + UseCountDamping).
 inline constexpr double UseCountDamping = 0.8;
@@ -33,3 +35,5 @@ inline float QVAbbreviationRelevance(qint64 useCount, qint64 habitPlace, qint64 
         return relevance + 1.0f;
     return float(relevance + (1.0 - relevance) * (1.0 - double(secondsSinceLastAccess) / double(RecentlyUsedSeconds)));
 }
+
+} // namespace zinnor

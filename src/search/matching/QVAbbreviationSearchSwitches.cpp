@@ -7,6 +7,8 @@
 
 #include <mutex>
 
+namespace zinnor {
+
 namespace {
 
 const QString UsePriorityFilterKey = QStringLiteral("AAS_UsePriorityFilter");
@@ -46,3 +48,5 @@ QVAbbreviationSearchSwitches QVAbbreviationSearchSwitches::fromUserDefaults()
     switches.useLastAccess = defaults.boolForKey(UseLastAccessKey);
     return switches;
 }
+
+} // namespace zinnor

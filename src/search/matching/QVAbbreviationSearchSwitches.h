@@ -4,6 +4,8 @@
 // what stores them.
 #pragma once
 
+namespace zinnor {
+
 // The user defaults that switch parts of the ranking off, read at the start of
 // every search unless the caller passes them.
 struct QVAbbreviationSearchSwitches
@@ -23,3 +25,5 @@ struct QVAbbreviationSearchSwitches
 // "UseCommaToStageItems" 1) and of the recent items
 // ("MaximumNumberOfRecentItems" 30).
 void QVRegisterAbbreviationSearchDefaults();
+
+} // namespace zinnor

@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <unicode/unorm2.h>
 
+namespace zinnor {
+
 namespace {
 
 // How far past the wanted length precomposedPrefix() looks for a normalization
@@ -146,3 +148,5 @@ QVPrecomposedPrefix precomposedPrefix(const QString &text, qsizetype count)
     }
     return prefix;
 }
+
+} // namespace zinnor

@@ -19,6 +19,8 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace zinnor {
+
 // Code points below this are folded through the tables; the rest stay as they are.
 inline constexpr char16_t QVSearchFoldingTableSize = 1280;
 
@@ -87,3 +89,5 @@ struct QVPrecomposedPrefix
 // across the cut, which no writing system uses, is cut inside the run and may
 // differ there.
 QVPrecomposedPrefix precomposedPrefix(const QString &text, qsizetype count = QVScoredSearchCharacterCount);
+
+} // namespace zinnor

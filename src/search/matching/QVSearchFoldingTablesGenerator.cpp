@@ -13,6 +13,8 @@
 #include <QString>
 #include <cstdio>
 
+namespace zinnor {
+
 namespace {
 
 // Characters whose compatibility decomposition does not lead to the letter a
@@ -48,6 +50,10 @@ template<typename Value> void writeTable(QByteArray &out, const char *type, cons
 
 } // namespace
 
+} // namespace zinnor
+
+using namespace zinnor;
+
 int main(int argc, char **argv)
 {
     if (argc != 2) {
@@ -79,10 +85,11 @@ int main(int argc, char **argv)
 
     QByteArray out = "// Written by zinnor_search_folding_tables (src/search/matching/"
                      "QVSearchFoldingTablesGenerator.cpp) with Qt "
-        + QByteArray(qVersion()) + "; do not edit.\n#pragma once\n\n";
+        + QByteArray(qVersion()) + "; do not edit.\n#pragma once\n\nnamespace zinnor {\n\n";
     writeTable(out, "char16_t", "QVGeneratedLowerCaseTable", lowerCase);
     writeTable(out, "char16_t", "QVGeneratedBaseCharacterTable", baseCharacter);
     writeTable(out, "quint32", "QVGeneratedMaskBitTable", maskBit);
+    out += "\n} // namespace zinnor\n";
 
     // Rewritten only when it changes, so that the build recompiles nothing
     // when the generator is rebuilt for another reason.

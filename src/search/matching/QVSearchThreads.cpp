@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <sched.h>
 
+namespace zinnor {
+
 // One run: its chunks, the work, and how far the threads have got. The
 // threads that join it hold it, so a late one finds it (and the work it
 // holds) still there however long it was away.
@@ -277,3 +279,5 @@ void QVSearchThreads::serve()
         m_done.notify_all();
     }
 }
+
+} // namespace zinnor

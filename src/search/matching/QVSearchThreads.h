@@ -33,6 +33,8 @@
 #include <thread>
 #include <vector>
 
+namespace zinnor {
+
 // ---- Tunables: when a search is walked in parallel ---------------------------
 // Below this many candidates to score, a search stays on the calling thread.
 // The threads start to pay between 8,192 and 16,384 generated names (the
@@ -135,3 +137,5 @@ private:
     int m_working = 0;
     bool m_quit = false;
 };
+
+} // namespace zinnor

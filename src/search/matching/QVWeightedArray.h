@@ -18,6 +18,8 @@
 #include <optional>
 #include <vector>
 
+namespace zinnor {
+
 template<typename T> class QVWeightedArray
 {
 public:
@@ -144,3 +146,5 @@ private:
     // Once the list is full: where its weights sit, as a heap (see Slot).
     std::vector<Slot> m_lowest;
 };
+
+} // namespace zinnor

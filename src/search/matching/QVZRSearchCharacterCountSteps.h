@@ -11,6 +11,8 @@
 
 #include <QtGlobal>
 
+namespace zinnor {
+
 inline constexpr qsizetype QVZRExtensionSearchedFromLength = 3;
 inline constexpr qsizetype QVZRAllCharactersComparedFromLength = 9;
 
@@ -24,3 +26,5 @@ inline bool QVZRComparesSameSearchCharacters(qsizetype shorterLength, qsizetype 
     }
     return true;
 }
+
+} // namespace zinnor

@@ -2,6 +2,8 @@
 
 #include "QVZRSearchCharacterCountSteps.h"
 
+namespace zinnor {
+
 namespace {
 constexpr qsizetype CharactersComparedForShortAbbreviations = 48;
 } // namespace
@@ -11,3 +13,5 @@ void QVZRSearchCharactersProvider::adjustSearchCharacterCountByDefault(qsizetype
     if (abbreviationLength < QVZRAllCharactersComparedFromLength && count > CharactersComparedForShortAbbreviations)
         count = CharactersComparedForShortAbbreviations;
 }
+
+} // namespace zinnor

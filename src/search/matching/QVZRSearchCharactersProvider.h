@@ -9,6 +9,8 @@
 
 #include "QVSearchCharacters.h"
 
+namespace zinnor {
+
 class QVZRSearchCharactersProvider
 {
 public:
@@ -38,3 +40,5 @@ protected:
     QVZRSearchCharactersProvider(const QVZRSearchCharactersProvider &) = default;
     QVZRSearchCharactersProvider &operator=(const QVZRSearchCharactersProvider &) = default;
 };
+
+} // namespace zinnor

@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+namespace zinnor {
+
 namespace {
 
 // The mark of locale data that inherits the value from its parent locale.
@@ -125,3 +127,5 @@ QHash<QString, QString> QVZREmojiData::parseCharacterLabels(const QByteArray &da
     }
     return labels;
 }
+
+} // namespace zinnor

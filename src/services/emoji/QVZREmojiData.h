@@ -14,6 +14,8 @@
 #include <QList>
 #include <QString>
 
+namespace zinnor {
+
 namespace QVZREmojiData {
 
 struct Emoji
@@ -54,3 +56,5 @@ void addAnnotations(const QByteArray &data, QHash<QString, Annotation> &table);
 QHash<QString, QString> parseCharacterLabels(const QByteArray &data);
 
 } // namespace QVZREmojiData
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+namespace zinnor {
+
 namespace {
 
 // The character label of each group, by the group's first word.
@@ -139,3 +141,5 @@ QVariantList QVZRGlimsett::loadEmojiCategories(const QString &dataFolder, const 
     }
     return categories;
 }
+
+} // namespace zinnor

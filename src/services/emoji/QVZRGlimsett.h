@@ -25,6 +25,8 @@
 #include <QStringList>
 #include <QVariant>
 
+namespace zinnor {
+
 namespace QVZRGlimsett {
 
 inline const QString IdentifierKey = QStringLiteral("identifier");
@@ -47,3 +49,5 @@ QStringList localeChain(const QString &language);
 QVariantList loadEmojiCategories(const QString &dataFolder, const QString &language);
 
 } // namespace QVZRGlimsett
+
+} // namespace zinnor

@@ -2,6 +2,8 @@
 
 #include "QVZRGlimsett.h"
 
+namespace zinnor {
+
 QVZRGlimsettService::QVZRGlimsettService(QString dataFolder, std::function<void(const QVariantMap &message)> send,
                                          QObject *parent)
     : QObject(parent)
@@ -19,3 +21,5 @@ void QVZRGlimsettService::receive(const QVariantMap &message)
             {QStringLiteral("request"), message.value(QStringLiteral("request")).toLongLong()},
             {QStringLiteral("value"), QVZRGlimsett::loadEmojiCategories(m_dataFolder, language)}});
 }
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 #include <QVariant>
 #include <functional>
 
+namespace zinnor {
+
 class QVZRGlimsettService : public QObject
 {
     Q_OBJECT
@@ -22,3 +24,5 @@ private:
     QString m_dataFolder;
     std::function<void(const QVariantMap &)> m_send;
 };
+
+} // namespace zinnor

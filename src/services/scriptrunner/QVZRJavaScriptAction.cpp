@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace zinnor {
+
 QString QVZRJavaScriptAction::path() const
 {
     return handler()->actionBundlePath();
@@ -188,3 +190,5 @@ QJSValue QVZRJavaScriptPlist::parse(const QJSValue &arguments)
     }
     return QVZRJavaScriptFromPropertyListValue(handler()->engine(), value);
 }
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 #include <QJSValue>
 #include <QVariant>
 
+namespace zinnor {
+
 class QVZRJavaScriptAction : public QVZRJavaScriptExportedObject
 {
     Q_OBJECT
@@ -65,3 +67,5 @@ public:
     // form); null and the parser's description when it is none.
     static QVariant parsePropertyList(const QByteArray &bytes, QString *error);
 };
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+namespace zinnor {
+
 namespace {
 
 // Typed arrays are decided once per process, by the first engine that asks.
@@ -320,3 +322,5 @@ QJSValue QVZRStringConversions::toDataFromBase64String(QJSEngine *engine, const 
         return raiseInEngine(engine, QStringLiteral("Unable to interpret string as Base64 encoded data"));
     return QVZRJavaScriptData::wrap(engine, *bytes);
 }
+
+} // namespace zinnor

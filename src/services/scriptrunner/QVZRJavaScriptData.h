@@ -13,6 +13,8 @@
 #include <QString>
 #include <optional>
 
+namespace zinnor {
+
 class QVZRJavaScriptData : public QObject
 {
     Q_OBJECT
@@ -81,3 +83,5 @@ QJSValue toStringFromBase64String(QJSEngine *engine, const QJSValue &self, const
 QJSValue toDataFromBase64String(QJSEngine *engine, const QJSValue &self, const QJSValue &options);
 
 } // namespace QVZRStringConversions
+
+} // namespace zinnor

@@ -20,6 +20,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 QString nameOf(const QString &path)
@@ -536,3 +538,5 @@ QJSValue QVZRJavaScriptFile::pathForFileURL(const QJSValue &arguments)
         return QVPathForFileURL(url);
     return url.path(QUrl::FullyDecoded);
 }
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 #include <QJSValue>
 #include <optional>
 
+namespace zinnor {
+
 class QVZRJavaScriptFile : public QVZRJavaScriptExportedObject
 {
     Q_OBJECT
@@ -63,3 +65,5 @@ private:
     std::optional<QByteArray> readFile(const QString &path);
     QJSValue resolveBookmarkData(const QByteArray &data);
 };
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 #include "QVZRJavaScriptZinnor.h"
 #include "QVZRQuenmarkHandler.h"
 
+namespace zinnor {
+
 namespace {
 
 template <typename Global>
@@ -26,3 +28,5 @@ void QVZRInstallJavaScriptGlobals()
         maker<QVZRJavaScriptPlist>("Plist"),
     });
 }
+
+} // namespace zinnor

@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <atomic>
 
+namespace zinnor {
+
 namespace {
 
 quint64 dataTypeNamed(const QJSValue &value)
@@ -896,3 +898,5 @@ QJSValue QVZRJavaScriptHTTP::resultForTransfer(QJSEngine *engine, const QVZRHTTP
     }
     return result;
 }
+
+} // namespace zinnor

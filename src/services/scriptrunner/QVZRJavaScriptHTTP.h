@@ -21,6 +21,8 @@
 #include <memory>
 #include <optional>
 
+namespace zinnor {
+
 // A request a script made with a create method and may pass back to
 // loadRequest or loadRequests; scripts see no properties on it.
 class QVZRJavaScriptHTTPRequest : public QObject
@@ -139,3 +141,5 @@ private:
 
     std::unique_ptr<Network> m_network;
 };
+
+} // namespace zinnor

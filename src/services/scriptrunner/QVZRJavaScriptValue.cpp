@@ -5,6 +5,8 @@
 
 #include <QDateTime>
 
+namespace zinnor {
+
 namespace {
 
 // Small functions written in the script language, made once per engine:
@@ -250,3 +252,5 @@ QJSValue QVZRJavaScriptCall(QJSEngine *engine, const QJSValue &function, const Q
     *exception = QJSValue();
     return outcome.property(QStringLiteral("value"));
 }
+
+} // namespace zinnor

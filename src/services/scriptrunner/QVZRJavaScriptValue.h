@@ -11,6 +11,8 @@
 #include <QVariant>
 #include <functional>
 
+namespace zinnor {
+
 // The file name of the code the helper evaluates itself, which errors never
 // name as where they happened.
 inline const QString QVZRJavaScriptHelperFileName = QStringLiteral("zinnor:helper");
@@ -63,3 +65,5 @@ QJSValue QVZRJavaScriptFromPropertyListValue(QJSEngine *engine, const QVariant &
 // with a returned one.
 QJSValue QVZRJavaScriptCall(QJSEngine *engine, const QJSValue &function, const QJSValue &thisObject,
                             const QJSValueList &arguments, QJSValue *exception, bool *threw);
+
+} // namespace zinnor

@@ -28,6 +28,8 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 QJSValue raise(QVZRQuenmarkHandler *handler, const QString &message)
@@ -586,3 +588,5 @@ QJSValue QVZRJavaScriptZinnor::formatDate(const QJSValue &arguments)
     formatter->format(UDate(date.toDateTime().toMSecsSinceEpoch()), text);
     return fromUnicodeString(text);
 }
+
+} // namespace zinnor

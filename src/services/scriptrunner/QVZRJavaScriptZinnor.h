@@ -11,6 +11,8 @@
 #include <QJSValue>
 #include <QStringList>
 
+namespace zinnor {
+
 class QVZRJavaScriptZinnor : public QVZRJavaScriptExportedObject
 {
     Q_OBJECT
@@ -78,3 +80,5 @@ private:
     QString resolvedLaunchPath(const QString &path) const;
     QJSValue executeWithLaunchPath(const QString &launchPath, const QStringList &arguments);
 };
+
+} // namespace zinnor

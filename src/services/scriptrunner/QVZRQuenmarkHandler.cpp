@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <unistd.h>
 
+namespace zinnor {
+
 struct QVZRQuenmarkHandler::Shared {
     QMutex mutex;
     QWaitCondition changed;
@@ -690,5 +692,7 @@ bool QVZRQuenmarkHandler::waitForCleanUp(int milliseconds)
     }
     return true;
 }
+
+} // namespace zinnor
 
 #include "QVZRQuenmarkHandler.moc"

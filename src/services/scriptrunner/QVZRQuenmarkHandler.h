@@ -21,6 +21,9 @@
 #include <memory>
 
 class QJSEngine;
+
+namespace zinnor {
+
 class QVZRQuenmarkHandler;
 
 // How the handler reaches Zinnor.
@@ -144,3 +147,5 @@ private:
     struct Shared;
     std::shared_ptr<Shared> m_shared;
 };
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 #include <QMutex>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 const QString ConnectionKey = QStringLiteral("connection");
@@ -160,3 +162,5 @@ void QVZRQuenmarkService::finishEnding(quint64 token)
     ending.mapped().waiter.join();
     // The handler goes here, on the service's thread.
 }
+
+} // namespace zinnor

@@ -14,6 +14,8 @@
 #include <memory>
 #include <thread>
 
+namespace zinnor {
+
 class QVZRQuenmarkHandler;
 
 class QVZRQuenmarkService : public QObject
@@ -48,3 +50,5 @@ private:
     std::map<quint64, Ending> m_endings;
     quint64 m_lastEnding = 0;
 };
+
+} // namespace zinnor

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <cstdio>
 
+using namespace zinnor;
+
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace zinnor {
+
 namespace {
 
 const QString DebugOptionsKey = QStringLiteral("DebugOptions");
@@ -238,3 +240,5 @@ void QVZRDebugController::setModifierQuery(ModifierQuery query)
 {
     installedModifierQuery() = std::move(query);
 }
+
+} // namespace zinnor

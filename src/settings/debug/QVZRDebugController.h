@@ -30,6 +30,8 @@
 class QCheckBox;
 class QDialog;
 
+namespace zinnor {
+
 class QVZRDebugController
 {
 public:
@@ -89,3 +91,5 @@ private:
     QCheckBox *m_forceCrashLogButton = nullptr;
     bool m_forceCrashLog = false;
 };
+
+} // namespace zinnor

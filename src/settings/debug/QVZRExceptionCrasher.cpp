@@ -8,6 +8,8 @@
 #include <cxxabi.h>
 #include <exception>
 
+namespace zinnor {
+
 namespace {
 
 std::atomic<bool> &forcing()
@@ -66,3 +68,5 @@ void QVZRExceptionCrasher::exceptionWillBeThrown(void *object, const std::type_i
     std::fflush(stderr);
     std::abort();
 }
+
+} // namespace zinnor

@@ -16,6 +16,8 @@
 #include <QString>
 #include <typeinfo>
 
+namespace zinnor {
+
 class QVZRExceptionCrasher
 {
 public:
@@ -33,3 +35,5 @@ public:
     // is a std::exception, its what() (exposed for tests).
     static QString describeException(void *object, const std::type_info *type);
 };
+
+} // namespace zinnor

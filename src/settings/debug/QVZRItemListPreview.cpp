@@ -11,6 +11,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+namespace zinnor {
+
 namespace {
 
 // The columns: the item property each shows, and its title.
@@ -262,3 +264,5 @@ void QVZRItemListPreview::updateInspector()
     else
         m_inspectorTextField->setText(QVLocalizedString(QStringLiteral("%ld items selected")).arg(selected.size()));
 }
+
+} // namespace zinnor

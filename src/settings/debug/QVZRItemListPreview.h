@@ -29,6 +29,8 @@ class QLabel;
 class QTableView;
 class QWidget;
 
+namespace zinnor {
+
 class QVZRItemListPreview : public QObject
 {
     Q_OBJECT
@@ -80,3 +82,5 @@ private:
     QLabel *m_inspectorTextField = nullptr;
     Model *m_model = nullptr;
 };
+
+} // namespace zinnor

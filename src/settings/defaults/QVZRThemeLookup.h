@@ -12,6 +12,8 @@
 #include <QString>
 #include <memory>
 
+namespace zinnor {
+
 class QVZRThemeLookup
 {
 public:
@@ -51,3 +53,5 @@ private:
         return lookup;
     }
 };
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 #include "QVZRApplicationSupport.h"
 #include "QVZRThemeLookup.h"
 
+namespace zinnor {
+
 namespace {
 
 const QString VersionKey = QStringLiteral("UserDefaultsVersion");
@@ -244,3 +246,5 @@ void QVZRUserDefaults::migrateStoredValues(QVUserDefaults &defaults, const QVZRT
 
     defaults.setInteger(currentVersion, VersionKey);
 }
+
+} // namespace zinnor

@@ -23,6 +23,8 @@
 #include <QString>
 #include <QVariantMap>
 
+namespace zinnor {
+
 class QVUserDefaults;
 class QVZRThemeLookup;
 
@@ -52,3 +54,5 @@ public:
     // The migration of the stored values alone (see above).
     static void migrateStoredValues(QVUserDefaults &defaults, const QVZRThemeLookup &themes);
 };
+
+} // namespace zinnor

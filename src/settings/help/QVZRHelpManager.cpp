@@ -5,6 +5,8 @@
 #include "QVWorkspace.h"
 #include "QVZRWindowManager.h"
 
+namespace zinnor {
+
 namespace {
 
 QVZRHelpManager::URLOpener &installedOpener()
@@ -63,3 +65,5 @@ void QVZRHelpManager::setURLOpener(URLOpener opener)
 {
     installedOpener() = std::move(opener);
 }
+
+} // namespace zinnor

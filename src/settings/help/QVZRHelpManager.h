@@ -19,6 +19,8 @@
 #include <QUrl>
 #include <functional>
 
+namespace zinnor {
+
 class QVZRHelpManager
 {
 public:
@@ -45,3 +47,5 @@ public:
     using URLOpener = std::function<bool(const QUrl &url)>;
     static void setURLOpener(URLOpener opener);
 };
+
+} // namespace zinnor

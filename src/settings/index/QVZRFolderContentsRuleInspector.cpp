@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+namespace zinnor {
+
 namespace {
 
 const QString FolderContentsRuleInspectorTable = QStringLiteral("FolderContentsRuleInspector");
@@ -209,3 +211,5 @@ void QVZRFolderContentsRuleInspector::runQualifierInspector(bool skip)
             {{skip ? QStringLiteral("skipQualifiers") : QStringLiteral("excludeQualifiers"), qualifiers}});
     });
 }
+
+} // namespace zinnor

@@ -12,6 +12,9 @@ class QCheckBox;
 class QFormLayout;
 class QLabel;
 class QPushButton;
+
+namespace zinnor {
+
 class QVZRRepresentedObjectPopUp;
 
 class QVZRMutablePathRuleInspector : public QVZRIndexingRuleInspector, public QVFileWellDelegate
@@ -70,3 +73,5 @@ private:
     QPushButton *m_skipButton = nullptr;
     QPushButton *m_excludeButton = nullptr;
 };
+
+} // namespace zinnor

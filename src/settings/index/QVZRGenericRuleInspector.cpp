@@ -10,6 +10,8 @@
 #include <QEvent>
 #include <QLabel>
 
+namespace zinnor {
+
 namespace {
 
 const QString HeaderKey = QStringLiteral("QVZRInspector_SectionHeader");
@@ -181,3 +183,5 @@ bool QVZRGenericRuleInspector::eventFilter(QObject *watched, QEvent *event)
     }
     return QVZRIndexingRuleInspector::eventFilter(watched, event);
 }
+
+} // namespace zinnor

@@ -11,6 +11,8 @@
 
 #include <QList>
 
+namespace zinnor {
+
 class QVZRRuleKeyValue;
 
 class QVZRGenericRuleInspector : public QVZRIndexingRuleInspector
@@ -59,3 +61,5 @@ private:
     QVZRRuleProperties *m_properties;
     QString m_key;
 };
+
+} // namespace zinnor

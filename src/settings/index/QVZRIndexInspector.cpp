@@ -30,6 +30,8 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+namespace zinnor {
+
 namespace {
 
 const QString IndexInspectorTable = QStringLiteral("IndexInspector");
@@ -797,3 +799,5 @@ void QVZRIndexInspector::exportSelectedItems()
     }
     exportHandler()(items, m_view ? m_view->window() : nullptr);
 }
+
+} // namespace zinnor

@@ -23,11 +23,14 @@ class QLabel;
 class QMenu;
 class QStackedWidget;
 class QTextBrowser;
+class QWidget;
+
+namespace zinnor {
+
 class QVPasteboard;
 class QVZRIndexWindowController;
 class QVZRIndexingRule;
 class QVZRTableView;
-class QWidget;
 struct QVZRModelObjectsChange;
 
 class QVZRIndexInspector : public QObject, public QVZRTableControllerDelegate
@@ -151,3 +154,5 @@ private:
     NameLabel *m_inspectorName = nullptr;
     QTextBrowser *m_inspectorText = nullptr;
 };
+
+} // namespace zinnor

@@ -46,6 +46,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+namespace zinnor {
+
 namespace {
 
 const QString ConfigurationWindowTable = QStringLiteral("ConfigurationWindow");
@@ -1530,3 +1532,5 @@ bool QVZRIndexWindowController::eventFilter(QObject *watched, QEvent *event)
     }
     return QObject::eventFilter(watched, event);
 }
+
+} // namespace zinnor

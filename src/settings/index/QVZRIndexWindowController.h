@@ -35,9 +35,12 @@ class QProgressBar;
 class QMenu;
 class QStackedWidget;
 class QToolButton;
-class QVDynamicAutoresizingButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+
+namespace zinnor {
+
+class QVDynamicAutoresizingButton;
 class QVMenuButton;
 class QVZRIndexInspector;
 class QVZRIndexingRule;
@@ -268,3 +271,5 @@ private:
     QAction *m_revertAction = nullptr;
     QLabel *m_summary = nullptr;
 };
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 #include <QMessageBox>
 #include <QStorageInfo>
 
+namespace zinnor {
+
 namespace {
 QVZRIndexWindowManager *s_installed = nullptr;
 }
@@ -168,3 +170,5 @@ bool QVZRIndexWindowManager::addToConfiguration(const QStringList &paths)
         return false;
     return openConfigurationWindowController().addToConfiguration(paths);
 }
+
+} // namespace zinnor

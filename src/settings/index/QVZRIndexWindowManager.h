@@ -14,6 +14,8 @@
 #include <functional>
 #include <memory>
 
+namespace zinnor {
+
 class QVZRConfiguration;
 class QVZRIndexWindowController;
 
@@ -51,3 +53,5 @@ private:
     std::function<std::shared_ptr<QVZRConfiguration>()> m_configuration;
     QList<std::shared_ptr<QVZRIndexWindowController>> m_controllers;
 };
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 
 #include <QVBoxLayout>
 
+namespace zinnor {
+
 QVZRIndexingRuleInspector::QVZRIndexingRuleInspector(QVZRIndexWindowController *controller)
     : m_controller(controller)
     , m_properties(new QVZRRuleProperties(this))
@@ -60,3 +62,5 @@ void QVZRIndexingRuleInspector::loadView(QWidget *view)
     auto *layout = new QVBoxLayout(view);
     layout->addStretch();
 }
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 #include <QWidget>
 #include <memory>
 
+namespace zinnor {
+
 class QVZRIndexWindowController;
 class QVZRIndexingRule;
 class QVZRRuleProperties;
@@ -43,3 +45,5 @@ private:
     QVZRRuleProperties *m_properties;
     QPointer<QWidget> m_view;
 };
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 #include <QListWidget>
 #include <QMimeData>
 
+namespace zinnor {
+
 namespace {
 
 // The form two stored paths are compared in.
@@ -156,3 +158,5 @@ void QVZRPathArrayController::reloadData()
             item->setForeground(Qt::red);
     }
 }
+
+} // namespace zinnor

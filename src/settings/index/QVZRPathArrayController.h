@@ -14,6 +14,8 @@
 class QListWidget;
 class QWidget;
 
+namespace zinnor {
+
 class QVZRPathArrayController : public QObject
 {
     Q_OBJECT
@@ -51,3 +53,5 @@ private:
     QListWidget *m_table;
     QStringList m_paths;
 };
+
+} // namespace zinnor

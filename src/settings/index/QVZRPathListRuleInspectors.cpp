@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace zinnor {
+
 namespace {
 
 const QString PathListRuleInspectorTable = QStringLiteral("PathListRuleInspector");
@@ -81,3 +83,5 @@ void QVZRSnippetsRuleInspector::loadView(QWidget *view)
     layout->addWidget(new QLabel(pathListText(QStringLiteral("Further folders of snippets:")), view));
     m_paths = addPathList(view, layout, this, properties(), QStringLiteral("abbreviatedCustomSnippetsFolders"));
 }
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 
 #include "QVZRIndexingRuleInspector.h"
 
+namespace zinnor {
+
 class QVZRPathArrayController;
 
 class QVZRApplicationsRuleInspector : public QVZRIndexingRuleInspector
@@ -34,3 +36,5 @@ protected:
 private:
     QVZRPathArrayController *m_paths = nullptr;
 };
+
+} // namespace zinnor

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace zinnor {
+
 namespace {
 
 const QString PathQualifierInspectorTable = QStringLiteral("PathQualifierInspector");
@@ -242,3 +244,5 @@ void QVZRPathQualifierInspector::cellEdited(int row, const QString &text)
     m_inEdit = false;
     QMetaObject::invokeMethod(this, &QVZRPathQualifierInspector::reloadData, Qt::QueuedConnection);
 }
+
+} // namespace zinnor

@@ -15,6 +15,8 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 
+namespace zinnor {
+
 class QVZRPathQualifierInspector : public QDialog
 {
     Q_OBJECT
@@ -59,3 +61,5 @@ private:
     bool m_inEdit = false;
     std::function<void(const QStringList &)> m_completion;
 };
+
+} // namespace zinnor

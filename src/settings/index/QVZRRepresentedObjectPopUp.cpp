@@ -1,5 +1,7 @@
 #include "QVZRRepresentedObjectPopUp.h"
 
+namespace zinnor {
+
 namespace {
 constexpr int ActionRole = Qt::UserRole + 1;
 }
@@ -51,3 +53,5 @@ void QVZRRepresentedObjectPopUp::userActivated(int index)
     m_selectedObject = object;
     emit selectedObjectChanged(object);
 }
+
+} // namespace zinnor

@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QVariant>
 
+namespace zinnor {
+
 class QVZRRepresentedObjectPopUp : public QComboBox
 {
     Q_OBJECT
@@ -35,3 +37,5 @@ private:
 
     QVariant m_selectedObject;
 };
+
+} // namespace zinnor

@@ -4,6 +4,8 @@
 #include "QVZRFolderContentsRule.h"
 #include "QVZRIndexingRule.h"
 
+namespace zinnor {
+
 QVZRRuleProperties::QVZRRuleProperties(QObject *parent)
     : QObject(parent)
 {
@@ -74,3 +76,5 @@ QString QVZRRuleProperties::excludeInfo() const
     const auto folderRule = std::dynamic_pointer_cast<QVZRFolderContentsRule>(m_rule);
     return folderRule ? folderRule->excludeInfo() : QString();
 }
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 #include <QVariant>
 #include <memory>
 
+namespace zinnor {
+
 class QVZRIndexingRule;
 
 class QVZRRuleProperties : public QObject
@@ -65,3 +67,5 @@ signals:
 private:
     std::shared_ptr<QVZRIndexingRule> m_rule;
 };
+
+} // namespace zinnor

@@ -14,6 +14,8 @@
 #include <QItemSelectionModel>
 #include <QTableView>
 
+namespace zinnor {
+
 namespace {
 
 const QString TableControllerTable = QStringLiteral("TableController");
@@ -348,3 +350,5 @@ void QVZRTableController::reloadData(bool reload, const QVZRObjectList &objects)
     m_tableView->setCurrentIndex(selection.indexes().first());
     m_tableView->scrollTo(selection.indexes().first());
 }
+
+} // namespace zinnor

@@ -20,6 +20,9 @@
 #include <QWidget>
 
 class QTableView;
+
+namespace zinnor {
+
 class QVPasteboard;
 
 class QVZRTableControllerDelegate
@@ -133,3 +136,5 @@ private:
     QString m_enabledKey = QStringLiteral("enabled");
     int m_clickedRow = -1;
 };
+
+} // namespace zinnor

@@ -21,6 +21,8 @@
 #include <QSet>
 #include <QVBoxLayout>
 
+namespace zinnor {
+
 namespace {
 
 const QString TypeCollectionInspectorTable = QStringLiteral("TypeCollectionInspector");
@@ -315,3 +317,5 @@ void QVZRTypeCollectionInspector::dropFiles(const QStringList &paths)
     list.sort();
     appendDefinition(list.join(QStringLiteral(", ")));
 }
+
+} // namespace zinnor

@@ -14,6 +14,9 @@
 
 class QLineEdit;
 class QComboBox;
+
+namespace zinnor {
+
 class QVZRConfiguration;
 class QVZRTableView;
 class QVZRTypeCollection;
@@ -66,3 +69,5 @@ private:
     QLineEdit *m_definition;
     QComboBox *m_addTypes;
 };
+
+} // namespace zinnor

@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+namespace zinnor {
+
 namespace {
 
 QVZRAboutPanel *gPanel = nullptr;
@@ -204,3 +206,5 @@ void QVZRAboutPanel::windowWillClose()
     m_window = nullptr;
     deleteLater();
 }
+
+} // namespace zinnor

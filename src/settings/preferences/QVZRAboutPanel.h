@@ -14,6 +14,8 @@
 
 class QWidget;
 
+namespace zinnor {
+
 class QVZRAboutPanel : public QObject
 {
     Q_OBJECT
@@ -59,3 +61,5 @@ private:
     QPointer<QWidget> m_window;
     bool m_closing = false;
 };
+
+} // namespace zinnor

@@ -52,6 +52,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+namespace zinnor {
+
 namespace {
 
 QString settingsText(const QString &key)
@@ -1046,3 +1048,5 @@ bool QVZRSettingsWindowController::fileChooserWillRunOpenPanel(QVFileChooserPopU
     panel->setDirectory(setup.directory);
     return true;
 }
+
+} // namespace zinnor

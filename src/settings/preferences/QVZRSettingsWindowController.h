@@ -31,11 +31,14 @@ class QDBusConnection;
 class QCheckBox;
 class QLineEdit;
 class QTabWidget;
-class QVHotKeyTextField;
 class QPushButton;
+class QWidget;
+
+namespace zinnor {
+
+class QVHotKeyTextField;
 class QVZRReriZazerRequirementsController;
 class QVUserDefaults;
-class QWidget;
 
 class QVZRSettingsWindowController : public QObject,
                                      public QVZRSettingsController,
@@ -202,3 +205,5 @@ private:
     bool m_updatingThemes = false;
     bool m_closing = false;
 };
+
+} // namespace zinnor

@@ -2,6 +2,8 @@
 
 #include "QVUserDefaults.h"
 
+namespace zinnor {
+
 QVZRUserDefaultsValue::QVZRUserDefaultsValue(QVUserDefaults &defaults, const QString &key, QObject *parent)
     : QObject(parent)
     , m_defaults(defaults)
@@ -19,3 +21,5 @@ void QVZRUserDefaultsValue::setValue(const QVariant &value)
 {
     m_defaults.setObject(value, m_key);
 }
+
+} // namespace zinnor

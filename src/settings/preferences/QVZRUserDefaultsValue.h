@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVariant>
 
+namespace zinnor {
+
 class QVUserDefaults;
 
 class QVZRUserDefaultsValue : public QObject
@@ -27,3 +29,5 @@ private:
     QVUserDefaults &m_defaults;
     QString m_key;
 };
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 #include <QScrollBar>
 #include <algorithm>
 
+namespace zinnor {
+
 namespace Geometry = ZRStatisticsFeatureListGeometry;
 
 ZRStatisticsContentFeatureListView::ZRStatisticsContentFeatureListView(QWidget *parent)
@@ -138,3 +140,5 @@ void ZRStatisticsContentFeatureListView::resizeEvent(QResizeEvent *event)
         m_lines[i].layer->setPosition(scenePoint(*m_lines[i].position), false);
     }
 }
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 #include <QPointF>
 #include <optional>
 
+namespace zinnor {
+
 class ZRStatisticsFeaturesItemLayer;
 
 // Asked when the user wants help on a feature.
@@ -73,4 +75,6 @@ private:
     ZRStatisticsContentFeatureListDelegate *m_delegate = nullptr;
 };
 
-Q_DECLARE_METATYPE(ZRStatisticsContentFeatureListView::Data)
+} // namespace zinnor
+
+Q_DECLARE_METATYPE(zinnor::ZRStatisticsContentFeatureListView::Data)

@@ -3,6 +3,8 @@
 #include <QGraphicsScene>
 #include <QMouseEvent>
 
+namespace zinnor {
+
 ZRStatisticsContentInvocationView::ZRStatisticsContentInvocationView(QWidget *parent)
     : ZRStatisticsContentView(parent)
     , m_layer(new ZRStatisticsInvocationLayer)
@@ -102,3 +104,5 @@ void ZRStatisticsContentInvocationView::changeEvent(QEvent *event)
         m_layer->unhoverSample();
     ZRStatisticsContentView::changeEvent(event);
 }
+
+} // namespace zinnor

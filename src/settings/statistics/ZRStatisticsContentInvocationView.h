@@ -7,6 +7,8 @@
 #include "ZRStatisticsData.h"
 #include "ZRStatisticsInvocationLayer.h"
 
+namespace zinnor {
+
 class ZRStatisticsContentInvocationView : public ZRStatisticsContentView
 {
     Q_OBJECT
@@ -38,4 +40,6 @@ private:
     quint64 m_maximumValue = 0;
 };
 
-Q_DECLARE_METATYPE(QList<ZRStatisticsData::DayEntry>)
+} // namespace zinnor
+
+Q_DECLARE_METATYPE(QList<zinnor::ZRStatisticsData::DayEntry>)

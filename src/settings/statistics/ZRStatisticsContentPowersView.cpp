@@ -13,6 +13,8 @@
 #include <cmath>
 #include <limits>
 
+namespace zinnor {
+
 namespace Powers = ZRStatisticsPowersGeometry;
 
 ZRStatisticsContentPowersView::ZRStatisticsContentPowersView(QWidget *parent)
@@ -298,3 +300,5 @@ void ZRStatisticsContentPowersView::activationDidChange(bool active)
     if (isContentVisible())
         hoverAt(mapFromGlobal(QCursor::pos()));
 }
+
+} // namespace zinnor

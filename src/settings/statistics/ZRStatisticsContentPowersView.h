@@ -10,6 +10,8 @@
 #include <QList>
 #include <QPointF>
 
+namespace zinnor {
+
 class QVCAWidthGrowingTextLayer;
 class ZRStatisticsPowerItemLayer;
 
@@ -76,4 +78,6 @@ private:
     int m_hoveredItemIndex = -1;
 };
 
-Q_DECLARE_METATYPE(ZRStatisticsContentPowersView::Data)
+} // namespace zinnor
+
+Q_DECLARE_METATYPE(zinnor::ZRStatisticsContentPowersView::Data)

@@ -7,6 +7,8 @@
 #include <QGraphicsScene>
 #include <QLoggingCategory>
 
+namespace zinnor {
+
 // The design's font is not installed here: the desktop's font takes its
 // place, which is no fault, so it is named only when asked for.
 Q_LOGGING_CATEGORY(lcStatisticsFonts, "zinnor.settings.statistics.fonts", QtInfoMsg)
@@ -80,3 +82,5 @@ QFont ZRStatisticsContentView::statisticsFont(double pointSize)
     font.setPointSizeF(pointSize);
     return font;
 }
+
+} // namespace zinnor

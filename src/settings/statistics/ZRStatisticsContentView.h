@@ -10,6 +10,8 @@
 
 class QGraphicsScene;
 
+namespace zinnor {
+
 class ZRStatisticsContentView : public QGraphicsView
 {
     Q_OBJECT
@@ -49,3 +51,5 @@ private:
     bool m_contentVisible = false;
     bool m_pendingAnimations = false;
 };
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace zinnor {
+
 namespace ZRStatisticsData {
 
 namespace {
@@ -187,3 +189,5 @@ QList<DayEntry> invocationDays(const QMap<QDate, quint64> &countsByDay, const QD
 }
 
 } // namespace ZRStatisticsData
+
+} // namespace zinnor

@@ -13,6 +13,8 @@
 #include <optional>
 #include <utility>
 
+namespace zinnor {
+
 class QVZRHabitsStore;
 
 namespace ZRStatisticsData {
@@ -82,3 +84,5 @@ struct DayEntry
 QList<DayEntry> invocationDays(const QMap<QDate, quint64> &countsByDay, const QDate &today);
 
 } // namespace ZRStatisticsData
+
+} // namespace zinnor

@@ -8,6 +8,8 @@
 #include <QFontMetricsF>
 #include <cmath>
 
+namespace zinnor {
+
 namespace {
 
 const QString timesSign = QStringLiteral(" × ");
@@ -144,3 +146,5 @@ void ZRStatisticsFeaturesItemLayer::removeTemporaryValues()
     m_bar->setGrowingLevel(saved.level);
     m_bar->setColor(saved.color);
 }
+
+} // namespace zinnor

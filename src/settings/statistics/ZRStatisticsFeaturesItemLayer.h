@@ -10,6 +10,8 @@
 #include <QPointF>
 #include <optional>
 
+namespace zinnor {
+
 class QVCACounterLayer;
 class QVCAFontSmoothingTextLayer;
 class QVCAGrowingBarLayer;
@@ -60,3 +62,5 @@ private:
     std::optional<Saved> m_temporaryValues;
     double m_animationDuration = 1.5;
 };
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+namespace zinnor {
+
 namespace ZRStatisticsTheme {
 
 double fontSizeForType(unsigned type)
@@ -238,3 +240,5 @@ QList<quint64> counterPercentages(const QList<quint64> &usagesLeastFirst)
 }
 
 } // namespace ZRStatisticsPowersGeometry
+
+} // namespace zinnor

@@ -15,6 +15,8 @@
 #include <QString>
 #include <optional>
 
+namespace zinnor {
+
 namespace ZRStatisticsTheme {
 
 // The family the design names; absent on this system, so the views fall
@@ -122,3 +124,5 @@ QList<double> layoutCenters(const QList<double> &sharesInDisplayOrder, double ce
 QList<quint64> counterPercentages(const QList<quint64> &usagesLeastFirst);
 
 } // namespace ZRStatisticsPowersGeometry
+
+} // namespace zinnor

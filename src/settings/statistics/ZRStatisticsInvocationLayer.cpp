@@ -10,6 +10,8 @@
 #include <QPainterPath>
 #include <cmath>
 
+namespace zinnor {
+
 namespace Graph = ZRStatisticsGraphGeometry;
 
 namespace {
@@ -446,3 +448,5 @@ void ZRStatisticsInvocationLayer::drawInContext(QPainter &painter)
     painter.setBrush(color);
     painter.drawEllipse(dot, 5, 5);
 }
+
+} // namespace zinnor

@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <optional>
 
+namespace zinnor {
+
 class QVCAVerticallyCenteredTextLayer;
 
 class ZRStatisticsInvocationLayer : public QVLayer
@@ -106,3 +108,5 @@ private:
     QVCAVerticallyCenteredTextLayer *m_bubble = nullptr;
     QTimer m_bubbleDelay;
 };
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace zinnor {
+
 namespace Powers = ZRStatisticsPowersGeometry;
 
 ZRStatisticsPowerItemLayer::ZRStatisticsPowerItemLayer(const QColor &color, QGraphicsItem *parent)
@@ -129,3 +131,5 @@ QRectF ZRStatisticsPowerItemLayer::occupiedRectForScale(double share) const
     const double dy = std::floor(frame.height() * (1 - share) * 0.7 * 0.5);
     return frame.adjusted(dx, dy, -dx, -dy).toAlignedRect();
 }
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace zinnor {
+
 class QVCACircleLayer;
 class QVCAGrowingCountLayer;
 
@@ -55,3 +57,5 @@ private:
     double m_animationDuration = 0.75;
     bool m_hovered = false;
 };
+
+} // namespace zinnor

@@ -39,6 +39,8 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+namespace zinnor {
+
 const QStringList ZRStatisticsWindowController::PageIdentifiers{
     QStringLiteral("powersTab"), QStringLiteral("featuresTab"), QStringLiteral("invocationsTab")};
 
@@ -739,3 +741,5 @@ void ZRStatisticsWindowController::clickedHelpButtonForFeatureWithKey(const QStr
 {
     QVZRHelpManager::showHelpWithAnchor(featureKey);
 }
+
+} // namespace zinnor

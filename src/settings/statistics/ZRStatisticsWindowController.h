@@ -20,6 +20,9 @@ class QLabel;
 class QPropertyAnimation;
 class QScrollArea;
 class QToolButton;
+
+namespace zinnor {
+
 class QVZRHabitsStore;
 class QVZRTooltipMatrix;
 
@@ -168,3 +171,5 @@ private:
     std::optional<double> m_swipe;
     double m_wheelNotches = 0;
 };
+
+} // namespace zinnor

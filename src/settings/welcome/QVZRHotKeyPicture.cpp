@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <cmath>
 
+namespace zinnor {
+
 namespace {
 
 // The picture's measures, in points.
@@ -126,3 +128,5 @@ void QVZRHotKeyPicture::paintEvent(QPaintEvent *)
         x += width;
     }
 }
+
+} // namespace zinnor

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QWidget>
 
+namespace zinnor {
+
 class QVZRHotKeyPicture : public QWidget
 {
     Q_OBJECT
@@ -36,3 +38,5 @@ private:
 
     QStringList m_keyNames;
 };
+
+} // namespace zinnor

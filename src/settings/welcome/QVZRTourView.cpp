@@ -27,6 +27,8 @@
 #include <QWheelEvent>
 #include <cmath>
 
+namespace zinnor {
+
 namespace {
 
 using QVZRWelcomeText::text;
@@ -563,3 +565,5 @@ void QVZRTourView::wheelEvent(QWheelEvent *event)
         m_swipe = 0;
     event->accept();
 }
+
+} // namespace zinnor

@@ -29,6 +29,9 @@ class QMovie;
 class QParallelAnimationGroup;
 class QPushButton;
 class QStackedWidget;
+
+namespace zinnor {
+
 class QVZRTooltipMatrix;
 
 class QVZRTourView : public QWidget
@@ -127,3 +130,5 @@ private:
     qreal m_swipe = 0;
     QPointer<QParallelAnimationGroup> m_slide;
 };
+
+} // namespace zinnor

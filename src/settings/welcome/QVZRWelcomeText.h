@@ -4,6 +4,8 @@
 
 #include "QVLocalization.h"
 
+namespace zinnor {
+
 namespace QVZRWelcomeText {
 
 inline QString text(const QString &key)
@@ -12,3 +14,5 @@ inline QString text(const QString &key)
 }
 
 } // namespace QVZRWelcomeText
+
+} // namespace zinnor

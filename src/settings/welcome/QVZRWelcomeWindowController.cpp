@@ -39,6 +39,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+namespace zinnor {
+
 namespace {
 
 using QVZRWelcomeText::text;
@@ -1060,3 +1062,5 @@ void QVZRWelcomeWindowController::windowWillClose()
     if (!m_runningModal)
         deleteLater();
 }
+
+} // namespace zinnor

@@ -30,11 +30,14 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QTimer;
+class QWidget;
+
+namespace zinnor {
+
 class QVHotKeyTextField;
 class QVZRInitialConfiguration;
 class QVZRReriZazerRequirementsController;
 class QVZRTourView;
-class QWidget;
 
 class QVZRWelcomeWindowController : public QObject, public QVHotKeyTextFieldDelegate
 {
@@ -207,3 +210,5 @@ private:
     bool m_closed = false;
     int m_forwardButtonWidth = 0;
 };
+
+} // namespace zinnor

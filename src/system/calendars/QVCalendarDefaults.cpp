@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QMutex>
 
+namespace zinnor {
+
 namespace {
 
 struct TestingAnswer
@@ -63,3 +65,5 @@ void QVCalendarResetDefaultReminderForTesting()
     QMutexLocker locker(&testingLock());
     testingAnswer() = TestingAnswer();
 }
+
+} // namespace zinnor

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+namespace zinnor {
+
 // Seconds before the start (positive), or nothing when new events get no
 // default reminder.
 std::optional<qint64> QVCalendarDefaultReminderSeconds();
@@ -15,3 +17,5 @@ std::optional<qint64> QVCalendarDefaultReminderSeconds();
 // Tests fix the answer; reset puts the settings back.
 void QVCalendarSetDefaultReminderSecondsForTesting(std::optional<qint64> seconds);
 void QVCalendarResetDefaultReminderForTesting();
+
+} // namespace zinnor

@@ -21,6 +21,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 bool isServiceTaskList(QVEventStoreEntityType type)
@@ -830,3 +832,5 @@ bool QVEventStore::saveNewItem(const QString &calendarIdentifier, QVEventStoreNe
     return writeNewFile(calendar->path + u'/' + name + QStringLiteral(".ics"), wrappedInCalendar(component),
                         QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther, error);
 }
+
+} // namespace zinnor

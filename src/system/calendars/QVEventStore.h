@@ -44,6 +44,8 @@
 
 class QDBusConnection;
 
+namespace zinnor {
+
 struct QVEventStoreCalendar
 {
     enum class Source { Service, Folder };
@@ -179,3 +181,5 @@ public:
 private:
     QStringList m_folders;
 };
+
+} // namespace zinnor

@@ -13,6 +13,8 @@
 #include <memory>
 #include <mutex>
 
+namespace zinnor {
+
 namespace {
 
 struct ComponentDeleter
@@ -253,3 +255,5 @@ ZINNOR_PLUGIN_EXPORT QVICalendarLibrary1 *QVICalendarLibrary1Instance()
     static Library library;
     return &library;
 }
+
+} // namespace zinnor

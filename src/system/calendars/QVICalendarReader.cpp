@@ -10,6 +10,8 @@
 #include <memory>
 #include <mutex>
 
+namespace zinnor {
+
 QDateTime QVCalendarEntry::dueDateTime() const
 {
     if (!dueDate.isValid())
@@ -209,3 +211,5 @@ std::optional<QByteArray> QVICalendarReader::componentText(const QByteArray &inp
         output += lines[index].text;
     return output;
 }
+
+} // namespace zinnor

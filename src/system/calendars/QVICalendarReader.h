@@ -24,6 +24,8 @@
 
 #include <optional>
 
+namespace zinnor {
+
 struct QVCalendarAlarm
 {
     // An alarm at a fixed time (a TRIGGER with a date and time); invalid
@@ -99,3 +101,5 @@ std::optional<QByteArray> settingCompletion(const QByteArray &text, const QStrin
 std::optional<QByteArray> componentText(const QByteArray &text, const QString &uid);
 
 } // namespace QVICalendarReader
+
+} // namespace zinnor

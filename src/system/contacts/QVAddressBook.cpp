@@ -16,6 +16,8 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+namespace zinnor {
+
 namespace {
 
 // The rows read from a service database at a time, so that a large book
@@ -437,3 +439,5 @@ QImage QVAddressBook::imageFromData(const QByteArray &data)
         return QImage();
     return reader.read();
 }
+
+} // namespace zinnor

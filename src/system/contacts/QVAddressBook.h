@@ -23,6 +23,8 @@
 #include <functional>
 #include <optional>
 
+namespace zinnor {
+
 class QVAddressBook
 {
 public:
@@ -112,3 +114,5 @@ private:
     QStringList m_vCardFolders;
     QHash<QString, QStringList> m_filesOfUIDs;
 };
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+namespace zinnor {
+
 namespace {
 
 // Splits at the separator where no backslash escapes it.
@@ -634,3 +636,5 @@ QVAddressBookCard QVVCardReader::cardFromText(const QByteArray &data, const QStr
     const QList<QVVCard> cards = readCards(data, fileName);
     return cards.isEmpty() ? QVAddressBookCard() : cardFromVCard(cards.first());
 }
+
+} // namespace zinnor

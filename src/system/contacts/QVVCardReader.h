@@ -22,6 +22,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+namespace zinnor {
+
 struct QVVCardProperty
 {
     QString group;
@@ -129,3 +131,5 @@ public:
     // year 1604 stands for a missing one. Invalid for anything else.
     static QDate dateFromText(const QString &text);
 };
+
+} // namespace zinnor

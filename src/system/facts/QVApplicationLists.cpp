@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QUrl>
 
+namespace zinnor {
+
 namespace {
 
 const QString NestedApplicationMarker = QStringLiteral(".app/Contents/");
@@ -90,3 +92,5 @@ bool QVTypesIncludeStringType(const QStringList &types)
             || type.section(u';', 0, 0).trimmed() == QLatin1String("text/plain");
     });
 }
+
+} // namespace zinnor

@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace zinnor {
+
 // The path of the default application for URLs of a scheme (given without
 // colon): the text "<scheme>:" ("file:/" for "file") must form a URL, else the
 // result is a null string, as it is when no application takes the scheme.
@@ -39,3 +41,5 @@ bool QVTypesIncludeFileType(const QStringList &types);
 // plain-text type identifier ("public.plain-text", "public.utf8-plain-text",
 // …) or "text/plain" with any parameters.
 bool QVTypesIncludeStringType(const QStringList &types);
+
+} // namespace zinnor

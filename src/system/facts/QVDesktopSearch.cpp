@@ -13,6 +13,8 @@
 #include <QStandardPaths>
 #include <QThreadPool>
 
+namespace zinnor {
+
 namespace {
 
 QString searchIndexDataHome()
@@ -314,3 +316,5 @@ void QVDesktopSearch::stop()
         m_process = nullptr;
     }
 }
+
+} // namespace zinnor

@@ -23,6 +23,8 @@
 #include <memory>
 #include <optional>
 
+namespace zinnor {
+
 class QVIndexerCancellation;
 struct QVMetadataQueryExpression;
 
@@ -125,3 +127,5 @@ private:
     quint64 m_generation = 0;
     quint64 m_pendingGeneration = quint64(-1);
 };
+
+} // namespace zinnor

@@ -20,6 +20,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace zinnor {
+
 namespace {
 
 const QString mailContentType = QStringLiteral("message/rfc822");
@@ -259,3 +261,5 @@ std::optional<QList<QVariantMap>> QVDesktopSearch::trackerQueryResults(const QSt
     }
     return results;
 }
+
+} // namespace zinnor

@@ -13,6 +13,8 @@
 #include <gio/gio.h>
 #pragma pop_macro("signals")
 
+namespace zinnor {
+
 template<typename T> struct GObjectDeleter
 {
     void operator()(T *object) const
@@ -30,3 +32,5 @@ struct GErrorHolder
     QString message() const { return error ? QString::fromUtf8(error->message) : QString(); }
     bool cancelled() const { return g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED); }
 };
+
+} // namespace zinnor

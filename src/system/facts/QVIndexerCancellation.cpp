@@ -1,5 +1,7 @@
 #include "QVIndexerCancellation.h"
 
+namespace zinnor {
+
 void QVIndexerCancellation::cancel()
 {
     std::lock_guard lock(m_lock);
@@ -28,3 +30,5 @@ void QVIndexerCancellation::detach()
     std::lock_guard lock(m_lock);
     m_running = nullptr;
 }
+
+} // namespace zinnor

@@ -10,6 +10,8 @@
 
 #include <mutex>
 
+namespace zinnor {
+
 class QVIndexerCancellation
 {
 public:
@@ -27,3 +29,5 @@ private:
     bool m_cancelled = false;
     QVTrackerLibrary2::Cancellable *m_running = nullptr;
 };
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+namespace zinnor {
+
 namespace {
 
 QByteArray decodeQuotedPrintableWord(const QByteArray &text)
@@ -144,3 +146,5 @@ std::optional<QVMailHeaders> QVMailHeaders::fromFile(const QString &path)
         return std::nullopt;
     return fromData(file->read(maximumHeaderSize));
 }
+
+} // namespace zinnor

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace zinnor {
+
 struct QVMailHeaders
 {
     QString subject;
@@ -27,3 +29,5 @@ struct QVMailHeaders
 
 // A header value with its encoded words ("=?utf-8?Q?…?=") decoded.
 QString QVDecodeMailHeaderValue(const QByteArray &value);
+
+} // namespace zinnor

@@ -15,6 +15,8 @@
 #include <condition_variable>
 #include <mutex>
 
+namespace zinnor {
+
 namespace {
 
 // The indexer's signal of changed data.
@@ -255,3 +257,5 @@ void QVMetadataQuery::reenableUpdates()
     enableUpdates();
     m_scheduledToReenableUpdates = false;
 }
+
+} // namespace zinnor

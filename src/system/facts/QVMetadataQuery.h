@@ -23,6 +23,8 @@
 #include <memory>
 #include <optional>
 
+namespace zinnor {
+
 // The attribute holding a result's path.
 inline const QString QVMetadataItemPathAttribute = QStringLiteral("kMDItemPath");
 
@@ -105,3 +107,5 @@ private:
     int m_updatesDisabled = 0;
     bool m_scheduledToReenableUpdates = false;
 };
+
+} // namespace zinnor

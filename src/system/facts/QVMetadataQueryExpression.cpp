@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+namespace zinnor {
+
 namespace {
 
 // The type identifiers that queries name, as content types of this system.
@@ -324,3 +326,5 @@ std::optional<QVSavedSearch> QVSavedSearch::fromXML(const QByteArray &document)
         return std::nullopt;
     return search;
 }
+
+} // namespace zinnor

@@ -27,6 +27,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace zinnor {
+
 struct QVMetadataQueryTerm
 {
     enum class Kind { name, contentType, text };
@@ -77,3 +79,5 @@ struct QVSavedSearch
     // The saved search in the document; nothing when it is none.
     static std::optional<QVSavedSearch> fromXML(const QByteArray &document);
 };
+
+} // namespace zinnor

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <mutex>
 
+namespace zinnor {
+
 namespace {
 
 // pkgconf builds its default personality once, unguarded; every use goes
@@ -132,3 +134,5 @@ QList<QVPkgConfigModule> QVPkgConfigModulesInFolders(const QStringList &folders,
               [](const QVPkgConfigModule &a, const QVPkgConfigModule &b) { return a.name < b.name; });
     return modules;
 }
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <atomic>
 
+namespace zinnor {
+
 struct QVPkgConfigModule
 {
     QString name; // the module's name, its file name without ".pc"
@@ -30,3 +32,5 @@ QStringList QVPkgConfigSearchPath();
 // the stop flag is set.
 QList<QVPkgConfigModule> QVPkgConfigModulesInFolders(const QStringList &folders,
                                                      const std::atomic<bool> *stop = nullptr);
+
+} // namespace zinnor

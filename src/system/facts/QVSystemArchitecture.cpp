@@ -9,6 +9,8 @@
 
 #include <sys/utsname.h>
 
+namespace zinnor {
+
 namespace {
 
 // ELF machine numbers.
@@ -102,3 +104,5 @@ bool QVBundleRequiresIPhoneOS(const QString &bundlePath)
     const QVariant value = infoDictionary(bundlePath).value(QStringLiteral("LSRequiresIPhoneOS"));
     return isScalarValue(value) && scalarBoolValue(value);
 }
+
+} // namespace zinnor

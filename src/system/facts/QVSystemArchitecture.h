@@ -14,6 +14,8 @@
 
 #include <QString>
 
+namespace zinnor {
+
 enum class QVMachineArchitecture { unknown, x86_64, arm64 };
 
 QVMachineArchitecture QVCurrentMachineArchitecture();
@@ -28,3 +30,5 @@ QVMachineArchitecture QVExecutableArchitecture(const QString &executablePath, bo
 // The bundle's Info.plist value of "LSRequiresIPhoneOS" read as a boolean
 // when it is a string or a number; false otherwise.
 bool QVBundleRequiresIPhoneOS(const QString &bundlePath);
+
+} // namespace zinnor

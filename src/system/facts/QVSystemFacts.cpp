@@ -23,6 +23,8 @@
 #include <sys/stat.h>
 #include <sys/utsname.h>
 
+namespace zinnor {
+
 std::optional<QVariantMap> QVInfoDictionaryOfBundleAtPath(const QString &path)
 {
     if (path.isEmpty())
@@ -423,3 +425,5 @@ std::shared_ptr<QVEventStore> QVEventStoreWithAccessToEntityType(QVEventStoreEnt
     }
     return store;
 }
+
+} // namespace zinnor

@@ -20,6 +20,8 @@
 #include <memory>
 #include <optional>
 
+namespace zinnor {
+
 // The information dictionary of a bundle, read from disk without caching: a
 // directory bundle's Info.plist; for a desktop entry (the application form of
 // this system) a dictionary made from it with "CFBundleIdentifier" (its desktop
@@ -125,3 +127,5 @@ inline const QString QVEventStoreErrorDomain = QStringLiteral("QVEventStoreError
 // found".
 std::shared_ptr<QVEventStore> QVEventStoreWithAccessToEntityType(QVEventStoreEntityType entityType,
                                                                  QVError *error = nullptr);
+
+} // namespace zinnor

@@ -14,6 +14,8 @@
 
 #include "QVGObjectPointer.h"
 
+namespace zinnor {
+
 namespace {
 
 // Calls to the bus itself (who owns a name); the indexer's answer has the
@@ -158,3 +160,5 @@ ZINNOR_PLUGIN_EXPORT QVTrackerLibrary2 *QVTrackerLibrary2Instance()
     static Library library;
     return &library;
 }
+
+} // namespace zinnor

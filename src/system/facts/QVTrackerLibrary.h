@@ -13,6 +13,8 @@
 #include <optional>
 #include <utility>
 
+namespace zinnor {
+
 // What the plugin implements.
 class QVTrackerLibrary2
 {
@@ -54,3 +56,5 @@ public:
 protected:
     ~QVTrackerLibrary2() = default;
 };
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 
 #include <QFileInfo>
 
+namespace zinnor {
+
 namespace {
 
 // Plays the sound; what could not be played is logged at debug level with
@@ -34,3 +36,5 @@ void QVPlaySoundEffect(const QString &path, const char *fallbackEventId)
     const QByteArray file = !path.isEmpty() && QFileInfo(path).isFile() ? QVEncodeFileName(path) : QByteArray();
     playSound("sound effect", fallbackEventId, nullptr, file);
 }
+
+} // namespace zinnor

@@ -17,6 +17,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace zinnor {
+
 // What the plugin implements: plays the sound file when file is not empty,
 // else the sound theme's event with the description (when not null).
 // Answers why nothing could be played: the sound system cannot be prepared
@@ -41,3 +43,5 @@ void QVPlayCompletionSound();
 
 // Plays the sound file when it exists, else the sound theme's event.
 void QVPlaySoundEffect(const QString &path, const char *fallbackEventId);
+
+} // namespace zinnor

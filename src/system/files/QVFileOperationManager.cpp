@@ -26,6 +26,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 QString fileOperationText(const QString &key)
@@ -692,3 +694,5 @@ void QVFileOperationManager::setRenameForTesting(RenameFunction rename)
 {
     renameOverride() = std::move(rename);
 }
+
+} // namespace zinnor

@@ -37,6 +37,8 @@
 #include <functional>
 #include <optional>
 
+namespace zinnor {
+
 // The file operations; any other value is no operation.
 enum QVFileOperation : qint64 {
     QVFileOperationNone = 0,
@@ -157,3 +159,5 @@ private:
     QHash<QString, QStringList> m_callerReportedMoves;
     SoundPlayer m_soundPlayer;
 };
+
+} // namespace zinnor

@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace zinnor {
+
 namespace {
 
 // The names of the flag bits 0x1 to 0x40000, in bit order.
@@ -34,3 +36,5 @@ QString QVFileSystemEvent::description() const
                              static_cast<unsigned long long>(m_eventID), int(m_historic), int(m_marker),
                              int(m_moreComing), m_flags, qUtf8Printable(flagsDescription(m_flags)));
 }
+
+} // namespace zinnor

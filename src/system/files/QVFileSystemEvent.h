@@ -8,6 +8,8 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace zinnor {
+
 class QVFileSystemEvent
 {
 public:
@@ -75,3 +77,5 @@ private:
     QString m_absolutePath;
     quint64 m_eventID = 0;
 };
+
+} // namespace zinnor

@@ -23,6 +23,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 // What a folder of the tree reports: changes of its entries, and its own
@@ -1009,3 +1011,5 @@ void QVFileSystemEventStream::deliver(std::vector<PendingEvent> events)
         m_lastEventID = pending.eventID;
     }
 }
+
+} // namespace zinnor

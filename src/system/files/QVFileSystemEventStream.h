@@ -70,6 +70,9 @@
 class QObject;
 class QThread;
 class QTimer;
+
+namespace zinnor {
+
 class QVFileSystemEventStreamDelegate;
 
 class QVFileSystemEventStream : private QVInotifyInstance::Client
@@ -304,3 +307,5 @@ private:
     bool m_loggedRefusal = false;
     bool m_loggedOverflow = false;
 };
+
+} // namespace zinnor

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace zinnor {
+
 class QVFileSystemEvent;
 class QVFileSystemEventStream;
 
@@ -30,3 +32,5 @@ private:
     std::shared_ptr<QVFileSystemEventStreamDelegate *> m_lifetime
         = std::make_shared<QVFileSystemEventStreamDelegate *>(this);
 };
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 
 #include <array>
 
+namespace zinnor {
+
 namespace {
 
 // The colours of the labels 0 to 7. Label 0 means "no colour".
@@ -136,3 +138,5 @@ void QVFileTagSettings::updateTagColorLabels(bool sendNotification)
         emit tagNamesChanged();
     emit announcements().didChange(this);
 }
+
+} // namespace zinnor

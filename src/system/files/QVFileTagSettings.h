@@ -29,6 +29,8 @@
 #include <optional>
 #include <vector>
 
+namespace zinnor {
+
 class QVFileTagSettings;
 
 // Tells of the changes of the tags without making the preferences.
@@ -99,3 +101,5 @@ private:
     // One stream per watched file of the store; none while there is no store.
     std::vector<std::shared_ptr<QVFileSystemEventStream>> m_eventStreams;
 };
+
+} // namespace zinnor

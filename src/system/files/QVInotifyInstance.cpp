@@ -11,6 +11,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace zinnor {
+
 namespace {
 
 // One read from the instance: room for about 2,000 events with ordinary
@@ -385,3 +387,5 @@ void QVInotifyInstance::readEvents()
             client->inotifyReadEnded();
     }
 }
+
+} // namespace zinnor

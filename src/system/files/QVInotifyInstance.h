@@ -43,6 +43,8 @@ class QObject;
 class QSocketNotifier;
 class QThread;
 
+namespace zinnor {
+
 class QVInotifyInstance
 {
 public:
@@ -136,3 +138,5 @@ private:
     Table m_secondHolders;
     QHash<int, std::vector<Holder>> m_moreHolders;
 };
+
+} // namespace zinnor

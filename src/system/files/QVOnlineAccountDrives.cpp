@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QUrl>
 
+namespace zinnor {
+
 namespace QVOnlineAccountDrives {
 
 const QStringList &schemes()
@@ -39,3 +41,5 @@ QList<QVOnlineAccountDrive> mountedDrives()
 }
 
 } // namespace QVOnlineAccountDrives
+
+} // namespace zinnor

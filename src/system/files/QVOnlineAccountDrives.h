@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace zinnor {
+
 struct QVOnlineAccountDrive
 {
     // The mount's name as the file manager shows it ("user@gmail.com").
@@ -33,3 +35,5 @@ bool isOnlineAccountURI(const QString &uri);
 QList<QVOnlineAccountDrive> mountedDrives();
 
 } // namespace QVOnlineAccountDrives
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 
 #include <canberra.h>
 
+namespace zinnor {
+
 namespace {
 
 // One context for the process, made on first use; null when libcanberra
@@ -62,3 +64,5 @@ ZINNOR_PLUGIN_EXPORT QVSoundLibrary1 *QVSoundLibrary1Instance()
     static Library library;
     return &library;
 }
+
+} // namespace zinnor

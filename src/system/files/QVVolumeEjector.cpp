@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QTimer>
 
+namespace zinnor {
+
 namespace {
 
 const QString UDisksService = QStringLiteral("org.freedesktop.UDisks2");
@@ -324,3 +326,5 @@ void QVVolumeEjector::finish(const QString &mountPoint, bool ejected)
     emit volumeEjected(mountPoint, ejected);
     ejectNext();
 }
+
+} // namespace zinnor

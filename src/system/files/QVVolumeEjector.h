@@ -29,6 +29,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace zinnor {
+
 class QVVolumeEjector : public QObject
 {
     Q_OBJECT
@@ -98,3 +100,5 @@ private:
     QStringList m_queue;
     bool m_ejecting = false;
 };
+
+} // namespace zinnor

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+namespace zinnor {
+
 template<class Holder> class QVWatchDescriptorTable
 {
 public:
@@ -119,3 +121,5 @@ private:
     size_t m_count = 0;
     int m_shift = 64;
 };
+
+} // namespace zinnor

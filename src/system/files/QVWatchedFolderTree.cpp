@@ -8,6 +8,8 @@
 #include <cstring>
 #include <utility>
 
+namespace zinnor {
+
 namespace {
 
 // The tables grow past three quarters full, and are made no smaller than
@@ -520,3 +522,5 @@ void QVWatchedFolderTree::squeeze()
     m_byWatch.squeeze([this](Node other) { return watchHashOf(other); });
     m_byName.squeeze([this](Node other) { return childHashOf(other); });
 }
+
+} // namespace zinnor

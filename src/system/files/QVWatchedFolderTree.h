@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace zinnor {
+
 class QVWatchedFolderTree
 {
 public:
@@ -133,3 +135,5 @@ private:
     Index m_byWatch;
     Index m_byName;
 };
+
+} // namespace zinnor

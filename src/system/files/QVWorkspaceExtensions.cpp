@@ -11,6 +11,8 @@
 #include <QFile>
 #include <sys/stat.h>
 
+namespace zinnor {
+
 namespace {
 
 bool isPackage(const QString &path)
@@ -100,3 +102,5 @@ bool isFilePackageAtPath(const QString &path, bool includingParents)
     });
     return found;
 }
+
+} // namespace zinnor

@@ -23,6 +23,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace zinnor {
+
 // Groups the sources by their folder and performs the operation on each
 // group; true when every group succeeded (for moves and copies: started).
 bool performFileOperation(const QString &operation, const QStringList &sources, const QString &destination);
@@ -30,3 +32,5 @@ bool performFileOperation(const QString &operation, const QStringList &sources, 
 // Whether the path exists and is a package; with includingParents, whether
 // it or any folder above it, up to "/", is one.
 bool isFilePackageAtPath(const QString &path, bool includingParents);
+
+} // namespace zinnor

@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+namespace zinnor {
+
 namespace {
 
 bool isModifierKey(int key)
@@ -67,3 +69,5 @@ int QVEventTypeOfQtEvent(const QEvent &event)
         return QVEventType::none;
     }
 }
+
+} // namespace zinnor

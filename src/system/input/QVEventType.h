@@ -8,6 +8,8 @@
 
 class QEvent;
 
+namespace zinnor {
+
 namespace QVEventType {
 
 enum : int {
@@ -38,3 +40,5 @@ enum : int {
 // pointer entering and leaving a window have their own types. None for events
 // that are not input.
 int QVEventTypeOfQtEvent(const QEvent &event);
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 
 #include <xkbcommon/xkbcommon.h>
 
+namespace zinnor {
+
 namespace {
 
 } // namespace
@@ -126,3 +128,5 @@ bool QVKeyDownEventMonitor::onlyControlHeld(quint8 pressedKey) const
     }
     return control;
 }
+
+} // namespace zinnor

@@ -16,6 +16,8 @@
 #include <QPointer>
 #include <functional>
 
+namespace zinnor {
+
 class QVX11RawInput;
 
 class QVKeyDownEventMonitor : public QObject
@@ -57,3 +59,5 @@ private:
     QHash<QObject *, QMetaObject::Connection> m_observers; // observer → its handler's connection
     bool m_installed = false;
 };
+
+} // namespace zinnor

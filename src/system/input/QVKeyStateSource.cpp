@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 
+namespace zinnor {
+
 namespace {
 
 class X11KeyStateSource : public QVKeyStateSource
@@ -52,3 +54,5 @@ std::unique_ptr<QVKeyStateSource> QVKeyStateSource::systemSource()
 {
     return std::make_unique<X11KeyStateSource>();
 }
+
+} // namespace zinnor

@@ -10,6 +10,8 @@
 #include <bitset>
 #include <memory>
 
+namespace zinnor {
+
 class QVKeyStateSource
 {
 public:
@@ -32,3 +34,5 @@ public:
     // (none without one) and a monotonic clock.
     static std::unique_ptr<QVKeyStateSource> systemSource();
 };
+
+} // namespace zinnor

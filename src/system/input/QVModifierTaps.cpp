@@ -15,6 +15,8 @@
 
 #include <cmath>
 
+namespace zinnor {
+
 namespace {
 
 // The tunables of the detection, in seconds.
@@ -270,3 +272,5 @@ void QVModifierTaps::endMeasurement()
     m_pollingKeyCode = -1;
     m_poll->cancel();
 }
+
+} // namespace zinnor

@@ -30,6 +30,8 @@
 #include <QPointer>
 #include <memory>
 
+namespace zinnor {
+
 class QVDelayedCall;
 class QVX11RawInput;
 
@@ -107,3 +109,5 @@ private:
     QVDelayedCall *m_poll = nullptr;
     QVDelayedCall *m_reset = nullptr;
 };
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QThread>
 
+namespace zinnor {
+
 namespace {
 
 // Buttons above this one are the scroll wheels' steps.
@@ -85,3 +87,5 @@ void QVMouseUpEventMonitor::buttonReleased(quint32 button)
     if (button >= 1 && button <= kLastClickButton)
         emit mouseUp();
 }
+
+} // namespace zinnor

@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <functional>
 
+namespace zinnor {
+
 class QVX11RawInput;
 
 class QVMouseUpEventMonitor : public QObject
@@ -51,3 +53,5 @@ private:
     QHash<QObject *, QMetaObject::Connection> m_observers; // observer → its handler's connection
     bool m_installed = false;
 };
+
+} // namespace zinnor

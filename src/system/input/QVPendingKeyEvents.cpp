@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QThread>
 
+namespace zinnor {
+
 namespace {
 
 std::chrono::milliseconds &interval()
@@ -97,3 +99,5 @@ bool QVPendingKeyEvents::eventFilter(QObject *watched, QEvent *event)
     m_held.emplace_back(watched, std::unique_ptr<QEvent>(event->clone()));
     return true;
 }
+
+} // namespace zinnor

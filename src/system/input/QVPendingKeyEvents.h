@@ -24,6 +24,8 @@
 
 class QKeyEvent;
 
+namespace zinnor {
+
 class QVPendingKeyEvents : public QObject
 {
     Q_OBJECT
@@ -54,3 +56,5 @@ private:
     bool m_passing = false;
     std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> m_held;
 };
+
+} // namespace zinnor

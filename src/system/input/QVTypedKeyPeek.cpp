@@ -8,6 +8,8 @@
 
 #include <xkbcommon/xkbcommon.h>
 
+namespace zinnor {
+
 namespace {
 
 bool isControlOrSuper(xkb_keysym_t symbol)
@@ -95,3 +97,5 @@ void QVTypedKeyPeek::keyPressed(quint8 xKeycode)
     if (isTypingKey(keyboard->firstLevelSymbol(xKeycode), held))
         m_typed = true;
 }
+
+} // namespace zinnor

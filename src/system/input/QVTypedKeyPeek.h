@@ -17,6 +17,8 @@
 #include <QPointer>
 #include <QtGlobal>
 
+namespace zinnor {
+
 class QVX11RawInput;
 
 class QVTypedKeyPeek : public QObject
@@ -49,3 +51,5 @@ private:
     bool m_listening = false;
     bool m_typed = false;
 };
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 #include <QWindow>
 #include <optional>
 
+namespace zinnor {
+
 namespace {
 
 // A change of the key window's process: the new process and the one before.
@@ -115,3 +117,5 @@ QVZRActiveWindowProcessAnnouncements &QVZRActiveWindowProcessObserver::announcem
 {
     return observerState().announcements;
 }
+
+} // namespace zinnor

@@ -16,6 +16,8 @@
 
 #include <QObject>
 
+namespace zinnor {
+
 // Tells of the changes of the process that owns the key window, for the
 // whole class: its observers (the clipboard history, the SQLite index
 // observers) are made before the observation is set up or without it.
@@ -40,3 +42,5 @@ public:
 private:
     QVZRActiveWindowProcessObserver() = delete;
 };
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 #include <QtEndian>
 #include <algorithm>
 
+namespace zinnor {
+
 namespace {
 
 const QString KindKey = QStringLiteral("kind");
@@ -298,3 +300,5 @@ std::optional<QVZRHandOffMessage> QVZRHandOffMessage::decode(const QByteArray &d
     }
     return message;
 }
+
+} // namespace zinnor

@@ -18,6 +18,8 @@
 #include <functional>
 #include <optional>
 
+namespace zinnor {
+
 struct QVZRHandOffMessage
 {
     enum class Kind { Open, Reopen, SendTo, Settings };
@@ -86,3 +88,5 @@ struct QVZRHandOffMessage
     // anything else than a message of this form (error says why).
     static std::optional<QVZRHandOffMessage> decode(const QByteArray &data, QString *error = nullptr);
 };
+
+} // namespace zinnor

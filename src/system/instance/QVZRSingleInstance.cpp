@@ -19,6 +19,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 QByteArray answerByte(bool answer)
@@ -213,3 +215,5 @@ void QVZRSingleInstance::readMessage(QVUnixSocket *socket)
     socket->write(answerByte(answer));
     socket->disconnectFromPeer();
 }
+
+} // namespace zinnor

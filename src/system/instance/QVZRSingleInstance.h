@@ -18,6 +18,8 @@
 #include <QString>
 #include <functional>
 
+namespace zinnor {
+
 class QVUnixSocket;
 class QVUnixSocketServer;
 
@@ -74,3 +76,5 @@ private:
     QVUnixSocketServer *m_server = nullptr;
     std::function<bool(const QVZRHandOffMessage &)> m_handler;
 };
+
+} // namespace zinnor

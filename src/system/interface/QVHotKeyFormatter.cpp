@@ -2,6 +2,8 @@
 
 #include "QVKeyboardShortcut.h"
 
+namespace zinnor {
+
 QString QVHotKeyFormatter::stringForObjectValue(const QVariant &value)
 {
     return QVKeyboardShortcut::shortcutWithStringRepresentation(value.toString()).displayName();
@@ -14,3 +16,5 @@ bool QVHotKeyFormatter::getObjectValue(QVariant *value, const QString &string, Q
     Q_UNUSED(errorDescription)
     return false;
 }
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+namespace zinnor {
+
 class QVHotKeyFormatter
 {
 public:
@@ -16,3 +18,5 @@ public:
     // Never converts: always false, and the value is left alone.
     static bool getObjectValue(QVariant *value, const QString &string, QString *errorDescription = nullptr);
 };
+
+} // namespace zinnor

@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <algorithm>
 
+namespace zinnor {
+
 namespace {
 
 // The narrowest field, and the room beside the display name.
@@ -326,3 +328,5 @@ void QVHotKeyTextField::runShortcutConflictAlert(QWidget *window)
             qCWarning(lcSystem, "Could not open the keyboard shortcut settings: %s", qUtf8Printable(error.toString()));
     });
 }
+
+} // namespace zinnor

@@ -47,6 +47,8 @@
 #include <QPointer>
 #include <optional>
 
+namespace zinnor {
+
 class QVHotKeyTextFieldDelegate;
 class QVUserDefaults;
 
@@ -126,3 +128,5 @@ private:
     bool m_grabbedKeyboard = false;
     std::optional<QVKeyboardShortcut> m_shortcut;
 };
+
+} // namespace zinnor

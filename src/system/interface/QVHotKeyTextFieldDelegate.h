@@ -7,6 +7,8 @@
 
 #include "QVKeyboardShortcut.h"
 
+namespace zinnor {
+
 class QVHotKeyTextField;
 
 class QVHotKeyTextFieldDelegate
@@ -42,3 +44,5 @@ public:
         return shortcut.isValidHotKeyShortcut();
     }
 };
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 #include <vector>
 #include "QVXcbConnection.h"
 
+namespace zinnor {
+
 namespace {
 
 // The longest window and atom lists read: far more windows than a desktop
@@ -217,3 +219,5 @@ QVX11DesktopPanels::State QVX11DesktopPanels::read()
             this, [this] { drainEvents(false); }, Qt::QueuedConnection);
     return state;
 }
+
+} // namespace zinnor

@@ -26,6 +26,8 @@
 struct xcb_connection_t;
 class QSocketNotifier;
 
+namespace zinnor {
+
 class QVX11DesktopPanels : public QObject
 {
     Q_OBJECT
@@ -61,3 +63,5 @@ private:
     std::unique_ptr<Atoms> m_atoms;
     QSocketNotifier *m_notifier = nullptr;
 };
+
+} // namespace zinnor

@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <QWindow>
 
+namespace zinnor {
+
 namespace {
 
 QString number(qreal value)
@@ -87,3 +89,5 @@ bool QVZRIsRectInUpperScreenHalf(const QRectF &rect)
     const QRectF screen = QVZRScreenUtilities::screenFrameAtPoint(QPointF(rect.x(), middle));
     return middle < screen.y() + screen.height() / 2;
 }
+
+} // namespace zinnor

@@ -17,6 +17,8 @@
 class QScreen;
 class QWidget;
 
+namespace zinnor {
+
 class QVZRScreenUtilities
 {
 public:
@@ -39,3 +41,5 @@ public:
 // Whether the rectangle's vertical centre lies strictly above the vertical
 // centre of the screen frame at (its left edge, its vertical centre).
 bool QVZRIsRectInUpperScreenHalf(const QRectF &rect);
+
+} // namespace zinnor

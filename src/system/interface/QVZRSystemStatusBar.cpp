@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+namespace zinnor {
+
 namespace {
 
 // A screen's rectangle in the display's pixels: Qt keeps a screen's origin
@@ -113,3 +115,5 @@ void QVZRSystemStatusBar::updateScreensWithVisibleSystemStatusBar()
         m_screens.append(screen);
     emit screensWithVisibleSystemStatusBarChanged();
 }
+
+} // namespace zinnor

@@ -29,6 +29,9 @@
 #include <memory>
 
 class QScreen;
+
+namespace zinnor {
+
 class QVDelayedCall;
 
 class QVZRSystemStatusBar : public QObject, public QVShared<QVZRSystemStatusBar>
@@ -72,3 +75,5 @@ private:
     QList<QPointer<QScreen>> m_screens;
     double m_thickness = 0;
 };
+
+} // namespace zinnor

@@ -16,6 +16,8 @@
 #include <xkbcommon/xkbcommon-keysyms.h>
 #include <xkbcommon/xkbcommon.h>
 
+namespace zinnor {
+
 namespace {
 
 // How long gsettings may take to answer; it reads a local database and
@@ -434,3 +436,5 @@ QList<QVDesktopLauncherShortcut> QVDesktopLauncherShortcuts::currentShortcuts()
     }
     return {};
 }
+
+} // namespace zinnor

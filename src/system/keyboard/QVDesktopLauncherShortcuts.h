@@ -35,6 +35,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace zinnor {
+
 // The value of a GNOME setting as "gsettings get" prints it (found on PATH);
 // nothing when gsettings is missing, fails or does not answer within three
 // seconds. Any thread: it waits for the process without an event loop.
@@ -86,3 +88,5 @@ public:
     // they are switched off.
     static std::optional<QStringList> plasmaLauncherKeys(const QString &configFile);
 };
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 #include <QDBusVariant>
 #include <QGuiApplication>
 
+namespace zinnor {
+
 namespace {
 
 const QString kRequestInterface = QStringLiteral("org.freedesktop.portal.Request");
@@ -238,3 +240,5 @@ void QVDesktopPortal::finish(const QString &requestPath, uint response, const QV
     if (handler)
         handler(response, results);
 }
+
+} // namespace zinnor

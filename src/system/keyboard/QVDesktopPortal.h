@@ -26,6 +26,8 @@
 
 class QDBusMessage;
 
+namespace zinnor {
+
 class QVDesktopPortal : public QObject
 {
     Q_OBJECT
@@ -93,3 +95,5 @@ private:
     // Request path → the handler waiting for its Response.
     QHash<QString, ResponseHandler> m_pending;
 };
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 
 #include <QHash>
 
+namespace zinnor {
+
 namespace {
 
 // Sequence IDs are handed out in order from 0 and never reused.
@@ -82,3 +84,5 @@ void QVHotKey::hotKeyUp()
     if (QVHotKeyResponder *target = responder())
         target->hotKeyUp(*this);
 }
+
+} // namespace zinnor

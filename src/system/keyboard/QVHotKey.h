@@ -14,6 +14,8 @@
 #include <QString>
 #include <memory>
 
+namespace zinnor {
+
 class QVHotKeyResponder;
 class QVManagedHotKey;
 class QVUserDefaults;
@@ -59,3 +61,5 @@ private:
     QVKeyboardShortcut m_shortcut;
     std::weak_ptr<QVHotKeyResponder *> m_responder;
 };
+
+} // namespace zinnor

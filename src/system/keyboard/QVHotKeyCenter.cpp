@@ -13,6 +13,8 @@
 #include "QVUserDefaults.h"
 #include "QVX11Keyboard.h"
 
+namespace zinnor {
+
 namespace {
 
 // The reasons of failed registrations: the log keeps the English text, the
@@ -440,3 +442,5 @@ void QVHotKeyCenter::hotKeyReleased(int keyCode)
     if (const std::shared_ptr<QVHotKey> hotKey = QVHotKey::hotKeyForSequenceID(sequenceID))
         hotKey->hotKeyUp();
 }
+
+} // namespace zinnor

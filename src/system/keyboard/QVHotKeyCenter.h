@@ -42,6 +42,8 @@
 #include <QStringList>
 #include <memory>
 
+namespace zinnor {
+
 class QVHotKey;
 class QVHotKeyResponder;
 class QVPortalGlobalShortcuts;
@@ -164,3 +166,5 @@ private:
     // Key code of a held hot key → its sequence ID, for its repeats and release.
     QHash<int, quint32> m_heldKeys;
 };
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace zinnor {
+
 class QVHotKey;
 
 class QVHotKeyResponder
@@ -29,3 +31,5 @@ private:
     // The token that weak references watch; it dies with the responder.
     std::shared_ptr<QVHotKeyResponder *> m_lifetime = std::make_shared<QVHotKeyResponder *>(this);
 };
+
+} // namespace zinnor

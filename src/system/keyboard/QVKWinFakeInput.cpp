@@ -13,6 +13,8 @@
 
 #include <cstring>
 
+namespace zinnor {
+
 namespace {
 
 // Key codes here are the kernel's; Wayland's key states.
@@ -123,3 +125,5 @@ bool QVKWinFakeInput::postKeyPress(int keyCode, Qt::KeyboardModifiers modifiers)
     }
     return true;
 }
+
+} // namespace zinnor

@@ -25,6 +25,8 @@
 struct wl_display;
 struct org_kde_kwin_fake_input;
 
+namespace zinnor {
+
 class QVKWinFakeInput
 {
 public:
@@ -48,3 +50,5 @@ private:
     wl_display *m_display = nullptr;
     org_kde_kwin_fake_input *m_input = nullptr;
 };
+
+} // namespace zinnor

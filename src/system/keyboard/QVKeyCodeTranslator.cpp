@@ -6,6 +6,8 @@
 
 #include <xkbcommon/xkbcommon.h>
 
+namespace zinnor {
+
 namespace {
 
 // The key of the cache: the character with one prefix for each modifier, each
@@ -132,3 +134,5 @@ QString QVKeyCodeTranslator::rawTranslationForKeyCode(quint16 keyCode, Qt::Keybo
         return QString();
     return QString::fromUtf8(buffer, length).left(kMaximumTranslationLength);
 }
+
+} // namespace zinnor

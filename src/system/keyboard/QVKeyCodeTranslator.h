@@ -22,6 +22,8 @@
 
 struct xkb_keymap;
 
+namespace zinnor {
+
 class QVKeyCodeTranslator
 {
 public:
@@ -61,3 +63,5 @@ private:
     std::optional<QHash<QString, int>> m_keyCodeCache;
     QMetaObject::Connection m_observation;
 };
+
+} // namespace zinnor

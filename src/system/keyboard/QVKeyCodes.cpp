@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace zinnor {
+
 namespace {
 
 // Virtual key code → XKB key name of the same physical key on a PC keyboard.
@@ -71,3 +73,5 @@ Qt::KeyboardModifiers QVQtModifiersFromStoredModifiers(int storedModifiers)
         modifiers |= Qt::ControlModifier;
     return modifiers;
 }
+
+} // namespace zinnor

@@ -13,6 +13,8 @@
 #include <QString>
 #include <Qt>
 
+namespace zinnor {
+
 namespace QVKeyCode {
 
 // Virtual key codes that the code names on its own.
@@ -107,3 +109,5 @@ constexpr int all = command | shift | option | control;
 // the same key combination.
 int QVStoredModifiersFromQtModifiers(Qt::KeyboardModifiers modifiers);
 Qt::KeyboardModifiers QVQtModifiersFromStoredModifiers(int storedModifiers);
+
+} // namespace zinnor

@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace zinnor {
+
 namespace {
 
 // How long spare key codes keep the symbols of a typed text (seconds): the
@@ -394,3 +396,5 @@ std::function<void()> QVSetBeepHandler(std::function<void()> handler)
     beepHandler() = std::move(handler);
     return previous;
 }
+
+} // namespace zinnor

@@ -36,6 +36,9 @@
 #include <sys/types.h>
 
 struct xcb_connection_t;
+
+namespace zinnor {
+
 class QVDelayedCall;
 
 class QVKeySynthesizer
@@ -111,3 +114,5 @@ bool QVIsAccessibilityTrusted();
 // search). Tests replace what it does; by default it rings the display's bell.
 void QVBeep();
 std::function<void()> QVSetBeepHandler(std::function<void()> handler);
+
+} // namespace zinnor

@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+namespace zinnor {
+
 std::shared_ptr<QVKeyboardInputSource>
 QVKeyboardInputSource::keyboardInputSourceWithInputSourceRef(QVInputSourceRef inputSource)
 {
@@ -40,3 +42,5 @@ QString QVKeyboardInputSource::description() const
     return QString::asprintf("<QVKeyboardInputSource: %p> inputSource: ", static_cast<const void *>(this))
         + m_inputSource->identifier;
 }
+
+} // namespace zinnor

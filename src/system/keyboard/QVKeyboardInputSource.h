@@ -9,6 +9,8 @@
 #include <QString>
 #include <memory>
 
+namespace zinnor {
+
 // What the system says about one input source, taken when the source was
 // listed. Two records of the same source compare equal.
 struct QVInputSourceRecord
@@ -52,3 +54,5 @@ inline size_t qHash(const QVKeyboardInputSource &source, size_t seed = 0)
 {
     return source.hash() ^ seed;
 }
+
+} // namespace zinnor

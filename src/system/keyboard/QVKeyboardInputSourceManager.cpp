@@ -6,6 +6,8 @@
 
 #include <bitset>
 
+namespace zinnor {
+
 namespace {
 
 // A layout is ASCII-capable when its keys type every letter a–z without
@@ -109,3 +111,5 @@ bool QVKeyboardInputSourceManager::selectKeyboardInputSource(const QVKeyboardInp
     }
     return false;
 }
+
+} // namespace zinnor

@@ -14,6 +14,8 @@
 #include <QList>
 #include <QVariantMap>
 
+namespace zinnor {
+
 // Property names for keyboardInputSourcesHavingProperties().
 inline const QString QVInputSourcePropertyInputSourceID = QStringLiteral("InputSourceID"); // string
 inline const QString QVInputSourcePropertyLocalizedName = QStringLiteral("LocalizedName"); // string
@@ -43,3 +45,5 @@ private:
     // Every layout of the keyboard map, in group order.
     QList<QVInputSourceRef> enabledInputSources() const;
 };
+
+} // namespace zinnor

@@ -15,6 +15,8 @@
 #include <climits>
 #include <optional>
 
+namespace zinnor {
+
 namespace {
 
 const QString kKeyCodeTranslationTable = QStringLiteral("KeyCodeTranslation");
@@ -261,3 +263,5 @@ void QVKeyboardShortcut::resetKeyCodesDictionaryForTesting()
 {
     keyCodesDictionaryCache().reset();
 }
+
+} // namespace zinnor

@@ -19,6 +19,8 @@
 
 class QKeyEvent;
 
+namespace zinnor {
+
 class QVKeyboardShortcut
 {
 public:
@@ -93,3 +95,5 @@ private:
     qint32 m_keyCode = -1;
     qint32 m_modifiers = -1;
 };
+
+} // namespace zinnor

@@ -3,6 +3,8 @@
 #include "QVHotKeyCenter.h"
 #include "QVUserDefaults.h"
 
+namespace zinnor {
+
 QVManagedHotKey::QVManagedHotKey(const QString &identifier, const QString &keyPath, const QString &enabledKeyPath,
                                  QVUserDefaults *source, QVHotKeyResponder *responder)
     : QVHotKey(identifier, QVKeyboardShortcut::clearShortcut(), responder)
@@ -52,3 +54,5 @@ bool QVManagedHotKey::enabled() const
         return true;
     return m_source->boolForKey(m_enabledKeyPath);
 }
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 #include <QObject>
 #include <QPointer>
 
+namespace zinnor {
+
 class QVManagedHotKey : public QVHotKey
 {
 public:
@@ -39,3 +41,5 @@ private:
     // The context of the observations: they end when it is destroyed.
     QObject m_observation;
 };
+
+} // namespace zinnor

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+namespace zinnor {
+
 namespace {
 
 // One shortcut on the bus: its identifier and its properties, "(sa{sv})".
@@ -23,8 +25,6 @@ struct PortalShortcut
 };
 
 } // namespace
-
-Q_DECLARE_METATYPE(PortalShortcut)
 
 namespace {
 
@@ -346,3 +346,7 @@ void QVPortalGlobalShortcuts::shortcutsChangedSignal(const QDBusMessage &message
     }
     emit triggersChanged(triggers);
 }
+
+} // namespace zinnor
+
+Q_DECLARE_METATYPE(zinnor::PortalShortcut)

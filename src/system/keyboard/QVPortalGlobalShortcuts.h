@@ -40,6 +40,9 @@
 #include <optional>
 
 class QDBusMessage;
+
+namespace zinnor {
+
 class QVDesktopPortal;
 
 class QVPortalGlobalShortcuts : public QObject
@@ -117,3 +120,5 @@ private:
     QString m_boundReason;
     quint64 m_generation = 0;
 };
+
+} // namespace zinnor

@@ -8,6 +8,8 @@
 
 #include <xkbcommon/xkbcommon.h>
 
+namespace zinnor {
+
 namespace {
 
 xkb_keycode_t xkbKeycode(int keyCode)
@@ -79,3 +81,5 @@ bool QVIsWaylandSession()
     return qEnvironmentVariable("XDG_SESSION_TYPE").compare(QLatin1String("wayland"), Qt::CaseInsensitive) == 0
         || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
+
+} // namespace zinnor

@@ -12,8 +12,11 @@
 
 #include <QString>
 
-class QVKeyboardShortcut;
 struct xkb_keymap;
+
+namespace zinnor {
+
+class QVKeyboardShortcut;
 
 // xkbcommon's default keyboard map, made once and kept; null when it cannot be
 // made. Also the map of a session without an X11 keyboard.
@@ -33,3 +36,5 @@ int QVEvdevKeyCodeForKeyCode(int keyCode);
 // when Qt itself talks to an X11 server of that session, whose key grabs only
 // see keys meant for X11 windows. False otherwise, also without any session.
 bool QVIsWaylandSession();
+
+} // namespace zinnor

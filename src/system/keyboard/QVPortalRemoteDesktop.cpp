@@ -10,6 +10,8 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 
+namespace zinnor {
+
 namespace {
 
 // Values of the portal's SelectDevices options.
@@ -179,3 +181,5 @@ void QVPortalRemoteDesktop::notifyKey(int evdevKeyCode, bool pressed)
     call.setAutoStartService(false);
     m_portal.bus().send(call);
 }
+
+} // namespace zinnor

@@ -20,6 +20,8 @@
 #include <QObject>
 #include <Qt>
 
+namespace zinnor {
+
 class QVDesktopPortal;
 
 class QVPortalRemoteDesktop : public QObject
@@ -70,3 +72,5 @@ private:
     quint64 m_dropped = 0;
     quint64 m_generation = 0;
 };
+
+} // namespace zinnor

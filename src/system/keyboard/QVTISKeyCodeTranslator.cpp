@@ -2,6 +2,8 @@
 
 #include "QVX11Keyboard.h"
 
+namespace zinnor {
+
 QVTISKeyCodeTranslator &QVTISKeyCodeTranslator::currentTranslator()
 {
     static QVTISKeyCodeTranslator *translator = new QVTISKeyCodeTranslator;
@@ -16,3 +18,5 @@ QString QVTISKeyCodeTranslator::rawTranslationForKeyCode(quint16 keyCode, Qt::Ke
     return QVKeyCodeTranslator::rawTranslationForKeyCode(keyCode, modifierFlags, keyboard->keymap(),
                                                          keyboard->currentLayout());
 }
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 
 #include "QVKeyCodeTranslator.h"
 
+namespace zinnor {
+
 class QVTISKeyCodeTranslator : public QVKeyCodeTranslator
 {
 public:
@@ -15,3 +17,5 @@ public:
     using QVKeyCodeTranslator::rawTranslationForKeyCode;
     QString rawTranslationForKeyCode(quint16 keyCode, Qt::KeyboardModifiers modifierFlags) const override;
 };
+
+} // namespace zinnor

@@ -4,6 +4,8 @@
 
 #include <xcb/xcb.h>
 
+namespace zinnor {
+
 QVX11Client::QVX11Client(const QString &whatStopsWhenBroken)
     : m_whatStopsWhenBroken(whatStopsWhenBroken)
 { }
@@ -76,3 +78,5 @@ void QVX11Client::readEvents()
         m_notifier->setEnabled(false);
     }
 }
+
+} // namespace zinnor

@@ -17,6 +17,8 @@
 
 struct xcb_connection_t;
 
+namespace zinnor {
+
 // What xcb hands over to be freed with free(): the display's answers and the
 // lists it makes of them.
 struct QVX11ReplyDeleter
@@ -68,3 +70,5 @@ private:
     bool m_readPending = false;
     std::unique_ptr<QSocketNotifier> m_notifier;
 };
+
+} // namespace zinnor

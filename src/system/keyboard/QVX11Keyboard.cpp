@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <array>
 
+namespace zinnor {
+
 namespace {
 
 // The lock modifiers that must not change whether a grabbed combination fires.
@@ -573,3 +575,5 @@ quint32 QVX11Keyboard::firstLevelSymbol(quint8 xKeycode) const
     const int count = xkb_keymap_key_get_syms_by_level(m_keymap, xKeycode, m_currentLayout, 0, &symbols);
     return count == 1 ? symbols[0] : xkb_keysym_t(XKB_KEY_NoSymbol);
 }
+
+} // namespace zinnor

@@ -38,6 +38,8 @@
 struct xkb_context;
 struct xkb_keymap;
 
+namespace zinnor {
+
 class QVX11Keyboard;
 
 // Tells of the input-source changes of every keyboard: the key-code
@@ -202,3 +204,5 @@ private:
     QSet<quint8> m_pressedKeys; // X key codes pressed as grabbed combinations
     quint32 m_lastEventTime = 0;
 };
+
+} // namespace zinnor

@@ -13,6 +13,8 @@
 
 #include <QPointer>
 
+namespace zinnor {
+
 namespace {
 
 const QString HotKeyDefault = QStringLiteral("ZinnorHotKey");
@@ -90,3 +92,5 @@ void QVZRHotkey::beginSpotlightHotkeyConflictSheetForWindow(QWidget *window)
         }
     });
 }
+
+} // namespace zinnor

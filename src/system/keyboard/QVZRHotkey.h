@@ -20,6 +20,8 @@
 
 class QWidget;
 
+namespace zinnor {
+
 class QVZRHotkey
 {
 public:
@@ -35,3 +37,5 @@ public:
     // Shows the conflict alert for the current activation hot key without testing.
     static void beginSpotlightHotkeyConflictSheetForWindow(QWidget *window);
 };
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 #include <QString>
 #include <memory>
 
+namespace zinnor {
+
 class QVZRSettingsController
 {
 public:
@@ -47,3 +49,5 @@ private:
         return controller;
     }
 };
+
+} // namespace zinnor

@@ -1,5 +1,7 @@
 #include "QVMusicCompactPath.h"
 
+namespace zinnor {
+
 QVMusicCompactPath::QVMusicCompactPath(QStringView path)
     : m_null(path.isNull())
 {
@@ -12,3 +14,5 @@ QString QVMusicCompactPath::toString() const
 {
     return m_characters.textOrNull(m_eightBit, m_null);
 }
+
+} // namespace zinnor

@@ -14,6 +14,8 @@
 #include <QString>
 #include <QStringView>
 
+namespace zinnor {
+
 class QVMusicCompactPath
 {
 public:
@@ -71,3 +73,5 @@ private:
     bool m_eightBit = true;
     bool m_null = true;
 };
+
+} // namespace zinnor

@@ -24,6 +24,8 @@
 #include <optional>
 #include <sys/stat.h>
 
+namespace zinnor {
+
 namespace {
 
 constexpr quint32 TagCacheMagic = 0x5A4D5443; // "ZMTC"
@@ -523,3 +525,5 @@ void QVMusicLibrary::reloadData(const std::atomic<bool> *stop)
         m_holdsTagCache = false;
     }
 }
+
+} // namespace zinnor

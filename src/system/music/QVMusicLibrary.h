@@ -44,6 +44,8 @@
 #include <optional>
 #include <utility>
 
+namespace zinnor {
+
 class QVMusicLibrary
 {
 public:
@@ -115,3 +117,5 @@ private:
     qsizetype m_filesRead = 0;
     QStringList m_unreadablePlayerFiles;
 };
+
+} // namespace zinnor

@@ -19,6 +19,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 const QString MprisPrefix = QStringLiteral("org.mpris.MediaPlayer2.");
@@ -208,3 +210,5 @@ QUrl QVMusicPlayer::currentTrackURL() const
         url = url.value<QDBusVariant>().variant();
     return QUrl(url.toString());
 }
+
+} // namespace zinnor

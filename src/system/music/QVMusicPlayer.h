@@ -21,6 +21,8 @@
 #include <QUrl>
 #include <optional>
 
+namespace zinnor {
+
 class QVMusicPlayer
 {
 public:
@@ -54,3 +56,5 @@ private:
     QVMusicPlayer() = default;
     QDBusConnection bus() const;
 };
+
+} // namespace zinnor

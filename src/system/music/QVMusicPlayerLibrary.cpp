@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QTimeZone>
 
+namespace zinnor {
+
 namespace {
 
 const QString ElisaErrorDomain = QStringLiteral("QVElisaLibraryErrorDomain");
@@ -164,3 +166,5 @@ QStringList dataFilesOfInstalledPlayers()
 }
 
 } // namespace QVMusicPlayerLibraries
+
+} // namespace zinnor

@@ -37,6 +37,8 @@
 #include <QUrl>
 #include <optional>
 
+namespace zinnor {
+
 struct QVMusicPlayerSong
 {
     quint64 playCount = 0;
@@ -115,3 +117,5 @@ QVMusicPlayerLibrary readInstalledPlayers(const QDateTime &now = QDateTime::curr
 QStringList dataFilesOfInstalledPlayers();
 
 } // namespace QVMusicPlayerLibraries
+
+} // namespace zinnor

@@ -8,6 +8,8 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+namespace zinnor {
+
 namespace {
 
 const QString MusicPlaylistFileErrorDomain = QStringLiteral("QVMusicPlaylistFileErrorDomain");
@@ -168,3 +170,5 @@ bool appendFiles(const QString &playlistPath, const QStringList &files, QVError 
 }
 
 } // namespace QVMusicPlaylistFile
+
+} // namespace zinnor

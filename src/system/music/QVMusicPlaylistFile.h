@@ -16,6 +16,8 @@
 #include <QStringList>
 #include <QUrl>
 
+namespace zinnor {
+
 namespace QVMusicPlaylistFile {
 
 // The largest playlist file read: a list of a hundred thousand songs is a
@@ -44,3 +46,5 @@ QList<QUrl> read(const QString &path, QVError *error = nullptr);
 bool appendFiles(const QString &playlistPath, const QStringList &files, QVError *error = nullptr);
 
 } // namespace QVMusicPlaylistFile
+
+} // namespace zinnor

@@ -3,6 +3,8 @@
 #include "QVMusicTrackTags.h"
 #include "QVRegularFile.h"
 
+namespace zinnor {
+
 namespace {
 
 // The largest folder picture decoded.
@@ -104,3 +106,5 @@ void QVMusicMediaItem::setTitle(QStringView title)
     m_title = QVSearchCharacterBuffer::compactText(title, &eightBit);
     m_titleIsEightBit = eightBit;
 }
+
+} // namespace zinnor

@@ -22,6 +22,8 @@
 #include <cstddef>
 #include <memory>
 
+namespace zinnor {
+
 // The library's media kinds (the numbering of the other platform's library
 // interface, which the scanner's skip list and the categories follow).
 enum QVMusicMediaKind : int {
@@ -232,3 +234,5 @@ struct QVMusicPlaylist
     // The playlist file, null for a folder.
     QString path;
 };
+
+} // namespace zinnor

@@ -16,6 +16,8 @@
 #include <taglib/tpropertymap.h>
 #include <taglib/wavfile.h>
 
+namespace zinnor {
+
 namespace {
 
 QString toQString(const TagLib::String &string)
@@ -194,3 +196,5 @@ ZINNOR_PLUGIN_EXPORT QVMusicTagsLibrary1 *QVMusicTagsLibrary1Instance()
     static Library library;
     return &library;
 }
+
+} // namespace zinnor

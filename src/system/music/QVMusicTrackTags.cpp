@@ -7,6 +7,8 @@
 #include <QImageReader>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 const QVMusicTagsLibrary1 *musicTagsLibrary()
@@ -70,3 +72,5 @@ QImage QVDecodeArtwork(const QByteArray &data, const QSize &size)
     reader.setScaledSize(imageSize.scaled(size, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
     return reader.read();
 }
+
+} // namespace zinnor

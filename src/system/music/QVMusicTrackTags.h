@@ -20,6 +20,8 @@
 #include <QString>
 #include <optional>
 
+namespace zinnor {
+
 struct QVMusicTrackTags
 {
     QString title;
@@ -72,3 +74,5 @@ QImage QVReadEmbeddedArtwork(const QString &path, const QSize &size);
 inline constexpr int QVMusicArtworkMaximumDimension = 8192;
 // Decodes picture bytes scaled to fit the size, within the bound above.
 QImage QVDecodeArtwork(const QByteArray &data, const QSize &size);
+
+} // namespace zinnor

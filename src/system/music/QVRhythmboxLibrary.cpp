@@ -51,6 +51,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace zinnor {
+
 namespace {
 
 const QString RhythmboxErrorDomain = QStringLiteral("QVRhythmboxLibraryErrorDomain");
@@ -809,3 +811,5 @@ std::optional<QVMusicPlayerLibrary> readRhythmbox(const QString &folder, const Q
 }
 
 } // namespace QVMusicPlayerLibraries
+
+} // namespace zinnor

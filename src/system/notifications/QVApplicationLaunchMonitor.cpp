@@ -2,6 +2,8 @@
 
 #include "QVProcess.h"
 
+namespace zinnor {
+
 namespace {
 
 // One process running one program: a process that replaces its program (a
@@ -88,3 +90,5 @@ void QVApplicationLaunchMonitor::apply(const Listing &listing)
         emit applicationDidLaunch(
             {application.bundleIdentifier, application.bundlePath, application.processIdentifier});
 }
+
+} // namespace zinnor

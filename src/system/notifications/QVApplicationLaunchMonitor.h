@@ -30,6 +30,8 @@
 #include <QTimer>
 #include <chrono>
 
+namespace zinnor {
+
 // An application that started or ended, as this monitor and the
 // running-applications poller tell of it.
 struct QVObservedApplication
@@ -100,3 +102,5 @@ private:
     QSet<QString> m_known;
     QVBackgroundWork<Listing> m_listing{this, &runningApplications, [this](const Listing &listing) { apply(listing); }};
 };
+
+} // namespace zinnor

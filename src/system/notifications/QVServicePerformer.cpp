@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+namespace zinnor {
+
 namespace {
 
 // Every performer from its request to its clean-up.
@@ -196,3 +198,5 @@ void QVServicePerformer::cleanUp()
     QMetaObject::invokeMethod(
         QCoreApplication::instance(), [self] { Q_UNUSED(self) }, Qt::QueuedConnection);
 }
+
+} // namespace zinnor

@@ -25,6 +25,8 @@
 #include <chrono>
 #include <memory>
 
+namespace zinnor {
+
 class QVPasteboard;
 struct QVObservedApplication;
 
@@ -90,3 +92,5 @@ private:
     QTimer m_giveUpTimer;
     QTimer m_performTimer;
 };
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVariantMap>
 
+namespace zinnor {
+
 struct QVUserNotification
 {
     // The headline; the subtitle follows it on the same line.
@@ -26,3 +28,5 @@ struct QVUserNotification
     // A sound of the desktop's sound theme ("message-new-instant"); null: none.
     QString soundName;
 };
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 #include <QHash>
 #include <QTimer>
 
+namespace zinnor {
+
 namespace {
 
 const QString kNotificationsService = QStringLiteral("org.freedesktop.Notifications");
@@ -421,3 +423,5 @@ QList<QVUserNotification> QVZRUserNotificationCenter::scheduledNotifications() c
         notifications.append(scheduled.notification);
     return notifications;
 }
+
+} // namespace zinnor

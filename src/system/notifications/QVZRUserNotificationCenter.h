@@ -35,6 +35,8 @@ class QDBusMessage;
 class QDBusServiceWatcher;
 class QTimer;
 
+namespace zinnor {
+
 class QVZRUserNotificationCenter : public QObject
 {
     Q_OBJECT
@@ -133,3 +135,5 @@ private:
     QList<Delivered> m_delivered;
     QList<Scheduled> m_scheduled;
 };
+
+} // namespace zinnor

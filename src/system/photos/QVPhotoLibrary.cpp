@@ -17,6 +17,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+namespace zinnor {
+
 namespace {
 
 const QString PhotoLibraryErrorDomain = QStringLiteral("QVPhotoLibraryErrorDomain");
@@ -220,3 +222,5 @@ std::optional<QVPhotoLibraryContents> read(const std::atomic<bool> *stop, QVErro
 }
 
 } // namespace QVPhotoLibrary
+
+} // namespace zinnor

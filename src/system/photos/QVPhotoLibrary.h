@@ -23,6 +23,8 @@
 #include <atomic>
 #include <optional>
 
+namespace zinnor {
+
 struct QVPhotoRecord
 {
     // The photo's key: its path.
@@ -66,3 +68,5 @@ QVPhotoLibraryContents readFolder(const QString &folder, const std::atomic<bool>
 std::optional<QVPhotoLibraryContents> read(const std::atomic<bool> *stop = nullptr, QVError *error = nullptr);
 
 } // namespace QVPhotoLibrary
+
+} // namespace zinnor

@@ -4,6 +4,8 @@
 
 #include "QVPlugin.h"
 
+namespace zinnor {
+
 std::optional<QVPhotoMetadata> QVReadPhotoMetadata(const QString &path)
 {
     const std::optional<QByteArray> data = QVReadRegularFile(path, QVPhotoMetadataMaximumFileSize);
@@ -22,3 +24,5 @@ std::optional<QVPhotoMetadata> QVParsePhotoMetadata(const QByteArray &data)
         return std::nullopt;
     return library->parse(data);
 }
+
+} // namespace zinnor

@@ -16,6 +16,8 @@
 #include <QString>
 #include <optional>
 
+namespace zinnor {
+
 struct QVPhotoMetadata
 {
     QString title;
@@ -39,3 +41,5 @@ inline constexpr qint64 QVPhotoMetadataMaximumFileSize = qint64(256) * 1024 * 10
 std::optional<QVPhotoMetadata> QVReadPhotoMetadata(const QString &path);
 // The same for an image's bytes (the fuzz target's entry).
 std::optional<QVPhotoMetadata> QVParsePhotoMetadata(const QByteArray &data);
+
+} // namespace zinnor

@@ -8,6 +8,8 @@
 #include <exiv2/exiv2.hpp>
 #pragma GCC diagnostic pop
 
+namespace zinnor {
+
 namespace {
 
 // "lang=x-default Title" gives "Title".
@@ -70,3 +72,5 @@ ZINNOR_PLUGIN_EXPORT QVPhotoMetadataLibrary1 *QVPhotoMetadataLibrary1Instance()
     static Library library;
     return &library;
 }
+
+} // namespace zinnor

@@ -14,6 +14,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace zinnor {
+
 namespace {
 
 // Marks the layout of the fed bytes, so that a later layout never collides.
@@ -287,3 +289,5 @@ std::optional<QVBundleDigest::Snapshot> QVBundleDigest::snapshotOfPath(const QSt
     QVSetError(error, QVError());
     return snapshotOf(tree);
 }
+
+} // namespace zinnor

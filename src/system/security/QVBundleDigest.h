@@ -25,6 +25,8 @@
 #include <QVariantMap>
 #include <optional>
 
+namespace zinnor {
+
 class QVBundleDigest
 {
 public:
@@ -68,3 +70,5 @@ public:
     // The snapshot alone: status calls only, no contents read.
     static std::optional<Snapshot> snapshotOfPath(const QString &path, QVError *error = nullptr);
 };
+
+} // namespace zinnor

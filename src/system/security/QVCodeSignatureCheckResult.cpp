@@ -8,6 +8,8 @@
 #include <array>
 #include <utility>
 
+namespace zinnor {
+
 namespace {
 
 const QString kMainExecutablePath = QStringLiteral("mainExecutablePath");
@@ -368,3 +370,5 @@ QString QVCodeSignatureCheckResult::certificateTypeDisplayString() const
     return QVLocalizeString<QVCodeSignatureCheckResult>(
         QString::fromLatin1(kCertificateTypeKeys.at(known ? type : quint8(QVCodeSignatureCertificateTypeUnknown))));
 }
+
+} // namespace zinnor

@@ -22,6 +22,8 @@
 #include <memory>
 #include <optional>
 
+namespace zinnor {
+
 class QVCoder;
 class QVError;
 
@@ -153,3 +155,5 @@ public:
 private:
     QVCodeSignatureCheckResultValues m_values;
 };
+
+} // namespace zinnor

@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <csignal>
 
+namespace zinnor {
+
 namespace {
 
 // Leaf extensions that name the kind of signing certificate, in the order
@@ -169,3 +171,5 @@ QVCodeSignatureChecker::certificateDetailsForChain(const QList<QSslCertificate> 
         : QVCodeSignatureCertificateTypeUnknown;
     return details;
 }
+
+} // namespace zinnor

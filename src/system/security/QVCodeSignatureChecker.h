@@ -28,6 +28,8 @@
 #include <functional>
 #include <memory>
 
+namespace zinnor {
+
 enum QVCodeSignatureCheckOption : unsigned {
     // Check without a requirement on the anchor of the signing chain.
     QVCodeSignatureCheckSkipAppleAnchorRequirement = 1,
@@ -95,3 +97,5 @@ public:
                                                                         const QString &anchorFingerprint
                                                                         = QVCodeSignatureVendorAnchorFingerprint);
 };
+
+} // namespace zinnor

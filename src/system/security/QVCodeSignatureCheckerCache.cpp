@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <vector>
 
+namespace zinnor {
+
 QVCodeSignatureCheckerCache &QVCodeSignatureCheckerCache::sharedCache()
 {
     static QVCodeSignatureCheckerCache cache;
@@ -108,3 +110,5 @@ void QVCodeSignatureCheckerCache::setClockForTesting(std::function<double()> now
     const QMutexLocker locker(&m_mutex);
     m_clock = std::move(now);
 }
+
+} // namespace zinnor

@@ -24,6 +24,8 @@
 #include <functional>
 #include <memory>
 
+namespace zinnor {
+
 class QVCodeSignatureCheckResult;
 
 class QVCodeSignatureCheckerCache
@@ -80,3 +82,5 @@ private:
     QHash<Key, Entry> m_cache;
     std::function<double()> m_clock;
 };
+
+} // namespace zinnor

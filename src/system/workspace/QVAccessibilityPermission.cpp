@@ -5,6 +5,8 @@
 #include "QVModalAlert.h"
 #include "QVSystemSettings.h"
 
+namespace zinnor {
+
 void QVRunAccessibilityPermissionAlert(const QString &messageText, const QString &informativeText)
 {
     const int answer = QVRunModalAlert(
@@ -17,3 +19,5 @@ void QVRunAccessibilityPermissionAlert(const QString &messageText, const QString
             QVDispatchQueue::Priority::Default, [] { QVSystemSettingsBridge::openPrivacyAccessibilitySettings(); });
     }
 }
+
+} // namespace zinnor

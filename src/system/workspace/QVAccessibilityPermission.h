@@ -6,7 +6,11 @@
 
 #include <QString>
 
+namespace zinnor {
+
 // Shows the alert with the buttons "OK" and "Open @@System Settings"; the
 // second opens the accessibility privacy pane (where the desktop has one)
 // from a background queue. Main thread.
 void QVRunAccessibilityPermissionAlert(const QString &messageText, const QString &informativeText);
+
+} // namespace zinnor

@@ -10,6 +10,8 @@
 #include <QDeadlineTimer>
 #include <QQueue>
 
+namespace zinnor {
+
 namespace {
 
 const QString kRegistryService = QStringLiteral("org.a11y.atspi.Registry");
@@ -266,3 +268,5 @@ void setOwnProcessIdentifierForTesting(std::optional<qint64> processIdentifier)
 }
 
 } // namespace QVAccessibleBrowserPages
+
+} // namespace zinnor

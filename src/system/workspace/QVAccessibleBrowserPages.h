@@ -24,6 +24,8 @@
 #include <QString>
 #include <optional>
 
+namespace zinnor {
+
 struct QVAccessibleBrowserPage
 {
     QString urlString;
@@ -49,3 +51,5 @@ void setSessionBusForTesting(std::optional<QDBusConnection> bus);
 void setOwnProcessIdentifierForTesting(std::optional<qint64> processIdentifier);
 
 } // namespace QVAccessibleBrowserPages
+
+} // namespace zinnor

@@ -1,5 +1,7 @@
 #include "QVApplicationActivation.h"
 
+namespace zinnor {
+
 void QVActivateFromFrontmostApplication(const QVProcessPtr &process)
 {
     // The window manager decides about focus stealing itself; the request is
@@ -7,3 +9,5 @@ void QVActivateFromFrontmostApplication(const QVProcessPtr &process)
     if (process)
         process->activateAndHideOtherApplications(false);
 }
+
+} // namespace zinnor

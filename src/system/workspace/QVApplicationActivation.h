@@ -5,6 +5,10 @@
 
 #include "QVProcess.h"
 
+namespace zinnor {
+
 // Activates the application with all its windows (through the window
 // manager), without hiding the others.
 void QVActivateFromFrontmostApplication(const QVProcessPtr &process);
+
+} // namespace zinnor

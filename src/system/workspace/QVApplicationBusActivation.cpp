@@ -12,6 +12,8 @@
 #include <QWindow>
 #include <atomic>
 
+namespace zinnor {
+
 namespace {
 
 const QString ActivatedApplicationInterface = QStringLiteral("org.freedesktop.Application");
@@ -181,3 +183,5 @@ void setBusForTesting(std::optional<QDBusConnection> connection)
 }
 
 } // namespace QVApplicationBusActivation
+
+} // namespace zinnor

@@ -22,6 +22,8 @@
 #include <functional>
 #include <optional>
 
+namespace zinnor {
+
 namespace QVApplicationBusActivation {
 
 // The bus name of a desktop file id ("org.example.Editor.desktop" gives
@@ -58,3 +60,5 @@ QString startupIdentifier(const QString &launchee, quint32 userTime);
 void setBusForTesting(std::optional<QDBusConnection> connection);
 
 } // namespace QVApplicationBusActivation
+
+} // namespace zinnor

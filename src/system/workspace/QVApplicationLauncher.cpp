@@ -24,6 +24,8 @@
 
 extern char **environ;
 
+namespace zinnor {
+
 namespace {
 
 // A piece of an Exec argument: literal text, or a field code.
@@ -573,3 +575,5 @@ bool isLaunchableApplication(const QString &path)
 }
 
 } // namespace QVApplicationLauncher
+
+} // namespace zinnor

@@ -50,6 +50,8 @@
 #include <QUrl>
 #include <optional>
 
+namespace zinnor {
+
 class QVDesktopEntry;
 
 inline const QString QVApplicationLauncherErrorDomain = QStringLiteral("QVApplicationLauncherErrorDomain");
@@ -116,3 +118,5 @@ QStringList applicationsForURL(const QUrl &url);
 bool isLaunchableApplication(const QString &path);
 
 } // namespace QVApplicationLauncher
+
+} // namespace zinnor

@@ -17,6 +17,8 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 const QString kBackgroundPlainText = QStringLiteral("text/plain");
@@ -256,3 +258,5 @@ void QVBackgroundClipboard::finishRead()
     m_pasteboard->restoreFromSnapshot(snapshot);
     emit changed();
 }
+
+} // namespace zinnor

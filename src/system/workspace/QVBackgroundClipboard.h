@@ -27,6 +27,8 @@
 #include <functional>
 #include <memory>
 
+namespace zinnor {
+
 class QVBackgroundClipboard : public QObject
 {
     Q_OBJECT
@@ -98,3 +100,5 @@ private:
     quint64 m_readSerial = 0;
     bool m_watching = false;
 };
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 #include "QVUserDefaults.h"
 #include "QVWorkspace.h"
 
+namespace zinnor {
+
 void QVZRRevealInContacts(const QString &identifier, bool hideOtherApplications)
 {
     // A card of the address book opens in the default application of vCards
@@ -45,3 +47,5 @@ void QVZRRevealInContacts(const QString &identifier, bool hideOtherApplications)
         prefix = QStringLiteral("addressbook://");
     QVWorkspace::sharedWorkspace().openURLString(prefix + identifier, QString(), hideOtherApplications);
 }
+
+} // namespace zinnor

@@ -12,4 +12,8 @@
 
 #include <QString>
 
+namespace zinnor {
+
 void QVZRRevealInContacts(const QString &identifier, bool hideOtherApplications);
+
+} // namespace zinnor

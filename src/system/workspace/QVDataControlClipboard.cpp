@@ -13,6 +13,8 @@
 
 #include <cstring>
 
+namespace zinnor {
+
 // The two protocols are one: the same requests and events in the same
 // order, under two names. One code speaks both through the interfaces of
 // the one the compositor offers.
@@ -258,3 +260,5 @@ void QVDataControlClipboard::finished()
 {
     disconnectFromCompositor("the compositor ended data control");
 }
+
+} // namespace zinnor

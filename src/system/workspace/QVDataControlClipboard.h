@@ -17,6 +17,9 @@
 
 struct wl_display;
 struct wl_proxy;
+
+namespace zinnor {
+
 class QVBackgroundClipboard;
 
 class QVDataControlClipboard : public QObject
@@ -55,3 +58,5 @@ private:
     std::unique_ptr<QSocketNotifier> m_notifier;
     QVBackgroundClipboard *m_clipboard = nullptr;
 };
+
+} // namespace zinnor

@@ -28,6 +28,8 @@
 #include <QProcess>
 #include <QUrl>
 
+namespace zinnor {
+
 namespace {
 
 const QString kFileManagerService = QStringLiteral("org.freedesktop.FileManager1");
@@ -364,3 +366,5 @@ void QVInstallFileBrowserRevealHandlers()
         QVFileBrowserServices::sharedInstance().revealPaths({path}, false, false);
     });
 }
+
+} // namespace zinnor

@@ -29,6 +29,8 @@
 #include <functional>
 #include <optional>
 
+namespace zinnor {
+
 class QVFileBrowserServices : public QObject
 {
     Q_OBJECT
@@ -123,3 +125,5 @@ private:
 // Lets the interface widgets of the appkit layer (the path well) show files
 // in the file manager; the application calls it once at start.
 void QVInstallFileBrowserRevealHandlers();
+
+} // namespace zinnor

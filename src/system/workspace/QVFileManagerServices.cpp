@@ -16,6 +16,8 @@
 
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 const QString ActionGroupPrefix = QStringLiteral("Desktop Action ");
@@ -356,3 +358,5 @@ bool performService(const QString &path, const QString &name, const QStringList 
 }
 
 } // namespace QVFileManagerServices
+
+} // namespace zinnor

@@ -26,6 +26,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace zinnor {
+
 inline const QString QVFileManagerServicesErrorDomain = QStringLiteral("QVFileManagerServicesErrorDomain");
 
 enum QVFileManagerServicesErrorCode : qint64 {
@@ -90,3 +92,5 @@ QList<QVFileManagerService> installedWorkflows(QStringList *unreadable = nullptr
 bool performService(const QString &path, const QString &name, const QStringList &files, QVError *error = nullptr);
 
 } // namespace QVFileManagerServices
+
+} // namespace zinnor

@@ -50,6 +50,8 @@
 
 #include <utility>
 
+namespace zinnor {
+
 namespace {
 
 constexpr double kDefaultPasteDelay = 0.15;
@@ -874,3 +876,5 @@ bool QVInterApplicationServices::sendFilesOrString(const QStringList &paths, con
     }
     return true;
 }
+
+} // namespace zinnor

@@ -60,6 +60,8 @@
 #include <memory>
 #include <optional>
 
+namespace zinnor {
+
 class QVPasteboard;
 
 // Tells what the class methods are about to do to the clipboard: the
@@ -195,3 +197,5 @@ private:
     static bool sendFilesOrString(const QStringList &paths, const QString &string, const QStringList &addresses,
                                   bool hideOtherApplications);
 };
+
+} // namespace zinnor

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 // The program as one argument of an Exec line, written as a desktop entry
@@ -107,3 +109,5 @@ bool QVLoginItem::setEnabled(bool enabled, QVError *error, const QString &progra
     emit enabledChanged(enabled);
     return true;
 }
+
+} // namespace zinnor

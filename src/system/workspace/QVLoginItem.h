@@ -20,6 +20,8 @@
 #include <QString>
 #include <optional>
 
+namespace zinnor {
+
 inline const QString QVLoginItemErrorDomain = QStringLiteral("QVLoginItemErrorDomain");
 
 class QVLoginItem : public QObject
@@ -50,3 +52,5 @@ signals:
     // Told after setEnabled() changed the entry.
     void enabledChanged(bool enabled);
 };
+
+} // namespace zinnor

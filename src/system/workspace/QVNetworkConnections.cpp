@@ -12,6 +12,8 @@
 #include <QDBusPendingReply>
 #include <QDBusReply>
 
+namespace zinnor {
+
 namespace {
 
 const QString NetworkManagerService = QStringLiteral("org.freedesktop.NetworkManager");
@@ -155,3 +157,5 @@ void QVNetworkConnectionsObserver::connectionRemoved(const QDBusObjectPath &path
     Q_UNUSED(path)
     emit connectionsChanged();
 }
+
+} // namespace zinnor

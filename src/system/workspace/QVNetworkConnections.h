@@ -17,6 +17,8 @@
 #include <QString>
 #include <optional>
 
+namespace zinnor {
+
 inline const QString QVNetworkConnectionsErrorDomain = QStringLiteral("QVNetworkConnectionsErrorDomain");
 
 enum QVNetworkConnectionsErrorCode : qint64 {
@@ -74,3 +76,5 @@ private slots:
 private:
     bool m_listening = false;
 };
+
+} // namespace zinnor

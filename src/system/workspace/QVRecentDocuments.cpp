@@ -16,6 +16,8 @@
 
 #include <algorithm>
 
+namespace zinnor {
+
 namespace {
 
 const QString BookmarkNamespace = QStringLiteral("http://www.freedesktop.org/standards/desktop-bookmarks");
@@ -257,3 +259,5 @@ bool QVApplicationMayHaveRecentDocuments(const QString &bundleIdentifier, bool m
     }
     return result;
 }
+
+} // namespace zinnor

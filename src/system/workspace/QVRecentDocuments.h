@@ -19,6 +19,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace zinnor {
+
 // The path of the desktop's recently-used list.
 QString QVRecentlyUsedListPath();
 
@@ -56,3 +58,5 @@ std::optional<QStringList> QVRecentDocumentPathsOfApplication(const QString &app
 // caller says it cannot have them, otherwise when its recently-used records
 // are not empty.
 bool QVApplicationMayHaveRecentDocuments(const QString &bundleIdentifier, bool mightHave);
+
+} // namespace zinnor

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace zinnor {
+
 QVRecentDocumentsManager &QVRecentDocumentsManager::defaultManager()
 {
     static QVRecentDocumentsManager *manager = new QVRecentDocumentsManager(defaultFilePath());
@@ -86,3 +88,5 @@ bool QVRecentDocumentsManager::save() const
     }
     return true;
 }
+
+} // namespace zinnor

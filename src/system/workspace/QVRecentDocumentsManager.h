@@ -19,6 +19,8 @@
 #include <QVariantMap>
 #include <optional>
 
+namespace zinnor {
+
 class QVRecentDocumentsManager
 {
 public:
@@ -53,3 +55,5 @@ private:
     // earlier time, so the order of registrations decides which are kept.
     double m_lastTime = 0;
 };
+
+} // namespace zinnor

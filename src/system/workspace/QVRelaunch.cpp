@@ -7,6 +7,8 @@
 
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 // Fixed text: the path and the process identifier arrive as variables.
@@ -43,3 +45,5 @@ void QVRelaunch()
 {
     QVTerminateAndLaunchApplication(QCoreApplication::applicationFilePath());
 }
+
+} // namespace zinnor

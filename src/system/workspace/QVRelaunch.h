@@ -12,6 +12,8 @@
 #include <QString>
 #include <sys/types.h>
 
+namespace zinnor {
+
 // Starts the waiter for the executable at the path and quits the
 // application; the application quits also when the waiter cannot start.
 void QVTerminateAndLaunchApplication(const QString &executablePath);
@@ -22,3 +24,5 @@ void QVRelaunch();
 // ended; whether it started. QVTerminateAndLaunchApplication passes this
 // process.
 bool QVStartRelaunchWaiter(const QString &executablePath, pid_t parentProcess);
+
+} // namespace zinnor

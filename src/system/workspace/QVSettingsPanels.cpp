@@ -9,6 +9,8 @@
 #include <QSet>
 #include <QStandardPaths>
 
+namespace zinnor {
+
 namespace {
 
 QStringList currentDesktopNames()
@@ -91,3 +93,5 @@ QList<QVSettingsPanel> installedPanels()
 }
 
 } // namespace QVSettingsPanels
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 #include <QList>
 #include <QString>
 
+namespace zinnor {
+
 class QVDesktopEntry;
 
 struct QVSettingsPanel
@@ -36,3 +38,5 @@ QList<QVSettingsPanel> installedPanels();
 bool isPanelEntry(const QVDesktopEntry &entry, QVSettingsDesktop desktop);
 
 } // namespace QVSettingsPanels
+
+} // namespace zinnor

@@ -1,5 +1,7 @@
 #include "QVSystemBus.h"
 
+namespace zinnor {
+
 QDBusConnection QVSystemBus()
 {
     const QString address = qEnvironmentVariable("DBUS_SYSTEM_BUS_ADDRESS");
@@ -7,3 +9,5 @@ QDBusConnection QVSystemBus()
         return QDBusConnection::systemBus();
     return QDBusConnection::connectToBus(address, QStringLiteral("zinnor-system-bus ") + address);
 }
+
+} // namespace zinnor

@@ -5,4 +5,8 @@
 
 #include <QDBusConnection>
 
+namespace zinnor {
+
 QDBusConnection QVSystemBus();
+
+} // namespace zinnor

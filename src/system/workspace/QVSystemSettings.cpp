@@ -9,6 +9,8 @@
 #include <array>
 #include <map>
 
+namespace zinnor {
+
 namespace {
 
 using Pane = QVSystemSettings::Pane;
@@ -403,3 +405,5 @@ void QVSystemSettingsBridge::openPrivacyFileAccessSettings()
 {
     QVOpenSystemSettingsPane(QVSystemSettings::security(QVSystemSettings::SecurityAnchor::fullDiskAccess));
 }
+
+} // namespace zinnor

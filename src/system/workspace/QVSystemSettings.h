@@ -27,6 +27,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace zinnor {
+
 inline const QString QVSystemSettingsErrorDomain = QStringLiteral("QVSystemSettingsErrorDomain");
 
 enum QVSystemSettingsErrorCode : qint64 {
@@ -242,3 +244,5 @@ public:
     static void openPrivacyAccessibilitySettings();
     static void openPrivacyFileAccessSettings();
 };
+
+} // namespace zinnor

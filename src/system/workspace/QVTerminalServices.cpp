@@ -15,6 +15,8 @@
 #include <pwd.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 const QString kConfiguredTerminal = QStringLiteral("x-terminal-emulator");
@@ -229,3 +231,5 @@ QPointer<QProcess> QVTerminalServices::runUnixExecutable(const QString &executab
     process->start();
     return process;
 }
+
+} // namespace zinnor

@@ -21,6 +21,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace zinnor {
+
 class QVTerminalServices
 {
 public:
@@ -76,3 +78,5 @@ private:
     QVTerminalServices();
     bool startTerminal(const QStringList &terminal, const QStringList &commandArguments, const QString &directory);
 };
+
+} // namespace zinnor

@@ -8,6 +8,8 @@
 #include <QDBusMessage>
 #include <QDBusReply>
 
+namespace zinnor {
+
 namespace {
 
 const QString SeatService = QStringLiteral("org.freedesktop.DisplayManager");
@@ -84,3 +86,5 @@ bool switchToGreeter()
 }
 
 } // namespace QVUserSwitching
+
+} // namespace zinnor

@@ -16,6 +16,8 @@
 
 #include <QString>
 
+namespace zinnor {
+
 namespace QVUserSwitching {
 
 enum class Method { none, seat, transientDisplay };
@@ -35,3 +37,5 @@ bool switchToUser(const QString &userName);
 bool switchToGreeter();
 
 } // namespace QVUserSwitching
+
+} // namespace zinnor

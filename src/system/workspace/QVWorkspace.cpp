@@ -25,6 +25,8 @@
 #include <unistd.h>
 #include <sys/stat.h>
 
+namespace zinnor {
+
 namespace {
 
 QString workspaceText(const QString &key)
@@ -441,3 +443,5 @@ void QVWorkspace::runOpenURLAlert(const QString &urlString, const QString &error
                      informative,
                      {workspaceText(QStringLiteral("OK"))}});
 }
+
+} // namespace zinnor

@@ -27,6 +27,8 @@
 #include <QStringList>
 #include <QUrl>
 
+namespace zinnor {
+
 class QVWorkspace : public QObject
 {
     Q_OBJECT
@@ -97,3 +99,5 @@ private:
     // Opens the URLs; the status and the application that opened them.
     int openURLsWithStatus(const QList<QUrl> &urls, const QString &applicationPath, QString *launchedApplication);
 };
+
+} // namespace zinnor

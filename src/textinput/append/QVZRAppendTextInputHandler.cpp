@@ -17,6 +17,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 // The largest file text is added to: no note or document someone types
@@ -158,3 +160,5 @@ quint64 QVZRAppendTextInputHandler::commitTextInputWithString(const QString &str
         *items = QVZRItemList{item()};
     return QVZRTextInputCommitEndTextInput;
 }
+
+} // namespace zinnor

@@ -15,6 +15,8 @@
 
 #include "QVZRTextInputHandler.h"
 
+namespace zinnor {
+
 class QVZRAppendTextInputHandler : public QVZRItemTextInputHandler
 {
 public:
@@ -49,3 +51,5 @@ public:
     QString className() const override { return staticClassName(); }
     bool shouldPrependText() const override { return true; }
 };
+
+} // namespace zinnor

@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 QVError writeError(const QString &path, const QString &reason)
@@ -149,3 +151,5 @@ bool QVZRRewriteFileInPlace(const QString &path, const QByteArray &expected, con
                                            .arg(reasonOf(failure), QVDisplayFileName(backupPath))));
     return false;
 }
+
+} // namespace zinnor

@@ -20,6 +20,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace zinnor {
+
 // Replaces the bytes of the regular file at path (links followed), which
 // must still hold `expected` (what the caller read and changed), by `bytes`.
 // The backup goes to backupFolder (made 0700 when missing; the backup is
@@ -28,3 +30,5 @@
 // then holds its old bytes.
 bool QVZRRewriteFileInPlace(const QString &path, const QByteArray &expected, const QByteArray &bytes,
                             const QString &backupFolder, QVError *error = nullptr);
+
+} // namespace zinnor

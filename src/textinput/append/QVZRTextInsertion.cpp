@@ -6,6 +6,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+namespace zinnor {
+
 namespace {
 
 struct FileEncoding
@@ -291,3 +293,5 @@ std::optional<QByteArray> QVZRRTFWithInsertedLines(const QByteArray &rtf, const 
     result.insert(at, text);
     return result;
 }
+
+} // namespace zinnor

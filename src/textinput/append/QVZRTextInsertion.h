@@ -22,6 +22,8 @@
 #include <QString>
 #include <optional>
 
+namespace zinnor {
+
 // The typed text as the line it becomes: each backslash a line break, a line
 // break at the end.
 QString QVZRTextInsertionLines(const QString &typed);
@@ -44,3 +46,5 @@ std::optional<QVZRPlainTextInsertion> QVZRInsertionIntoPlainText(const QByteArra
 std::optional<QByteArray> QVZRRTFWithInsertedLines(const QByteArray &rtf, const QString &lines, bool atStart);
 // The lines as RTF text.
 QByteArray QVZRRTFEscapedText(const QString &text);
+
+} // namespace zinnor

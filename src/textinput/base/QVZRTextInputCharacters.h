@@ -5,6 +5,8 @@
 
 #include <QChar>
 
+namespace zinnor {
+
 namespace QVZRTextInputCharacters {
 
 inline bool isAsciiDigit(QChar c)
@@ -13,3 +15,5 @@ inline bool isAsciiDigit(QChar c)
 }
 
 } // namespace QVZRTextInputCharacters
+
+} // namespace zinnor

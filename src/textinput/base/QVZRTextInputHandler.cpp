@@ -14,6 +14,8 @@
 #include <QKeyEvent>
 #include <QPointer>
 
+namespace zinnor {
+
 namespace {
 
 Qt::KeyboardModifiers &currentModifiers()
@@ -266,3 +268,5 @@ void QVZRTextInputHandler::replaceTextWithSelectedSuggestion(bool showingSuggest
     m_field->setText(text);
     m_field->setSelectedRange(selection);
 }
+
+} // namespace zinnor

@@ -8,6 +8,8 @@
 #include <unicode/regex.h>
 #include <unicode/uchar.h>
 
+namespace zinnor {
+
 namespace {
 
 const QString numberPattern = QStringLiteral(
@@ -344,3 +346,5 @@ bool QVZRArithmeticExpressionParser::isBasicArithmeticExpression(const QString &
     }
     return allowPartialExpression ? operands >= 1 : operands >= 2 && depth == 0;
 }
+
+} // namespace zinnor

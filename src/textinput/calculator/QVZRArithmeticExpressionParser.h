@@ -24,6 +24,8 @@
 #include <optional>
 #include <unicode/regex.h>
 
+namespace zinnor {
+
 class QVZRArithmeticExpressionParser
 {
 public:
@@ -69,3 +71,5 @@ std::optional<qsizetype> QVZRArithmeticNumberMatchEnd(const QString &text, qsize
 // against.
 std::optional<qsizetype> QVZRArithmeticNumberPatternMatchEnd(const QString &text, qsizetype index,
                                                              const icu::RegexPattern *numberRegex);
+
+} // namespace zinnor

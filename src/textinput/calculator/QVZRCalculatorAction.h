@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 
+namespace zinnor {
+
 class QVZRItem;
 class QVZRObject;
 
@@ -37,3 +39,5 @@ private:
         return installed;
     }
 };
+
+} // namespace zinnor

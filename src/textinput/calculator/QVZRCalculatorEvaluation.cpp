@@ -22,6 +22,8 @@
 #include <cstdlib>
 #include <locale.h>
 
+namespace zinnor {
+
 namespace {
 
 // The most significant digits a result is shown with; bc's scale follows it,
@@ -799,3 +801,5 @@ QString QVZRCalculatorDisplayStringForResult(const QByteArray &resultData, const
         text = format;
     return text.trimmed();
 }
+
+} // namespace zinnor

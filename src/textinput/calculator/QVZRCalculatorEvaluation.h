@@ -36,6 +36,8 @@
 #include <QString>
 #include <optional>
 
+namespace zinnor {
+
 inline const QString QVZRCalculatorTextInputHandlerErrorDomain
     = QStringLiteral("QVZRCalculatorTextInputHandlerErrorDomain");
 
@@ -121,3 +123,5 @@ QString QVZRCalculatorDisplayStringForResult(const QByteArray &resultData, const
                                              std::optional<long double> *value);
 // bc's error output as an error of the calculator's domain.
 QVError QVZRCalculatorErrorFromErrorData(const QByteArray &errorData);
+
+} // namespace zinnor

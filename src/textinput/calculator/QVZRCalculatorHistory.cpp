@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace zinnor {
+
 namespace {
 
 const QString historyFileName = QStringLiteral("Calculator/history.plist");
@@ -71,3 +73,5 @@ void QVZRCalculatorHistory::reset()
 {
     storage().reset();
 }
+
+} // namespace zinnor

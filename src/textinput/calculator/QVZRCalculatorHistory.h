@@ -11,6 +11,8 @@
 
 #include <QList>
 
+namespace zinnor {
+
 class QVZRCalculatorHistory
 {
 public:
@@ -30,3 +32,5 @@ public:
 qint64 QVZRCalculatorEffectiveHistoryCapacity();
 // The history file's path.
 QString QVZRCalculatorHistoryFilePath();
+
+} // namespace zinnor

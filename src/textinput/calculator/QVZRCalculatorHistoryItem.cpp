@@ -5,6 +5,8 @@
 #include "QVZRCalculatorTextInputHandler.h"
 #include "QVZRTextInputHandler.h"
 
+namespace zinnor {
+
 QVZRCalculatorHistoryItem::QVZRCalculatorHistoryItem(const QString &expression, const QString &result)
     : QVZRCalculatorResultItem(result, expression, false)
 { }
@@ -69,3 +71,5 @@ QVZRItemListTitleOptions QVZRCalculatorHistoryItem::titleOptions() const
     const qsizetype titleLength = itemListTitleForDisplayContext(nullptr, quint64(0)).size();
     return QVZRItemListTitleOptions{QVRange{titleLength - result().size(), result().size()}, false, true};
 }
+
+} // namespace zinnor

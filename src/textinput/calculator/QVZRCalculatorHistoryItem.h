@@ -6,6 +6,8 @@
 
 #include "QVZRCalculatorResultItem.h"
 
+namespace zinnor {
+
 class QVZRCalculatorHistoryItem : public QVZRCalculatorResultItem
 {
 public:
@@ -29,3 +31,5 @@ public:
     QString itemListTitleForDisplayContext(const QVZRDisplayContext *context, quint64 options) const override;
     QVZRItemListTitleOptions titleOptions() const override;
 };
+
+} // namespace zinnor

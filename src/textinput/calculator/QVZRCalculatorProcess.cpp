@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+namespace zinnor {
+
 QVZRCalculatorProcess::QVZRCalculatorProcess(QObject *parent)
     : QObject(parent)
 { }
@@ -42,3 +44,5 @@ void QVZRCalculatorProcess::cancel()
     QVZRCalculatorSession::shared().abandon(m_ticket, false);
     m_ticket = 0;
 }
+
+} // namespace zinnor

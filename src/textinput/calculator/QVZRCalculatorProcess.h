@@ -18,6 +18,8 @@
 
 #include <QObject>
 
+namespace zinnor {
+
 class QVZRCalculatorProcess : public QObject
 {
     Q_OBJECT
@@ -49,3 +51,5 @@ public:
 private:
     quint64 m_ticket = 0;
 };
+
+} // namespace zinnor

@@ -1,5 +1,7 @@
 #include "QVZRCalculatorResultItem.h"
 
+namespace zinnor {
+
 QVZRCalculatorResultItem::QVZRCalculatorResultItem(const QString &text, const QString &expression, bool isError)
     : QVZRStringItem(text)
     , m_isError(isError)
@@ -53,3 +55,5 @@ bool QVZRCalculatorResultItem::hasChildrenForDisplayContext(const QVZRDisplayCon
     Q_UNUSED(browseOptions)
     return false;
 }
+
+} // namespace zinnor

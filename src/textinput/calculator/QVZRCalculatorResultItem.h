@@ -9,6 +9,8 @@
 #include "QVZRItemListTitleOptions.h"
 #include "QVZRStringItem.h"
 
+namespace zinnor {
+
 class QVZRCalculatorResultItem : public QVZRStringItem, public QVZRItemListTitleEmphasis
 {
 public:
@@ -41,3 +43,5 @@ private:
     bool m_isError = false;
     QString m_expression;
 };
+
+} // namespace zinnor

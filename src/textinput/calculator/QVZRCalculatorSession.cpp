@@ -16,6 +16,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 QString &bcPathStorage()
@@ -637,3 +639,5 @@ void QVZRCalculatorSession::killProcess()
     }
     delete process;
 }
+
+} // namespace zinnor

@@ -52,6 +52,8 @@
 class QProcess;
 class QTimer;
 
+namespace zinnor {
+
 class QVZRCalculatorSession : public QObject
 {
     Q_OBJECT
@@ -165,3 +167,5 @@ private:
     QString m_keepableLibrary; // the last library asked about, and the answer
     bool m_keepable = false;
 };
+
+} // namespace zinnor

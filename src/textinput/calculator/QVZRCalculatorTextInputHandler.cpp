@@ -19,6 +19,8 @@
 #include <QTextCharFormat>
 #include <QTimer>
 
+namespace zinnor {
+
 namespace {
 
 // The editing shortcuts: typed text and the call it becomes ("%@" stands
@@ -470,7 +472,7 @@ bool QVZRCalculatorTextInputHandler::copyEmptySelection()
     QVPasteboard &pasteboard = QVPasteboard::generalPasteboard();
     const QVPasteboardWriting writing(pasteboard);
     pasteboard.clearContents();
-    ::setString(pasteboard, row->result());
+    zinnor::setString(pasteboard, row->result());
     list->selectItemAtIndex(0);
     return true;
 }
@@ -571,3 +573,5 @@ void QVZRCalculatorTextInputHandler::presentResult(const QString &result, const 
         field->selectAll();
     }
 }
+
+} // namespace zinnor

@@ -23,6 +23,8 @@
 #include <memory>
 #include <optional>
 
+namespace zinnor {
+
 class QVZRCalculatorProcess;
 class QVZRCalculatorResultItem;
 
@@ -109,3 +111,5 @@ private:
     // A Return that waits for the running evaluation.
     std::function<void()> m_pendingCommit;
 };
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace zinnor {
+
 namespace {
 
 // Seconds of the units of alarm marks: weeks, days, hours, minutes.
@@ -353,3 +355,5 @@ std::optional<QVZRCalendarInputEntry> QVZRCalendarTextInputHandlerParsingMethods
     entry.startOrDueDate = due;
     return entry;
 }
+
+} // namespace zinnor

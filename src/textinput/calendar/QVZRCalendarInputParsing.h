@@ -23,6 +23,8 @@
 
 #include <optional>
 
+namespace zinnor {
+
 inline const QString QVZRCalendarInputParsingErrorDomain = QStringLiteral("QVZRCalendarInputParsingErrorDomain");
 
 // An alarm of a new event (relative to its start, in seconds; negative:
@@ -93,3 +95,5 @@ public:
 
 // Trimmed; a text in double quotes loses them (and the spaces inside them).
 QString QVZRCalendarInputUnquotedString(const QString &string);
+
+} // namespace zinnor

@@ -23,6 +23,8 @@
 #include <QIcon>
 #include <QUrl>
 
+namespace zinnor {
+
 namespace {
 
 QDateTime &todayDateForTesting()
@@ -553,3 +555,5 @@ void QVZRCalendarTextInputHandler::didEndTextInput()
 {
     QVZRCalendarTextInputHandlerParsingMethods::resetParsedTokenCache();
 }
+
+} // namespace zinnor

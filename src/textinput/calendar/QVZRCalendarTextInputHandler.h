@@ -21,6 +21,8 @@
 
 #include <optional>
 
+namespace zinnor {
+
 class QVZRCalendarTextInputHandler : public QVZRTextInputHandler
 {
 public:
@@ -77,3 +79,5 @@ private:
     std::optional<QVZRCalendarInputEntry> m_lastSuccessfulEntry;
     QString m_lastSuccessfulString;
 };
+
+} // namespace zinnor

@@ -1,5 +1,7 @@
 #include "QVDateComponents.h"
 
+namespace zinnor {
+
 void QVDateComponents::setComponentsFromDateComponents(const QVDateComponents &components, unsigned componentsToSet)
 {
     if (componentsToSet & QVCalendarUnitYear)
@@ -32,3 +34,5 @@ void QVDateComponents::setYear(int newYear, int newMonth, int newDay)
     day = newDay;
     weekday.reset();
 }
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace zinnor {
+
 // The calendar-unit bits that select fields to copy.
 enum QVCalendarUnit : unsigned {
     QVCalendarUnitYear = 4,
@@ -36,3 +38,5 @@ struct QVDateComponents
 
     bool operator==(const QVDateComponents &) const = default;
 };
+
+} // namespace zinnor

@@ -11,6 +11,8 @@
 #include <array>
 #include <vector>
 
+namespace zinnor {
+
 namespace {
 
 // ---------------------------------------------------------------------------
@@ -610,3 +612,5 @@ void QVDateParser::parseFromString(const QString &string, CompletionHandler hand
                 [results = std::move(results), handler = std::move(handler)] { handler(results, QVError()); });
         });
 }
+
+} // namespace zinnor

@@ -56,6 +56,8 @@
 #include <memory>
 #include <optional>
 
+namespace zinnor {
+
 // Settings keys for the parser's settings constructor.
 // Map path string ("d t - t") → result type number; absent: the default paths.
 inline const QString QVDateParserResultPaths = QStringLiteral("QVDateParserResultPaths");
@@ -142,3 +144,5 @@ private:
     std::shared_ptr<const QList<std::shared_ptr<const QVDateParserExpressionSet>>> m_parserExpressions;
     bool m_recognizerCacheEnabled = true;
 };
+
+} // namespace zinnor

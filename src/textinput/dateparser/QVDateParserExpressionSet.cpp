@@ -7,6 +7,8 @@
 #include <unicode/dtfmtsym.h>
 #include <unicode/locid.h>
 
+namespace zinnor {
+
 namespace {
 
 QString fromUnicodeString(const icu::UnicodeString &string)
@@ -178,3 +180,5 @@ QVDateParserExpressionSet::parserExpressionsForLocale(const QString &localeIdent
         boundedSearch);
     return set;
 }
+
+} // namespace zinnor

@@ -13,6 +13,8 @@
 #include <unicode/regex.h>
 #include <vector>
 
+namespace zinnor {
+
 // One table entry: the pattern as the table gives it, its type code, and the
 // two compiled forms. Either compiled form is null when the pattern does not
 // compile; such an entry matches nothing.
@@ -58,3 +60,5 @@ public:
     std::vector<QVDateParserExpression> shortDurationExpressions;
     std::vector<QVDateParserExpression> dateExpressions;
 };
+
+} // namespace zinnor

@@ -1,3 +1,7 @@
 #include "QVDateParserLogging.h"
 
+namespace zinnor {
+
 Q_LOGGING_CATEGORY(lcDateParser, "zinnor.textinput.dateparser")
+
+} // namespace zinnor

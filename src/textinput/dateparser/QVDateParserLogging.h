@@ -3,4 +3,8 @@
 
 #include <QLoggingCategory>
 
+namespace zinnor {
+
 Q_DECLARE_LOGGING_CATEGORY(lcDateParser)
+
+} // namespace zinnor

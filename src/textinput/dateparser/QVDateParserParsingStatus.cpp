@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+namespace zinnor {
+
 namespace {
 
 QString timeTypeName(quint32 type)
@@ -154,3 +156,5 @@ QString QVDateParserParsingStatus::descriptionForInputString(const QString &inpu
     text += QStringLiteral("################### end ###################\n\n");
     return text;
 }
+
+} // namespace zinnor

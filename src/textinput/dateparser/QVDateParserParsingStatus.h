@@ -12,6 +12,8 @@
 #include <QString>
 #include <optional>
 
+namespace zinnor {
+
 struct QVDateParserExpression;
 
 // What matched one part of a reading. Only the state kind is set until the
@@ -99,3 +101,5 @@ private:
     QString m_dateComponentDelimiter;
     quint32 m_dateFormat = 0;
 };
+
+} // namespace zinnor

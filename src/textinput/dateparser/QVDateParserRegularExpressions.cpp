@@ -9,6 +9,8 @@
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
 
+namespace zinnor {
+
 namespace {
 
 // "%@" placeholders replaced in order by the arguments, as plain text.
@@ -616,3 +618,5 @@ QVDateParserPatternTable QVDateParserRegularExpressions::dateRegularExpressionsF
     table.insert(ISO8601FormatDateExpressions());
     return table;
 }
+
+} // namespace zinnor

@@ -18,6 +18,8 @@
 #include <optional>
 #include <utility>
 
+namespace zinnor {
+
 // Pattern → type code, in the order entries are tried. Adding a pattern that
 // is already there replaces its type in place.
 class QVDateParserPatternTable
@@ -91,3 +93,5 @@ public:
     // The names as one alternation, longest first, each escaped.
     static QString alternation(const QStringList &names);
 };
+
+} // namespace zinnor

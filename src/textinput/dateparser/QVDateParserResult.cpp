@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <algorithm>
 
+namespace zinnor {
+
 namespace {
 
 // Null dates are equal to each other and differ from any valid date.
@@ -41,3 +43,5 @@ QString QVDateParserResult::description() const
         .arg(m_allDayEvent ? 1 : 0)
         .arg(describeDate(m_startDate), describeDate(m_endDate), warnings);
 }
+
+} // namespace zinnor

@@ -8,6 +8,8 @@
 #include <QString>
 #include <optional>
 
+namespace zinnor {
+
 class QVDateParserResult
 {
 public:
@@ -40,3 +42,5 @@ private:
     QDateTime m_endDate;
     std::optional<QSet<QString>> m_warnings;
 };
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 #include <unicode/gregocal.h>
 #include <unicode/timezone.h>
 
+namespace zinnor {
+
 namespace {
 
 // The leading integer of the text as NSString reads it: white space skipped,
@@ -898,3 +900,5 @@ QVDateParserResultBuilder::resultFromParsingStatus(const QVDateParserParsingStat
         result.setEndDate(QDateTime::fromMSecsSinceEpoch(qint64(*end), Qt::UTC));
     return result;
 }
+
+} // namespace zinnor

@@ -22,6 +22,8 @@
 #include <optional>
 #include <unicode/calendar.h>
 
+namespace zinnor {
+
 class QVDateParserResultBuilder
 {
 public:
@@ -113,3 +115,5 @@ private:
     QVDateComponents m_componentsFromToday;
     QHash<QString, std::shared_ptr<const QVDateParserExpressionSet>> m_expressionSets;
 };
+
+} // namespace zinnor

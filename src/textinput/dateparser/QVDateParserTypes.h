@@ -6,6 +6,8 @@
 
 #include <QtGlobal>
 
+namespace zinnor {
+
 // How a matched time is to be read. The last two occur only in the tables:
 // the time recognizer turns them into the readings they stand for.
 enum QVDateParserTimeSuffixType : quint32 {
@@ -85,3 +87,5 @@ enum QVDateResultType : int {
     QVDateResultType_DateDateRange = 10,
     QVDateResultType_DateTimeDateTime = 11,
 };
+
+} // namespace zinnor

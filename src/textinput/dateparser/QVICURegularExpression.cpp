@@ -7,6 +7,8 @@
 #include <atomic>
 #include <unicode/utypes.h>
 
+namespace zinnor {
+
 namespace {
 
 std::atomic<quint64> compilations{0};
@@ -118,3 +120,5 @@ QString escapedLiteral(const QString &text)
 }
 
 } // namespace QVICURegularExpression
+
+} // namespace zinnor

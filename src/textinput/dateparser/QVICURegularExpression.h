@@ -12,6 +12,8 @@
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
 
+namespace zinnor {
+
 namespace QVICURegularExpression {
 
 // The compiled pattern (default options, case-sensitive), or null when it does
@@ -43,3 +45,5 @@ QString replacingMatches(const QString &string, const icu::RegexPattern *pattern
 QString escapedLiteral(const QString &text);
 
 } // namespace QVICURegularExpression
+
+} // namespace zinnor

@@ -8,6 +8,8 @@
 
 #include <sys/stat.h>
 
+namespace zinnor {
+
 QVZRFileOperationTextInputHandler::QVZRFileOperationTextInputHandler(std::shared_ptr<QVZRItem> item)
     : QVZRTextInputHandler(std::move(item))
 { }
@@ -83,3 +85,5 @@ quint64 QVZRFileOperationTextInputHandler::commitTextInputWithString(const QStri
     }
     return quint64(QVZRTextInputCommitEndTextInput) | quint64(QVZRTextInputCommitReloadList);
 }
+
+} // namespace zinnor

@@ -13,6 +13,8 @@
 
 #include <optional>
 
+namespace zinnor {
+
 class QVZRFileOperationTextInputHandler : public QVZRTextInputHandler
 {
 public:
@@ -45,3 +47,5 @@ public:
     // among their siblings; else the list reloads.
     quint64 commitTextInputWithString(const QString &string, QVZRLaunchOptions options, QVZRItemList *items) override;
 };
+
+} // namespace zinnor

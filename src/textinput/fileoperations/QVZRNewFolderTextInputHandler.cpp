@@ -13,6 +13,8 @@
 
 #include <sys/stat.h>
 
+namespace zinnor {
+
 namespace {
 
 bool existsAtPath(const QString &path)
@@ -139,3 +141,5 @@ std::optional<QVZRItemList> QVZRNewFolderWithSelectionTextInputHandler::performF
     }
     return made;
 }
+
+} // namespace zinnor

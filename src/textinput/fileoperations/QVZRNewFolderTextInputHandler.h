@@ -9,6 +9,8 @@
 
 #include "QVZRFileOperationTextInputHandler.h"
 
+namespace zinnor {
+
 class QVZRNewFolderTextInputHandler : public QVZRFileOperationTextInputHandler
 {
 public:
@@ -42,3 +44,5 @@ public:
     // The folder, then the selection's paths moved into it.
     std::optional<QVZRItemList> performFileOperation(const QString &fullPath) override;
 };
+
+} // namespace zinnor

@@ -8,6 +8,8 @@
 
 #include <QFileInfo>
 
+namespace zinnor {
+
 namespace {
 
 QString lastComponent(const QString &path)
@@ -133,3 +135,5 @@ std::optional<QVZRItemList> QVZRRenameTextInputHandler::performFileOperation(con
     item()->setPath(renamed);
     return QVZRItemList();
 }
+
+} // namespace zinnor

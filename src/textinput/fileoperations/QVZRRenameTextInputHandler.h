@@ -11,6 +11,8 @@
 
 #include "QVZRFileOperationTextInputHandler.h"
 
+namespace zinnor {
+
 class QVZRRenameTextInputHandler : public QVZRFileOperationTextInputHandler
 {
 public:
@@ -40,3 +42,5 @@ public:
     bool overrideExistingFile(const QString &fullPath) const override;
     std::optional<QVZRItemList> performFileOperation(const QString &fullPath) override;
 };
+
+} // namespace zinnor

@@ -3,6 +3,8 @@
 #include "QVLocalization.h"
 #include "QVSearchCharacters.h"
 
+namespace zinnor {
+
 QVZRAbbreviationTextInputHandler::QVZRAbbreviationTextInputHandler(std::shared_ptr<QVZRItem> item,
                                                                    const QString &abbreviation, Commit commit)
     : QVZRTextInputHandler(std::move(item))
@@ -51,3 +53,5 @@ quint64 QVZRAbbreviationTextInputHandler::commitTextInputWithString(const QStrin
         m_commit(item(), string);
     return QVZRTextInputCommitEndTextInput | QVZRTextInputCommitResetAbbreviation;
 }
+
+} // namespace zinnor

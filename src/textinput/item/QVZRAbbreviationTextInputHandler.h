@@ -11,6 +11,8 @@
 
 #include <functional>
 
+namespace zinnor {
+
 class QVZRAbbreviationTextInputHandler : public QVZRTextInputHandler
 {
 public:
@@ -40,3 +42,5 @@ private:
     QString m_abbreviation;
     Commit m_commit;
 };
+
+} // namespace zinnor

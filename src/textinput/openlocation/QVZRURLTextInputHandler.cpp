@@ -22,6 +22,8 @@
 #include <cmath>
 #include <latch>
 
+namespace zinnor {
+
 namespace {
 
 const QString featureKey = QStringLiteral("OpenLocation");
@@ -411,3 +413,5 @@ quint64 QVZRURLTextInputHandler::commitTextInputWithString(const QString &string
         return QVZRTextInputCommitEndTextInput; // shown, not opened
     return QVZRTextInputCommitOpenFirstResultItem;
 }
+
+} // namespace zinnor

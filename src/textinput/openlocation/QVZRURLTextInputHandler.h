@@ -18,6 +18,8 @@
 
 #include <vector>
 
+namespace zinnor {
+
 class QVZRURLTextInputHandler : public QVZRTextInputHandler
 {
 public:
@@ -67,3 +69,5 @@ private:
     // shrinks.
     std::vector<ItemRelevance> m_itemRelevances;
 };
+
+} // namespace zinnor

@@ -8,6 +8,7 @@
 #include "QVZRSpotlightItem.h"
 #include "QVZRSpotlightTextInputHandler.h"
 
+namespace zinnor {
 
 QVZRAsynchronousSpotlightTextInputHandler::QVZRAsynchronousSpotlightTextInputHandler(std::shared_ptr<QVZRItem> item)
     : QVZRAsynchronousTextInputHandler(std::move(item))
@@ -106,3 +107,5 @@ void QVZRAsynchronousSpotlightTextInputHandler::cancelAsynchronousOperations()
 {
     m_search->stop();
 }
+
+} // namespace zinnor

@@ -15,6 +15,8 @@
 #include <QVariantMap>
 #include <memory>
 
+namespace zinnor {
+
 class QVDesktopSearch;
 
 class QVZRAsynchronousSpotlightTextInputHandler : public QVZRAsynchronousTextInputHandler
@@ -55,3 +57,5 @@ private:
     QString m_queryString;
     bool m_hasQueryString = false;
 };
+
+} // namespace zinnor

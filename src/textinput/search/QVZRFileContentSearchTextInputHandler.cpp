@@ -10,6 +10,8 @@
 
 #include <QRegularExpression>
 
+namespace zinnor {
+
 namespace {
 
 // White space, control characters and the object replacement character,
@@ -88,3 +90,5 @@ QVZRItemList QVZRFileContentSearchTextInputHandler::performFileContentSearch(con
                      [](const auto &a, const auto &b) { return a->compare(*b) < 0; });
     return QVZRItemList(found.cbegin(), found.cend());
 }
+
+} // namespace zinnor

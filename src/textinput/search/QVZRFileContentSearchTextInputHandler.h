@@ -10,6 +10,8 @@
 
 #include "QVZRTextInputHandler.h"
 
+namespace zinnor {
+
 class QVZRFileContentSearchTextInputHandler : public QVZRItemTextInputHandler
 {
 public:
@@ -34,3 +36,5 @@ public:
     // file that cannot be read.
     QVZRItemList performFileContentSearch(const QString &string) const;
 };
+
+} // namespace zinnor

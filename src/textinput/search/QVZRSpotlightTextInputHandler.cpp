@@ -4,6 +4,8 @@
 #include "QVLocalization.h"
 #include "QVZRItem.h"
 
+namespace zinnor {
+
 QVZRSpotlightTextInputHandler::QVZRSpotlightTextInputHandler(std::shared_ptr<QVZRItem> item)
     : QVZRTextInputHandler(std::move(item))
 { }
@@ -29,3 +31,5 @@ quint64 QVZRSpotlightTextInputHandler::commitSpotlightSearch(const QString &stri
     QVInterApplicationServices::performSpotlightSearch(string.trimmed());
     return QVZRTextInputCommitHideApplication;
 }
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 
 #include "QVZRTextInputHandler.h"
 
+namespace zinnor {
+
 class QVZRSpotlightTextInputHandler : public QVZRTextInputHandler
 {
 public:
@@ -27,3 +29,5 @@ public:
     // desktop's search window.
     static quint64 commitSpotlightSearch(const QString &string);
 };
+
+} // namespace zinnor

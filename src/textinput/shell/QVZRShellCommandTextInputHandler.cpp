@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace zinnor {
+
 namespace {
 
 // The last command, with the file name and the space before it taken out,
@@ -196,3 +198,5 @@ std::shared_ptr<QVZRItem> QVZRShellCommandTextInputHandler::handleTabKeyEvent()
                                     QVRange{completed->second, 0});
     return nullptr;
 }
+
+} // namespace zinnor

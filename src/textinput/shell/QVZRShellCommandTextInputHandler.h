@@ -11,6 +11,8 @@
 
 #include "QVZRTextInputHandler.h"
 
+namespace zinnor {
+
 class QVZRShellCommandTextInputHandler : public QVZRTextInputHandler
 {
 public:
@@ -45,3 +47,5 @@ private:
     QString m_directoryPath;
     QString m_shellEscapedFilename;
 };
+
+} // namespace zinnor

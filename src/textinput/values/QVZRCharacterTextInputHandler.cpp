@@ -9,6 +9,8 @@
 #include "QVZRItem.h"
 #include "QVZRItemFactories.h"
 
+namespace zinnor {
+
 namespace {
 
 constexpr char32_t maximumCodePoint = 0x10FFFF;
@@ -191,3 +193,5 @@ QVRange QVZRTokenRangeAroundSelection(const QString &text, QVRange selection, co
         ++end;
     return QVRange{start, end - start};
 }
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 
 #include "QVZRTextInputHandler.h"
 
+namespace zinnor {
+
 class QVZRCharacterTextInputHandler : public QVZRTextInputHandler
 {
 public:
@@ -50,3 +52,5 @@ std::shared_ptr<QVZRItem> QVZRSelectedSuggestionOrTextItem(const QVZRTextInputHa
 // The range of the token around the selection: from after the last
 // separator before it to the first separator after it.
 QVRange QVZRTokenRangeAroundSelection(const QString &text, QVRange selection, const QString &separators);
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 
 #include <QRegularExpression>
 
+namespace zinnor {
+
 namespace {
 
 const QString separators = QStringLiteral(" \t()");
@@ -183,3 +185,5 @@ bool QVZRColorTextInputHandler::stepValueAtSelection(bool up, Qt::KeyboardModifi
     field->replaceCharactersInRange(range, replacement, stepped->second);
     return true;
 }
+
+} // namespace zinnor

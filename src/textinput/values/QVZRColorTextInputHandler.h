@@ -13,6 +13,8 @@
 
 #include <QColor>
 
+namespace zinnor {
+
 class QVZRColorTextInputHandler : public QVZRTextInputHandler
 {
 public:
@@ -44,3 +46,5 @@ protected:
     // Command-Up and Command-Down.
     bool stepValueAtSelection(bool up, Qt::KeyboardModifiers modifiers) override;
 };
+
+} // namespace zinnor

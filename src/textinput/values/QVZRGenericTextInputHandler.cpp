@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QRegularExpression>
 
+namespace zinnor {
+
 namespace {
 
 bool hasVisibleCharacter(const QString &string)
@@ -142,3 +144,5 @@ std::shared_ptr<QVZRItem> QVZRGenericTextInputHandler::handleTabKeyEvent()
     const QVSingleLineTextField *field = textInputTextField();
     return QVZRItemFactories::itemFromStringOrURLString(field ? field->text() : QString());
 }
+
+} // namespace zinnor

@@ -10,6 +10,8 @@
 
 #include "QVZRTextInputHandler.h"
 
+namespace zinnor {
+
 class QVZRGenericTextInputHandler : public QVZRTextInputHandler
 {
 public:
@@ -49,3 +51,5 @@ private:
     qint64 m_minimumNumberOfVisibleItems = 0;
     qint64 m_maximumNumberOfVisibleItems = 0;
 };
+
+} // namespace zinnor

@@ -4,6 +4,8 @@
 
 #include <QElapsedTimer>
 
+namespace zinnor {
+
 namespace {
 
 std::function<qint64()> &clockOverride()
@@ -86,3 +88,5 @@ void QVZRAsynchronousTextInputHandler::didEndTextInput()
 {
     stopAsynchronousOperations();
 }
+
+} // namespace zinnor

@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <functional>
 
+namespace zinnor {
+
 class QVZRAsynchronousTextInputHandler : public QVZRTextInputHandler
 {
 public:
@@ -57,3 +59,5 @@ private:
     // When the indicator was last switched (clock ms); none yet: very long ago.
     qint64 m_lastProgressIndicatorChange = std::numeric_limits<qint64>::min() / 2;
 };
+
+} // namespace zinnor

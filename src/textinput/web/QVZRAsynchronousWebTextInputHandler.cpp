@@ -11,6 +11,8 @@
 #include <QNetworkRequest>
 #include <QUrl>
 
+namespace zinnor {
+
 namespace {
 
 QNetworkAccessManager &networkAccessManager()
@@ -131,3 +133,5 @@ quint64 QVZRAsynchronousWebTextInputHandler::commitTextInputWithString(const QSt
                                QVZRItemSource::OwnResources);
     return QVZRTextInputCommitDone;
 }
+
+} // namespace zinnor

@@ -18,6 +18,8 @@
 
 class QNetworkReply;
 
+namespace zinnor {
+
 class QVZRAsynchronousWebTextInputHandler : public QVZRAsynchronousTextInputHandler
 {
 public:
@@ -62,3 +64,5 @@ private:
     // The context of the reply's connections: gone with the handler.
     QObject m_receiver;
 };
+
+} // namespace zinnor

@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 const QString pagePrefix = QStringLiteral("post-request-");
@@ -130,3 +132,5 @@ void QVZRRemovePostRequestPages()
     for (const QString &name : folder.entryList({pagePrefix + u'*'}, QDir::Files | QDir::Hidden | QDir::System))
         QFile::remove(folder.filePath(name));
 }
+
+} // namespace zinnor

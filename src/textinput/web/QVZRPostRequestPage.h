@@ -15,6 +15,8 @@
 #include <QString>
 #include <optional>
 
+namespace zinnor {
+
 struct QVZRPostRequest
 {
     QString actionURL;
@@ -41,3 +43,5 @@ QString QVZRWritePostRequestPage(const QByteArray &page);
 QString QVZRPostRequestPagesFolder();
 // Removes the pages written before.
 void QVZRRemovePostRequestPages();
+
+} // namespace zinnor

@@ -10,6 +10,8 @@
 
 #include <QUrl>
 
+namespace zinnor {
+
 QVZRSearchTemplateTextInputHandler::QVZRSearchTemplateTextInputHandler(std::shared_ptr<QVZRItem> item)
     : QVZRItemTextInputHandler(std::move(item))
 { }
@@ -74,3 +76,5 @@ std::shared_ptr<QVZRItem> QVZRSearchTemplateTextInputHandler::handleTabKeyEvent(
     QVSingleLineTextField *field = textInputTextField();
     return field ? itemForSearchString(field->text()) : nullptr;
 }
+
+} // namespace zinnor

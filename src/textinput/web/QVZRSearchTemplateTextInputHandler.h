@@ -10,6 +10,8 @@
 
 #include "QVZRTextInputHandler.h"
 
+namespace zinnor {
+
 class QVZRSearchTemplateTextInputHandler : public QVZRItemTextInputHandler
 {
 public:
@@ -30,3 +32,5 @@ public:
     quint64 commitTextInputWithString(const QString &string, QVZRLaunchOptions options, QVZRItemList *items) override;
     std::shared_ptr<QVZRItem> handleTabKeyEvent() override;
 };
+
+} // namespace zinnor

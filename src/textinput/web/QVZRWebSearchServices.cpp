@@ -1,5 +1,7 @@
 #include "QVZRWebSearchServices.h"
 
+namespace zinnor {
+
 namespace {
 
 const QString googleHost = QStringLiteral("www.google.com");
@@ -74,3 +76,5 @@ QString wikiURLString(const QString &languageCode, const QString &wiki)
 }
 
 } // namespace QVZRWebSearchServices
+
+} // namespace zinnor

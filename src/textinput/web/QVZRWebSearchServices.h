@@ -9,6 +9,8 @@
 
 #include <QString>
 
+namespace zinnor {
+
 namespace QVZRWebSearchServices {
 
 // "https://<host>", or the test's origin.
@@ -33,3 +35,5 @@ QString dictionarySuggestionsTemplate();
 QString wikiURLString(const QString &languageCode, const QString &wiki);
 
 } // namespace QVZRWebSearchServices
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 #include "QVZRWebSearchServices.h"
 #include "QVZRWebSuggestions.h"
 
+namespace zinnor {
+
 namespace {
 
 // The suggestions of an XML answer; logs what could not be read.
@@ -173,3 +175,5 @@ QString QVZRSearchDictCCTextInputHandler::imageNameForMarker(qint64 marker)
 {
     return marker == 1 ? QStringLiteral("DictCCAT") : QStringLiteral("DictCCUS");
 }
+
+} // namespace zinnor

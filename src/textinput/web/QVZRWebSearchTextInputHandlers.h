@@ -9,6 +9,8 @@
 
 #include "QVZRAsynchronousWebTextInputHandler.h"
 
+namespace zinnor {
+
 class QVZRSearchGoogleTextInputHandler : public QVZRAsynchronousWebTextInputHandler
 {
 public:
@@ -63,3 +65,5 @@ public:
     // anything else the other's.
     static QString imageNameForMarker(qint64 marker);
 };
+
+} // namespace zinnor

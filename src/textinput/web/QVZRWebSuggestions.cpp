@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace zinnor {
+
 namespace {
 
 QByteArray charsetOfContentType(const QByteArray &contentType)
@@ -167,3 +169,5 @@ QString QVZRWithoutParenthesizedParts(const QString &text)
     static const QRegularExpression spaces(QStringLiteral("\\s{2,}"));
     return result.replace(spaces, QStringLiteral(" ")).trimmed();
 }
+
+} // namespace zinnor

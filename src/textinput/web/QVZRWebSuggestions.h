@@ -16,6 +16,8 @@
 #include <QString>
 #include <optional>
 
+namespace zinnor {
+
 struct QVZRWebSuggestion
 {
     QString text;
@@ -44,3 +46,5 @@ QList<QVZRWebSuggestion> QVZRDictionarySuggestions(const QString &text);
 
 // The description without its balanced parenthesised parts.
 QString QVZRWithoutParenthesizedParts(const QString &text);
+
+} // namespace zinnor

@@ -18,6 +18,8 @@
 #include <QUrl>
 #include <cstdio>
 
+namespace zinnor {
+
 namespace {
 
 void silence(QtMsgType, const QMessageLogContext &, const QString &) { }
@@ -51,6 +53,10 @@ QString applicationForURL(const QUrl &url)
 }
 
 } // namespace
+
+} // namespace zinnor
+
+using namespace zinnor;
 
 int main(int argc, char **argv)
 {

@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 class NewTextDocumentX11 : public ::testing::Test
@@ -147,3 +149,5 @@ TEST_F(NewTextDocumentX11, CancelledMakesNothing)
 }
 
 } // namespace
+
+} // namespace zinnor

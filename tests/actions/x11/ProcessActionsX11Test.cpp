@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 class ProcessActionsX11 : public ::testing::Test
@@ -138,3 +140,5 @@ TEST_F(ProcessActionsX11, HideOthersIconifiesEveryOtherApplication)
 }
 
 } // namespace
+
+} // namespace zinnor

@@ -34,6 +34,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 using ItemList = QVZRItemListManager::ItemList;
@@ -1414,3 +1416,5 @@ TEST_F(ArrivingIndex, OtherListContentEndsTheWait)
     QVTest::spinEventLoop();
     EXPECT_EQ(m_list->contents.size(), shown);
 }
+
+} // namespace zinnor

@@ -33,6 +33,8 @@
 #include <QScopeGuard>
 #include <QTest>
 
+namespace zinnor {
+
 namespace QVControllerTest {
 namespace {
 
@@ -580,3 +582,5 @@ TEST_F(Browsing, FirstContentIsTheHomeFolderWithoutShowingTheWindow)
 } // namespace
 
 } // namespace QVControllerTest
+
+} // namespace zinnor

@@ -18,6 +18,8 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace QVControllerTest {
 
 // An item with a name, an optional path and parent, children, and an open
@@ -233,3 +235,5 @@ protected:
 };
 
 } // namespace QVControllerTest
+
+} // namespace zinnor

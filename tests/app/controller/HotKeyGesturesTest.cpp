@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 class GestureItem : public QVZRItem
@@ -370,3 +372,5 @@ TEST(BusyWaitHotKey, LauncherHotKeyCancelsTheWaitAndShowsTheWindow)
     QVZRWindowManager::setSharedInstance(nullptr);
     QVZRWindowDelegate::setFactory(nullptr);
 }
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 
 #include <QDir>
 
+namespace zinnor {
+
 using ItemListBrowsingTest = ItemListManagerTest;
 
 namespace {
@@ -243,3 +245,5 @@ TEST_F(ItemListBrowsingTest, BrowsingRootLeadsFromTheItemBackToItAlone)
     EXPECT_EQ(titles(manager->items()), QStringList{u"folder"_qs});
     EXPECT_EQ(manager->itemListMode(), Mode::BrowsingMode);
 }
+
+} // namespace zinnor

@@ -10,6 +10,8 @@
 
 #include <QSignalSpy>
 
+namespace zinnor {
+
 TEST_F(ItemListManagerTest, FocusGoesToOverlayThenResultThenTargetsThenSource)
 {
     const QVZRItemList results{listItem(u"a"_qs), listItem(u"b"_qs)};
@@ -525,3 +527,5 @@ TEST_F(ItemListManagerTest, ShownResultsAreLoggedOnlyWhenAskedFor)
     }
     QLoggingCategory::setFilterRules(QString());
 }
+
+} // namespace zinnor

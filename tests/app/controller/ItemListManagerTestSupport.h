@@ -14,6 +14,8 @@
 #include <QObject>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 // The manager's modes, as the tests name them.
 using Mode = QVZRMainItemListManager::Mode;
 
@@ -166,3 +168,5 @@ protected:
     int selectionChanges = 0;
     int windowShows = 0;
 };
+
+} // namespace zinnor

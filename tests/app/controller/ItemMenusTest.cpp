@@ -39,6 +39,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 // An item whose names and paths the test sets.
@@ -789,5 +791,7 @@ TEST_F(ItemMenus, GetInfoIsOffWithoutAFileManagerAndThenKeepsTheWindow)
     }
     QVSetBeepHandler(previousBeep);
 }
+
+} // namespace zinnor
 
 #include "ItemMenusTest.moc"

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+namespace zinnor {
+
 namespace QVControllerTest {
 
 namespace {
@@ -216,3 +218,5 @@ TEST_F(ListDelegate, MovedFilesLeaveTheListAfterTheDrag)
 }
 
 } // namespace QVControllerTest
+
+} // namespace zinnor

@@ -32,6 +32,8 @@
 #include <QThread>
 #include <thread>
 
+namespace zinnor {
+
 namespace QVControllerTest {
 
 namespace {
@@ -367,3 +369,5 @@ TEST_F(Observers, SpeechSpeaksOnlyTheLastOfQuickSelections)
 }
 
 } // namespace QVControllerTest
+
+} // namespace zinnor

@@ -19,6 +19,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+namespace zinnor {
+
 namespace QVControllerTest {
 
 namespace {
@@ -541,3 +543,5 @@ TEST_F(Opening, PreservedKeyWindowLastsForItsTime)
 }
 
 } // namespace QVControllerTest
+
+} // namespace zinnor

@@ -32,6 +32,8 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 constexpr QVZRLaunchOptions transientSource = 0x8000;
@@ -596,3 +598,5 @@ TEST_F(SelectionFromOutside, InstalledSendToEntryNeedsNoNotice)
     EXPECT_EQ(m_alerts, 0);
     EXPECT_EQ(m_manager->hidden, 0);
 }
+
+} // namespace zinnor

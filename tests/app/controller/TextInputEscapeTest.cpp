@@ -18,6 +18,8 @@
 #include <QApplication>
 #include <QTest>
 
+namespace zinnor {
+
 namespace QVControllerTest {
 namespace {
 
@@ -146,3 +148,5 @@ TEST_F(TextInputEscape, TheFirstEndsTheTextInputAndTheNextHidesTheApplication)
 }
 
 } // namespace QVControllerTest
+
+} // namespace zinnor

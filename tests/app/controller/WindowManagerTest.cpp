@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 class WindowManager : public ::testing::Test
@@ -263,3 +265,5 @@ TEST_F(WindowManager, HidingTheApplicationKeepsItsOtherWindowsForTheNextShow)
     m_manager->showZinnorWindow();
     EXPECT_FALSE(tour.isVisible());
 }
+
+} // namespace zinnor

@@ -17,6 +17,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 class BuiltInActionsEndToEnd : public RunningZinnor
@@ -182,3 +184,5 @@ TEST_F(BuiltInActionsEndToEnd, ARunningApplicationOffersQuit)
     EXPECT_TRUE(m_application.waitForFinished(kStepTimeoutMs)) << "Quit Application left Sleepwell running";
     EXPECT_EQ(m_process.state(), QProcess::Running);
 }
+
+} // namespace zinnor

@@ -13,6 +13,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 class CalendarEndToEnd : public RunningZinnor
@@ -66,3 +68,5 @@ TEST_F(CalendarEndToEnd, ATaskListTakesANewReminderThroughTheCalendarService)
     EXPECT_TRUE(QVTest::waitUntil([&] { return !visibleWindows().contains(window); }, kStepTimeoutMs))
         << "the window stayed after the reminder was added";
 }
+
+} // namespace zinnor

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 class ClipboardEndToEnd : public RunningZinnor
@@ -75,3 +77,5 @@ TEST_F(ClipboardEndToEnd, CopiesOfAnotherProgramAreListedAndKeptAcrossARestart)
     ASSERT_NO_FATAL_FAILURE(chooseTheSecondNewestEntry(QStringLiteral("other clip")));
     EXPECT_EQ(m_process.state(), QProcess::Running);
 }
+
+} // namespace zinnor

@@ -13,6 +13,8 @@
 #include <QScopeGuard>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 class EmojiEndToEnd : public RunningZinnor
@@ -63,3 +65,5 @@ TEST_F(EmojiEndToEnd, TheEmojiHotKeyListsEmojiAndReturnTypesTheChosenOne)
         kStepTimeoutMs))
         << "the field holds: " << typed.constData();
 }
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 // Enough files that reading their index takes a moment.
@@ -71,3 +73,5 @@ TEST_F(IndexBehindWindow, HotKeyShowsTheWindowAtOnceAndWhatWasTypedIsListedWhenT
     EXPECT_EQ(QString::fromUtf8(QVTest::readFile(openedFile())).trimmed(),
               homeFile(QStringLiteral("Documents/Project 7/Qjxzvkq Marker.txt")));
 }
+
+} // namespace zinnor

@@ -24,6 +24,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+namespace zinnor {
+
 namespace {
 
 class EndToEnd : public RunningZinnor
@@ -308,3 +310,5 @@ TEST_F(EndToEnd, ABookmarkAddedInTheBrowserIsFoundAfterLeavingIt)
                            << qPrintable(startedApplications());
     EXPECT_EQ(*arguments, QStringList{QStringLiteral("https://zinnia.example/")});
 }
+
+} // namespace zinnor

@@ -24,6 +24,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+namespace zinnor {
+
 namespace {
 
 struct ManualExample
@@ -214,3 +216,5 @@ TEST_F(ManualSearchExamples, EachExampleFindsWhatTheManualSays)
         }
     }
 }
+
+} // namespace zinnor

@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QWidget>
 
+namespace zinnor {
+
 void RunningZinnor::SetUp()
 {
     REQUIRE_X11_DISPLAY();
@@ -231,3 +233,5 @@ QString RunningZinnor::clipboardTargets()
 {
     return readClipboard({QStringLiteral("-t"), QStringLiteral("TARGETS")}).simplified();
 }
+
+} // namespace zinnor

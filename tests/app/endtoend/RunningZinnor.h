@@ -16,6 +16,8 @@
 
 class QWidget;
 
+namespace zinnor {
+
 class RunningZinnor : public ::testing::Test
 {
 protected:
@@ -109,3 +111,5 @@ protected:
     QByteArray m_output;
     QByteArray m_errors;
 };
+
+} // namespace zinnor

@@ -15,6 +15,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 class SettingsPanels : public RunningZinnor
@@ -109,3 +111,5 @@ TEST_F(SettingsPanels, TheFirstLettersOfAPanelOpenItAndANewPanelIsFoundWithoutAR
 }
 
 } // namespace
+
+} // namespace zinnor

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace zinnor {
+
 namespace {
 
 class SettingsWindowEndToEnd : public RunningZinnor
@@ -129,3 +131,5 @@ TEST_F(SettingsWindowEndToEnd, ARecordedHotKeyIsGrabbedAtOnce)
     // The new key brings up the window without a restart.
     EXPECT_FALSE(bringUpTheWindow(QStringLiteral("ctrl+alt+j")).isEmpty());
 }
+
+} // namespace zinnor

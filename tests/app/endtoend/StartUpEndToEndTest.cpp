@@ -14,6 +14,8 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 // What the manual tells a user to put in the settings file for
@@ -103,3 +105,5 @@ TEST_F(StartUpEndToEnd, StartsThatHandOffLeaveTheHotKeysToTheRunningOne)
     const QByteArray written = everythingWritten();
     EXPECT_FALSE(showsForeignModifierSymbols(written)) << written.constData();
 }
+
+} // namespace zinnor

@@ -11,6 +11,8 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 class TerminalEndToEnd : public RunningZinnor
@@ -65,3 +67,5 @@ TEST_F(TerminalEndToEnd, AnEmojiAndSnippetsArriveInATerminalAsThemselves)
         readOutput();
     }
 }
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 class TextInputEscape : public RunningZinnor
@@ -62,3 +64,5 @@ TEST_F(TextInputEscape, ThreeEscapesLeaveTheCalculatorAndHideTheWindow)
         << "the window stayed on screen after three Escapes";
     EXPECT_EQ(m_process.state(), QProcess::Running);
 }
+
+} // namespace zinnor

@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 class TypedNumbers : public RunningZinnor
@@ -62,3 +64,5 @@ TEST_F(TypedNumbers, ArithmeticIsCalculatedAndTelephoneNumbersStayText)
     }
     EXPECT_EQ(m_process.state(), QProcess::Running);
 }
+
+} // namespace zinnor

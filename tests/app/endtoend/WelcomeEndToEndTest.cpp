@@ -10,6 +10,8 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 class WelcomeEndToEnd : public RunningZinnor
@@ -82,3 +84,5 @@ TEST_F(WelcomeEndToEnd, ANewUsersChoicesShapeTheIndexAndTheWelcomeShowsOnce)
     QVTest::spinEventLoop(500);
     EXPECT_FALSE(visibleTitles().contains(QStringLiteral("Welcome to Zinnor")));
 }
+
+} // namespace zinnor

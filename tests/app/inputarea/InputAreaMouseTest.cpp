@@ -11,6 +11,8 @@
 #include <QMimeData>
 #include <QMouseEvent>
 
+namespace zinnor {
+
 namespace {
 
 class DraggedItem : public QVZRItem
@@ -255,3 +257,5 @@ TEST(ImmediateActionButton, ActsOnTheLeftPressAndTakesNoFocus)
     QCoreApplication::sendEvent(&button, &left);
     EXPECT_EQ(clicks, 1);
 }
+
+} // namespace zinnor

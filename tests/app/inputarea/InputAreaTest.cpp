@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+namespace zinnor {
+
 namespace {
 
 // Every character is as wide as the font's pixel size; "…" too. Cuts keep
@@ -538,3 +540,5 @@ TEST(InputAreaTitleTruncation, AWideCharacterGivesWayToTheEllipsisOrNothing)
         EXPECT_EQ(QVZRTruncatedTitleString(wide, Qt::ElideMiddle, c.width, font), c.shown);
     }
 }
+
+} // namespace zinnor

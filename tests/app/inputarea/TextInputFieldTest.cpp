@@ -12,6 +12,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+namespace zinnor {
+
 namespace {
 
 class TextInputFieldTest : public ThemeTestBase
@@ -245,3 +247,5 @@ TEST(CustomAccessibilityButtonTest, ClicksReachTheContainingView)
 }
 
 } // namespace
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <cmath>
 
+namespace zinnor {
+
 using ItemListCell = ItemListTestBase;
 
 TEST(ItemListCellWidth, ExtraDetailsGiveWayByTruncatability)
@@ -386,3 +388,5 @@ TEST(StyledTextTruncation, AWideCharacterIsDrawnAsTheEllipsis)
     EXPECT_NE(cut, drawn(QVZRStyledText(wide, font, Qt::black), QRectF(0, 0, wideWidth + 1, room.height())))
         << "a room wide enough shows the character";
 }
+
+} // namespace zinnor

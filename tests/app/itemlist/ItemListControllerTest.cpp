@@ -3,6 +3,8 @@
 #include <QObject>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 QVZRItemList makeItems(int count)
@@ -155,3 +157,5 @@ TEST(ItemListController, ReplacingTheSelectedItem)
     EXPECT_EQ(copy->indexOfSelectedItem(), controller.indexOfSelectedItem());
     EXPECT_EQ(copy->selectionBehavior(), 0);
 }
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 QVImage solidImage(const QSize &size, const QColor &color, bool isTemplate)
@@ -132,3 +134,5 @@ TEST_F(ItemListIconDrawing, DrawsIconsThroughTheSharedCell)
         EXPECT_EQ(QVZRItemListImageCell::sharedCell().isHighlighted(), highlighted);
     }
 }
+
+} // namespace zinnor

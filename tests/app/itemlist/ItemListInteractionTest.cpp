@@ -12,6 +12,8 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 
+namespace zinnor {
+
 namespace {
 
 // A delegate that takes drops and may hand back another menu.
@@ -381,3 +383,5 @@ TEST_F(ItemListInteraction, FollowsTheSettingsThatChangeTheRows)
     EXPECT_GT(m_drops.draws, draws);
     EXPECT_FALSE(redisplay.isPending()) << "a redraw, not a reload";
 }
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 
 #include <QMimeData>
 
+namespace zinnor {
+
 namespace {
 
 class DragHideCountingWindowManager : public QVZRWindowManager
@@ -268,3 +270,5 @@ TEST_F(ItemListTable, RedrawsWhenALaterSourceReadsItsStatuses)
     emit QVZRRepositoryStatusSource::announcements().statusDidChange(&source);
     EXPECT_TRUE(QVTest::waitUntil([&] { return counter.paints > 0; }));
 }
+
+} // namespace zinnor

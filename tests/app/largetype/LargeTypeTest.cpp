@@ -15,6 +15,8 @@
 #include <QTextLayout>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 const QString boldFont = QStringLiteral("DejaVu Sans-Bold");
@@ -488,3 +490,5 @@ TEST_F(LargeTypePanelTest, PropertiesWithoutTextShowNothingSilently)
 }
 
 } // namespace
+
+} // namespace zinnor

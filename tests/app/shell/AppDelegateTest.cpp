@@ -25,6 +25,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 class RecordingScripting : public QVZRScripting
@@ -392,3 +394,5 @@ TEST_F(AppDelegate, AFailedSaveOnASignalIsLoggedAndQuitsWithFailure)
     EXPECT_TRUE(configuration.save());
     QVUserDefaults::standardUserDefaults().removeObjectForKey(QStringLiteral("AutosaveConfigurationChanges"));
 }
+
+} // namespace zinnor

@@ -14,6 +14,8 @@
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 class ApplicationEvents : public ::testing::Test
@@ -305,3 +307,5 @@ TEST_F(ApplicationEvents, KeysOfOtherWindowsNeverWait)
     events.handleEvent(&window, &event, [&] { return window.event(&event); });
     EXPECT_EQ(window.keys, QStringList{u"press Ctrl+C"_qs});
 }
+
+} // namespace zinnor

@@ -15,6 +15,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 class HabitRegistration : public ::testing::Test
@@ -253,3 +255,5 @@ TEST_F(HabitRegistration, AssigningDuringASendToBeeps)
     assigning.assignAbbreviation();
     EXPECT_EQ(sendingTarget.calls, QStringList{QStringLiteral("beep")});
 }
+
+} // namespace zinnor

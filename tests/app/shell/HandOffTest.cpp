@@ -21,6 +21,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 QByteArray framed(const QByteArray &data)
@@ -484,3 +486,5 @@ TEST_F(SingleInstance, APeerThatNeverReadsOrAnswersEndsTheHandOffAtItsOneDeadlin
     EXPECT_TRUE(QFileInfo::exists(path)) << "a socket that accepted is not stale";
     ::close(listener);
 }
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 class Calculator : public QVZRItemTextInputHandler
@@ -166,3 +168,5 @@ TEST_F(InstantSend, HeldMouseButtonDoesNothing)
     EXPECT_EQ(copies, 0);
     EXPECT_TRUE(features.isEmpty());
 }
+
+} // namespace zinnor

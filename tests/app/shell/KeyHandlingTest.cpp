@@ -17,6 +17,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 namespace Flag = QVEventModifierFlag;
@@ -519,3 +521,5 @@ TEST_F(KeyHandling, InASendToASpaceGoesOnWithANameOfSeveralWords)
     shiftKeys.handleKeyDownEvent(press(QStringLiteral(" "), Flag::shift));
     EXPECT_EQ(shiftTarget.attached.size(), 1);
 }
+
+} // namespace zinnor

@@ -13,6 +13,8 @@
 #include <future>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 qint64 threadCpuNanoseconds()
@@ -108,3 +110,5 @@ TEST_F(MainLoopWatchdog, ReportsAStepThatWaitsWithLittleProcessorTime)
     EXPECT_GE(cpu, 0.0);
     EXPECT_LT(cpu, wall / 4);
 }
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+namespace zinnor {
+
 namespace {
 
 class VirtualDisplay
@@ -88,3 +90,5 @@ TEST(OptionKeyOnX11, WaitReturnsAtItsLimitWhileAltIsHeldAndAtOnceWhenReleased)
     EXPECT_TRUE(QVZRApplication::waitUntilOptionKeyUp(wait));
     EXPECT_EQ(sleeps, 0);
 }
+
+} // namespace zinnor

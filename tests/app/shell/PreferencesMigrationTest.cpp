@@ -12,6 +12,8 @@
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 class PreferencesMigration : public ::testing::Test
@@ -348,3 +350,5 @@ TEST(PreferencesFolder, FollowsXdgConfigHome)
               QDir(QString::fromLocal8Bit(qgetenv("HOME"))).filePath(QStringLiteral(".config")));
     qputenv("XDG_CONFIG_HOME", saved);
 }
+
+} // namespace zinnor

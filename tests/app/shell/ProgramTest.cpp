@@ -20,6 +20,8 @@
 #include <csignal>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 class Program : public ::testing::Test
@@ -351,3 +353,5 @@ TEST_F(Program, FirstStartWithoutIndexSettingsIndexesTheApplicationsAndTheHomeFo
     // same configuration again, until the user changes it.
     EXPECT_FALSE(QFileInfo::exists(supportFile(QStringLiteral("Configuration.plist"))));
 }
+
+} // namespace zinnor

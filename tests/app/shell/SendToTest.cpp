@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 QVZRHandOffMessage::InputReader input(const QByteArray &bytes)
@@ -172,7 +174,7 @@ public:
     QStringList texts;
     bool sendToZinnor(const std::shared_ptr<QVPasteboard> &pasteboard) override
     {
-        paths.append(::paths(*pasteboard).value_or(QStringList()));
+        paths.append(zinnor::paths(*pasteboard).value_or(QStringList()));
         texts.append(string(*pasteboard));
         return true;
     }
@@ -357,3 +359,5 @@ TEST_F(SendToProgram, AFirstStartTakesItsOwnFilesOnceStarted)
     EXPECT_TRUE(waitForOutput(first, "Received 1 files sent to Zinnor"));
     EXPECT_EQ(first->state(), QProcess::Running);
 }
+
+} // namespace zinnor

@@ -16,6 +16,8 @@
 #include <QStringList>
 #include <memory>
 
+namespace zinnor {
+
 class ShellTestItem : public QVZRItem
 {
 public:
@@ -226,3 +228,5 @@ public:
 private:
     QVAlertPresenter m_previous;
 };
+
+} // namespace zinnor

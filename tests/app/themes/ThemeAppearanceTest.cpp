@@ -1,6 +1,8 @@
 #include "QVZRInstalledThemeLookup.h"
 #include "ThemeTestSupport.h"
 
+namespace zinnor {
+
 using InstalledThemeLookup = ThemeTestBase;
 
 TEST_F(InstalledThemeLookup, AnswersFromTheThemesFolders)
@@ -13,3 +15,5 @@ TEST_F(InstalledThemeLookup, AnswersFromTheThemesFolders)
               QVZRThemeLookup::Answer::Installed);
     EXPECT_EQ(lookup.themeBundleWithIdentifierExists(QStringLiteral("test.Gone")), QVZRThemeLookup::Answer::Missing);
 }
+
+} // namespace zinnor

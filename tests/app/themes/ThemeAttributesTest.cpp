@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <QWindow>
 
+namespace zinnor {
+
 namespace {
 
 using ThemeAttributes = ThemeTestBase;
@@ -238,3 +240,5 @@ TEST(WindowTheme, PlainWindowHasNoThemeAndSaysSo)
     EXPECT_EQ(themeOfWindow(&plain), nullptr);
     EXPECT_EQ(logLinesContaining(log, QStringLiteral("themeOfWindow called on an instance of QWidget")), 1);
 }
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QScrollBar>
 
+namespace zinnor {
+
 namespace {
 
 QImage transparentImage(int width, int height)
@@ -400,3 +402,5 @@ TEST_F(ItemListScrollerTest, OnlyTheScrollerItselfIsTransient)
 }
 
 } // namespace
+
+} // namespace zinnor

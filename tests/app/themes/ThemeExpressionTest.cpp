@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 TEST(ThemeExpression, EvaluatesArithmeticOnly)
 {
     const struct
@@ -65,3 +67,5 @@ TEST(ThemeExpression, RejectsTextBeyondTheLimits)
         longSum += QStringLiteral("+1");
     EXPECT_FALSE(QVZRThemeExpression::evaluate(longSum));
 }
+
+} // namespace zinnor

@@ -11,6 +11,8 @@
 
 #include <QDir>
 
+namespace zinnor {
+
 namespace {
 
 class ThemeItemTest : public ThemeTestBase
@@ -212,3 +214,5 @@ TEST_F(ThemeItemTest, ARescanKeepsAnEqualThemeAndReplacesAnother)
 }
 
 } // namespace
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 #include <QScreen>
 #include <QWindow>
 
+namespace zinnor {
+
 using ThemeBundles = ThemeTestBase;
 
 TEST_F(ThemeBundles, ThemeWithoutParentAnswersWithTheBaseValues)
@@ -378,3 +380,5 @@ TEST(ShippedThemes, DefaultThemeLoadsOverTheBaseTheme)
     EXPECT_GT(theme->numberForKey(QStringLiteral("itemListRowHeight")), 0);
     EXPECT_NEAR(theme->numberForKey(QStringLiteral("itemListTitleIncreasedFontSize")), 15 * 1.4, 1e-9);
 }
+
+} // namespace zinnor

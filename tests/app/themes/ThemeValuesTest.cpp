@@ -6,6 +6,8 @@
 #include <QFontInfo>
 #include <QPainter>
 
+namespace zinnor {
+
 using ThemeValues = ThemeTestBase;
 
 TEST_F(ThemeValues, NumbersEvaluateExpressionsOverOtherKeys)
@@ -376,3 +378,5 @@ TEST_F(ThemeValues, ImageNamesPaintAsPatterns)
     QVImage::registerImageNamed(QStringLiteral("test-dots"), QVImage());
     QVImage::registerImageNamed(QStringLiteral("test-stripes"), QVImage());
 }
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 #include "QVZRThemesScanner.h"
 #include "ThemeTestSupport.h"
 
+namespace zinnor {
+
 namespace {
 
 class ThemesScannerTest : public ThemeTestBase
@@ -47,3 +49,5 @@ TEST_F(ThemesScannerTest, StoppedScanFails)
     const std::atomic<bool> stop{true};
     EXPECT_FALSE(scanner->scanItems(nullptr, false, nullptr, &stop));
 }
+
+} // namespace zinnor

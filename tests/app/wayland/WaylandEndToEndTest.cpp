@@ -28,6 +28,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 // Generous: a loaded machine may take seconds for what usually takes
@@ -552,3 +554,5 @@ TEST_F(WaylandEndToEnd, ACopyInAnotherProgramWhileHiddenGoesIntoTheClipboardHist
     };
     EXPECT_TRUE(QVTest::waitUntil(cached, kStepTimeoutMs)) << "the clipboard history does not list the copy";
 }
+
+} // namespace zinnor

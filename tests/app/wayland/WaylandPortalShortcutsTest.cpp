@@ -10,6 +10,8 @@
 #include <QDBusConnection>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 constexpr int kPortalTimeoutMs = 30000;
@@ -96,3 +98,5 @@ TEST_F(WaylandPortalShortcuts, EachSetIsBoundAndItsTriggersReachTheApplication)
     EXPECT_TRUE(pressAndWait(QStringLiteral("ctrl+alt+j"), QStringLiteral("First")))
         << "Ctrl+Alt+J no longer reaches the application";
 }
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 // A namespace of the file's own: the names the directive below makes visible
 // reach no other source compiled in the same unit.
 namespace WindowGeometryTest {
@@ -269,3 +271,5 @@ TEST(WindowAnimation, ASlideThatCannotMoveEnds)
 }
 
 } // namespace WindowGeometryTest
+
+} // namespace zinnor

@@ -16,6 +16,8 @@
 
 #include <QTest>
 
+namespace zinnor {
+
 namespace {
 
 using Edge = QVZRWindowGeometry::Edge;
@@ -466,3 +468,5 @@ TEST_F(WindowTest, KeysReachTheControllerFirstAndShortcutsOnlyOutsideTheField)
     EXPECT_EQ(manager->hides, 1);
     QVZRWindowManager::setSharedInstance(nullptr);
 }
+
+} // namespace zinnor

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 struct Desktop
@@ -152,3 +154,5 @@ TEST_P(FirstStartX11, WithTheTourOpenTheHotKeyBringsUpTheMainWindowWithTheKeyboa
 INSTANTIATE_TEST_SUITE_P(Desktops, FirstStartX11,
                          ::testing::Values(Desktop{"WithoutWindowManager", false}, Desktop{"UnderOpenbox", true}),
                          [](const ::testing::TestParamInfo<Desktop> &info) { return std::string(info.param.name); });
+
+} // namespace zinnor

@@ -17,6 +17,8 @@
 #include <QMenu>
 #include <QTest>
 
+namespace zinnor {
+
 namespace {
 
 class TitledItem : public QVZRItem
@@ -160,3 +162,5 @@ TEST_F(InputAreaMouseX11, HoldingOpensTheMenuAndEightPointsDrag)
     settle();
     EXPECT_EQ(m_menus, 1);
 }
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+namespace zinnor {
+
 namespace QVControllerTest {
 namespace {
 
@@ -53,3 +55,5 @@ TEST_F(InstantSendX11, TheFrontWindowsSelectionCopiedLaterBecomesTheSelectedItem
 }
 
 } // namespace QVControllerTest
+
+} // namespace zinnor

@@ -20,6 +20,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 class Launcher : public ::testing::Test
@@ -171,3 +173,5 @@ TEST_F(Launcher, ASecondStartShowsTheRunningOnesWindowAndEndsAtOnce)
     ASSERT_NO_FATAL_FAILURE(waitForFocusedWindow());
     EXPECT_EQ(m_process.state(), QProcess::Running);
 }
+
+} // namespace zinnor

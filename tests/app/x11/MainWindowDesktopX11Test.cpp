@@ -17,6 +17,8 @@
 
 #include <xcb/xcb.h>
 
+namespace zinnor {
+
 namespace QVControllerTest::MainWindowDesktop {
 namespace {
 
@@ -154,3 +156,5 @@ INSTANTIATE_TEST_SUITE_P(Desktops, MainWindowDesktopX11,
                          [](const ::testing::TestParamInfo<Desktop> &info) { return std::string(info.param.name); });
 
 } // namespace QVControllerTest::MainWindowDesktop
+
+} // namespace zinnor

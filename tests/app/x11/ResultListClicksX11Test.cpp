@@ -20,6 +20,8 @@
 #include <QProcess>
 #include <QTest>
 
+namespace zinnor {
+
 namespace QVControllerTest {
 namespace {
 
@@ -211,3 +213,5 @@ INSTANTIATE_TEST_SUITE_P(Desktops, ResultListClicksX11,
                          [](const ::testing::TestParamInfo<Desktop> &info) { return std::string(info.param.name); });
 
 } // namespace QVControllerTest
+
+} // namespace zinnor

@@ -17,6 +17,8 @@
 #include <mutex>
 #include <thread>
 
+namespace zinnor {
+
 namespace QVControllerTest {
 namespace {
 
@@ -152,3 +154,5 @@ TEST_F(SearchBreakX11, KeysTypedDuringASearchEndItAndOnlyTheLastAbbreviationIsSh
 }
 
 } // namespace QVControllerTest
+
+} // namespace zinnor

@@ -18,6 +18,8 @@
 #include <poll.h>
 #include <xcb/xcb.h>
 
+namespace zinnor {
+
 namespace {
 
 class KeyRecordingDelegate : public QVZRWindowDelegate
@@ -272,3 +274,5 @@ TEST_F(WindowInputSourceX11, ThePreferredSourceHoldsWhileTheWindowIsKeyUnlessThe
     // first look.
     EXPECT_TRUE(becomes(QStringLiteral("ru")));
 }
+
+} // namespace zinnor

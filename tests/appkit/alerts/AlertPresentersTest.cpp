@@ -10,6 +10,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 // The confirmation of a replacing move: Stop answers Escape, "Don't
@@ -172,3 +174,5 @@ TEST(AlertPresenters, OneCallInstallsEveryPresenter)
     QVSetAlertPresenter(nullptr);
     QVZRApplicationSupport::setAlertPresenter(nullptr);
 }
+
+} // namespace zinnor

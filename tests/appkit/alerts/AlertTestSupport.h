@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace zinnor {
+
 namespace AlertTest {
 
 // How often, and how many times, the step looks for the alert: enough for
@@ -68,3 +70,5 @@ inline void clickWhenAlertShows(int index)
 }
 
 } // namespace AlertTest
+
+} // namespace zinnor

@@ -13,6 +13,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 // A class with a string table of its own, as the updater has.
@@ -286,3 +288,5 @@ TEST(Alert, StaysOnTopOverANonActivatingPanel)
         EXPECT_EQ(onTop, c.onTop) << c.panelIsActive << c.nonActivating;
     }
 }
+
+} // namespace zinnor

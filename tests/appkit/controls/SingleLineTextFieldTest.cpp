@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 TEST(SingleLineFolding, RemovesLineBreaks)
@@ -241,3 +243,5 @@ TEST_F(SingleLineField, ReturnStillReachesTheLineEdit)
 }
 
 } // namespace
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 // Which corners of the rectangle (0, 0, 100, 100) a path cuts off, in the
@@ -172,3 +174,5 @@ TEST(InnerShadow, RepeatingDarkensAndZeroDrawsNothing)
 }
 
 } // namespace
+
+} // namespace zinnor

@@ -4,6 +4,8 @@
 #include <QPalette>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 struct HexCase
@@ -141,3 +143,5 @@ TEST(ColorOffset, LightensDarkensOrKeeps)
 }
 
 } // namespace
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 QString u(const char *text)
@@ -231,3 +233,5 @@ TEST(CharacterImages, CharactersOfSeveralGlyphsOrMissingFromTheNamedFontAreDrawn
 }
 
 } // namespace
+
+} // namespace zinnor

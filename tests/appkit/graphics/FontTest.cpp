@@ -7,6 +7,8 @@
 #include <QFontMetricsF>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 TEST(FontNames, StringFormRoundTrips)
@@ -183,3 +185,5 @@ TEST(FontVariants, WeightsAndRoundedDesign)
 }
 
 } // namespace
+
+} // namespace zinnor

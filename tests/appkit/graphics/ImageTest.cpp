@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 QImage filled(const QSize &pixels, const QColor &color, qreal ratio = 1.0)
@@ -315,3 +317,5 @@ TEST(ImageDrawing, PicksTheRepresentationForTheDensity)
 }
 
 } // namespace
+
+} // namespace zinnor

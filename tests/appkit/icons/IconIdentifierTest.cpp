@@ -22,6 +22,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 using IconTest::centreColour;
 using IconTest::FixtureTheme;
 using IconTest::inkPixels;
@@ -347,3 +349,5 @@ TEST_F(IconIdentifiers, IconsAreKeptByIdentifierAloneAndFailuresAreTriedAgain)
 }
 
 } // namespace
+
+} // namespace zinnor

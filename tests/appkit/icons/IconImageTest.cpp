@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 using IconTest::centreColour;
 using IconTest::solidImage;
 
@@ -162,3 +164,5 @@ TEST(IconImage, ArchiveKeepsPixelsSizeAndTemplateFlag)
     for (const QVariant &archive : bad)
         EXPECT_TRUE(QVIconImage::fromArchive(archive).isNull());
 }
+
+} // namespace zinnor

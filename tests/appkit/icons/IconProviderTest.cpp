@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 #include <thread>
 
+namespace zinnor {
+
 using IconTest::centreColour;
 using IconTest::FixtureTheme;
 using IconTest::inkPixels;
@@ -456,3 +458,5 @@ TEST_F(IconProvider, LookUpsOnManyThreadsDuringSavesDoNotCrash)
 }
 
 } // namespace
+
+} // namespace zinnor

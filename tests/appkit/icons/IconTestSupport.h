@@ -14,6 +14,8 @@
 #include <QPixmapCache>
 #include <QTemporaryDir>
 
+namespace zinnor {
+
 namespace IconTest {
 
 // The colour at the middle of an image.
@@ -101,3 +103,5 @@ private:
 };
 
 } // namespace IconTest
+
+} // namespace zinnor

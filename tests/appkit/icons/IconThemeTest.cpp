@@ -11,6 +11,8 @@
 #include <QPixmapCache>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 class IconThemeFallback : public ::testing::Test
@@ -78,3 +80,5 @@ TEST_F(IconThemeFallback, ThemesTheDesktopNamesAreLeftAlone)
         EXPECT_EQ(QIcon::fallbackThemeName(), test.fallback);
     }
 }
+
+} // namespace zinnor

@@ -29,6 +29,8 @@
 #include <QWizardPage>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 // A table of translations that records every text it is asked for. A
@@ -340,3 +342,5 @@ TEST(ObjectLocalization, TextsComeFromTheNamedTableOfTheBundle)
 }
 
 } // namespace
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 const QString kService = QStringLiteral("org.freedesktop.portal.Desktop");
@@ -238,3 +240,5 @@ TEST_F(Appearance, StockWidgetsAndWindowsFollowTheAnswer)
     EXPECT_EQ(window.palette().color(QPalette::Window), QColor(Qt::white));
     EXPECT_EQ(changed.size(), 1);
 }
+
+} // namespace zinnor

@@ -16,6 +16,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 QKeyEvent key(int code, Qt::KeyboardModifiers modifiers, const QString &text = QString())
@@ -188,3 +190,5 @@ TEST(GraphicsContext, ScaleOfTheSurface)
 }
 
 } // namespace
+
+} // namespace zinnor

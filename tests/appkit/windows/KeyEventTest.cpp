@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 TEST(KeyEvent, ValuesOfQtKeyEvents)
 {
     using Flag = quint64;
@@ -124,3 +126,5 @@ TEST(KeyEvent, KeepsTheTimeOfTheKey)
     }
     EXPECT_EQ(QVKeyEvent::keyDown(QStringLiteral("a")).timestamp(), 0u);
 }
+
+} // namespace zinnor

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 struct RecordingDelegate : QVQuickLookPreviewPanelDelegate
@@ -194,3 +196,5 @@ TEST_F(QuickLookPanel, EventsAndFramesGoThroughTheDelegate)
 }
 
 } // namespace
+
+} // namespace zinnor

@@ -11,6 +11,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 TEST(WindowCentring, SitsAboveTheMiddleThen32Lower)
@@ -151,3 +153,5 @@ TEST(WindowQuestions, HitTestButtonsAndAppearance)
 }
 
 } // namespace
+
+} // namespace zinnor

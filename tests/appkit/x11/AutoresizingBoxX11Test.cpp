@@ -17,6 +17,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 // Fitting width: 2 points per character of the title.
@@ -296,3 +298,5 @@ TEST(ViewHierarchy, EnclosingSplitViewIsTheNearestAncestorSplitter)
     EXPECT_EQ(QVEnclosingSplitView(inner), &outer);
     EXPECT_EQ(QVEnclosingSplitView(&outer), nullptr);
 }
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 class Model : public QObject
@@ -134,5 +136,7 @@ TEST_F(Binding, ABindingEndsWithTheModelAndANewOneReplacesTheOld)
     EXPECT_NE(first.path(), QStringLiteral("/c"));
     EXPECT_EQ(QVBinding::bind(&field, "noSuchProperty", &second, "path"), nullptr);
 }
+
+} // namespace zinnor
 
 #include "BindingX11Test.moc"

@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 bool near(const QColor &a, const QColor &b, int tolerance = 2)
@@ -132,3 +134,5 @@ TEST(CustomButtonsX11, LabelFieldTakesNoFocusAndFadesWhenDisabled)
         EXPECT_EQ(label->alphaValue(), 1.0);
     }
 }
+
+} // namespace zinnor

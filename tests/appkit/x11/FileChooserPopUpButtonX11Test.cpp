@@ -13,6 +13,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 class Handler : public QObject
@@ -164,5 +166,7 @@ TEST(FileChooserPopUpButtonX11, CancellingTheDialogRestoresTheSelectionAndConfir
     EXPECT_EQ(popUp->itemText(2), QStringLiteral("Chosen.sh"));
     EXPECT_EQ(popUp->count(), 4) << "the model's change did not come back as a second item";
 }
+
+} // namespace zinnor
 
 #include "FileChooserPopUpButtonX11Test.moc"

@@ -19,6 +19,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 class Rule : public QObject
@@ -253,5 +255,7 @@ TEST(FileWellX11, TheFileDialogStartsBesideTheFileAndAChosenFileReplacesThePath)
     static_cast<QDialog *>(dialog)->done(QDialog::Accepted);
     EXPECT_EQ(well->path(), chosen);
 }
+
+} // namespace zinnor
 
 #include "FileWellX11Test.moc"

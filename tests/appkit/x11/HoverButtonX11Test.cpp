@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 QIcon solidIcon(const QColor &color)
@@ -134,3 +136,5 @@ TEST(HoverButtonX11, OffsetsMoveImageAndTitleRight)
     EXPECT_EQ(cell.imageRectForBounds(frame, button), image.translated(3, 0));
     EXPECT_EQ(cell.titleRectForBounds(frame, button), title.translated(-2, 0));
 }
+
+} // namespace zinnor

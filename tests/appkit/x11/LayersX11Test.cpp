@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace zinnor {
+
 namespace {
 
 // The rows (or columns) in which some pixel differs from the background.
@@ -293,3 +295,5 @@ TEST(LayersX11, CounterShowsItsCountInTheDecimalStyle)
     ASSERT_GE(ink.left, 0) << "the number is drawn";
     EXPECT_LE(ink.right, std::ceil(counter.sizeForCount(42).width()) + 1);
 }
+
+} // namespace zinnor

@@ -17,6 +17,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 int xdotool(const QStringList &arguments)
@@ -219,3 +221,5 @@ TEST(SegmentedControlX11, KeyEquivalentsReachTheDelegateBeforeTheFocusedField)
     EXPECT_EQ(control->selectedSegment(), 1) << "plain typing is no key equivalent";
     EXPECT_EQ(field->text(), QStringLiteral("3"));
 }
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace zinnor {
+
 namespace {
 
 class Responder : public QObject
@@ -133,5 +135,7 @@ TEST(ResponderChain, ValidationNeedsATargetAndAsksTheToolbarQuestionFirst)
     for (const Case &c : cases)
         EXPECT_EQ(QVResponderChain::validateAction(c.action, c.target, &item, c.toolbar), c.enabled) << c.what;
 }
+
+} // namespace zinnor
 
 #include "ResponderChainX11Test.moc"

@@ -24,6 +24,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace zinnor {
+
 namespace {
 
 class LimitingDelegate : public QVSplitViewDelegate
@@ -257,5 +259,7 @@ TEST(SmallControlsX11, SpaceInAReadOnlyTextViewScrollsAPageDown)
     EXPECT_EQ(bar->value(), bar->pageStep()) << "other keys do not scroll";
     EXPECT_TRUE(view.toPlainText().startsWith(QLatin1String("Line 0\n")));
 }
+
+} // namespace zinnor
 
 #include "SmallControlsX11Test.moc"

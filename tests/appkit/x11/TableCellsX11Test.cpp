@@ -11,6 +11,8 @@
 #include <QTableView>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 QPixmap solid(const QColor &colour, int side)
@@ -125,3 +127,5 @@ TEST(TableCells, TextIsCentredVerticallyAndHighlightedOnlyOnAnEmphasizedSelectio
     EXPECT_EQ(inactive.palette.color(QPalette::Text), QColor(Qt::darkGreen)) << "the window is not active";
     EXPECT_EQ(item->data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::darkGreen)) << "the row keeps its colour";
 }
+
+} // namespace zinnor

@@ -22,6 +22,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 class TableController : public QObject
@@ -228,5 +230,7 @@ TEST(TableViewX11, EscapeDuringAnEditAbortsItAndTheTableTakesTheFocus)
     EXPECT_EQ(rejected.count(), 0);
     EXPECT_TRUE(dialog.isVisible());
 }
+
+} // namespace zinnor
 
 #include "TableViewX11Test.moc"

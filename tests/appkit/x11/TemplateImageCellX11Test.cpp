@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 QVImage solidImage(const QSize &size, const QColor &color, bool isTemplate)
@@ -138,3 +140,5 @@ TEST(TemplateImageCellX11, ViewsDrawTheirImageCentredOrNothing)
     EXPECT_EQ(tinted.pixelColor(50, 25), QColor(Qt::red));
     EXPECT_EQ(tinted.pixelColor(50, 5), QColor(Qt::gray)) << "above (0, 12.5, 100, 25)";
 }
+
+} // namespace zinnor

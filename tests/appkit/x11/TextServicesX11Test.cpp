@@ -16,6 +16,8 @@
 #include <QTextLayout>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 const QString ellipsis = QStringLiteral("\u2026");
@@ -184,3 +186,5 @@ TEST(TextServicesX11, TextBrowserFollowsTheAppearance)
     browser.setPalette(dark);
     EXPECT_EQ(forwarded.size(), 1);
 }
+
+} // namespace zinnor

@@ -13,6 +13,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 // Five page dots of 10 × 10, 6 apart, the first selected.
@@ -182,3 +184,5 @@ TEST(TooltipMatrixX11, ThePointerOverAnUnselectedDotShowsTheBubbleAboveIt)
     X11TestDisplay::run(QStringLiteral("xdotool"),
                         {QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0")});
 }
+
+} // namespace zinnor

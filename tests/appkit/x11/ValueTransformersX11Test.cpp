@@ -10,6 +10,8 @@
 #include <QVariantMap>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 QVariant transform(const char *name, const QVariant &value)
@@ -144,3 +146,5 @@ TEST(ValueTransformers, RegistryHoldsTheStandardSetInOrderAndTakesMore)
     EXPECT_FALSE(QVValueTransformer::valueTransformerForName(QStringLiteral("TestAlias")));
     EXPECT_FALSE(QVValueTransformer::valueTransformerNames().contains(QStringLiteral("TestAlias")));
 }
+
+} // namespace zinnor

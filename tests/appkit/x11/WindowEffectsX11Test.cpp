@@ -16,6 +16,8 @@
 #include <optional>
 #include <xcb/xcb.h>
 
+namespace zinnor {
+
 namespace {
 
 xcb_connection_t *connection()
@@ -133,3 +135,5 @@ TEST(WindowEffectsX11, ShadowStyleZeroAsksForNoShadow)
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(log.count(QStringLiteral("extended shadow API not available")), 1);
 }
+
+} // namespace zinnor

@@ -10,6 +10,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 // A view of 300 × 400 with a 50-point-high notes pane among three.
@@ -111,3 +113,5 @@ TEST(WindowResizingViewX11, AShownWindowAnimatesToItsNewHeight)
     ASSERT_TRUE(QVTest::waitUntil([&] { return window.height() == 400; }));
     EXPECT_EQ(window.geometry().top(), top);
 }
+
+} // namespace zinnor

@@ -25,6 +25,8 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 const QStringList ChangedKeys{QStringLiteral("ClipboardHistorySampleInterval"),
@@ -221,3 +223,5 @@ TEST_F(ClipboardHistoryX11, APasswordManagersCopyStaysOutWhicheverApplicationIsI
     ASSERT_TRUE(waitForEntry(QStringLiteral("after the password")));
     EXPECT_FALSE(entryWithText(QStringLiteral("hunter2")));
 }
+
+} // namespace zinnor

@@ -27,6 +27,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 using namespace EditorTest;
 using namespace OrvelleTest;
 
@@ -438,3 +440,5 @@ TEST_F(ComponentListAuditTest, MoveToTrashFromTheMenuTakesTheSelectedRowOut)
 }
 
 } // namespace
+
+} // namespace zinnor

@@ -24,6 +24,8 @@
 #include <QScreen>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 using namespace EditorTest;
 using namespace OrvelleTest;
 
@@ -328,3 +330,5 @@ TEST_F(ComponentListTest, MyActionsMatchTheTemplatePrefixWhenNoneIsSet)
 }
 
 } // namespace
+
+} // namespace zinnor

@@ -27,6 +27,8 @@
 #include <QUndoStack>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 using namespace EditorTest;
 using namespace OrvelleTest;
 
@@ -450,3 +452,5 @@ TEST_F(FileEventsTest, BundleEventsAreFoundThroughALinkedActionsFolder)
 }
 
 } // namespace
+
+} // namespace zinnor

@@ -22,6 +22,8 @@
 #include <QUndoStack>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 using namespace EditorTest;
 using namespace OrvelleTest;
 
@@ -279,3 +281,5 @@ TEST_F(EditingTest, RefusedNameIsPresentedAndNotSaved)
 }
 
 } // namespace
+
+} // namespace zinnor

@@ -20,6 +20,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 bool hasPaint(const QImage &image, const QRect &area)
@@ -375,3 +377,5 @@ TEST(EditorViews, ScrollViewLeavesTheWheelToItsSuperview)
 }
 
 } // namespace
+
+} // namespace zinnor

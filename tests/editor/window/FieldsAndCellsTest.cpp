@@ -39,6 +39,8 @@
 #include <QTreeView>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 using namespace EditorTest;
 using namespace OrvelleTest;
 
@@ -646,3 +648,5 @@ TEST_F(EditorFieldsTest, ClosingTheCountMenuKeepsRecentlyModifiedChosen)
 }
 
 } // namespace
+
+} // namespace zinnor

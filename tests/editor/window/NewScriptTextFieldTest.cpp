@@ -10,6 +10,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 // The view behind the field: counts what reaches it.
@@ -117,3 +119,5 @@ TEST_F(NewScriptTextFieldTest, EditingEndsWithTheTypedTextOrTheOldOne)
 }
 
 } // namespace
+
+} // namespace zinnor

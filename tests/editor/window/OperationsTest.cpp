@@ -30,6 +30,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 using namespace EditorTest;
 using namespace OrvelleTest;
 
@@ -441,3 +443,5 @@ TEST_F(OpenFileTest, InstalledBundleIsSelected)
 }
 
 } // namespace
+
+} // namespace zinnor

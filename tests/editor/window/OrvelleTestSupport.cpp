@@ -14,6 +14,8 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace OrvelleTest {
 
 AlertRecorder::AlertRecorder()
@@ -125,3 +127,5 @@ void writeImage(const QString &path, QColor colour)
 }
 
 } // namespace OrvelleTest
+
+} // namespace zinnor

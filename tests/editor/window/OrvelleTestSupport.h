@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <memory>
 
+namespace zinnor {
+
 class QVZROrvelleWindowController;
 
 namespace OrvelleTest {
@@ -54,3 +56,5 @@ QStringList sidebarNames(const QVZROrvelleWindowController &controller);
 QString selectedName(const QVZROrvelleWindowController &controller);
 
 } // namespace OrvelleTest
+
+} // namespace zinnor

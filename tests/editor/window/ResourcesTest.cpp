@@ -30,6 +30,8 @@
 #include <QUndoStack>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 using namespace EditorTest;
 using namespace OrvelleTest;
 
@@ -481,3 +483,5 @@ TEST_F(ResourcesTest, AddDialogTakesFilesAndFolders)
 }
 
 } // namespace
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 // The view drawn over white.
@@ -58,3 +60,5 @@ TEST(ScriptViews, RowIsWhiteAndHighlightedWithItsMenu)
 }
 
 } // namespace
+
+} // namespace zinnor

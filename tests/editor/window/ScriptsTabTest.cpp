@@ -39,6 +39,8 @@
 #include <QUndoStack>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 using namespace EditorTest;
 using namespace OrvelleTest;
 
@@ -630,3 +632,5 @@ TEST_F(ScriptsTabTest, AddedFilesAreCopiedAndTheTabSelected)
 }
 
 } // namespace
+
+} // namespace zinnor

@@ -22,6 +22,8 @@
 #include <thread>
 #include <unistd.h>
 
+namespace zinnor {
+
 using namespace OrvelleTest;
 
 // A stand-in for the account service: one user, "Ada Lovelace".
@@ -262,5 +264,7 @@ TEST(OrvelleAbout, ShowsTheVersionAndTogglesFromTheMenu)
 }
 
 } // namespace
+
+} // namespace zinnor
 
 #include "SettingsAndAboutTest.moc"

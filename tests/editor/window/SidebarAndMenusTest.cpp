@@ -15,6 +15,8 @@
 #include <QTreeView>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 using namespace EditorTest;
 using namespace OrvelleTest;
 
@@ -110,3 +112,5 @@ TEST_F(SidebarTest, BuiltInActionsAreLockedAndNotShared)
 }
 
 } // namespace
+
+} // namespace zinnor

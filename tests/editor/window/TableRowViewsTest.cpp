@@ -5,6 +5,8 @@
 #include <QStandardItemModel>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 struct RowViewDelegate : QVZRCustomMenuAndDrawingTableViewDelegate
@@ -59,3 +61,5 @@ TEST(TableRowViews, WithoutDelegateNoRowViews)
 }
 
 } // namespace
+
+} // namespace zinnor

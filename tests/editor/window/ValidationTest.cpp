@@ -33,6 +33,8 @@
 #include <gtest/gtest.h>
 #include <unicode/locid.h>
 
+namespace zinnor {
+
 using namespace EditorTest;
 using namespace OrvelleTest;
 
@@ -437,3 +439,5 @@ TEST_F(ValidationTest, IdentifierWarningExplainsItselfAndRecommendsAPrefix)
 }
 
 } // namespace
+
+} // namespace zinnor

@@ -25,6 +25,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 using namespace EditorTest;
 using namespace OrvelleTest;
 
@@ -299,3 +301,5 @@ TEST_F(EditorFieldsX11Test, TabPassesTheSidebarFieldBy)
 }
 
 } // namespace
+
+} // namespace zinnor

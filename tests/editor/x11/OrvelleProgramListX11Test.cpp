@@ -15,6 +15,8 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 using namespace EditorTest;
 
 namespace {
@@ -159,3 +161,5 @@ TEST_F(OrvelleProgramListTest, NewRenameUndoAndTrashByKeys)
 }
 
 } // namespace
+
+} // namespace zinnor

@@ -44,6 +44,8 @@
 #include <gtest/gtest.h>
 #include <unicode/locid.h>
 
+namespace zinnor {
+
 using namespace EditorTest;
 using namespace OrvelleTest;
 
@@ -496,3 +498,5 @@ TEST_F(LocalizationsSheetX11Test, RemovalsAreWarnedAboutAndAdditionsSelected)
 }
 
 } // namespace
+
+} // namespace zinnor

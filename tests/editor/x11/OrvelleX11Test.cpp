@@ -32,6 +32,8 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 using namespace EditorTest;
 using namespace OrvelleTest;
 
@@ -332,3 +334,5 @@ TEST_F(EditorWindowX11Test, AboutWindowIsToggled)
 }
 
 } // namespace
+
+} // namespace zinnor

@@ -19,6 +19,8 @@
 #include <QTreeView>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 using namespace EditorTest;
 using namespace OrvelleTest;
 
@@ -158,3 +160,5 @@ TEST_F(ResourcesX11Test, SpaceOpensThePreviewAndArrowsInItMoveTheSelection)
 }
 
 } // namespace
+
+} // namespace zinnor

@@ -31,6 +31,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 using namespace EditorTest;
 using namespace OrvelleTest;
 
@@ -252,3 +254,5 @@ TEST_F(ScriptsX11Test, NewScriptFieldTakesOnlyClicksOnItsText)
 }
 
 } // namespace
+
+} // namespace zinnor

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 TEST(Cache, EvictsTheLeastRecentlyUsedEntry)
 {
     QVCache<QString, int> cache(2);
@@ -75,3 +77,5 @@ TEST(Cache, LimitBelowOneIsTakenAsOne)
     EXPECT_EQ(cache.count(), 1);
     EXPECT_EQ(cache.objectForKey(2), 2);
 }
+
+} // namespace zinnor

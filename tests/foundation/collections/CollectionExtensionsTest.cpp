@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 using QVTest::LogCapture;
 
 namespace {
@@ -525,3 +527,5 @@ TEST(EdgeInsets, BoxAndUnbox)
     EXPECT_EQ(edgeInsetsValue(valueWithEdgeInsets(insets)), insets);
     EXPECT_EQ(edgeInsetsValue(QVariant(5)), QMarginsF());
 }
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace zinnor {
+
 TEST(NonRetainingArray, GrowsByDoublingAndKeepsNothingAlive)
 {
     QVNonRetainingArray<int> array;
@@ -157,8 +159,8 @@ TEST(FastHashingArray, HashFollowsContentAndOrder)
     EXPECT_NE(fastHashingArray(items).hash(), fastHashingArray(QStringList{"y", "x", "z"}).hash());
     EXPECT_TRUE(fastHashingArray(items) == items);
     EXPECT_EQ(fastHashingArray(QStringList{}).hash(), 0u);
-    EXPECT_EQ(fastHashingArray(QList<int>{5}).hash(), quint32(qHash(5)));
-    const quint32 expected = quint32(qHash(2)) + (quint32(qHash(1)) + 0u * 31u + 0u) * 31u + 1u;
+    EXPECT_EQ(fastHashingArray(QList<int>{5}).hash(), quint32(::qHash(5)));
+    const quint32 expected = quint32(::qHash(2)) + (quint32(::qHash(1)) + 0u * 31u + 0u) * 31u + 1u;
     EXPECT_EQ(fastHashingArray(QList<int>{1, 2}).hash(), expected);
 
     QHash<QVFastHashingArray<QString>, int> byList;
@@ -183,3 +185,5 @@ TEST(SortedStringArray, FindsARangeOfALongerString)
     EXPECT_TRUE(tags.containsString(u"<H3>", {1, 2}, Qt::CaseInsensitive));
     EXPECT_FALSE(QVSortedStringArray().containsString(u"a", {0, 1}));
 }
+
+} // namespace zinnor

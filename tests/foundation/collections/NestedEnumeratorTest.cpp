@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 using IntEnumerator = std::shared_ptr<QVEnumerator<int>>;
@@ -83,3 +85,5 @@ TEST(NestedEnumerator, PointerAndCopyWalksShareOnePosition)
         EXPECT_EQ(enumerator->nextObject(), std::nullopt);
     }
 }
+
+} // namespace zinnor

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 template<typename T> QList<T> sortedByWrapper(QList<QVObjectWrapper<T>> wrappers)
@@ -54,3 +56,5 @@ TEST(RelevanceArray, ReturnsObjectsBestFirst)
     EXPECT_EQ(results.entries().first().relevance, 2.0);
     EXPECT_TRUE(QVRelevanceArray<int>().objectsSortedByRelevance().isEmpty());
 }
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <map>
 
+namespace zinnor {
+
 namespace {
 
 // A clock that stands still until the test moves it; timers that fall due on
@@ -143,3 +145,5 @@ TEST(TimedCache, MainLoopClockPurgesOnTheMainThreadAfterABackgroundRequest)
     delete worker;
     EXPECT_TRUE(QVTest::waitUntil([&] { return value.expired(); }));
 }
+
+} // namespace zinnor

@@ -10,6 +10,8 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 using QVTest::writeFile;
@@ -165,3 +167,5 @@ TEST_F(BundleNamesTest, EnglishNameOfADesktopEntryIsItsUntranslatedName)
     EXPECT_TRUE(QVEnglishBundleDisplayName(folder.path() + "/files.desktop").isNull());
     QDir(applications).removeRecursively();
 }
+
+} // namespace zinnor

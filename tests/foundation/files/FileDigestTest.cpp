@@ -11,6 +11,8 @@
 
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 class FileDigest : public ::testing::Test
@@ -101,3 +103,5 @@ TEST_F(FileDigest, OnlyRegularFilesAreReadAndACancelledReadStops)
     EXPECT_EQ(error.code(), QVFileDigestCancelledError);
     EXPECT_EQ(blocks, 1);
 }
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <optional>
 
+namespace zinnor {
+
 namespace {
 
 using QVTest::writeFile;
@@ -265,3 +267,5 @@ TEST_F(FileEnumeratorTest, WalkKeepsTheSubfoldersOfEachFolderItRead)
         EXPECT_EQ(subfolders(*listings, path("App.app")).has_value(), c.folders == 5);
     }
 }
+
+} // namespace zinnor

@@ -17,6 +17,8 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 using QVTest::entries;
@@ -710,3 +712,5 @@ TEST_F(SwappedLinks, CopyWithReplaceAndMoveBetweenFileSystemsStayInTheirTrees)
 }
 
 } // namespace
+
+} // namespace zinnor

@@ -10,6 +10,8 @@
 
 #include <sys/xattr.h>
 
+namespace zinnor {
+
 namespace {
 
 using QVTest::writeFile;
@@ -351,3 +353,5 @@ TEST_F(FileTest, TagsComeFromTheExtendedAttribute)
     EXPECT_FALSE(QVFile::fileWithPath(path("plain.txt"))->tags());
     EXPECT_EQ(QVFile::fileWithPath(path("plain.txt"))->colorLabel(), 0);
 }
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 using QVTest::writeFileIn;
@@ -132,3 +134,5 @@ TEST(RTFReader, ReadsTextSymbolsCodePagesAndUnicode)
         EXPECT_FALSE(QVPlainTextFromRTF(rtf).isNull()) << rtf.toStdString();
     }
 }
+
+} // namespace zinnor

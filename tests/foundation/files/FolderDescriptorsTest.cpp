@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 using QVTest::entries;
@@ -169,3 +171,5 @@ TEST_F(FolderDescriptors, PrivateFolderIsThisUsersAloneAndGoesWithAllInIt)
 }
 
 } // namespace
+
+} // namespace zinnor

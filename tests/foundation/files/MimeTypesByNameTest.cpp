@@ -3,6 +3,8 @@
 #include <QMimeDatabase>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 TEST(MimeTypesByName, AnswersAsTheDatabaseDoesWhateverWasAskedBefore)
 {
     // Plain names first, so that their extensions' answers are kept, then
@@ -50,3 +52,5 @@ TEST(MimeTypesByName, GlobsFilesGiveThePatternsThatAreNoPlainExtension)
         EXPECT_FALSE(QVMimeTypesByName::otherPatternsOfGlobs(text)) << text;
     EXPECT_EQ(QVMimeTypesByName::otherPatternsOfGlobs("# only a comment\n"), QStringList());
 }
+
+} // namespace zinnor

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 using QVTest::writeFile;
@@ -362,3 +364,5 @@ TEST(ClipboardServices, ApplicationNamesOfIdentifiers)
     QDir(QVDesktopApplications::applicationFolders().at(0)).removeRecursively();
     QVDesktopApplications::invalidateCache();
 }
+
+} // namespace zinnor

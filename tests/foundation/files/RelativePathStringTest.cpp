@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 using Ptr = QVRelativePathString::Ptr;
 
 TEST(RelativePathString, SharesParentsAndInternsPaths)
@@ -131,3 +133,5 @@ TEST(RelativePathString, RangeErrors)
                      "-[QVRelativePathString getCharacters:range:]: range ({6, 2}) out of bounds ({0, 6})");
     }
 }
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 struct Named
@@ -133,3 +135,5 @@ TEST(ApplicationUtilities, IndexFileNamesAndCounts)
     EXPECT_EQ(QVZRLocalizedItemCountString(2500), QStringLiteral("2,500 items"));
     QLocale::setDefault(previous);
 }
+
+} // namespace zinnor

@@ -8,6 +8,8 @@
 #include <thread>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 // A source of running applications that the test controls: the applications,
@@ -379,3 +381,5 @@ TEST_F(Process, EqualityAndDescription)
 }
 
 } // namespace
+
+} // namespace zinnor

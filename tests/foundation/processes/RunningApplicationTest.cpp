@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 // Copies the system's sleep program to a path of the test's choosing.
@@ -267,3 +269,5 @@ TEST_F(RunningApplications, StartTimeIsReadPastACommandNameOfSpacesAndParenthese
     EXPECT_EQ(listed->executablePath(), program);
     EXPECT_EQ(source->runningApplication(child.pid()), listed) << "the same process is the same value";
 }
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 const QString kSh = QStringLiteral("/bin/sh");
@@ -367,3 +369,5 @@ TEST(PipeOutputBuffer, DrainAfterTheEndAnswersEverything)
     ASSERT_TRUE(buffer.data().has_value());
     EXPECT_EQ(buffer.drain(), QByteArray("all"));
 }
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 
+namespace zinnor {
+
 namespace {
 
 QString recordPath()
@@ -103,3 +105,5 @@ TEST(CrashRecord, RecordsOnlyCrashesOfItsOwn)
         EXPECT_EQ(QVCrashRecord::previousRunCrashSignal(), 0) << "and tells only the run after the crash";
     }
 }
+
+} // namespace zinnor

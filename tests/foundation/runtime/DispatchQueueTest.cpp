@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <thread>
 
+namespace zinnor {
+
 TEST(DispatchQueue, SyncOnMainQueueFromMainThreadRunsInline)
 {
     bool ran = false;
@@ -124,3 +126,5 @@ TEST(DispatchQueue, PerformOnAnotherThreadRunsThere)
     thread.quit();
     thread.wait();
 }
+
+} // namespace zinnor

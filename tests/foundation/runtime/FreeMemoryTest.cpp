@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+namespace zinnor {
+
 namespace {
 
 qint64 residentKilobytes()
@@ -65,3 +67,5 @@ TEST(FreeMemory, HandsFreedPagesBackAndTheHeapStaysUsable)
     for (size_t i = 0; i < blocks.size(); i += 997)
         EXPECT_EQ(blocks[i][0], char(i * 200));
 }
+
+} // namespace zinnor

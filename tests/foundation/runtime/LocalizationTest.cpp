@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 #include <thread>
 
+namespace zinnor {
+
 namespace {
 
 using QVTest::writeFile;
@@ -275,3 +277,5 @@ TEST_F(LocalizationTest, RunningLocalizationFollowsTheBundle)
     setLanguages({"ja"});
     EXPECT_EQ(QVPreferredLocalization(), QStringLiteral("en")); // the development localization
 }
+
+} // namespace zinnor

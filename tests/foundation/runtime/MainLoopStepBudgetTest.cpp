@@ -6,6 +6,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 void post(const std::function<void()> &work)
@@ -125,3 +127,5 @@ TEST(MainLoopStepBudget, WorkAfterAStepInThePassBeforeCountsAgainstTheNextStep)
     EXPECT_GE(milliseconds(afterPause, afterPauseBegan), double(FirstStepMinimumMilliseconds) - 0.01)
         << "after a pause the step still gets its least slice";
 }
+
+} // namespace zinnor

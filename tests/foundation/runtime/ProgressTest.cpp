@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 TEST(Progress, RunningChildCountsByItsFractionAndAFinishedOneByItsUnits)
 {
     auto parent = std::make_shared<QVProgress>(100);
@@ -39,3 +41,5 @@ TEST(Progress, CancellingReachesChildrenAndCallsTheHandlerOnce)
     fixed->cancel();
     EXPECT_FALSE(fixed->isCancelled());
 }
+
+} // namespace zinnor

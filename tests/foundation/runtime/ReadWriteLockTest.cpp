@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <thread>
 
+namespace zinnor {
+
 TEST(ReadWriteLock, WriterIsRefusedWhileAnotherThreadReads)
 {
     QVReadWriteLock lock;
@@ -44,3 +46,5 @@ TEST(ReadWriteLock, BlockFormsReleaseTheHold)
     EXPECT_TRUE(lock.tryLockForWriting());
     lock.unlock();
 }
+
+} // namespace zinnor

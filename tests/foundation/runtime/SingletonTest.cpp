@@ -9,6 +9,10 @@
 #include <thread>
 #include <vector>
 
+class SecondService;
+
+namespace zinnor {
+
 namespace {
 
 int firstInitCount = 0;
@@ -37,8 +41,6 @@ private:
     friend class QVShared<DerivedService, FirstService>;
     DerivedService() = default;
 };
-
-class SecondService;
 
 // Its set-up asks another class for its shared instance, under the same lock.
 class DependentService : public QVShared<DependentService>
@@ -139,3 +141,5 @@ TEST(DelayedRelease, ValueServesTheCurrentTurnAndIsDroppedAfterTheTimer)
     EXPECT_TRUE(first.expired());
     EXPECT_TRUE(QVTest::waitUntil([] { return !cached; }));
 }
+
+} // namespace zinnor

@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+namespace zinnor {
+
 namespace {
 
 struct Block
@@ -272,3 +274,5 @@ TEST(SmallBlockPoolDeathTest, SanitizerReportsMisusedBlocks)
         EXPECT_DEATH(testCase.misuse(), "use-after-poison") << testCase.what;
 }
 #endif
+
+} // namespace zinnor

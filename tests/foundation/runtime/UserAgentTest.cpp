@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 TEST(UserAgent, HasTheEightPartsEscapedAndIsBuiltOnce)
 {
     // The name and version come from the resource bundle's Info.plist.
@@ -29,3 +31,5 @@ TEST(UserAgent, HasTheEightPartsEscapedAndIsBuiltOnce)
     EXPECT_TRUE(shape.match(userAgent).hasMatch()) << qPrintable(userAgent);
     EXPECT_EQ(defaultUserAgentStringIncludingModelIdentifier(), userAgent);
 }
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <limits>
 
+namespace zinnor {
+
 namespace {
 
 QVVersionNumber parsed(const char *text)
@@ -125,3 +127,5 @@ TEST(VersionNumber, SystemVersionComesFromTheKernel)
     EXPECT_GT(system.major(), 0u);
     EXPECT_TRUE(QSysInfo::kernelVersion().startsWith(QStringLiteral("%1.%2").arg(system.major()).arg(system.minor())));
 }
+
+} // namespace zinnor

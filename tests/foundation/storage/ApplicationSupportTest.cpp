@@ -13,6 +13,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 using QVTest::entries;
@@ -350,3 +352,5 @@ TEST_F(ApplicationSupportFiles, BackupKeepsTheFirstCopyOfEachVersion)
 }
 
 } // namespace
+
+} // namespace zinnor

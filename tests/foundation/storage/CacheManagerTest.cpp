@@ -19,6 +19,8 @@
 #include <sys/stat.h>
 #include <thread>
 
+namespace zinnor {
+
 namespace {
 
 using QVTest::ManualCacheClock;
@@ -621,3 +623,5 @@ TEST(CacheManagerClock, SystemClockRunsTimersOnTheEventLoopUnlessCancelled)
 }
 
 } // namespace
+
+} // namespace zinnor

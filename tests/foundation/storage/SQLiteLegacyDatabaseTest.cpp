@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+namespace zinnor {
+
 namespace {
 
 // A database written by "another application": made here with the library
@@ -502,3 +504,5 @@ TEST(SQLiteLegacyDatabase, PrivateViewReadsTheDatabaseInPlace)
     EXPECT_EQ(folderContents(folder.path()), before);
     EXPECT_TRUE(QDir(temporary.path()).isEmpty());
 }
+
+} // namespace zinnor

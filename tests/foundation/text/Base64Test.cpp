@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 TEST(Base64, EncodesUTF8OnOneLine)
 {
     EXPECT_EQ(base64EncodedString(QStringLiteral("Grüße")), QStringLiteral("R3LDvMOfZQ=="));
@@ -27,3 +29,5 @@ TEST(Base64, TextThatIsNotUTF8OrNotBase64GivesNull)
     EXPECT_TRUE(base64DecodedString(QStringLiteral("YWJjY")).isNull()); // a lone sixth of a byte
     EXPECT_EQ(base64DecodedString(QStringLiteral("YWJj")), QStringLiteral("abc"));
 }
+
+} // namespace zinnor

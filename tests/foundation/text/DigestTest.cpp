@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 TEST(Digest, EmptyInputGivesThePublishedDigestsOfZeroBytes)
 {
     EXPECT_EQ(md5DigestString(QString()), QStringLiteral("d41d8cd98f00b204e9800998ecf8427e"));
@@ -27,3 +29,5 @@ TEST(Digest, LowercaseHexHasTwoDigitsPerByte)
     EXPECT_EQ(lowercaseHexString(QByteArray("\x00\xab\xff", 3)), QStringLiteral("00abff"));
     EXPECT_EQ(lowercaseHexString(QByteArray()), QString(QLatin1String("")));
 }
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 TEST(HTMLLinkEnumerator, ReadsTheLinksOfABookmarkFile)
 {
     qputenv("ZINNOR_RESOURCE_DIR", QVTest::resourceFolder().toLocal8Bit());
@@ -60,3 +62,5 @@ TEST(HTMLLinkEnumerator, ManyUnclosedLinksYieldNothing)
     EXPECT_EQ(links.attributes().value(QStringLiteral("href")), QStringLiteral("first"));
     EXPECT_TRUE(links.nextObject().isNull()); // none of the others is ever closed
 }
+
+} // namespace zinnor

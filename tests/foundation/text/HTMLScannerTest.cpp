@@ -5,6 +5,8 @@
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 TEST(HTMLScanner, FindsTagsRespectingQuotes)
 {
     const QString html = QStringLiteral("a<b>c<img alt=\"x>y\" title='\"'>d<!-- e -->f<open");
@@ -74,3 +76,5 @@ TEST(HTMLScanner, SearchesAgainFromFurtherOnAsAPlainSearchWould)
         }
     }
 }
+
+} // namespace zinnor

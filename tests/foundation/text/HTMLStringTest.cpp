@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 // The entity table is read once per process, from the build's resources.
@@ -121,3 +123,5 @@ TEST_F(HTMLStringTest, UnterminatedQuoteEndsTheAttributes)
               (QVariantMap{{QStringLiteral("href"), QStringLiteral("x")}}));
     EXPECT_EQ(HTMLTagAttributes(QStringLiteral("<br>")), QVariantMap());
 }
+
+} // namespace zinnor

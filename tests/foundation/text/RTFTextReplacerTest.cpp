@@ -5,6 +5,8 @@
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 TEST(RTFTextReplacer, ReplacedTextKeepsTheFormattingWhereItStood)
 {
     const QByteArray rtf("{\\rtf1\\ansi{\\fonttbl\\f0\\fswiss Helvetica;}{\\colortbl;\\red255\\green0\\blue0;}\n"
@@ -98,3 +100,5 @@ TEST(RTFTextReplacer, DocumentsWhoseTextCannotBeMappedAreRefused)
     EXPECT_TRUE(empty->text().isEmpty());
     EXPECT_EQ(empty->rtf(), QByteArray("{\\rtf1}"));
 }
+
+} // namespace zinnor

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+namespace zinnor {
+
 namespace {
 
 QByteArray bytesOf(const QVSearchCharacterBuffer &buffer)
@@ -122,3 +124,5 @@ TEST(SearchCharacterBuffer, ABlockHoldsTheCountsAndTheBytesOnly)
     EXPECT_LE(pagesAfter - pagesBefore, Count * 24 / PageRoom + 1);
     EXPECT_EQ(bytesOf(names.back()), QByteArray("Report 2024.pdf!"));
 }
+
+} // namespace zinnor

@@ -3,6 +3,8 @@
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 // The plain definition of the same matching, backtracking over every
@@ -134,3 +136,5 @@ TEST(ShellPattern, ManyStarsDoNotBlowUp)
     const QString string(200, u'a');
     EXPECT_FALSE(matchesShellPattern(string, pattern));
 }
+
+} // namespace zinnor

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 TEST(StringSplit, WithAndWithoutEmptyPieces)
 {
     const QVCharacterSet comma = QVCharacterSet::fromCharacters(u",");
@@ -248,3 +250,5 @@ TEST(CharacterSets, NamedSets)
     EXPECT_FALSE(QVCharacterSet().contains(u'a'));
     EXPECT_TRUE(QVCharacterSet().inverted().contains(u'a'));
 }
+
+} // namespace zinnor

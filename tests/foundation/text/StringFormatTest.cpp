@@ -6,6 +6,8 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 struct FormatCase
@@ -98,3 +100,5 @@ TEST(StringFormat, DescribesValuesForTheObjectPlaceholder)
         EXPECT_EQ(QVStringWithFormat(QStringLiteral("%@"), {c.value}), c.expected);
     }
 }
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 using QVTest::writeFile;
@@ -207,3 +209,5 @@ TEST(StringTransformations, URLsNeedAnApplicationForTheirScheme)
     QVDesktopApplications::invalidateCache();
     QVFile::resetCachesForTesting();
 }
+
+} // namespace zinnor

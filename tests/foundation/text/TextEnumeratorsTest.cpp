@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 TEST(LineEnumerator, TrailingEmptyLineOnlyWithTheOption)
 {
     EXPECT_EQ(QVLineEnumerator(QStringLiteral("a\nb\n")).allObjects(), (QStringList{"a", "b"}));
@@ -124,3 +126,5 @@ TEST(TokenEnumerator, CustomSeparators)
                   .allObjects(),
               (QStringList{"a", "b,c", "d"}));
 }
+
+} // namespace zinnor

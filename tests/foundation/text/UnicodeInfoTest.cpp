@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 TEST(UnicodeInfo, CategoryIsTheUnicodeBlock)
 {
     const auto info = QVUnicodeInfo::unicodeInfoForCodePoint(0x00E5);
@@ -108,3 +110,5 @@ TEST(UnicodeInfoCache, EveryCharacterWithRelationsIsAmongThem)
     }
     EXPECT_GT(withRelations, 1000);
 }
+
+} // namespace zinnor

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 TEST(UnicodeName, NamesOfControlsAndCharacters)
 {
     const struct
@@ -55,3 +57,5 @@ TEST(UnicodeName, CapitalizationKeepsShortWordsAndAbbreviations)
         EXPECT_EQ(QVCapitalizedUnicodeName(QString::fromLatin1(c.name)), QString::fromLatin1(c.shown));
     }
 }
+
+} // namespace zinnor

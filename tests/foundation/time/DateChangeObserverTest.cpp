@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 // Stands for the system's announcements; the test fires them.
@@ -260,3 +262,5 @@ TEST_F(DateChangeObserverTest, SystemSourcesAreMadeWhenWatchingStartsAndDroppedW
     observer().removeObserver(&first);
     EXPECT_FALSE(observer().hasSources());
 }
+
+} // namespace zinnor

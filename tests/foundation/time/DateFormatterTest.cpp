@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 // Every test reads its texts in Paris time, whatever the machine's zone.
@@ -158,3 +160,5 @@ TEST_F(DateFormatter, FixedPatternsAndLocalizedRelativeTexts)
     QVBundle::setPreferredLanguages({});
     QVBundle::setResourceBundle(previousMain);
 }
+
+} // namespace zinnor

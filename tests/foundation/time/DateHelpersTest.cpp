@@ -12,6 +12,8 @@
 #include <unistd.h>
 #include <utmpx.h>
 
+namespace zinnor {
+
 namespace {
 
 QDateTime local(int year, int month, int day, int hour = 0, int minute = 0)
@@ -166,3 +168,5 @@ TEST_F(DateHelpers, TimeSinceLoginComesFromTheUsersLocalLogin)
     empty.close();
     EXPECT_EQ(QVDate::timeIntervalSinceLogin(empty.fileName()), 0);
 }
+
+} // namespace zinnor

@@ -11,6 +11,8 @@
 #include <ctime>
 #include <unicode/ucal.h>
 
+namespace zinnor {
+
 class ScopedTimeZone
 {
 public:
@@ -61,3 +63,5 @@ private:
     const QString m_previousIcuZone;
     const QLocale m_previousLocale;
 };
+
+} // namespace zinnor

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 struct ParseCase
@@ -142,3 +144,5 @@ TEST(CommandURL, RepresentationHasTheCommandAsHost)
         EXPECT_EQ(url.path(), QString::fromUtf8(c.path));
     }
 }
+
+} // namespace zinnor

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 TEST(URLString, SchemeRange)
 {
     const struct
@@ -82,3 +84,5 @@ TEST(URLString, QueryValueEncoding)
     EXPECT_EQ(percentEncodedQueryValueReplacingSpaceCharactersWithPlus(value, true),
               QStringLiteral("a+b%2Bc%26d%3De%23f%25/?%C3%A9"));
 }
+
+} // namespace zinnor

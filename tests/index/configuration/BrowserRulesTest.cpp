@@ -15,6 +15,8 @@
 
 #include <QFile>
 
+namespace zinnor {
+
 namespace {
 
 // The class side of a scanner that reads an SQLite database.
@@ -738,3 +740,5 @@ TEST_F(BrowserRules, EveryBrowserSourceStoresItsTokenAndReadsItsFiles)
             QDir(folder).removeRecursively();
     }
 }
+
+} // namespace zinnor

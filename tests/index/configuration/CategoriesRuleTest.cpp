@@ -10,6 +10,8 @@
 #include <atomic>
 #include <thread>
 
+namespace zinnor {
+
 namespace {
 
 // An item with the category names and domains a test gives it.
@@ -417,3 +419,5 @@ TEST_F(CategoriesRule, ChangesOfAnotherConfigurationAreNotItsBusiness)
     scan(foreign, {kindItem(foreign, "Foreign", {"Song"})});
     EXPECT_FALSE(requestedCategoriesScan());
 }
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace zinnor {
+
 using ConfigurationChanges = ConfigurationTest;
 
 namespace {
@@ -394,3 +396,5 @@ TEST_F(ConfigurationChanges, UnreadableFileIsMovedAsideNotOverwritten)
     EXPECT_EQ(kept.readAll(), QByteArray("<plist><dict><key>rules</key>"));
     EXPECT_FALSE(log.messages().isEmpty());
 }
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+namespace zinnor {
+
 namespace {
 
 QVariantMap readFile(const QString &path)
@@ -648,3 +650,5 @@ TEST_F(ConfigurationRoundTrip, RulesOfProgramsWithoutALinuxSourceLoadSayWhyAndSa
     for (const QVariant &entry : stored)
         EXPECT_TRUE(written.contains(entry)) << entry.toMap().value(QStringLiteral("className")).toString().toStdString();
 }
+
+} // namespace zinnor

@@ -23,6 +23,8 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 // An item whose send-to wish and path a test sets.
 class TestItem : public QVZRNamedItem
 {
@@ -335,3 +337,5 @@ protected:
     std::shared_ptr<RecordingObserverFactory> observers;
     std::shared_ptr<RecordingManager> manager;
 };
+
+} // namespace zinnor

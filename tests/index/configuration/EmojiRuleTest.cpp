@@ -14,6 +14,8 @@
 
 #include <QScopeGuard>
 
+namespace zinnor {
+
 namespace {
 
 const QString Wave = QStringLiteral("\U0001F44B");
@@ -330,3 +332,5 @@ TEST_F(EmojiRule, TheLastChosenEmojiComesFirstAlsoWhenChosenInATone)
     EXPECT_EQ(hotKeyList(), (QVZRItemList{wave, grin, dog, pointUp}));
     EXPECT_EQ(people->children(), (QVZRItemList{wave, pointUp}));
 }
+
+} // namespace zinnor

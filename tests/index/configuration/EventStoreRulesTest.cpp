@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 
+namespace zinnor {
+
 namespace {
 
 class EventStoreRules : public ConfigurationTest
@@ -126,3 +128,5 @@ TEST_F(EventStoreRules, ValidityReadsTheFoldersTheScannerReads)
     calendars->updateIndexForReason(QStringLiteral("test"));
     EXPECT_FALSE(calendars->isValid());
 }
+
+} // namespace zinnor

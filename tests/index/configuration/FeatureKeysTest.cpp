@@ -11,6 +11,8 @@
 #include <QColor>
 #include <QDir>
 
+namespace zinnor {
+
 using FeatureKeys = ConfigurationTest;
 
 namespace {
@@ -90,3 +92,5 @@ TEST_F(FeatureKeys, FixedKeysOfItemClassesIgnoreTheRule)
                                                           QStringLiteral("Display"), QString(), QString());
     EXPECT_EQ(pane->featureKey(), QStringLiteral("SystemPreferences"));
 }
+
+} // namespace zinnor

@@ -4,6 +4,8 @@
 #include "QVZRIndexingRuleEnumerator.h"
 #include "QVZRItemSorting.h"
 
+namespace zinnor {
+
 using IndexEnumeration = ConfigurationTest;
 
 namespace {
@@ -298,3 +300,5 @@ TEST_F(IndexEnumeration, RangeTakesItemsOnlyAsTheWalkReachesThem)
     ++position;
     EXPECT_EQ(enumeratedNames(*enumerator), (QStringList{QStringLiteral("Two"), QStringLiteral("Three")}));
 }
+
+} // namespace zinnor

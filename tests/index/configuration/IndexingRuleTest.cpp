@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+namespace zinnor {
+
 using IndexingRule = ConfigurationTest;
 
 namespace {
@@ -566,3 +568,5 @@ TEST_F(IndexingRule, RootItemListsTheFileSystemRootThenTheEnabledRulesInOrder)
     EXPECT_EQ(children.at(2), early->ruleItem());
     EXPECT_EQ(children.at(3), late->ruleItem());
 }
+
+} // namespace zinnor

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+namespace zinnor {
+
 namespace {
 
 constexpr qint64 Flag = QVZRModelMigration::ItemIdentifierVersionFlag;
@@ -256,3 +258,5 @@ TEST_F(ModelMigration, OldCustomTemplatesMergeIntoOneRuleAndTheirIdentifiersFoll
     EXPECT_FALSE(configuration->undoManager().canUndo());
     QVZRModelMigration::resetLegacySearchTemplateIdentifiers();
 }
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 
 #include <stdexcept>
 
+namespace zinnor {
+
 using ModelObjects = ConfigurationTest;
 
 TEST_F(ModelObjects, NearestClassDefaultWinsAndPropertiesAreInherited)
@@ -128,3 +130,5 @@ TEST_F(ModelObjects, SetObservesEachMemberOnceAndStopsWhenItLeaves)
     rule->setValueForKey(10, QStringLiteral("depth"));
     EXPECT_EQ(observer.keys.size(), 1);
 }
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QScopeGuard>
 
+namespace zinnor {
+
 using PathRules = ConfigurationTest;
 using FolderContentsRule = ConfigurationTest;
 using ApplicationsRule = ConfigurationTest;
@@ -418,3 +420,5 @@ TEST_F(FolderContentsRule, BrowsingWithoutTypesShowsTheFolderAsItIsNow)
     rule->setTypeCollectionIdentifier(QStringLiteral("@documents"));
     EXPECT_TRUE(rule->children(0).isEmpty());
 }
+
+} // namespace zinnor

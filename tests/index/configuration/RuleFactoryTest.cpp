@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <functional>
 
+namespace zinnor {
+
 namespace {
 
 // The index window as the factory sees it: a path chooser that answers what
@@ -416,3 +418,5 @@ TEST_F(ShippedRuleFactory, ANewConfigurationWalksTheUserFoldersDeepAndTheHomeSha
     EXPECT_EQ(folderRules(QVZRConfiguration::create()), expected.mid(0, 1));
     QFile::remove(QVZRConfiguration::configurationPath());
 }
+
+} // namespace zinnor

@@ -18,6 +18,8 @@
 
 #include <QDir>
 
+namespace zinnor {
+
 using RuleItems = ConfigurationTest;
 
 namespace {
@@ -273,3 +275,5 @@ TEST_F(RuleItems, AFolderThatIsARulesRootIsFoundOnceByTheSearch)
     EXPECT_EQ(names.count(docs), 1);
     EXPECT_TRUE(names.contains(QDir::homePath() + QStringLiteral("/dock.txt")));
 }
+
+} // namespace zinnor

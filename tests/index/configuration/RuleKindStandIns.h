@@ -10,6 +10,8 @@
 #include "QVZRRuleFactory.h"
 #include "TestPaths.h"
 
+namespace zinnor {
+
 // A rule kind of the name it is made with, of which a configuration holds one.
 class NamedRule : public TestRule
 {
@@ -136,3 +138,5 @@ protected:
 private:
     std::function<void()> m_restoreClasses;
 };
+
+} // namespace zinnor

@@ -10,6 +10,8 @@
 
 #include <QTemporaryDir>
 
+namespace zinnor {
+
 namespace {
 
 using SearchTemplateRules = ConfigurationTest;
@@ -164,3 +166,5 @@ TEST_F(SearchTemplateRules, RenamingAndEditingATemplateAreSavedAndUndoable)
     EXPECT_EQ(item->originalName(), QStringLiteral("Docs"));
     EXPECT_EQ(savedTemplate().value(QStringLiteral("name")), QStringLiteral("Docs"));
 }
+
+} // namespace zinnor

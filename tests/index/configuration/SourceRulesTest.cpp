@@ -16,6 +16,8 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
+namespace zinnor {
+
 namespace {
 
 // Records what the rules ask of the observer seams, in order.
@@ -450,3 +452,5 @@ TEST_F(FixedSourceRules, PinnedApplicationsAreAvailableOnGnomeOrPlasmaAndWorkflo
     EXPECT_EQ(QVZRModelObject::modelObjectWithConfiguration(QStringLiteral("QVZRMutablePathRule"), configuration, {}),
               nullptr);
 }
+
+} // namespace zinnor

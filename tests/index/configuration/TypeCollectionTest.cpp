@@ -2,6 +2,8 @@
 #include "QVFileTypeSets.h"
 #include "QVZRTypeCollection.h"
 
+namespace zinnor {
+
 using TypeCollections = ConfigurationTest;
 
 TEST_F(TypeCollections, DefinitionsAreNormalisedAndExpanded)
@@ -77,3 +79,5 @@ TEST_F(TypeCollections, DuplicateNamesReadFromTheFileGetANumber)
     ASSERT_NE(builtIn, all.end());
     EXPECT_FALSE((*builtIn)->isDeletable());
 }
+
+} // namespace zinnor

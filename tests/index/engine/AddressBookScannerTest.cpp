@@ -20,6 +20,8 @@
 #include <QDir>
 #include <sqlite3.h>
 
+namespace zinnor {
+
 namespace {
 
 QString dataHome()
@@ -371,3 +373,5 @@ TEST_F(AddressBookScanner, ContactsAndTheirDetailsDrawWithTheIconTheme)
             << c.name;
     }
 }
+
+} // namespace zinnor

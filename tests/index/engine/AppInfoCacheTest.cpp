@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 class AppInfoCache : public ::testing::Test
@@ -133,3 +135,5 @@ TEST_F(AppInfoCache, HasChildrenMarksRecentDocumentsAndAQuitForgetsOnlyIt)
 }
 
 } // namespace
+
+} // namespace zinnor

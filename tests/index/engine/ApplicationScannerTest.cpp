@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 // Answers the time the test sets.
@@ -281,3 +283,5 @@ TEST_F(ApplicationScanner, ApplicationsComeInTheOrderOfTheirPaths)
     EXPECT_TRUE(cached->scanItems(nullptr, true, nullptr, nullptr));
     EXPECT_EQ(inOrder(*cached), written);
 }
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 
 #include <QUrl>
 
+namespace zinnor {
+
 using namespace BrowserFixtures;
 using BookmarkScanners = BrowserScannerTest;
 
@@ -332,3 +334,5 @@ TEST_F(BookmarkScanners, DeepFoldersStopAtTheDepthLimit)
     EXPECT_EQ(items.size(), QVZRBookmarkScanner::MaximumFolderDepth);
     EXPECT_FALSE(itemNamed(items, QStringLiteral("Bottom")));
 }
+
+} // namespace zinnor

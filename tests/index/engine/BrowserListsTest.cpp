@@ -12,6 +12,8 @@
 
 #include <QSysInfo>
 
+namespace zinnor {
+
 using namespace BrowserFixtures;
 using BrowserLists = BrowserScannerTest;
 
@@ -155,3 +157,5 @@ TEST_F(BrowserLists, OtherDevicesTabs)
     EXPECT_EQ(namesOf(rule->children(32)), (QStringList{"One", "Shared", "Two"}));
     QDir(home + QStringLiteral("/Library")).removeRecursively();
 }
+
+} // namespace zinnor

@@ -18,6 +18,8 @@
 #include <QFileInfo>
 #include <sqlite3.h>
 
+namespace zinnor {
+
 namespace BrowserFixtures {
 
 // Runs the statements on the database file, making it when it is missing.
@@ -106,3 +108,5 @@ protected:
     QString home;
     QString config;
 };
+
+} // namespace zinnor

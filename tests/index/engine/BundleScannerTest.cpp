@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 // Panes of a system folder and of the user's folder.
@@ -138,3 +140,5 @@ TEST_F(BundleScanner, BaseScansNothing)
 }
 
 } // namespace
+
+} // namespace zinnor

@@ -18,6 +18,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 class CloudFolders : public EngineTest
@@ -300,3 +302,5 @@ TEST(DropboxInfo, ListsEveryAccountsFolderPersonalFirst)
 }
 
 } // namespace
+
+} // namespace zinnor

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+namespace zinnor {
+
 namespace {
 
 const QString DocumentationSetsKey = QStringLiteral("DocumentationSets");
@@ -241,3 +243,5 @@ TEST_F(DevelopmentResources, CacheNameFollowsScopeAndSwitches)
 }
 
 } // namespace
+
+} // namespace zinnor

@@ -16,6 +16,8 @@
 #include <QFileInfo>
 #include <QPainter>
 
+namespace zinnor {
+
 namespace {
 
 QString glimsett()
@@ -226,3 +228,5 @@ TEST_F(EmojiScanner, TheEmojiFontDecidesWhichEmojiTakeSkinTones)
     EXPECT_EQ(QVZREmojiRule::skinToneSupportingEmoji({u"👋"_qs, u"😀"_qs, u"☝️"_qs, u"🐶"_qs}),
               (QSet<QString>{u"👋"_qs, u"☝️"_qs}));
 }
+
+} // namespace zinnor

@@ -18,6 +18,8 @@
 #include <mutex>
 #include <thread>
 
+namespace zinnor {
+
 // A test rule whose priority and scanner class the test chooses; it stores
 // and compares as a "TestRule" (option "depth").
 class EngineRule : public TestRule
@@ -278,3 +280,5 @@ public:
 private:
     QObject m_context;
 };
+
+} // namespace zinnor

@@ -21,6 +21,8 @@
 #include <unistd.h>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 const QString LimitKey = QStringLiteral("FileIndexingLimit");
@@ -808,3 +810,5 @@ TEST_F(FactoryFolderRules, FirstIndexingReachesFilesDeepInTheUserFoldersAndKeeps
 }
 
 } // namespace
+
+} // namespace zinnor

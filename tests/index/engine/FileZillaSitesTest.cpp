@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QStandardPaths>
 
+namespace zinnor {
+
 namespace {
 
 // A marker in the password and account elements: it must reach nothing.
@@ -335,3 +337,5 @@ TEST_F(FileZillaRule, JoinsANewConfigurationWhenTheClientWroteItsSettingsWithin9
     QVZRCyberduckRule::setApplicationFinderForTesting({});
     QVZRIndexingRule::setCurrentDateFunction({});
 }
+
+} // namespace zinnor

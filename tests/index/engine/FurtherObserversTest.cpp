@@ -28,6 +28,8 @@
 #include <thread>
 #include <utime.h>
 
+namespace zinnor {
+
 namespace {
 
 class FurtherObservers : public ObserverTest
@@ -475,3 +477,5 @@ TEST_F(FurtherObservers, PollerPostsLaunchesAndQuits)
 }
 
 } // namespace
+
+} // namespace zinnor

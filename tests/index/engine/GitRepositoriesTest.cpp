@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <git2.h>
 
+namespace zinnor {
+
 TEST(GitColaSettings, BookmarksThenRecentOnesNotListedYet)
 {
     const std::optional<QVZRTowerRule::Settings> settings = QVZRTowerRule::settingsFromJSON(R"({
@@ -342,3 +344,5 @@ TEST_F(GitRepositories, NoSettingsFileGivesNoItemsAndDamagedOnesFailTheScan)
     damaged->timedScanItems(nullptr, &details, &stop);
     EXPECT_EQ(damaged->status(), QVZRIndexScannerBase::Failed);
 }
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 #include <QDirIterator>
 #include <QTemporaryDir>
 
+namespace zinnor {
+
 using namespace BrowserFixtures;
 using HistoryScanners = BrowserScannerTest;
 
@@ -423,3 +425,5 @@ TEST_F(HistoryScanners, AHistoryFailingPartWayFailsTheScan)
     EXPECT_FALSE(succeeded);
     EXPECT_GT(scanner->visits, QVSQLiteRowCursor::RowsPerPage) << "the damage lies past the first page";
 }
+
+} // namespace zinnor

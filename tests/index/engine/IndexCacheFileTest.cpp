@@ -8,6 +8,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 struct Entry
@@ -329,3 +331,5 @@ TEST(IndexCacheFile, RefusesAFileThatWouldUnfoldIntoEndlessPaths)
     // The same at a size a real index has is read.
     EXPECT_TRUE(QVZRIndexCacheFile::fromData(handMade({"txt"}, records.mid(0, 1000), QByteArray(1000, 'a'))));
 }
+
+} // namespace zinnor

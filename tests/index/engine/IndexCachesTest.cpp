@@ -12,6 +12,8 @@
 #include <functional>
 #include <sys/stat.h>
 
+namespace zinnor {
+
 using IndexingCache = EngineTest;
 
 TEST_F(IndexingCache, FileIsReadOncePerBurstOfScans)
@@ -364,3 +366,5 @@ TEST_F(DatabaseProxy, CopiesNoFileLargerThanTheLimit)
     // No temporary copy is left behind either.
     EXPECT_EQ(QVTest::entries(QFileInfo(path).path()), QStringList{QStringLiteral("History-wal")});
 }
+
+} // namespace zinnor

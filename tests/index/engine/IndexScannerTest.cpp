@@ -6,6 +6,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 using IndexScanner = EngineTest;
 
 namespace {
@@ -251,3 +253,5 @@ TEST_F(IndexScanner, BaseScanFailsWithNothing)
     EXPECT_TRUE(scanner.items().isEmpty());
     EXPECT_TRUE(scanner.cacheName().isNull());
 }
+
+} // namespace zinnor

@@ -23,6 +23,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 using IndexingCenter = EngineTest;
 
 namespace {
@@ -1049,3 +1051,5 @@ TEST_F(ScanPriority, AFirstScanItsCacheAnswersGoesAheadOfOthersOfItsPriority)
     EXPECT_EQ(completions.rules, (QList<std::shared_ptr<QVZRIndexingRule>>{higher, cached, listed}));
     EXPECT_EQ(itemPaths(cached), itemPaths(walked));
 }
+
+} // namespace zinnor

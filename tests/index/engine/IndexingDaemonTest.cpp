@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QMenu>
 
+namespace zinnor {
+
 namespace {
 
 double referenceSeconds(int hour, int minute, int second)
@@ -435,3 +437,5 @@ TEST_F(IndexingDaemon, ChangedTypeCollectionDefinitionRescansItsRules)
     EXPECT_EQ(queue->reasonsFor(user), QStringList{"rule options did change"});
     EXPECT_TRUE(queue->reasonsFor(other).isEmpty());
 }
+
+} // namespace zinnor

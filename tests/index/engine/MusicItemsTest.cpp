@@ -3,6 +3,8 @@
 #include "QVZRCategory.h"
 #include "QVZRInfoItem.h"
 
+namespace zinnor {
+
 namespace {
 
 TEST_F(MusicTest, TrackAndItsAlbumCopyShareTheSixteenDigitIdentifier)
@@ -338,3 +340,5 @@ TEST_F(MusicTest, TrackInformationShowsNumbersAsTheyAreUpToThirtyTwoBits)
 }
 
 } // namespace
+
+} // namespace zinnor

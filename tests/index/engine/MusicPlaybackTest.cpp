@@ -4,6 +4,8 @@
 #include "QVMusicPlayer.h"
 #include "QVZRMultipleSelectionItem.h"
 
+namespace zinnor {
+
 namespace {
 
 // The music application is the fixture's desktop entry; its player runs on
@@ -236,3 +238,5 @@ TEST_F(MusicPlaybackTest, NowPlayingLeadsTheRulesBrowseList)
 }
 
 } // namespace
+
+} // namespace zinnor

@@ -3,6 +3,8 @@
 #include "QVDesktopApplications.h"
 #include "QVMusicPlayerLibrary.h"
 
+namespace zinnor {
+
 namespace {
 
 void writeSong(const QString &path, const MusicTestTags &tags)
@@ -264,3 +266,5 @@ TEST_F(MusicTest, WithoutAMusicFolderTheScanFails)
 }
 
 } // namespace
+
+} // namespace zinnor

@@ -14,6 +14,8 @@
 
 #include <QTemporaryDir>
 
+namespace zinnor {
+
 struct TrackRecord
 {
     quint64 id = 0;
@@ -120,3 +122,5 @@ protected:
     QString music;
     std::shared_ptr<QVZRMusicRule> rule;
 };
+
+} // namespace zinnor

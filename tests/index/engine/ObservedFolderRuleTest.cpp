@@ -16,6 +16,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+namespace zinnor {
+
 namespace {
 
 const QString LastTerminationKey = QStringLiteral("LastTerminationTimestamp");
@@ -131,3 +133,5 @@ TEST_F(ObservedFolderRule, EntryRemovedWhileStoppedIsGoneAfterTheNextStart)
 }
 
 } // namespace
+
+} // namespace zinnor

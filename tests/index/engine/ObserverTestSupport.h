@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace zinnor {
+
 // Time stands still until advance() runs the calls that fall due, in order.
 class FakeObserverClock : public QVZRObserverClock
 {
@@ -115,3 +117,5 @@ protected:
     std::shared_ptr<FakeObserverClock> clock;
     QList<std::shared_ptr<QVZRIndexingRule>> rules;
 };
+
+} // namespace zinnor

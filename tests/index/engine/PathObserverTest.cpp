@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 #include <sys/xattr.h>
 
+namespace zinnor {
+
 namespace {
 
 using Flag = QVFileSystemEvent::Flag;
@@ -557,3 +559,5 @@ TEST_F(PathObserver, ChangesAfterTheScanAskOnceBeforeAndWhileWatching)
 }
 
 } // namespace
+
+} // namespace zinnor

@@ -18,6 +18,8 @@
 #include <exiv2/exiv2.hpp>
 #pragma GCC diagnostic pop
 
+namespace zinnor {
+
 namespace {
 
 // A JPEG whose metadata libexiv2 wrote: a title and the moment it was taken.
@@ -309,3 +311,5 @@ TEST_F(PhotoTest, WithoutALibraryTheRuleIsNotOffered)
 }
 
 } // namespace
+
+} // namespace zinnor

@@ -22,6 +22,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+namespace zinnor {
+
 namespace {
 
 // An environment variable set for the life of the object.
@@ -308,3 +310,5 @@ TEST_F(SmallScanners, CategoriesAreCountedThroughTheEngine)
 }
 
 } // namespace
+
+} // namespace zinnor

@@ -21,6 +21,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 using FakePrograms::EnvironmentGuard;
 
 namespace {
@@ -363,3 +365,5 @@ TEST_F(RecentItems, TheRuleIsAnAvailableFilesKindWhoseRuleItemIsNoRecentItem)
     EXPECT_EQ(sections.first().toMap().value(QStringLiteral("QVZRInspector_PopUpButtonTags")),
               (QVariantList{100, 1000, 5000, 0, -1, -2, -3, -7, -30}));
 }
+
+} // namespace zinnor

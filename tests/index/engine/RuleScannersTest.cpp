@@ -7,6 +7,8 @@
 #include "QVZRManagedSearchTemplatesRule.h"
 #include "QVZRRuleScanners.h"
 
+namespace zinnor {
+
 using RuleScanners = EngineTest;
 
 namespace {
@@ -57,3 +59,5 @@ TEST_F(RuleScanners, BuiltInSearchTemplatesAreRead)
     rule->takeItemsFromScanner(static_cast<QVZRIndexScannerBase *>(scanner.get()));
     EXPECT_EQ(rule->items().size(), scanner->items().size());
 }
+
+} // namespace zinnor

@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 #include <mutex>
 
+namespace zinnor {
+
 namespace {
 
 // Applications the test decides, safe to list from a worker. A listing takes
@@ -353,3 +355,5 @@ TEST_F(RunningApplicationsPoller, TimerSeesARealApplicationStartAndQuit)
 }
 
 } // namespace
+
+} // namespace zinnor

@@ -43,6 +43,8 @@
 #include <memory>
 #include <optional>
 
+namespace zinnor {
+
 using namespace BrowserFixtures;
 using ScanAlerts = BrowserScannerTest;
 
@@ -550,3 +552,5 @@ TEST_F(ScanAlerts, EachCompletedScanShowsItsOwnAlertItems)
     ASSERT_EQ(alertsOf(rule->items()).size(), 2);
     EXPECT_NE(alertsOf(rule->items()).at(0), alertsOf(rule->items()).at(1));
 }
+
+} // namespace zinnor

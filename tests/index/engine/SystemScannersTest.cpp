@@ -28,6 +28,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 using FakePrograms::EnvironmentGuard;
 
 namespace {
@@ -385,3 +387,5 @@ TEST_F(SystemScanners, EventStoreScannerListsTheCalendarsOrListsOfItsRule)
     EXPECT_TRUE(empty->scanItems(nullptr, false, nullptr, nullptr));
     EXPECT_TRUE(empty->items().isEmpty());
 }
+
+} // namespace zinnor

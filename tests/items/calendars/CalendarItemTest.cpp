@@ -13,6 +13,8 @@
 #include <QScopeGuard>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 QByteArray calendarText(const QByteArray &body)
@@ -290,3 +292,5 @@ TEST_F(CalendarItems, OnlyAWritableListOffersToAddAReminder)
             EXPECT_EQ(action, nullptr);
     }
 }
+
+} // namespace zinnor

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 
+namespace zinnor {
+
 using ContactDetails = ContactTest;
 
 TEST_F(ContactDetails, NamesInFrontOfAddressesAreOneDisplayName)
@@ -327,3 +329,5 @@ TEST_F(ContactDetails, NotesShowTheContactOutsideAndTheNoteInside)
     const auto orphan = QVZRContactNoteItem::contactNoteItemWithParent(rule, QStringLiteral("x"));
     EXPECT_EQ(orphan->originalName(), QStringLiteral("Contact Note"));
 }
+
+} // namespace zinnor

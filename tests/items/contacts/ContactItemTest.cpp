@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QUrl>
 
+namespace zinnor {
+
 namespace {
 
 // "kind:value" of each child, so that a list reads as the card's layout.
@@ -270,3 +272,5 @@ TEST_F(ContactItem, ThumbnailsComeFromTheCardsInlinePictureOnly)
     EXPECT_FALSE(QVAddressBook::sharedAddressBook().imageDataForRecord(QStringLiteral("nobook/none")).has_value());
     QDir(QDir::homePath() + QStringLiteral("/.contacts")).removeRecursively();
 }
+
+} // namespace zinnor

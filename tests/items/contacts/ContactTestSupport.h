@@ -15,6 +15,8 @@
 #include "QVZRPhoneItem.h"
 #include "QVZRPostalAddressItem.h"
 
+namespace zinnor {
+
 class ContactTest : public WebItemTest
 {
 protected:
@@ -80,3 +82,5 @@ protected:
     std::unique_ptr<DesktopFixtures::Recorder> mailHandler;
     QString mailEntry;
 };
+
+} // namespace zinnor

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+namespace zinnor {
+
 namespace {
 
 class ItemProperties : public ItemTest
@@ -212,3 +214,5 @@ TEST_F(ItemProperties, DeepInputFallsBackInsteadOfRecursingForEver)
     ASSERT_TRUE(fallen);
     EXPECT_EQ(*fallen, QVariantList{titled(deep)});
 }
+
+} // namespace zinnor

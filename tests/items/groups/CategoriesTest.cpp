@@ -7,6 +7,8 @@
 
 #include <QTemporaryDir>
 
+namespace zinnor {
+
 using Categories = GroupTest;
 
 namespace {
@@ -227,3 +229,5 @@ TEST_F(Categories, AnUncountedCategoryHasNothingToBrowse)
     category->setNumberOfItems(1);
     EXPECT_TRUE(category->hasChildren());
 }
+
+} // namespace zinnor

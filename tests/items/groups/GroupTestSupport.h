@@ -10,6 +10,8 @@
 #include "QVZRItemClock.h"
 #include "TestPaths.h"
 
+namespace zinnor {
+
 // A rule whose enumerations hand out the lists a test sets.
 class ListRule : public FakeRule
 {
@@ -108,3 +110,5 @@ protected:
         return item;
     }
 };
+
+} // namespace zinnor

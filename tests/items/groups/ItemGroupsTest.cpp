@@ -9,6 +9,8 @@
 #include "QVZRRegisteredObjects.h"
 #include "QVZRSortedDistinctItemGroup.h"
 
+namespace zinnor {
+
 using ItemGroups = GroupTest;
 
 namespace {
@@ -229,3 +231,5 @@ TEST_F(ItemGroups, DisplayGroupsStandForTheirMakers)
     EXPECT_EQ(generic->displayName(), QStringLiteral("Found"));
     EXPECT_FALSE(generic->iconWithSize(QSizeF(32, 32), true).isNull());
 }
+
+} // namespace zinnor

@@ -15,6 +15,8 @@
 #include <set>
 #include <unordered_set>
 
+namespace zinnor {
+
 namespace {
 
 class MultipleSelection : public WebItemTest
@@ -230,3 +232,5 @@ TEST_F(MultipleSelection, OneItemIsItself)
     const auto single = QVZRItemFactories::itemWithString(QStringLiteral("x"));
     EXPECT_EQ(QVZRItemFactories::multipleSelectionItemWithItems({single}), single);
 }
+
+} // namespace zinnor

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 using DesktopFixtures::Recorder;
 using FakePrograms::EnvironmentGuard;
 
@@ -206,3 +208,5 @@ TEST_F(ServiceItems, MergeTakesTheNewFlagsAndBundle)
     EXPECT_FALSE(item->acceptsFiles());
     EXPECT_EQ(item->displayName(), QStringLiteral("Turn"));
 }
+
+} // namespace zinnor

@@ -22,6 +22,8 @@
 
 #include <unistd.h>
 
+namespace zinnor {
+
 using FakePrograms::EnvironmentGuard;
 
 namespace {
@@ -278,3 +280,5 @@ TEST_F(SystemItems, SettingsPanelsAreTitledOutsideTheirRuleAndStartAsTheDesktopS
     ASSERT_EQ(runs.size(), 1);
     EXPECT_EQ(runs[0].arguments, QStringList{QStringLiteral("wifi")});
 }
+
+} // namespace zinnor

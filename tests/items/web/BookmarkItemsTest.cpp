@@ -16,6 +16,8 @@
 
 #include "WebItemTestSupport.h"
 
+namespace zinnor {
+
 namespace {
 
 // A bookmark folder whose candidates are the items a test gives it (the
@@ -296,3 +298,5 @@ TEST_F(BookmarkItems, FolderPathStopsInACycleOfFolders)
     EXPECT_EQ(path.count(QStringLiteral(" \u25B8 ")), 256);
     EXPECT_TRUE(path.endsWith(QStringLiteral("B \u25B8 A")));
 }
+
+} // namespace zinnor

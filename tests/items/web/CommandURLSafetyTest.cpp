@@ -10,6 +10,8 @@
 
 #include "QVClassRegistry.h"
 
+namespace zinnor {
+
 using CommandURLSafety = WebItemTest;
 
 namespace {
@@ -114,3 +116,5 @@ TEST_F(CommandURLSafety, SendingToAnApplicationNeverHandsItACommandURL)
     EXPECT_EQ(application.waitForRuns().value(0).arguments, QStringList{QStringLiteral("https://host/a%20b")});
     EXPECT_EQ(scripting->calls.size(), 1);
 }
+
+} // namespace zinnor

@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <functional>
 
+namespace zinnor {
+
 using ItemFactories = WebItemTest;
 
 TEST_F(ItemFactories, RecognisesAddressesURLsAndText)
@@ -282,3 +284,5 @@ TEST_F(ItemFactories, PastedFilesPromisesLinksAndTextBecomeTheirItems)
         }
     }
 }
+
+} // namespace zinnor

@@ -4,6 +4,8 @@
 
 #include "WebItemTestSupport.h"
 
+namespace zinnor {
+
 using SearchTemplates = WebItemTest;
 
 TEST_F(SearchTemplates, FillsThePlaceholder)
@@ -74,3 +76,5 @@ TEST_F(SearchTemplates, EditedTemplateLosesItsWhiteSpace)
     item->setTableDetailsString(QStringLiteral("::"));
     EXPECT_FALSE(item->isValid());
 }
+
+} // namespace zinnor

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+namespace zinnor {
+
 using URLItem = WebItemTest;
 
 TEST_F(URLItem, DerivesNamesFromTheURL)
@@ -239,3 +241,5 @@ TEST_F(URLItem, ShiftOpensAsReturnDoes)
     EXPECT_EQ(item->openInDisplayContext(nullptr, nullptr, QVZRLaunchOptionShift, nullptr), QVZRActionResponseDone);
     EXPECT_EQ(openedURLs(), QStringList{QStringLiteral("https://host/p")});
 }
+
+} // namespace zinnor

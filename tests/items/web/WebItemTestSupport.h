@@ -11,6 +11,8 @@
 
 #include <QStringList>
 
+namespace zinnor {
+
 struct RecordingScripting : QVZRScripting
 {
     bool openZinnorCommandURLString(const QString &string, bool local) override
@@ -58,3 +60,5 @@ protected:
     std::unique_ptr<DesktopFixtures::Recorder> browser;
     QStringList alerts;
 };
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 using namespace QVTest;
 
 namespace {
@@ -240,3 +242,5 @@ TEST(GlimsettService, AnswersEmptyWithoutEmojiData)
     EXPECT_EQ(reply->value("value").typeId(), QMetaType::QVariantList);
     EXPECT_TRUE(reply->value("value").toList().isEmpty());
 }
+
+} // namespace zinnor

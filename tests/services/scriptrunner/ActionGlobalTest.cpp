@@ -6,6 +6,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 using namespace QVTest;
 
 namespace {
@@ -125,3 +127,5 @@ TEST(PlistGlobal, ParsesEveryFormAndRaisesTheParsersError)
     EXPECT_EQ(script.eval(QStringLiteral("Plist.parse('%1')").arg(QString::fromUtf8(unclosed))),
               QStringLiteral("error: ") + error.localizedDescription());
 }
+
+} // namespace zinnor

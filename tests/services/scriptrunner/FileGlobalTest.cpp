@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 using namespace QVTest;
 
 namespace {
@@ -178,3 +180,5 @@ TEST(FileGlobal, PathsBecomeFileURLsAndBookmarksResolve)
     EXPECT_TRUE(run(QStringLiteral("File.pathFromBookmarkData('file:///none'.toData())"))
                     .startsWith(QStringLiteral("error: ")));
 }
+
+} // namespace zinnor

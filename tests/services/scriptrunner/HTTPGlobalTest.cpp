@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 using namespace QVTest;
 
 namespace {
@@ -459,3 +461,5 @@ TEST(HTTPGlobal, RequestsSendTheUserAgentZinnorHandedOverUnlessTheScriptGivesOne
         << heads[0].toStdString();
     EXPECT_EQ(userAgents(heads[1]), QList<QByteArray>{"Own/1"}) << heads[1].toStdString();
 }
+
+} // namespace zinnor

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 using namespace QVTest;
 
 namespace {
@@ -146,5 +148,7 @@ TEST(JavaScriptBridge, TextEncodingsByAnyCaseOfTheirName)
     EXPECT_EQ(QVZRTextEncoding::encode(QStringLiteral("\u65e5"), QStringLiteral("shift_jis")), QByteArray("\x93\xfa"));
     EXPECT_EQ(QVZRTextEncoding::decode(QByteArray("\x93\xfa"), QStringLiteral("SHIFT_JIS")), QStringLiteral("\u65e5"));
 }
+
+} // namespace zinnor
 
 #include "JavaScriptBridgeTest.moc"

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 using namespace QVTest;
 
 TEST(QuenmarkHandler, ATopLevelThrowIsReportedWithItsLineAndLoggedOnce)
@@ -262,5 +264,7 @@ TEST(QuenmarkHandler, ScriptsWaitForZinnorsAnswersUntilTheConnectionEnds)
     EXPECT_EQ(AskingGlobal::cleanedUp, cleanedBefore + 1);
     EXPECT_EQ(script.waiter.count(), 0);
 }
+
+} // namespace zinnor
 
 #include "QuenmarkHandlerTest.moc"

@@ -12,6 +12,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 using namespace QVTest;
 
 namespace {
@@ -282,3 +284,5 @@ TEST(QuenmarkService, TheHelperExitsCleanlyWhenZinnorClosesTheConnection)
         EXPECT_EQ(helper.process.exitCode(), 0);
     }
 }
+
+} // namespace zinnor

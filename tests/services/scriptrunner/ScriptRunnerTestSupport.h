@@ -12,6 +12,8 @@
 #include <QSemaphore>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace QVTest {
 
 class RecordingSender : public QVZRQuenmarkCallbackSender
@@ -208,3 +210,5 @@ struct GlobalsScript {
 };
 
 } // namespace QVTest
+
+} // namespace zinnor

@@ -8,6 +8,8 @@
 #include <csignal>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 using namespace QVTest;
 
 namespace {
@@ -237,3 +239,5 @@ TEST(ZinnorGlobal, FormatDateFollowsStylesLocaleZoneAndCalendar)
             .arg(date));
     EXPECT_EQ(time, QStringLiteral("21:00"));
 }
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 #include <QHash>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 // A namespace of the file's own: the names the directive below makes visible
 // reach no other source compiled in the same unit.
 namespace StatisticsDataTest {
@@ -161,3 +163,5 @@ TEST_F(StatisticsData, DaysOfTheGraphAreLabelledWeekly)
 }
 
 } // namespace StatisticsDataTest
+
+} // namespace zinnor

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 using Data = ZRStatisticsContentFeatureListView::Data;
@@ -159,3 +161,5 @@ TEST_F(StatisticsFeatureList, ARowCountingUpByOneAnimatesOnlyItsBar)
     EXPECT_EQ(row.counterValue(), 44u);
     EXPECT_EQ(row.animationDuration(), 1.5);
 }
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <numeric>
 
+namespace zinnor {
+
 namespace List = ZRStatisticsFeatureListGeometry;
 namespace Graph = ZRStatisticsGraphGeometry;
 namespace Powers = ZRStatisticsPowersGeometry;
@@ -206,3 +208,5 @@ TEST(StatisticsPowers, RingsAndLayout)
     // One ring holding everything sits on the centre.
     EXPECT_EQ(Powers::layoutCenters({0, 1, 0}, 500)[1], 500);
 }
+
+} // namespace zinnor

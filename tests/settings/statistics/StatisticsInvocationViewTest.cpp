@@ -9,6 +9,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 class StatisticsInvocationView : public ::testing::Test
@@ -237,3 +239,5 @@ TEST_F(StatisticsInvocationView, DayLabelsStandWholeUnderTheGraph)
         }
     }
 }
+
+} // namespace zinnor

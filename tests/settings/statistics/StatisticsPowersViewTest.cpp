@@ -9,6 +9,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 class StatisticsPowersView : public ::testing::Test
@@ -175,3 +177,5 @@ TEST_F(StatisticsPowersView, ActivationChecksTheHoverAgain)
     EXPECT_TRUE(left->item->isHovered());
     EXPECT_FALSE(middle->item->isHovered());
 }
+
+} // namespace zinnor

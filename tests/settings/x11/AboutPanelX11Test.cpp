@@ -14,6 +14,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 TEST(AboutPanel, VersionNamesTheBuildOnlyWhenTheShortVersionLacksIt)
 {
     const struct
@@ -133,3 +135,5 @@ TEST(AboutPanel, ClosesWhenAnotherWindowBecomesActiveAndReopensAfresh)
     EXPECT_TRUE(QVTest::waitUntil([&] { return QApplication::activeWindow() == second.window(); }));
     delete &second;
 }
+
+} // namespace zinnor

@@ -53,6 +53,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+namespace zinnor {
+
 namespace {
 
 class IndexWindowX11 : public EngineTest
@@ -1425,3 +1427,5 @@ TEST_F(IndexItemTableX11, InfoPaneDescribesTheSelectionAndRemembersItsVisibility
 }
 
 } // namespace
+
+} // namespace zinnor

@@ -37,6 +37,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 using Controller = QVZRSettingsWindowController;
@@ -606,3 +608,5 @@ TEST_F(SettingsWindow, HandlerPanelsStartWhereTheirFilesAre)
     EXPECT_EQ(Controller::openPanelSetup(true, QStringLiteral("/opt/x/Mail.zraction")).directory,
               QStringLiteral("/opt/x"));
 }
+
+} // namespace zinnor

@@ -39,6 +39,8 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 using WelcomeController = QVZRWelcomeWindowController;
@@ -961,3 +963,5 @@ TEST_F(WelcomeWindow, AClickBesideTheRecordingHotKeyFieldEndsTheRecording)
     EXPECT_TRUE(recording);
     EXPECT_FALSE(stillRecording);
 }
+
+} // namespace zinnor

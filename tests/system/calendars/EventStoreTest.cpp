@@ -20,6 +20,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 QByteArray calendarText(const QByteArray &body)
@@ -542,3 +544,5 @@ TEST(CalendarService, AServiceThatNeverAnswersFailsTheSave)
                                       "BEGIN:VEVENT\r\nUID:1\r\nEND:VEVENT\r\n", &error));
     EXPECT_FALSE(error.isNull());
 }
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 QString writeBook(const QString &book, const QByteArray &cards)
@@ -74,3 +76,5 @@ TEST_F(AddressBook, RecordIdentifiersNameTheBookAndTheUID)
     EXPECT_EQ(uid, QStringLiteral("x/y"));
     EXPECT_FALSE(QVAddressBook::splitRecordIdentifier(QStringLiteral("abc-123"), nullptr, nullptr));
 }
+
+} // namespace zinnor

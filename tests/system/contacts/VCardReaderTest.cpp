@@ -5,6 +5,8 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 QVAddressBookCard read(const QByteArray &lines)
@@ -199,3 +201,5 @@ TEST(VCardReader, SkipsBadLinesAndNamesThemWithFileAndLine)
     ASSERT_EQ(afterHuge.size(), 1);
     EXPECT_EQ(afterHuge.first().text(QStringLiteral("FN")), QStringLiteral("Cleo"));
 }
+
+} // namespace zinnor

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 using QVTest::writeFile;
@@ -100,3 +102,5 @@ TEST(BundleIdentifiers, ComeFromInfoPlistOrTheDesktopFileId)
     EXPECT_TRUE(QVBundleIdentifierOfBundleAtPath(folder + "/Missing.app").isNull());
     QDir(folder).removeRecursively();
 }
+
+} // namespace zinnor

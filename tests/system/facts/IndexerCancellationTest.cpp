@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 struct CountingCancellable final : QVTrackerLibrary2::Cancellable
@@ -35,3 +37,5 @@ TEST(IndexerCancellation, EndsTheCallUnderWayAndRefusesLaterOnes)
     EXPECT_EQ(second.cancelled, 0);
     EXPECT_EQ(first.cancelled, 1) << "a call that ended is not told again";
 }
+
+} // namespace zinnor

@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 class MetadataQuery : public ::testing::Test
@@ -343,3 +345,5 @@ TEST_F(MetadataQuery, WithoutItsPluginTheIndexerGivesNoAnswer)
     ASSERT_TRUE(all);
     EXPECT_EQ(all->size(), 1);
 }
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 using QVTest::writeFile;
@@ -125,3 +127,5 @@ TEST(SystemFacts, ContactsAndCalendarsAreNotAvailableWithoutSources)
     EXPECT_EQ(error.domain(), QVEventStoreErrorDomain);
     EXPECT_EQ(error.localizedDescription(), "No calendars found");
 }
+
+} // namespace zinnor

@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 using QVTest::entries;
@@ -800,3 +802,5 @@ TEST_F(FileOperationManagerTest, BatchWhereNothingWasDoneIsNotAnnounced)
 }
 
 } // namespace
+
+} // namespace zinnor

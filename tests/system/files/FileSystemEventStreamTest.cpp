@@ -25,6 +25,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 using Stream = QVFileSystemEventStream;
@@ -90,7 +92,7 @@ public:
         return QVTest::waitUntil([&] { return has(path, flags); });
     }
 
-    QString describe() const { return ::describe(events()); }
+    QString describe() const { return zinnor::describe(events()); }
 
     void clear()
     {
@@ -246,7 +248,7 @@ protected:
     }
 
     // Every delivered event, for failure messages.
-    QString describe() { return ::describe(snapshot()); }
+    QString describe() { return zinnor::describe(snapshot()); }
 
     QTemporaryDir folder;
     QString base;
@@ -1481,3 +1483,5 @@ TEST(FileSystemEventDescription, FlagTestsReadTheirBits)
 }
 
 } // namespace
+
+} // namespace zinnor

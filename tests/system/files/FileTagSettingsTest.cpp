@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 QVariantMap tag(const QString &name, const QVariant &label = QVariant())
@@ -220,3 +222,5 @@ TEST_F(FileTagSettings, SupportFolderStoreHasTheSevenUntilWrittenAndFollowsEdits
 }
 
 } // namespace
+
+} // namespace zinnor

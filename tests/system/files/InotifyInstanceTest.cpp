@@ -10,6 +10,8 @@
 #include <sys/inotify.h>
 #include <vector>
 
+namespace zinnor {
+
 namespace {
 
 // What one client of the instance was handed.
@@ -244,3 +246,5 @@ TEST_F(InotifyInstance, ManyFoldersReachTheirHoldersWhileOthersAreLetGo)
 }
 
 } // namespace
+
+} // namespace zinnor

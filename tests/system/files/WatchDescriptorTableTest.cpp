@@ -4,6 +4,8 @@
 #include <map>
 #include <random>
 
+namespace zinnor {
+
 namespace {
 
 // Random descriptors, in runs as the kernel hands them out and scattered,
@@ -61,3 +63,5 @@ TEST(WatchDescriptorTable, ManyAddsAndErasesAgreeWithAMap)
 }
 
 } // namespace
+
+} // namespace zinnor

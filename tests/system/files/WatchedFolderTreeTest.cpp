@@ -8,6 +8,8 @@
 #include <random>
 #include <vector>
 
+namespace zinnor {
+
 namespace {
 
 using Tree = QVWatchedFolderTree;
@@ -266,3 +268,5 @@ TEST(WatchedFolderTree, ManyChangesAgreeWithATableOfPaths)
 }
 
 } // namespace
+
+} // namespace zinnor

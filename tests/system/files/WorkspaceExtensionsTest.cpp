@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 using QVTest::readFile;
@@ -128,3 +130,5 @@ TEST_F(WorkspaceExtensionsTest, UnknownOperationOrMissingDestinationFails)
 }
 
 } // namespace
+
+} // namespace zinnor

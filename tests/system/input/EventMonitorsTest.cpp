@@ -7,6 +7,8 @@
 
 #include <QRegularExpression>
 
+namespace zinnor {
+
 namespace {
 
 // Input typed by another client (xdotool) into the virtual display; the
@@ -207,3 +209,5 @@ TEST_F(MouseUpEventMonitor, RemovingTheLastObserverStopsListening)
     EXPECT_FALSE(monitor().isInstalled());
     EXPECT_FALSE(listening());
 }
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace zinnor {
+
 namespace {
 
 std::unique_ptr<QEvent> key(QEvent::Type type, int qtKey)
@@ -79,3 +81,5 @@ TEST(EventType, QtInputEventsMapToTheirEventTypes)
         EXPECT_EQ(QVEventTypeOfQtEvent(*test.make()), test.type);
     }
 }
+
+} // namespace zinnor

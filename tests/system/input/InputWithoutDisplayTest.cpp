@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 // Everything the input observers could tell without a display: nothing.
@@ -56,3 +58,5 @@ TEST(WithoutGui, InputObserversInstallNothing)
 {
     expectNothingInstalled("no graphical interface");
 }
+
+} // namespace zinnor

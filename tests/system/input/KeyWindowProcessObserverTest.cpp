@@ -12,6 +12,8 @@
 #include <thread>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 // Running applications as the test sets them: this process and two others,
@@ -225,3 +227,5 @@ TEST_F(KeyWindowProcess, AMomentWithoutAnyKeyWindowStillNamesTheApplicationLeft)
     EXPECT_EQ(changes, (std::vector<Change>{{0, 0}, {Editor, Browser}}));
     EXPECT_EQ(keyWindowPid(), Browser);
 }
+
+} // namespace zinnor

@@ -13,6 +13,8 @@
 
 #include <vector>
 
+namespace zinnor {
+
 namespace {
 
 constexpr int kRightSuper = 54;
@@ -452,3 +454,5 @@ TEST(ModifierTapsOnDisplay, TappingTheLeftSuperKeyIsOneTap)
     EXPECT_EQ(taps.size(), 1u);
     detector.setObservedModifierFlags(0);
 }
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 class Receiver : public QObject
@@ -96,3 +98,5 @@ TEST_F(PendingKeyEvents, EventsOfAReceiverThatWentAreDropped)
 }
 
 } // namespace
+
+} // namespace zinnor

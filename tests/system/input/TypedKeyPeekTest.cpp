@@ -10,6 +10,8 @@
 #include <QThread>
 #include <xkbcommon/xkbcommon.h>
 
+namespace zinnor {
+
 namespace {
 
 class TypedKeyPeek : public ::testing::Test
@@ -96,3 +98,5 @@ TEST(TypedKeyClassification, ControlOrSuperMakesAnyKeyAChord)
     EXPECT_FALSE(QVTypedKeyPeek::isTypingKey(XKB_KEY_Control_L, false));
     EXPECT_FALSE(QVTypedKeyPeek::isTypingKey(XKB_KEY_NoSymbol, false));
 }
+
+} // namespace zinnor

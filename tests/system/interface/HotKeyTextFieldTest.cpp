@@ -25,6 +25,8 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+namespace zinnor {
+
 namespace {
 
 constexpr int KeypadEnter = 76;
@@ -418,3 +420,5 @@ TEST_F(HotKeyTextFieldTest, IsAtLeastAHundredWide)
     EXPECT_EQ(field->sizeHint().width(), field->fontMetrics().horizontalAdvance(field->text()) + 30);
     EXPECT_GT(field->sizeHint().width(), 100);
 }
+
+} // namespace zinnor

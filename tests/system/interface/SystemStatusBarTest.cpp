@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+namespace zinnor {
+
 namespace {
 
 // Windows of another program on the virtual display, made as a desktop
@@ -291,3 +293,5 @@ TEST(WithoutX11, NoScreenShowsTheStatusBar)
     EXPECT_EQ(bar.thickness(), 0);
     EXPECT_EQ(QVX11DesktopPanels::connectToDisplay(), nullptr);
 }
+
+} // namespace zinnor

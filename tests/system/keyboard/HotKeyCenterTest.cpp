@@ -15,6 +15,8 @@
 
 #include <xcb/xcb.h>
 
+namespace zinnor {
+
 namespace {
 
 const QString kSuperSpace = QStringLiteral("256@49"); // Super+Space on X11
@@ -360,3 +362,5 @@ TEST(HotKey, SequenceIDsAreUniqueAndFindLivingHotKeysOnly)
     second->hotKeyUp();
     EXPECT_EQ(responder.events, QStringList({"down A", "repeat A", "up A"}));
 }
+
+} // namespace zinnor

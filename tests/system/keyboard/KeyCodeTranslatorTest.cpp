@@ -8,6 +8,8 @@
 
 #include <xkbcommon/xkbcommon.h>
 
+namespace zinnor {
+
 namespace {
 
 // A keyboard map compiled from layout names, the way the display compiles its own.
@@ -214,3 +216,5 @@ TEST(KeyCodeTranslator, HearsTheLayoutSwitchOfAKeyboardConnectedAfterIt)
     ASSERT_TRUE(QVTest::waitUntil([&] { return told.count(later.get()) == 2; }));
     setDisplayLayout({"us"});
 }
+
+} // namespace zinnor

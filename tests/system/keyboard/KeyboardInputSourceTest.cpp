@@ -5,6 +5,8 @@
 
 #include <QSet>
 
+namespace zinnor {
+
 namespace {
 
 std::shared_ptr<QVKeyboardInputSource> source(const QString &identifier, const QString &name = QString())
@@ -103,3 +105,5 @@ TEST_F(KeyboardInputSourceManagerTest, SelectsAnotherLayout)
     EXPECT_FALSE(manager.selectKeyboardInputSource(*source("fr")));
     EXPECT_EQ(*manager.currentKeyboardInputSource(), *german);
 }
+
+} // namespace zinnor

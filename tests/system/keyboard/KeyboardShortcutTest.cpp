@@ -10,6 +10,8 @@
 #include <QKeyEvent>
 #include <QTemporaryDir>
 
+namespace zinnor {
+
 namespace {
 
 struct ParseCase
@@ -270,3 +272,5 @@ TEST(KeyboardShortcut, TakesKeyAndModifiersFromKeyEvents)
     const QKeyEvent unknown(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, 0, 0, 0);
     EXPECT_FALSE(QVKeyboardShortcut::shortcutWithEvent(unknown).isValidShortcut());
 }
+
+} // namespace zinnor

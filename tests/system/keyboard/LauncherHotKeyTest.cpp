@@ -17,6 +17,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 using Key = QVDesktopLauncherShortcuts::Key;
@@ -355,3 +357,5 @@ TEST(WithoutX11, LauncherKeysAreFoundInTheDefaultLayout)
     EXPECT_EQ(QVDesktopLauncherShortcuts::keyOfPortableKeySequence(QStringLiteral("Meta+Space")).keyCode,
               QVKeyCode::Space);
 }
+
+} // namespace zinnor

@@ -18,6 +18,8 @@
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 const QString kLauncher = QStringLiteral("ZinnorHotKey");
@@ -408,3 +410,5 @@ TEST(PortalKeys, TheSessionsOwnWordDecidesWhetherItIsWayland)
     sessionType.isNull() ? qunsetenv("XDG_SESSION_TYPE") : qputenv("XDG_SESSION_TYPE", sessionType);
     waylandDisplay.isNull() ? qunsetenv("WAYLAND_DISPLAY") : qputenv("WAYLAND_DISPLAY", waylandDisplay);
 }
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 #include <sys/socket.h>
 #include <xcb/xcb.h>
 
+namespace zinnor {
+
 namespace {
 
 // A client of the test's own: it counts the events it is handed.
@@ -87,3 +89,5 @@ TEST(X11Client, ABrokenConnectionIsReportedOnceAndReadNoMore)
 }
 
 } // namespace
+
+} // namespace zinnor

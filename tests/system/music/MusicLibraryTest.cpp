@@ -20,6 +20,8 @@
 #include <sys/stat.h>
 #include <vector>
 
+namespace zinnor {
+
 namespace {
 
 QByteArray readAll(const QString &path)
@@ -883,3 +885,5 @@ TEST_F(MusicPlayerTest, TellsTheURLOfTheSongThatPlays)
 }
 
 } // namespace
+
+} // namespace zinnor

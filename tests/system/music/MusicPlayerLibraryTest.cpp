@@ -12,6 +12,8 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+namespace zinnor {
+
 namespace {
 
 const QDateTime Now = QDateTime(QDate(2024, 5, 1), QTime(12, 0), Qt::UTC);
@@ -476,3 +478,5 @@ TEST_F(PlayerLibraryJoinTest, TheInstalledPlayersCountsRatingsAndPlaylistsJoinTh
 }
 
 } // namespace
+
+} // namespace zinnor

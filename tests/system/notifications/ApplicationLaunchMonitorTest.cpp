@@ -12,6 +12,8 @@
 #include <QThreadPool>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 class ApplicationLaunchMonitor : public ::testing::Test
@@ -145,3 +147,5 @@ TEST_F(ApplicationLaunchMonitor, SeesARealApplicationStart)
     EXPECT_EQ(mine().first().bundleIdentifier, QStringLiteral("org.test.MonitoredSleeper"));
     EXPECT_EQ(mine().first().processIdentifier, pid);
 }
+
+} // namespace zinnor

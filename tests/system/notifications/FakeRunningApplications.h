@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <memory>
 
+namespace zinnor {
+
 // The monitors list it on workers while the test changes it: the
 // applications are kept under a lock.
 class FakeRunningApplicationSource : public QVRunningApplicationSource
@@ -75,3 +77,5 @@ public:
 private:
     std::shared_ptr<FakeRunningApplicationSource> m_source = std::make_shared<FakeRunningApplicationSource>();
 };
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 using DesktopFixtures::Recorder;
 
 namespace {
@@ -193,3 +195,5 @@ TEST_F(ServicePerformer, DictionaryLookUpRunsItsService)
     running.add(kOtherPid, dictionaryEntry, dictionary);
     EXPECT_TRUE(QVTest::waitUntil([&] { return performed(lookUp, dictionary) == 1; }));
 }
+
+} // namespace zinnor

@@ -10,6 +10,8 @@
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 const QString kService = QStringLiteral("org.freedesktop.Notifications");
@@ -399,5 +401,7 @@ TEST_F(UserNotificationCenter, WithoutANotificationServerNothingIsDelivered)
     EXPECT_TRUE(center().deliveredNotifications().isEmpty());
     EXPECT_TRUE(fakeServer.calls.isEmpty());
 }
+
+} // namespace zinnor
 
 #include "UserNotificationCenterTest.moc"

@@ -5,6 +5,8 @@
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 // Spins the event loop until the timer shows the time has passed.
@@ -67,3 +69,5 @@ TEST(WindowManager, TheInstalledManagerAnswersUntilRemoved)
     QVTest::spinEventLoop(300);
     EXPECT_EQ(&QVZRWindowManager::windowManager(), &fallback);
 }
+
+} // namespace zinnor

@@ -11,6 +11,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+namespace zinnor {
+
 namespace {
 
 using QVTest::writeFile;
@@ -175,3 +177,5 @@ TEST(BundleDigest, SnapshotIsRacyWhileTimesAreFreshThenTrustedAndNoticesARewrite
     // The digest's own snapshot is taken in the same walk.
     EXPECT_EQ(QVBundleDigest::digestOfPath(tree, false)->snapshot.fingerprint, rewritten->fingerprint);
 }
+
+} // namespace zinnor

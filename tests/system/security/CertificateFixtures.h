@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QSslCertificate>
 
+namespace zinnor {
+
 namespace CertificateFixtures {
 
 // A self-signed root: O "Example Root Authority".
@@ -78,3 +80,5 @@ inline QSslCertificate certificate(const char *pem)
 }
 
 } // namespace CertificateFixtures
+
+} // namespace zinnor

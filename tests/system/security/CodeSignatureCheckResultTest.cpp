@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 // A namespace of the file's own: the names the directive below makes visible
 // reach no other source compiled in the same unit.
 namespace CodeSignatureCheckResultTest {
@@ -272,3 +274,5 @@ TEST(CodeSignatureCheckResult, EveryDisplayKeyHasItsOwnText)
 }
 
 } // namespace CodeSignatureCheckResultTest
+
+} // namespace zinnor

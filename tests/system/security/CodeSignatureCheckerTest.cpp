@@ -17,6 +17,8 @@
 #include <thread>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 using QVTest::writeFile;
@@ -464,3 +466,5 @@ TEST(CodeSignatureChecker, SigningChainDecidesTheCertificateTypeFromLeafExtensio
         EXPECT_EQ(details.subjectUnitString.isNull(), c.expected.subjectUnitString.isNull()) << c.name;
     }
 }
+
+} // namespace zinnor

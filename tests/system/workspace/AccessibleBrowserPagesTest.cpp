@@ -12,6 +12,8 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 using Element = FakeAccessibilityTree::Element;
@@ -128,3 +130,5 @@ TEST_F(AccessibleBrowserPages, NoAccessibilityServiceGivesNoPages)
 }
 
 } // namespace
+
+} // namespace zinnor

@@ -16,6 +16,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 using DesktopFixtures::Recorder;
 
 namespace {
@@ -198,3 +200,5 @@ TEST(ApplicationBusActivationNames, WithoutAWindowWithTheKeyboardThereIsNoPlatfo
 {
     EXPECT_TRUE(QVApplicationBusActivation::platformData(QStringLiteral("org.test.Editor")).isEmpty());
 }
+
+} // namespace zinnor

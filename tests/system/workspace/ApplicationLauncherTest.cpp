@@ -15,6 +15,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 using DesktopFixtures::Recorder;
 
 namespace {
@@ -222,3 +224,5 @@ TEST(ApplicationLauncher, PlainExecutablesTakeThePaths)
     EXPECT_EQ(error.code(), QVLaunchNotAnApplication);
     EXPECT_FALSE(QVApplicationLauncher::isLaunchableApplication(QDir::homePath()));
 }
+
+} // namespace zinnor

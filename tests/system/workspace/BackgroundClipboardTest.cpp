@@ -19,6 +19,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 using Chosen = QVBackgroundClipboard::ChosenType;
@@ -261,3 +263,5 @@ TEST_F(BackgroundClipboard, ContentThisProcessWritesOnItsMainThreadIsReadWhole)
     ASSERT_TRUE(QVTest::waitUntil([&] { return written && !m_clipboard.isReading(); }));
     EXPECT_EQ(m_changes.size(), 1);
 }
+
+} // namespace zinnor

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 using DesktopFixtures::Recorder;
 
 namespace {
@@ -238,5 +240,7 @@ TEST(FileBrowserServices, EjectsThroughTheDiskService)
     qunsetenv("DBUS_SYSTEM_BUS_ADDRESS");
     QVVolumeEjector::sharedInstance().forgetState();
 }
+
+} // namespace zinnor
 
 #include "FileBrowserServicesTest.moc"

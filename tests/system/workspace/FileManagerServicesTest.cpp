@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 using DesktopFixtures::Recorder;
 using FakePrograms::EnvironmentGuard;
 
@@ -237,3 +239,5 @@ TEST_F(FileManagerServices, RunsAScriptWithThePathsAsArgumentsAndInItsEnvironmen
                   + QFileInfo(root.filePath(QStringLiteral("files"))).canonicalFilePath() + u'\n');
     EXPECT_FALSE(QFile::exists(root.filePath(QStringLiteral("files/x"))));
 }
+
+} // namespace zinnor

@@ -32,6 +32,8 @@
 #include <gtest/gtest.h>
 #include <thread>
 
+namespace zinnor {
+
 using DesktopFixtures::Recorder;
 
 namespace {
@@ -442,3 +444,5 @@ TEST(WithoutX11, KeysCannotBeTypedIntoOtherApplications)
     ASSERT_EQ(alerts.size(), 2);
     EXPECT_EQ(alerts[0].messageText, QStringLiteral("Zinnor cannot type into other applications"));
 }
+
+} // namespace zinnor

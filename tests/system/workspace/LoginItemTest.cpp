@@ -16,6 +16,8 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 class LoginItem : public ::testing::Test
@@ -160,3 +162,5 @@ TEST_F(LoginItem, FailuresToWriteOrRemoveAreReported)
     EXPECT_TRUE(error.localizedDescription().contains(QVLoginItem::entryPath()));
     EXPECT_TRUE(QFileInfo::exists(QVLoginItem::entryPath() + QStringLiteral("/keep")));
 }
+
+} // namespace zinnor

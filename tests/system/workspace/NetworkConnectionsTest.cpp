@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 using FakePrograms::EnvironmentGuard;
 
 namespace {
@@ -80,3 +82,5 @@ TEST_F(NetworkConnections, TellsWhenConnectionsAreAddedOrRemoved)
     ASSERT_TRUE(manager.announce(QStringLiteral("ConnectionRemoved"), FakeNetworkManager::kSettingsPath + QStringLiteral("/5")));
     EXPECT_TRUE(QVTest::waitUntil([&] { return changes.size() >= 2; }));
 }
+
+} // namespace zinnor

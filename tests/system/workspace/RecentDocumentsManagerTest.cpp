@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 struct Fixture
@@ -89,3 +91,5 @@ TEST(RecentDocumentsManager, UnreadableFileStartsEmpty)
     file.close();
     EXPECT_TRUE(QVRecentDocumentsManager(f.file).record().isEmpty());
 }
+
+} // namespace zinnor

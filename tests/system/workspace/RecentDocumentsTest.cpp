@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 using QVTest::writeFile;
@@ -216,3 +218,5 @@ TEST_F(RecentDocumentsTest, EveryDocumentWithItsNewestUseAndPrivacy)
     writeFile(QVRecentlyUsedListPath(), "<xbel");
     EXPECT_FALSE(QVRecentlyUsedEntries());
 }
+
+} // namespace zinnor

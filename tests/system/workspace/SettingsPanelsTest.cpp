@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 using FakePrograms::EnvironmentGuard;
 
 namespace {
@@ -121,3 +123,5 @@ TEST_F(SettingsPanels, FollowTheKeysThatHideEntries)
     EXPECT_FALSE(panelIdentifiers(QVSettingsPanels::installedPanels(QVSettingsDesktop::gnome))
                      .contains(QStringLiteral("gnome-sound-panel.desktop")));
 }
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 using Pane = QVSystemSettings::Pane;
 
 TEST(SystemSettings, StoredFormOfPanesAndAnchors)
@@ -118,3 +120,5 @@ TEST(SystemSettings, OtherDesktopsReportNotAvailable)
     EXPECT_FALSE(QVOpenSystemSettingsPane(QVSystemSettings(Pane::sound), &error));
     EXPECT_EQ(error.code(), QVSystemSettingsNotAvailable);
 }
+
+} // namespace zinnor

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 using DesktopFixtures::Recorder;
 
 namespace {
@@ -92,3 +94,5 @@ TEST(TerminalServices, RunsExecutablesInTheBackgroundOrInATerminal)
     EXPECT_EQ(fixture.terminal.waitForRuns().value(0).arguments,
               (QStringList{QStringLiteral("-e"), tool.path, QStringLiteral("x")}));
 }
+
+} // namespace zinnor

@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 using DesktopFixtures::Recorder;
 
 namespace {
@@ -360,3 +362,5 @@ TEST(Workspace, RevealsContactsThroughTheirURL)
               QStringList{QStringLiteral("x-test-contacts:show?id=abc-123")});
     defaults.removeObjectForKey(QStringLiteral("ShowInAddressBookURLPrefix"));
 }
+
+} // namespace zinnor

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 #include <sodium.h>
 
+namespace zinnor {
+
 namespace {
 
 class UpdateWindowX11 : public testing::Test
@@ -144,3 +146,5 @@ TEST_F(UpdateWindowX11, InstallThenInstallAndRelaunchReplaces)
 }
 
 } // namespace
+
+} // namespace zinnor

@@ -14,6 +14,8 @@
 #include <QSet>
 #include <algorithm>
 
+namespace zinnor {
+
 namespace {
 
 const QString IncludeBuiltInActionsKey = QStringLiteral("includeBuiltInActions");
@@ -245,3 +247,5 @@ void QVZRActionsRule::setScriptActionApplicationReader(ScriptActionApplicationRe
 {
     scriptActionApplicationReader() = std::move(reader);
 }
+
+} // namespace zinnor

@@ -21,6 +21,8 @@
 #include <functional>
 #include <optional>
 
+namespace zinnor {
+
 // What changes the actions the rule lists apart from their folders: the
 // actions library tells it here, as it lies above the rule. Main thread.
 class QVZRActionSourcesAnnouncements : public QObject
@@ -108,3 +110,5 @@ private:
     bool m_allowsActionURLs = false;
     bool m_isCodeSignatureRequired = true;
 };
+
+} // namespace zinnor

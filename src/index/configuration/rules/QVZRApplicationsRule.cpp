@@ -13,6 +13,8 @@
 #include <QSet>
 #include <algorithm>
 
+namespace zinnor {
+
 namespace {
 
 const QString ApplicationsScopeKey = QStringLiteral("scope");
@@ -205,3 +207,5 @@ QStringList QVZRApplicationsRule::effectiveSpecificPlaces() const
     }
     return places;
 }
+
+} // namespace zinnor

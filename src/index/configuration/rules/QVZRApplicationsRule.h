@@ -22,6 +22,8 @@
 
 #include <optional>
 
+namespace zinnor {
+
 class QVZRApplicationsRule : public QVZRIndexingRule
 {
 public:
@@ -94,3 +96,5 @@ private:
     quint64 m_scope = 0;
     QStringList m_abbreviatedSpecificPlaces;
 };
+
+} // namespace zinnor

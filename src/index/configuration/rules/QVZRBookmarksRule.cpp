@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+namespace zinnor {
+
 namespace {
 
 const QString SafariBookmarksKey = QStringLiteral("_safariBookmarksPath");
@@ -146,3 +148,5 @@ bool QVZRBookmarksRule::browserHasFavoritesBar() const
 {
     return abbreviatedPath() == SafariBookmarksKey;
 }
+
+} // namespace zinnor

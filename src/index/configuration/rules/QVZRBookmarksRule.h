@@ -16,6 +16,8 @@
 #include "QVError.h"
 #include "QVZRBrowserDataRule.h"
 
+namespace zinnor {
+
 class QVZRDisplayContext;
 
 class QVZRBookmarksRule : public QVZRBrowserDataRule
@@ -66,3 +68,5 @@ protected:
     QVZRBrowserDataKind dataKind() const override { return QVZRBrowserDataKind::Bookmarks; }
     const QList<Switch> &switches() const override;
 };
+
+} // namespace zinnor

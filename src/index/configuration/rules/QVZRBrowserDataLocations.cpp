@@ -14,6 +14,8 @@
 #include <QJsonObject>
 #include <algorithm>
 
+namespace zinnor {
+
 namespace {
 
 // The largest "Local State" file read; the browsers' own stay below a few
@@ -596,3 +598,5 @@ void QVZREnableRuleIfDefaultBrowser(QVZRIndexingRule &rule)
         return;
     rule.setEnabled(QVZRBrowserNameForBundleIdentifier(rule.associatedApplication()) == browser);
 }
+
+} // namespace zinnor

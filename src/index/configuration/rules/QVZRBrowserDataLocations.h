@@ -28,6 +28,8 @@
 #include <QStringList>
 #include <utility>
 
+namespace zinnor {
+
 class QVZRIndexingRule;
 
 // The kinds of a browser's data that rules read.
@@ -157,3 +159,5 @@ QString QVZRBrowserNameForBundleIdentifier(const QString &bundleIdentifier);
 // Safari, enables the rule exactly when its associated application is that
 // browser; with any other default (or none) leaves the rule as it is.
 void QVZREnableRuleIfDefaultBrowser(QVZRIndexingRule &rule);
+
+} // namespace zinnor

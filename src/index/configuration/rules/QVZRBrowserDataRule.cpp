@@ -4,6 +4,8 @@
 #include "QVZRIndexObserver.h"
 #include "QVZRIndexScanner.h"
 
+namespace zinnor {
+
 void QVZRInvalidateSearchCharactersOfItems(const QVZRIndexingRule &rule)
 {
     for (const std::shared_ptr<QVZRItem> &item : rule.items())
@@ -148,3 +150,5 @@ const QHash<QString, QVZRMutablePathRule::PathOperation> &QVZRBrowserDataRule::p
     }
     return topSites;
 }
+
+} // namespace zinnor

@@ -23,6 +23,8 @@
 
 #include <QHash>
 
+namespace zinnor {
+
 class QVZRBrowserDataRule : public QVZRMutablePathRule
 {
 public:
@@ -85,3 +87,5 @@ private:
 
 // Makes every visible item of the rule build its search characters again.
 void QVZRInvalidateSearchCharactersOfItems(const QVZRIndexingRule &rule);
+
+} // namespace zinnor

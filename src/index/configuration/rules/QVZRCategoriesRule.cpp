@@ -7,6 +7,8 @@
 #include "QVZRConfiguration.h"
 #include "QVZRIndexingRuleEnumerator.h"
 
+namespace zinnor {
+
 namespace {
 
 // A scan's categories as the rule base takes a scan's items.
@@ -155,3 +157,5 @@ qint64 QVZRCategoriesRule::numberOfItemsInEmailDomain(const QString &domain) con
     QMutexLocker locker(&m_mutex);
     return m_emailDomains.value(domain);
 }
+
+} // namespace zinnor

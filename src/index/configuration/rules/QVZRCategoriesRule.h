@@ -25,6 +25,8 @@
 #include <QHash>
 #include <QMutex>
 
+namespace zinnor {
+
 class QVZRCategory;
 class QVZRCategoryScanner;
 
@@ -99,3 +101,5 @@ private:
     // applied scan. Main thread.
     QVZRCategoryScanner::Contributions m_countedMixedRules;
 };
+
+} // namespace zinnor

@@ -4,6 +4,8 @@
 #include "QVZRConfiguration.h"
 #include "QVZRIndexingCenter.h"
 
+namespace zinnor {
+
 namespace {
 
 const QString RuleEnabledKey = QStringLiteral("enabled");
@@ -79,3 +81,5 @@ void QVZRCategoryObserver::ruleItemsDidChange(const QVZRIndexingRule *changedRul
         return;
     rule->updateIndexForReason(QStringLiteral("rule items changed"));
 }
+
+} // namespace zinnor

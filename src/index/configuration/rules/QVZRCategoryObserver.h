@@ -13,6 +13,8 @@
 #include <QObject>
 #include <memory>
 
+namespace zinnor {
+
 class QVZRCategoriesRule;
 class QVZRIndexingRule;
 struct QVZRModelObjectsChange;
@@ -34,3 +36,5 @@ private:
     QList<QMetaObject::Connection> m_connections;
     QObject m_context;
 };
+
+} // namespace zinnor

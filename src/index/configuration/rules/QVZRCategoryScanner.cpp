@@ -7,6 +7,8 @@
 
 #include <QSet>
 
+namespace zinnor {
+
 namespace {
 
 // Room for the category names of one item.
@@ -176,3 +178,5 @@ bool QVZRCategoryScanner::scan(const std::atomic<bool> *stop)
     m_finished = true;
     return true;
 }
+
+} // namespace zinnor

@@ -37,6 +37,8 @@
 #include <memory>
 #include <vector>
 
+namespace zinnor {
+
 class QVZRCategoriesRule;
 class QVZRIndexingRule;
 class QVZRItemStore;
@@ -129,3 +131,5 @@ private:
     QHash<QString, qint64> m_emailDomains;
     Contributions m_mixedRuleContributions;
 };
+
+} // namespace zinnor

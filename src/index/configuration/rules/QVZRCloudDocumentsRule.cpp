@@ -11,6 +11,8 @@
 #include <QStandardPaths>
 #include <optional>
 
+namespace zinnor {
+
 namespace {
 
 const QString OnlineDriveSubfolderLevelsKey = QStringLiteral("onlineDriveSubfolderLevels");
@@ -191,3 +193,5 @@ QString QVZRCloudDocumentsRule::synchronizedFolderName(const QString &path)
     }
     return QString();
 }
+
+} // namespace zinnor

@@ -22,6 +22,8 @@
 
 #include <QList>
 
+namespace zinnor {
+
 class QVZRCloudDocumentsRule : public QVZRIndexingRule
 {
 public:
@@ -89,3 +91,5 @@ public:
 private:
     qint64 m_onlineDriveSubfolderLevels = DefaultOnlineDriveSubfolderLevels;
 };
+
+} // namespace zinnor

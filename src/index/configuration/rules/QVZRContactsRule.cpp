@@ -10,6 +10,8 @@
 #include "QVZRDisplayContext.h"
 #include "QVZRIndexObserver.h"
 
+namespace zinnor {
+
 namespace {
 
 const QString VCardFoldersKey = QStringLiteral("vCardFolders");
@@ -187,3 +189,5 @@ QStringList QVZRContactsRule::expandedVCardFolders() const
         folders.append(stringByExpandingTildeInPath(folder));
     return folders;
 }
+
+} // namespace zinnor

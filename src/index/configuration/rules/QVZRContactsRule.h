@@ -14,6 +14,8 @@
 #include "QVZRIndexStoredClassNames.h"
 #include "QVZRIndexingRule.h"
 
+namespace zinnor {
+
 class QVZRContactsRule : public QVZRIndexingRule
 {
 public:
@@ -87,3 +89,5 @@ private:
     bool m_flags[FlagCount];
     QStringList m_vCardFolders;
 };
+
+} // namespace zinnor

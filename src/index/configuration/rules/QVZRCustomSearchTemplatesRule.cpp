@@ -8,6 +8,8 @@
 
 #include <QUuid>
 
+namespace zinnor {
+
 namespace {
 
 const QString TemplatesKey = QStringLiteral("templates");
@@ -116,3 +118,5 @@ bool QVZRCustomSearchTemplatesRule::addItemsFromPasteboard(const QVPasteboard &p
     addItems(items);
     return true;
 }
+
+} // namespace zinnor

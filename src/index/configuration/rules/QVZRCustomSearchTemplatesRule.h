@@ -9,6 +9,8 @@
 
 #include "QVZRSearchTemplatesRule.h"
 
+namespace zinnor {
+
 class QVPasteboard;
 
 class QVZRCustomSearchTemplatesRule : public QVZRSearchTemplatesRule
@@ -41,3 +43,5 @@ public:
     // which adds nothing.
     bool addItemsFromPasteboard(const QVPasteboard &pasteboard) override;
 };
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+namespace zinnor {
+
 namespace {
 
 // A client used within this many whole days joins a new configuration.
@@ -68,3 +70,5 @@ bool QVZRCyberduckRule::shouldBeIncludedInFactoryConfiguration() const
         used = written;
     return used.isValid() && double(used.secsTo(currentDate())) / 86400.0 <= CyberduckRecentUseDays;
 }
+
+} // namespace zinnor

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+namespace zinnor {
+
 class QVZRCyberduckRule : public QVZRIndexingRule
 {
 public:
@@ -39,3 +41,5 @@ public:
     using ApplicationFinder = std::function<QString()>;
     static void setApplicationFinderForTesting(ApplicationFinder finder);
 };
+
+} // namespace zinnor

@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+namespace zinnor {
+
 namespace {
 
 const QString ResourcesScopeKey = QStringLiteral("scope");
@@ -208,3 +210,5 @@ void QVZRDevelopmentResourcesRule::setIncludeReleaseNotes(bool include)
 {
     changeValue(m_includeReleaseNotes, include, IncludeReleaseNotesKey);
 }
+
+} // namespace zinnor

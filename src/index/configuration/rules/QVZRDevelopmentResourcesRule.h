@@ -17,6 +17,8 @@
 
 #include <QSet>
 
+namespace zinnor {
+
 class QVZRDevelopmentResourcesRule : public QVZRIndexingRule
 {
 public:
@@ -92,3 +94,5 @@ private:
     bool m_includeGuides = true;
     bool m_includeReleaseNotes = false;
 };
+
+} // namespace zinnor

@@ -14,6 +14,8 @@
 #include <QTextLayout>
 #include <unicode/uchar.h>
 
+namespace zinnor {
+
 namespace {
 
 const QString PreferredSkinToneKey = QStringLiteral("preferredSkinTone");
@@ -263,3 +265,5 @@ void QVZREmojiRule::installEmojiItemsFinder()
         return rule && rule->isEnabled() ? rule : nullptr;
     });
 }
+
+} // namespace zinnor

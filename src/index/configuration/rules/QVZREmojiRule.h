@@ -19,6 +19,8 @@
 #include <QMutex>
 #include <QSet>
 
+namespace zinnor {
+
 class QVZREmojiRule : public QVZRIndexingRule, public QVZREmojiItems
 {
 public:
@@ -78,3 +80,5 @@ private:
     quint64 m_preferredSkinTone = 0;
     QSet<QString> m_skinToneSupportingCodePoints;
 };
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QMutex>
 
+namespace zinnor {
+
 namespace {
 
 // Every rule's folders reach every store: a folder the calendars rule
@@ -172,3 +174,5 @@ QVariantList QVZRReminderListsRule::inspectorUIConfiguration() const
 {
     return checkboxConfiguration(QStringLiteral("Include read-only reminder lists"));
 }
+
+} // namespace zinnor

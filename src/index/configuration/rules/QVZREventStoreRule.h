@@ -14,6 +14,8 @@
 #include "QVZRIndexStoredClassNames.h"
 #include "QVZRIndexingRule.h"
 
+namespace zinnor {
+
 class QVZREventStoreRule : public QVZRIndexingRule
 {
 public:
@@ -91,3 +93,5 @@ public:
     quint64 calendarItemType() const override { return 3; }
     QVariantList inspectorUIConfiguration() const override;
 };
+
+} // namespace zinnor

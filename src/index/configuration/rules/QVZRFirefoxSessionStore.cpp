@@ -11,6 +11,8 @@
 
 #include <lz4.h>
 
+namespace zinnor {
+
 namespace {
 
 constexpr char kMagic[] = "mozLz40"; // and its terminating zero: 8 bytes
@@ -114,3 +116,5 @@ std::optional<QVZRBrowserPage> QVZRFirefoxCurrentPage(QVZRSessionStoreFailure *f
     }
     return QVZRFirefoxSessionStorePage(*file, failure);
 }
+
+} // namespace zinnor

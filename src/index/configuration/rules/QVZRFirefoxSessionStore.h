@@ -18,6 +18,8 @@
 #include <QString>
 #include <optional>
 
+namespace zinnor {
+
 struct QVZRBrowserPage
 {
     QString urlString;
@@ -57,3 +59,5 @@ QString QVZRFirefoxSessionStorePath();
 
 // The page read from that file; nothing and the failure otherwise.
 std::optional<QVZRBrowserPage> QVZRFirefoxCurrentPage(QVZRSessionStoreFailure *failure = nullptr);
+
+} // namespace zinnor

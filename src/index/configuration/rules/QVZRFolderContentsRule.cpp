@@ -12,6 +12,8 @@
 
 #include <QDir>
 
+namespace zinnor {
+
 namespace {
 
 const QString SubfolderLevelsKey = QStringLiteral("subfolderLevels");
@@ -212,3 +214,5 @@ QString QVZRFolderContentsRule::excludeInfo() const
 {
     return qualifierInfo(m_excludeQualifiers.size());
 }
+
+} // namespace zinnor

@@ -27,6 +27,8 @@
 #include "QVZRIndexStoredClassNames.h"
 #include "QVZRMutablePathRule.h"
 
+namespace zinnor {
+
 class QVZRTypeCollection;
 
 class QVZRFolderContentsRule : public QVZRMutablePathRule
@@ -93,3 +95,5 @@ private:
     QStringList m_skipQualifiers;
     QStringList m_excludeQualifiers;
 };
+
+} // namespace zinnor

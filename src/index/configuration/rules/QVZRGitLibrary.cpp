@@ -7,6 +7,8 @@
 
 #include <memory>
 
+namespace zinnor {
+
 namespace {
 
 template<class T, void (*Free)(T *)> struct Freer
@@ -78,3 +80,5 @@ ZINNOR_PLUGIN_EXPORT QVZRGitLibrary1 *QVZRGitLibrary1Instance()
     static Library library;
     return &library;
 }
+
+} // namespace zinnor

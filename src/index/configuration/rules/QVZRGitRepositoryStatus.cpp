@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+namespace zinnor {
+
 namespace {
 
 std::atomic<quint64> openCount{0};
@@ -23,3 +25,5 @@ quint64 QVZRGitRepositoryOpenCount()
 {
     return openCount.load();
 }
+
+} // namespace zinnor

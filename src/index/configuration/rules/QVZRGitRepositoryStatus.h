@@ -12,6 +12,8 @@
 #include <QString>
 #include <optional>
 
+namespace zinnor {
+
 struct QVZRGitRepositoryStatus
 {
     quint64 changes = 0;
@@ -35,3 +37,5 @@ std::optional<QVZRGitRepositoryStatus> QVZRReadGitRepositoryStatus(const QString
 
 // How many repositories were opened so far (for tests).
 quint64 QVZRGitRepositoryOpenCount();
+
+} // namespace zinnor

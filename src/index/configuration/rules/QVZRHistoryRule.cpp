@@ -14,6 +14,8 @@
 #include <QLocale>
 #include <algorithm>
 
+namespace zinnor {
+
 namespace {
 
 double visitOf(const QVZRItem &item)
@@ -158,3 +160,5 @@ QDateTime QVZRHistoryRule::minimumDate() const
         return QDateTime();
     return QVDate::dateByAddingDays(QVDate::midnight(currentDate()), 1 - qint64(scope()));
 }
+
+} // namespace zinnor

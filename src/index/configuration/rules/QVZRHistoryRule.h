@@ -15,6 +15,8 @@
 
 #include <QDateTime>
 
+namespace zinnor {
+
 class QVZRDisplayContext;
 
 class QVZRHistoryRule : public QVZRBrowserDataRule
@@ -58,3 +60,5 @@ protected:
     QVZRBrowserDataKind dataKind() const override { return QVZRBrowserDataKind::History; }
     const QList<Switch> &switches() const override;
 };
+
+} // namespace zinnor

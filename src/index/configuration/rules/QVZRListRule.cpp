@@ -9,6 +9,8 @@
 #include "QVZRObjectCollection.h"
 #include "QVZRPathItem.h"
 
+namespace zinnor {
+
 namespace {
 
 const QString ListKey = QStringLiteral("list");
@@ -122,3 +124,5 @@ void QVZRListRule::setLastUsedDateFunction(LastUsedDateFunction function)
 {
     lastUsedDateFunction() = std::move(function);
 }
+
+} // namespace zinnor

@@ -10,6 +10,8 @@
 
 #include <QDateTime>
 
+namespace zinnor {
+
 class QVPasteboard;
 
 class QVZRListRule : public QVZRIndexingRule
@@ -48,3 +50,5 @@ public:
     using LastUsedDateFunction = std::function<QDateTime(const QString &applicationPath)>;
     static void setLastUsedDateFunction(LastUsedDateFunction function);
 };
+
+} // namespace zinnor

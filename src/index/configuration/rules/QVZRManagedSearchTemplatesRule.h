@@ -6,6 +6,8 @@
 #include "QVZRSearchTemplatesRule.h"
 #include "QVZRSearchTemplatesScanner.h"
 
+namespace zinnor {
+
 class QVZRManagedSearchTemplatesRule : public QVZRSearchTemplatesRule
 {
 public:
@@ -16,3 +18,5 @@ public:
     // its templates (main thread).
     void scanTemplates(const QString &resourcePath = QString());
 };
+
+} // namespace zinnor

@@ -1,5 +1,7 @@
 #include "QVZRMetadataQuery.h"
 
+namespace zinnor {
+
 QVZRMetadataQueryAnnouncements &QVZRMetadataQuery::announcements()
 {
     // Lives until the process ends, like every shared service.
@@ -12,3 +14,5 @@ void QVZRMetadataQuery::noteResultsChanged()
     if (isStarted())
         emit announcements().resultsDidChange(this);
 }
+
+} // namespace zinnor

@@ -14,6 +14,8 @@
 #include <QObject>
 #include <QVariantMap>
 
+namespace zinnor {
+
 class QVZRMetadataQuery;
 
 // One object for the announcements of every query: a query is no QObject,
@@ -47,3 +49,5 @@ protected:
     // Announces that the results may have changed. Main thread.
     void noteResultsChanged();
 };
+
+} // namespace zinnor

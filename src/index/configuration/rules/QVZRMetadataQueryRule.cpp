@@ -4,6 +4,8 @@
 #include "QVZRIndexStoredClassNames.h"
 #include "QVZRMetadataQuery.h"
 
+namespace zinnor {
+
 namespace {
 const QString MetadataQueryKey = QStringLiteral("metadataQuery");
 }
@@ -57,3 +59,5 @@ void QVZRMetadataQueryRule::performIndexObservation(bool observe)
     if (!observe && m_metadataQuery)
         m_metadataQuery->stopQuery();
 }
+
+} // namespace zinnor

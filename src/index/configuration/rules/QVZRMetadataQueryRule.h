@@ -11,6 +11,8 @@
 
 #include <QStringList>
 
+namespace zinnor {
+
 class QVZRMetadataQuery;
 
 class QVZRMetadataQueryRule : public QVZRIndexingRule
@@ -49,3 +51,5 @@ protected:
 private:
     std::shared_ptr<QVZRMetadataQuery> m_metadataQuery;
 };
+
+} // namespace zinnor

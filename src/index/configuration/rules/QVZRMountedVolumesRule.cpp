@@ -3,6 +3,8 @@
 #include "QVZRIndexObserver.h"
 #include "QVZRItemSorting.h"
 
+namespace zinnor {
+
 QString QVZRMountedVolumesRule::ruleIconName(const QVariant &variant) const
 {
     Q_UNUSED(variant)
@@ -19,3 +21,5 @@ QVZRItemList QVZRMountedVolumesRule::children(quint64 browseOptions, std::shared
 {
     return QVZRSortItemsByPrecedence(QVZRIndexingRule::children(browseOptions, preferred));
 }
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 #include "QVZRIndexStoredClassNames.h"
 #include "QVZRIndexingRule.h"
 
+namespace zinnor {
+
 class QVZRMountedVolumesRule : public QVZRIndexingRule
 {
 public:
@@ -22,3 +24,5 @@ public:
     // The rule base's children, higher sort precedence first, then by name.
     QVZRItemList children(quint64 browseOptions, std::shared_ptr<QVZRItem> *preferred = nullptr) const override;
 };
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 
 #include <QFileInfo>
 
+namespace zinnor {
+
 namespace {
 
 const QString IncludeSongsKey = QStringLiteral("includeSongs");
@@ -299,3 +301,5 @@ QVZRItemList QVZRMusicRule::children(quint64 browseOptions, std::shared_ptr<QVZR
     addCategories({"Identically Named Songs", "Genre", "Composer"});
     return children;
 }
+
+} // namespace zinnor

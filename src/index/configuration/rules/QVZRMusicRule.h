@@ -22,6 +22,8 @@
 #include <QSet>
 #include <mutex>
 
+namespace zinnor {
+
 class QVZRMusicRule : public QVZRIndexingRule, public QVZRMusicRuleInterface
 {
 public:
@@ -121,3 +123,5 @@ private:
     bool m_includePrimaryArtists = false;
     quint64 m_bestOfListThreshold = 4;
 };
+
+} // namespace zinnor

@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace zinnor {
+
 namespace {
 
 // The bundle's table of display names of stored paths, read once.
@@ -206,3 +208,5 @@ std::shared_ptr<QVZRItem> QVZRMutablePathRule::pathRuleItem(const std::shared_pt
         return item;
     return QVZRItem::create<QVZRRuleItem>(rule, path);
 }
+
+} // namespace zinnor

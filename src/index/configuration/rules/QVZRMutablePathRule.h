@@ -24,6 +24,8 @@
 #include <QHash>
 #include <functional>
 
+namespace zinnor {
+
 class QVZRMutablePathRule : public QVZRPathRule
 {
 public:
@@ -120,3 +122,5 @@ private:
 // The string with a leading "~" (alone or before "/") replaced by the home
 // folder; other strings unchanged.
 QString QVZRStringByExpandingTildeInPath(const QString &path);
+
+} // namespace zinnor

@@ -3,6 +3,8 @@
 #include "QVNetworkConnections.h"
 #include "QVZRIndexObserver.h"
 
+namespace zinnor {
+
 namespace {
 
 // Asks the rule for a new scan when the network service's list changes.
@@ -40,3 +42,5 @@ QList<std::shared_ptr<QVZRIndexObserver>> QVZRNetworkLocationsRule::indexObserve
 {
     return {std::make_shared<ConnectionListObserver>(std::dynamic_pointer_cast<QVZRIndexingRule>(shared_from_this()))};
 }
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 
 #include "QVZRIndexingRule.h"
 
+namespace zinnor {
+
 class QVZRNetworkLocationsRule : public QVZRIndexingRule
 {
 public:
@@ -22,3 +24,5 @@ public:
     // An observer of the service's NewConnection and ConnectionRemoved.
     QList<std::shared_ptr<QVZRIndexObserver>> indexObservers() override;
 };
+
+} // namespace zinnor

@@ -2,6 +2,8 @@
 
 #include "QVLocalization.h"
 
+namespace zinnor {
+
 QString QVZROnePasswordRule::ruleIconName(const QVariant &) const
 {
     return QStringLiteral("1Password/AppIcon");
@@ -13,3 +15,5 @@ QString QVZROnePasswordRule::localizedInvalidityInfo() const
         QStringLiteral("1Password is not available on this system: it writes no item list for other programs, and its "
                        "command line asks you to allow each new caller."));
 }
+
+} // namespace zinnor

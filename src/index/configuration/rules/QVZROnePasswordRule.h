@@ -8,6 +8,8 @@
 
 #include "QVZRIndexingRule.h"
 
+namespace zinnor {
+
 class QVZROnePasswordRule : public QVZRIndexingRule
 {
 public:
@@ -25,3 +27,5 @@ public:
     bool isValid() const override { return false; }
     QString localizedInvalidityInfo() const override;
 };
+
+} // namespace zinnor

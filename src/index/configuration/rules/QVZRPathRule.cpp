@@ -1,5 +1,7 @@
 #include "QVZRPathRule.h"
 
+namespace zinnor {
+
 QString QVZRPathRule::path() const
 {
     return QString();
@@ -16,3 +18,5 @@ QStringList QVZRPathRule::observedPaths() const
 {
     return paths();
 }
+
+} // namespace zinnor

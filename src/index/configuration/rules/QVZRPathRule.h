@@ -8,6 +8,8 @@
 
 #include "QVZRIndexingRule.h"
 
+namespace zinnor {
+
 class QVZRPathRule : public QVZRIndexingRule
 {
 public:
@@ -21,3 +23,5 @@ public:
     // The paths.
     QStringList observedPaths() const override;
 };
+
+} // namespace zinnor

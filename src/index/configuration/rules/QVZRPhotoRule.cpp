@@ -6,6 +6,8 @@
 #include "QVZRConfiguration.h"
 #include "QVZRItemGroup.h"
 
+namespace zinnor {
+
 namespace {
 
 const QString IncludeEventsKey = QStringLiteral("includeEvents");
@@ -103,3 +105,5 @@ void QVZRPhotoRule::setIncludePhotos(bool include)
 {
     changeValue(m_includePhotos, include, IncludePhotosKey);
 }
+
+} // namespace zinnor

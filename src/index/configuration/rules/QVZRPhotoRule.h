@@ -8,6 +8,8 @@
 
 #include "QVZRIndexingRule.h"
 
+namespace zinnor {
+
 class QVZRPhotoRule : public QVZRIndexingRule
 {
 public:
@@ -48,3 +50,5 @@ private:
     bool m_includeAlbums = true;
     bool m_includePhotos = true;
 };
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 
 #include <QStandardPaths>
 
+namespace zinnor {
+
 namespace {
 
 const QString IncludeApplicationsKey = QStringLiteral("includeApplications");
@@ -67,3 +69,5 @@ QString QVZRPinnedApplicationsRule::gnomeSettingsDatabasePath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/dconf/user");
 }
+
+} // namespace zinnor

@@ -11,6 +11,8 @@
 #include "QVZRIndexStoredClassNames.h"
 #include "QVZRIndexingRule.h"
 
+namespace zinnor {
+
 class QVZRPinnedApplicationsRule : public QVZRIndexingRule
 {
 public:
@@ -44,3 +46,5 @@ public:
 private:
     bool m_includeApplications = false;
 };
+
+} // namespace zinnor

@@ -15,6 +15,8 @@
 
 #include <QHash>
 
+namespace zinnor {
+
 namespace {
 
 const QString RecentItemsScopeKey = QStringLiteral("scope");
@@ -318,3 +320,5 @@ void QVZRRecentItemsRule::mergeRecentZinnorItemsAndScannedItems()
     setLastIndexingRunTimestamp(QVTimestamp::fromDateTime(currentDate()));
     emit announcements().itemsDidChange(this);
 }
+
+} // namespace zinnor

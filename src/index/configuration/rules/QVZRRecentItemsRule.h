@@ -24,6 +24,8 @@
 
 #include <QDateTime>
 
+namespace zinnor {
+
 class QVZRRecentItemsRule : public QVZRMetadataQueryRule
 {
 public:
@@ -88,3 +90,5 @@ private:
     QVZRItemList m_scannedItems;
     qint64 m_scope = 100;
 };
+
+} // namespace zinnor

@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QThread>
 
+namespace zinnor {
+
 QVZRRecentlyUsedQuery::QVZRRecentlyUsedQuery() = default;
 
 QVZRRecentlyUsedQuery::~QVZRRecentlyUsedQuery()
@@ -92,3 +94,5 @@ void QVZRRecentlyUsedQuery::setStartDate(const QDateTime &date)
     }
     noteResultsChanged();
 }
+
+} // namespace zinnor

@@ -20,6 +20,8 @@
 #include <mutex>
 #include <vector>
 
+namespace zinnor {
+
 class QVFileSystemEventStream;
 
 class QVZRRecentlyUsedQuery : public QVZRMetadataQuery, public std::enable_shared_from_this<QVZRRecentlyUsedQuery>
@@ -43,3 +45,5 @@ private:
     bool m_started = false;
     std::vector<std::shared_ptr<QVFileSystemEventStream>> m_streams;
 };
+
+} // namespace zinnor

@@ -38,6 +38,8 @@
 #include "QVZRUserAccountsRule.h"
 #include "QVZRWorkflowsRule.h"
 
+namespace zinnor {
+
 void QVZRRegisterRuleClasses()
 {
     // The path rule bases are never made on their own: no factory.
@@ -87,3 +89,5 @@ void QVZRRegisterRuleClasses()
     // Texts split into words and characters ask the enabled emoji rule.
     QVZREmojiRule::installEmojiItemsFinder();
 }
+
+} // namespace zinnor

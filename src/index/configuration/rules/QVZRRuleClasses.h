@@ -6,4 +6,8 @@
 // without a factory, so a stored entry naming them is kept as unknown.
 #pragma once
 
+namespace zinnor {
+
 void QVZRRegisterRuleClasses();
+
+} // namespace zinnor

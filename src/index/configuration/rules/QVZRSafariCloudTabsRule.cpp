@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+namespace zinnor {
+
 namespace {
 
 // Browsing option: every descendant, not the device groups.
@@ -87,3 +89,5 @@ QString QVZRSafariCloudTabsRule::ruleItemTitleForDisplayContext(const QVZRDispla
         return QVLocalizedStringFromTable(QStringLiteral("iCloud Tabs"), localizationTable());
     return name();
 }
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 #include "QVError.h"
 #include "QVZRPathRule.h"
 
+namespace zinnor {
+
 class QVZRDisplayContext;
 
 class QVZRSafariCloudTabsRule : public QVZRPathRule
@@ -35,3 +37,5 @@ public:
     // "iCloud Tabs" inside the browser's application item, else the name.
     QString ruleItemTitleForDisplayContext(const QVZRDisplayContext *context) const override;
 };
+
+} // namespace zinnor

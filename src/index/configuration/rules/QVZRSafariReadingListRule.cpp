@@ -7,6 +7,8 @@
 #include "QVZROrderedBookmarkItem.h"
 #include "QVZRReadAccessCheck.h"
 
+namespace zinnor {
+
 QVZRItemList QVZRSafariReadingListRule::sortedItems() const
 {
     return QVZRSortItemsByOrder(items());
@@ -44,3 +46,5 @@ QString QVZRSafariReadingListRule::ruleItemTitleForDisplayContext(const QVZRDisp
         return QVLocalizedStringFromTable(QStringLiteral("Reading List"), localizationTable());
     return name();
 }
+
+} // namespace zinnor

@@ -8,6 +8,8 @@
 #include "QVError.h"
 #include "QVZRPathRule.h"
 
+namespace zinnor {
+
 class QVZRDisplayContext;
 
 class QVZRSafariReadingListRule : public QVZRPathRule
@@ -31,3 +33,5 @@ public:
     // "Reading List" inside the browser's application item, else the name.
     QString ruleItemTitleForDisplayContext(const QVZRDisplayContext *context) const override;
 };
+
+} // namespace zinnor

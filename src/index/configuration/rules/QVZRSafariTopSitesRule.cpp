@@ -11,6 +11,8 @@
 #include <QUrl>
 #include <algorithm>
 
+namespace zinnor {
+
 QString QVZRSafariTopSitesRule::ruleIconName(const QVariant &variant) const
 {
     Q_UNUSED(variant)
@@ -61,3 +63,5 @@ QVZRItemList QVZRSafariTopSitesRule::sortedItems() const
     });
     return sorted;
 }
+
+} // namespace zinnor

@@ -8,6 +8,8 @@
 #include "QVZRIndexStoredClassNames.h"
 #include "QVZRPathRule.h"
 
+namespace zinnor {
+
 class QVZRDisplayContext;
 
 class QVZRSafariTopSitesRule : public QVZRPathRule
@@ -34,3 +36,5 @@ public:
     // an item without one keeps its place after them.
     QVZRItemList sortedItems() const override;
 };
+
+} // namespace zinnor

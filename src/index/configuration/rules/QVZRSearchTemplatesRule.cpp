@@ -3,6 +3,8 @@
 #include "QVZRCustomSearchTemplatesRule.h"
 #include "QVZRManagedSearchTemplatesRule.h"
 
+namespace zinnor {
+
 QString QVZRSearchTemplatesRule::ruleIconName(const QVariant &variant) const
 {
     Q_UNUSED(variant)
@@ -28,3 +30,5 @@ void QVZRSearchTemplatesRule::registerModelClasses()
     QVZRModelObject::registerModelClass<QVZRManagedSearchTemplatesRule, QVZRSearchTemplatesRule>();
     QVZRModelObject::registerModelClass<QVZRCustomSearchTemplatesRule, QVZRSearchTemplatesRule>();
 }
+
+} // namespace zinnor

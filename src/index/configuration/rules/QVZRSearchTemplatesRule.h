@@ -6,6 +6,8 @@
 
 #include "QVZRIndexingRule.h"
 
+namespace zinnor {
+
 class QVZRSearchTemplatesRule : public QVZRIndexingRule
 {
 public:
@@ -25,3 +27,5 @@ public:
     // model class table calls it.
     static void registerModelClasses();
 };
+
+} // namespace zinnor

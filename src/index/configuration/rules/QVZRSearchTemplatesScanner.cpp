@@ -10,6 +10,8 @@
 
 #include <QDateTime>
 
+namespace zinnor {
+
 QVZRSearchTemplatesScanner::QVZRSearchTemplatesScanner(const std::shared_ptr<QVZRManagedSearchTemplatesRule> &rule)
     : m_rule(rule)
     , m_indexingStartTimestamp(QVTimestamp::now())
@@ -46,3 +48,5 @@ bool QVZRSearchTemplatesScanner::scan(const QString &resourcePath)
     }
     return true;
 }
+
+} // namespace zinnor

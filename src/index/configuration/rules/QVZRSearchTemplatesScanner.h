@@ -10,6 +10,8 @@
 #include "QVZRIndexScanner.h"
 #include "QVZRItem.h"
 
+namespace zinnor {
+
 class QVZRManagedSearchTemplatesRule;
 
 class QVZRSearchTemplatesScanner : public QVZRIndexScanner
@@ -32,3 +34,5 @@ private:
     QVZRItemList m_items;
     QVTimestamp m_indexingStartTimestamp;
 };
+
+} // namespace zinnor

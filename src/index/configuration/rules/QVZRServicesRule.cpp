@@ -3,6 +3,8 @@
 #include "QVFileManagerServices.h"
 #include "QVZRIndexObserver.h"
 
+namespace zinnor {
+
 QString QVZRServicesRule::ruleIconName(const QVariant &variant) const
 {
     Q_UNUSED(variant)
@@ -21,3 +23,5 @@ QList<std::shared_ptr<QVZRIndexObserver>> QVZRServicesRule::indexObservers()
     // A script made executable changes only its mode: modifications count.
     return {factory.pathObserver(self, observedPaths(), true), factory.installedApplicationsObserver(self)};
 }
+
+} // namespace zinnor

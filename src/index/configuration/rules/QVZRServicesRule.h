@@ -6,6 +6,8 @@
 
 #include "QVZRIndexingRule.h"
 
+namespace zinnor {
+
 class QVZRServicesRule : public QVZRIndexingRule
 {
 public:
@@ -23,3 +25,5 @@ public:
     // A path observer of those folders and an installed-applications observer.
     QList<std::shared_ptr<QVZRIndexObserver>> indexObservers() override;
 };
+
+} // namespace zinnor

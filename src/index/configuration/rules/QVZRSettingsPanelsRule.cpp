@@ -5,6 +5,8 @@
 #include "QVZRItemSorting.h"
 #include "QVZRSystemSettingPaneItem.h"
 
+namespace zinnor {
+
 QString QVZRSettingsPanelsRule::ruleIconName(const QVariant &variant) const
 {
     Q_UNUSED(variant)
@@ -50,3 +52,5 @@ QVZRItemList QVZRSettingsPanelsRule::children(quint64 browseOptions, std::shared
     }
     return QVZRSortItemsByName(panels);
 }
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 #include "QVZRIndexStoredClassNames.h"
 #include "QVZRIndexingRule.h"
 
+namespace zinnor {
+
 class QVZRSettingsPanelsRule : public QVZRIndexingRule
 {
 public:
@@ -32,3 +34,5 @@ public:
     // The folders that hold installed panes: the XDG application folders.
     static QStringList settingsPanelFolders();
 };
+
+} // namespace zinnor

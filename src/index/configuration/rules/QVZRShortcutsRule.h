@@ -6,6 +6,8 @@
 #include "QVZRIndexStoredClassNames.h"
 #include "QVZRIndexingRule.h"
 
+namespace zinnor {
+
 class QVZRShortcutsRule : public QVZRIndexingRule
 {
 public:
@@ -20,3 +22,5 @@ public:
     bool isAvailable() const override { return false; }
     QStringList observedPaths() const override { return {}; }
 };
+
+} // namespace zinnor

@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <mutex>
 
+namespace zinnor {
+
 namespace {
 
 const QString CustomFoldersKey = QStringLiteral("abbreviatedCustomSnippetsFolders");
@@ -148,3 +150,5 @@ void QVZRSnippetsRule::setAbbreviatedCustomSnippetsFolders(const QStringList &fo
 {
     changeValue(m_abbreviatedCustomSnippetsFolders, folders, CustomFoldersKey);
 }
+
+} // namespace zinnor

@@ -15,6 +15,8 @@
 #include "QVZRIndexStoredClassNames.h"
 #include "QVZRIndexingRule.h"
 
+namespace zinnor {
+
 class QVZRSnippetItemBase;
 
 class QVZRSnippetsRule : public QVZRIndexingRule
@@ -69,3 +71,5 @@ public:
 private:
     QStringList m_abbreviatedCustomSnippetsFolders;
 };
+
+} // namespace zinnor

@@ -3,6 +3,8 @@
 #include "QVClassRegistry.h"
 #include "QVZRIndexStoredClassNames.h"
 
+namespace zinnor {
+
 std::shared_ptr<QVZRItem> QVZRSnippetsRuleItem::createNewContentAction() const
 {
     return QVClassRegistry<QVZRItem>::create(QVZRStoredClassNames::AddSnippetAction);
@@ -18,3 +20,5 @@ QVZRActionResponse QVZRSnippetsRuleItem::openInDisplayContext(const QVZRDisplayC
     }
     return QVZRRuleItem::openInDisplayContext(context, argument, options, items);
 }
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 
 #include "QVZRRuleItem.h"
 
+namespace zinnor {
+
 class QVZRSnippetsRuleItem : public QVZRRuleItem
 {
 public:
@@ -17,3 +19,5 @@ public:
     QVZRActionResponse openInDisplayContext(const QVZRDisplayContext *context, const std::shared_ptr<QVZRItem> &argument,
                                             QVZRLaunchOptions options, QVZRItemList *items) override;
 };
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 #include "QVZRFolderContentsRule.h"
 #include "QVZRIndexObserver.h"
 
+namespace zinnor {
+
 QString QVZRTagsRule::ruleIconName(const QVariant &variant) const
 {
     Q_UNUSED(variant)
@@ -46,3 +48,5 @@ QVZRItemList QVZRTagsRule::children(quint64 browseOptions, std::shared_ptr<QVZRI
     items.removeIf([](const std::shared_ptr<QVZRItem> &item) { return item->categoryName() == u"Action"; });
     return items;
 }
+
+} // namespace zinnor

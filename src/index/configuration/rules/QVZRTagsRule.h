@@ -11,6 +11,8 @@
 #include "QVZRIndexStoredClassNames.h"
 #include "QVZRIndexingRule.h"
 
+namespace zinnor {
+
 class QVZRTagsRule : public QVZRIndexingRule
 {
 public:
@@ -28,3 +30,5 @@ public:
     // The rule base's children without the tag actions filed under it.
     QVZRItemList children(quint64 browseOptions, std::shared_ptr<QVZRItem> *preferred = nullptr) const override;
 };
+
+} // namespace zinnor

@@ -3,6 +3,8 @@
 #include "QVBundle.h"
 #include "QVZRApplicationSupport.h"
 
+namespace zinnor {
+
 QString QVZRThemesRule::ruleIconName(const QVariant &variant) const
 {
     Q_UNUSED(variant)
@@ -19,3 +21,5 @@ QStringList QVZRThemesRule::themesFolders()
         folders.append(userThemes);
     return folders;
 }
+
+} // namespace zinnor

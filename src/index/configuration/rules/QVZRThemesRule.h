@@ -7,6 +7,8 @@
 #include "QVZRIndexStoredClassNames.h"
 #include "QVZRIndexingRule.h"
 
+namespace zinnor {
+
 class QVZRThemesRule : public QVZRIndexingRule
 {
 public:
@@ -23,3 +25,5 @@ public:
     // The install tree's "Themes" folder, then the support folder's.
     static QStringList themesFolders();
 };
+
+} // namespace zinnor

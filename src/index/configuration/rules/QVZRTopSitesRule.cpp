@@ -7,6 +7,8 @@
 #include "QVZROrderedBookmarkItem.h"
 #include "QVZRReadAccessCheck.h"
 
+namespace zinnor {
+
 QString QVZRTopSitesRule::ruleIconName(const QVariant &variant) const
 {
     Q_UNUSED(variant)
@@ -44,3 +46,5 @@ const QList<QVZRBrowserDataRule::Switch> &QVZRTopSitesRule::switches() const
     static const QList<Switch> list{{ConsiderHostNameKey, true}};
     return list;
 }
+
+} // namespace zinnor

@@ -11,6 +11,8 @@
 #include "QVError.h"
 #include "QVZRBrowserDataRule.h"
 
+namespace zinnor {
+
 class QVZRDisplayContext;
 
 class QVZRTopSitesRule : public QVZRBrowserDataRule
@@ -38,3 +40,5 @@ protected:
     QVZRBrowserDataKind dataKind() const override { return QVZRBrowserDataKind::TopSites; }
     const QList<Switch> &switches() const override;
 };
+
+} // namespace zinnor

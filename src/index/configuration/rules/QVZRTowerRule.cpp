@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <algorithm>
 
+namespace zinnor {
+
 namespace {
 
 // A client whose settings were written within this many days joins a new
@@ -196,3 +198,5 @@ void QVZRTowerRule::beginReadingStatus()
             Qt::QueuedConnection);
     });
 }
+
+} // namespace zinnor

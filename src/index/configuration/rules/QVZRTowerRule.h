@@ -15,6 +15,8 @@
 #include <QHash>
 #include <functional>
 
+namespace zinnor {
+
 class QVZRTowerRule : public QVZRIndexingRule, public QVZRRepositoryStatusSource
 {
 public:
@@ -80,3 +82,5 @@ private:
     bool m_hasRepositoryInfo = false;
     bool m_readingStatus = false;
 };
+
+} // namespace zinnor

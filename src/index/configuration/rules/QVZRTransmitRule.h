@@ -6,6 +6,8 @@
 
 #include "QVZRIndexingRule.h"
 
+namespace zinnor {
+
 class QVZRTransmitRule : public QVZRIndexingRule
 {
 public:
@@ -22,3 +24,5 @@ public:
     bool isValid() const override { return false; }
     QString localizedInvalidityInfo() const override;
 };
+
+} // namespace zinnor

@@ -1,7 +1,11 @@
 #include "QVZRUserAccountsRule.h"
 
+namespace zinnor {
+
 QString QVZRUserAccountsRule::ruleIconName(const QVariant &variant) const
 {
     Q_UNUSED(variant)
     return QStringLiteral("UserAccountsTemplate");
 }
+
+} // namespace zinnor

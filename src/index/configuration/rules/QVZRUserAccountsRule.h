@@ -5,6 +5,8 @@
 
 #include "QVZRIndexingRule.h"
 
+namespace zinnor {
+
 class QVZRUserAccountsRule : public QVZRIndexingRule
 {
 public:
@@ -18,3 +20,5 @@ public:
     QString ruleHelpAnchor() const override { return QStringLiteral("ir-user-accounts"); }
     QStringList observedPaths() const override { return {QStringLiteral("/etc/passwd")}; }
 };
+
+} // namespace zinnor

@@ -2,6 +2,8 @@
 
 #include "QVFileManagerServices.h"
 
+namespace zinnor {
+
 QString QVZRWorkflowsRule::ruleIconName(const QVariant &variant) const
 {
     Q_UNUSED(variant)
@@ -17,3 +19,5 @@ QStringList QVZRWorkflowsRule::servicesFolderPaths()
 {
     return {QVFileManagerServices::scriptsFolder()};
 }
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 #include "QVZRIndexStoredClassNames.h"
 #include "QVZRIndexingRule.h"
 
+namespace zinnor {
+
 class QVZRWorkflowsRule : public QVZRIndexingRule
 {
 public:
@@ -28,3 +30,5 @@ public:
     // The folders the workflows lie in: the file manager's scripts folder.
     static QStringList servicesFolderPaths();
 };
+
+} // namespace zinnor

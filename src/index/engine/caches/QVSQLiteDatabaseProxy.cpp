@@ -18,6 +18,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace zinnor {
+
 namespace {
 
 constexpr QFileDevice::Permissions PrivateFolderPermissions
@@ -112,3 +114,5 @@ QString QVSQLiteDatabaseProxy::temporaryProxyPathForDatabasePath(const QString &
     return proxyPathInCacheFolder(QVCacheManager::temporaryCacheFolderPath() + u'/' + applicationBundleIdentifier,
                                   databasePath, applicationBundleIdentifier);
 }
+
+} // namespace zinnor

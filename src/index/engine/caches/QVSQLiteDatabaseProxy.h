@@ -21,6 +21,8 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace zinnor {
+
 class QVSQLiteDatabaseProxy
 {
 public:
@@ -35,3 +37,5 @@ public:
     static QString temporaryProxyPathForDatabasePath(const QString &databasePath,
                                                      const QString &applicationBundleIdentifier);
 };
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <mutex>
 
+namespace zinnor {
+
 namespace {
 
 std::once_flag indexFolderSetUp;
@@ -58,3 +60,5 @@ void QVZRCacheManager::setUpIndexCacheFolder(qint64 previousVersion)
     }
     QFile::remove(indexFolder + QStringLiteral("/Applications.cache"));
 }
+
+} // namespace zinnor

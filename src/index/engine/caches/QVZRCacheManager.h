@@ -8,6 +8,8 @@
 
 #include "QVCacheManager.h"
 
+namespace zinnor {
+
 class QVZRCacheManager : public QVCacheManager
 {
 public:
@@ -32,3 +34,5 @@ public:
     // wrote (the crash guards, the application-info cache).
     static void setUpIndexCacheFolder(qint64 previousVersion);
 };
+
+} // namespace zinnor

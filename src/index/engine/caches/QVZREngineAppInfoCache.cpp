@@ -13,6 +13,8 @@
 #include <QThread>
 #include <algorithm>
 
+namespace zinnor {
+
 namespace {
 
 const QString VersionKey = QStringLiteral("version");
@@ -273,3 +275,5 @@ QVariant QVZREngineAppInfoCache::provideDataForCacheNamed(const QString &name)
     m_appInfoCache.insert(VersionKey, 1);
     return m_appInfoCache;
 }
+
+} // namespace zinnor

@@ -28,6 +28,8 @@
 #include <QSet>
 #include <QVariantMap>
 
+namespace zinnor {
+
 struct QVObservedApplication;
 struct QVZRModelObjectsChange;
 
@@ -81,3 +83,5 @@ private:
     mutable int m_infoReadCount = 0;
     QObject m_context;
 };
+
+} // namespace zinnor

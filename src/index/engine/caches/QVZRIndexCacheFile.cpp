@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 
+namespace zinnor {
+
 namespace {
 
 constexpr char Magic[8] = {'\x89', 'Z', 'R', 'I', 'D', 'X', '\r', '\n'};
@@ -234,3 +236,5 @@ std::optional<QVZRIndexCacheFile> QVZRIndexCacheFile::fromData(QByteArray data, 
     file.m_data = std::move(data);
     return file;
 }
+
+} // namespace zinnor

@@ -44,6 +44,8 @@
 #include <QtEndian>
 #include <optional>
 
+namespace zinnor {
+
 class QVZRIndexCacheFile
 {
 public:
@@ -120,3 +122,5 @@ private:
     qsizetype m_entriesOffset = 0;
     qsizetype m_pathsOffset = 0;
 };
+
+} // namespace zinnor

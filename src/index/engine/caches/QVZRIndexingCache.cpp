@@ -3,6 +3,8 @@
 #include "QVPropertyList.h"
 #include "QVZRIndexingCenter.h"
 
+namespace zinnor {
+
 QVZRIndexingCache &QVZRIndexingCache::defaultCache()
 {
     static QVZRIndexingCache *cache = new QVZRIndexingCache; // lives as long as the process
@@ -55,3 +57,5 @@ QVariantMap QVZRIndexingCache::cachedDictionaryWithContentsOfFile(const QString 
     setObject(contents, path);
     return contents.toMap();
 }
+
+} // namespace zinnor

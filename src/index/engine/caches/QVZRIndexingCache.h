@@ -15,6 +15,8 @@
 #include <QVariant>
 #include <QVariantMap>
 
+namespace zinnor {
+
 class QVZRIndexingCache
 {
 public:
@@ -38,3 +40,5 @@ private:
     mutable QMutex m_mutex;
     QHash<QString, QVariant> m_cache;
 };
+
+} // namespace zinnor

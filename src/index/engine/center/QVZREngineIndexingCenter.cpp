@@ -27,6 +27,8 @@
 #include <QThreadPool>
 #include <QToolButton>
 
+namespace zinnor {
+
 namespace {
 
 const QString ShowAutomaticallyKey = QStringLiteral("ShowIndexingProgressAutomatically");
@@ -698,3 +700,5 @@ void QVZREngineIndexingCenter::saveWindowLocation()
     QVUserDefaults::standardUserDefaults().setString(QStringLiteral("{%1, %2}").arg(topLeft.x()).arg(topLeft.y()),
                                                      WindowLocationKey);
 }
+
+} // namespace zinnor

@@ -53,6 +53,8 @@
 #include <memory>
 #include <thread>
 
+namespace zinnor {
+
 class QVDelayedCall;
 class QVZRIndexScannerBase;
 class QVZRIndexingProgressWindow;
@@ -172,3 +174,5 @@ private:
     // The scanners not in this build that were named in the log this run.
     QSet<QString> m_reportedMissingScanners;
 };
+
+} // namespace zinnor

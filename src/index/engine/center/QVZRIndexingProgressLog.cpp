@@ -10,6 +10,8 @@
 #include <QTemporaryFile>
 #include <cstdio>
 
+namespace zinnor {
+
 namespace {
 
 constexpr qint64 LogVersion = 1;
@@ -101,3 +103,5 @@ bool matches(const QVariantMap &log, const QVZRIndexingRule &rule)
 }
 
 } // namespace QVZRIndexingProgressLog
+
+} // namespace zinnor

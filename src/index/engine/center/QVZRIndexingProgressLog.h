@@ -21,6 +21,8 @@
 #include <QVariantMap>
 #include <memory>
 
+namespace zinnor {
+
 class QVZRIndexingRule;
 
 namespace QVZRIndexingProgressLog {
@@ -47,3 +49,5 @@ void removeCrashLog();
 bool matches(const QVariantMap &log, const QVZRIndexingRule &rule);
 
 } // namespace QVZRIndexingProgressLog
+
+} // namespace zinnor

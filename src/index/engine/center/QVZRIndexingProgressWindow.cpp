@@ -7,6 +7,8 @@
 #include <QStyle>
 #include <QToolButton>
 
+namespace zinnor {
+
 namespace {
 
 // The layout, in pixels: the window is as wide as a title line of a long rule
@@ -101,3 +103,5 @@ void QVZRIndexingProgressWindow::resizeEvent(QResizeEvent *event)
     // The detail line shows only where the expanded part is on screen.
     m_details->setVisible(height() > CollapsedHeight);
 }
+
+} // namespace zinnor

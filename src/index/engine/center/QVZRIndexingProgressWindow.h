@@ -14,6 +14,8 @@ class QProgressBar;
 class QPropertyAnimation;
 class QToolButton;
 
+namespace zinnor {
+
 class QVZRIndexingProgressWindow : public QWidget
 {
     Q_OBJECT
@@ -53,3 +55,5 @@ private:
     QToolButton *m_abort;
     QPropertyAnimation *m_animation = nullptr;
 };
+
+} // namespace zinnor

@@ -17,6 +17,8 @@
 #include <sys/timerfd.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 const QString InitialIndexingReason = QStringLiteral("initial indexing");
@@ -307,3 +309,5 @@ void QVZREngineIndexingDaemon::typeCollectionDidChange(const QVZRModelObjectsCha
             ruleOptionsDidChange(collection->referringIndexingRules());
     }
 }
+
+} // namespace zinnor

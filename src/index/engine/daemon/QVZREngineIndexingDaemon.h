@@ -22,6 +22,8 @@
 #include <functional>
 #include <memory>
 
+namespace zinnor {
+
 struct QVZRModelObjectsChange;
 
 class QVZREngineIndexingDaemon : public QObject, public QVZRIndexingDaemon
@@ -104,3 +106,5 @@ private:
     QList<std::shared_ptr<QVZRIndexingRule>> m_rulesPerformingInitialIndexing;
     QList<std::shared_ptr<QVZRIndexingRule>> m_periodicRules;
 };
+
+} // namespace zinnor

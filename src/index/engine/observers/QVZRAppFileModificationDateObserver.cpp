@@ -2,6 +2,8 @@
 
 #include "QVProcess.h"
 
+namespace zinnor {
+
 std::shared_ptr<QVZRAppFileModificationDateObserver>
 QVZRAppFileModificationDateObserver::observer(const std::shared_ptr<QVZRIndexingRule> &rule,
                                               const QStringList &observedPaths, const QString &appBundleIdentifier)
@@ -23,3 +25,5 @@ bool QVZRAppFileModificationDateObserver::shouldPerformCheck() const
 {
     return QVProcess::processWithBundleIdentifier(m_appBundleIdentifier) != nullptr;
 }
+
+} // namespace zinnor

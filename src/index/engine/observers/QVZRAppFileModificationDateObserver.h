@@ -6,6 +6,8 @@
 
 #include "QVZRFileModificationDateObserver.h"
 
+namespace zinnor {
+
 class QVZRAppFileModificationDateObserver : public QVZRFileModificationDateObserver
 {
 public:
@@ -26,3 +28,5 @@ public:
 private:
     QString m_appBundleIdentifier;
 };
+
+} // namespace zinnor

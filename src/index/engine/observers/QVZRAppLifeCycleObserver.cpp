@@ -3,6 +3,8 @@
 #include "QVDesktopApplications.h"
 #include "QVZRRunningApplicationsPoller.h"
 
+namespace zinnor {
+
 std::shared_ptr<QVZRAppLifeCycleObserver>
 QVZRAppLifeCycleObserver::observer(const std::shared_ptr<QVZRIndexingRule> &rule, const QString &bundleIdentifier,
                                    qint64 mode, double delay)
@@ -65,3 +67,5 @@ void QVZRAppLifeCycleObserver::applicationDidLaunchOrTerminate(const QVObservedA
         });
     }
 }
+
+} // namespace zinnor

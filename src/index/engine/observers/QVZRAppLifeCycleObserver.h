@@ -11,6 +11,8 @@
 
 #include <QObject>
 
+namespace zinnor {
+
 struct QVObservedApplication;
 
 class QVZRAppLifeCycleObserver : public QVZREngineIndexObserver
@@ -42,3 +44,5 @@ private:
     QObject m_context;
     bool m_watching = false;
 };
+
+} // namespace zinnor

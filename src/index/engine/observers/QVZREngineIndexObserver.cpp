@@ -2,6 +2,8 @@
 
 #include "QVZRIndexingRule.h"
 
+namespace zinnor {
+
 QVZREngineIndexObserver::QVZREngineIndexObserver(const std::shared_ptr<QVZRIndexingRule> &rule)
     : m_indexingRule(rule)
 {
@@ -27,3 +29,5 @@ QString QVZREngineIndexObserver::reasonName(const QString &className)
 {
     return className.startsWith(QLatin1String("QVZR")) ? className.mid(4) : className;
 }
+
+} // namespace zinnor

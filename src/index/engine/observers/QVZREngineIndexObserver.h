@@ -14,6 +14,8 @@
 #include <QString>
 #include <memory>
 
+namespace zinnor {
+
 class QVZRIndexingRule;
 
 class QVZREngineIndexObserver : public QVZRIndexObserver, public std::enable_shared_from_this<QVZREngineIndexObserver>
@@ -40,3 +42,5 @@ public:
 private:
     std::weak_ptr<QVZRIndexingRule> m_indexingRule;
 };
+
+} // namespace zinnor

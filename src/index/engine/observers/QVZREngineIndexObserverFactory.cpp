@@ -10,6 +10,8 @@
 #include "QVZRSQLiteObserver.h"
 #include "QVZRVolumeObserver.h"
 
+namespace zinnor {
+
 std::shared_ptr<QVZRIndexObserver>
 QVZREngineIndexObserverFactory::pathObserver(const std::shared_ptr<QVZRIndexingRule> &rule,
                                              const QStringList &observedPaths, bool modificationTriggersReindexing)
@@ -84,3 +86,5 @@ QVZREngineIndexObserverFactory::metadataQueryObserver(const std::shared_ptr<QVZR
 {
     return QVZRMetadataQueryObserver::observerOfRuleQuery(rule, query);
 }
+
+} // namespace zinnor

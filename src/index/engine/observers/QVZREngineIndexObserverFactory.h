@@ -6,6 +6,8 @@
 
 #include "QVZRIndexObserver.h"
 
+namespace zinnor {
+
 class QVZREngineIndexObserverFactory : public QVZRIndexObserverFactory
 {
 public:
@@ -36,3 +38,5 @@ public:
                                                             const QString &bundleIdentifier, qint64 mode,
                                                             double delay) override;
 };
+
+} // namespace zinnor

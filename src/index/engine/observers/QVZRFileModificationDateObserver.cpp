@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+namespace zinnor {
+
 std::shared_ptr<QVZRFileModificationDateObserver>
 QVZRFileModificationDateObserver::observer(const std::shared_ptr<QVZRIndexingRule> &rule,
                                            const QStringList &observedPaths)
@@ -63,3 +65,5 @@ void QVZRFileModificationDateObserver::invalidate()
     if (m_timer)
         m_timer->cancel();
 }
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 #include <QList>
 #include <QStringList>
 
+namespace zinnor {
+
 class QVZRFileModificationDateObserver : public QVZREngineIndexObserver
 {
 public:
@@ -50,3 +52,5 @@ private:
     QVZRObserverClock::TimerPtr m_timer;
     bool m_invalidated = false;
 };
+
+} // namespace zinnor

@@ -2,6 +2,8 @@
 
 #include "QVZRIndexingRule.h"
 
+namespace zinnor {
+
 std::shared_ptr<QVZRIndexingRuleObservationStateObserver>
 QVZRIndexingRuleObservationStateObserver::observer(const std::shared_ptr<QVZRIndexingRule> &rule, Predicate predicate)
 {
@@ -32,3 +34,5 @@ void QVZRIndexingRuleObservationStateObserver::invalidate()
     QObject::disconnect(m_connection);
     m_predicate = nullptr;
 }
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 #include <QObject>
 #include <functional>
 
+namespace zinnor {
+
 class QVZRIndexingRuleObservationStateObserver : public QVZREngineIndexObserver
 {
 public:
@@ -30,3 +32,5 @@ private:
     QMetaObject::Connection m_connection;
     QObject m_context;
 };
+
+} // namespace zinnor

@@ -3,6 +3,8 @@
 #include "QVZRApplicationsRule.h"
 #include "QVZRIndexingRule.h"
 
+namespace zinnor {
+
 std::shared_ptr<QVZRInstalledApplicationsObserver>
 QVZRInstalledApplicationsObserver::observer(const std::shared_ptr<QVZRIndexingRule> &rule)
 {
@@ -23,3 +25,5 @@ void QVZRInstalledApplicationsObserver::invalidate()
 {
     QObject::disconnect(m_connection);
 }
+
+} // namespace zinnor

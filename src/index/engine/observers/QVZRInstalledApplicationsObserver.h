@@ -7,6 +7,8 @@
 
 #include <QObject>
 
+namespace zinnor {
+
 class QVZRInstalledApplicationsObserver : public QVZREngineIndexObserver
 {
 public:
@@ -23,3 +25,5 @@ private:
     QMetaObject::Connection m_connection;
     QObject m_context;
 };
+
+} // namespace zinnor

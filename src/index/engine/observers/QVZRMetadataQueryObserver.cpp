@@ -3,6 +3,8 @@
 #include "QVMetadataQuery.h"
 #include "QVZRMetadataQuery.h"
 
+namespace zinnor {
+
 std::shared_ptr<QVZRMetadataQueryObserver>
 QVZRMetadataQueryObserver::observer(const std::shared_ptr<QVZRIndexingRule> &rule,
                                     std::shared_ptr<QVMetadataQuery> query)
@@ -64,3 +66,5 @@ void QVZRMetadataQueryObserver::invalidate()
     if (m_metadataQuery)
         m_metadataQuery->disableUpdates();
 }
+
+} // namespace zinnor

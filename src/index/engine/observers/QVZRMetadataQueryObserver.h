@@ -11,6 +11,8 @@
 #include <QObject>
 #include <functional>
 
+namespace zinnor {
+
 class QVMetadataQuery;
 class QVZRMetadataQuery;
 
@@ -47,3 +49,5 @@ private:
     QMetaObject::Connection m_connection;
     QObject m_context;
 };
+
+} // namespace zinnor

@@ -1,5 +1,7 @@
 #include "QVZRNotificationObserver.h"
 
+namespace zinnor {
+
 std::shared_ptr<QVZRNotificationObserver>
 QVZRNotificationObserver::observer(const std::shared_ptr<QVZRIndexingRule> &rule, const QVZRIndexObserverSignal &signal)
 {
@@ -44,3 +46,5 @@ void QVZRNotificationObserver::invalidate()
 {
     QObject::disconnect(m_connection);
 }
+
+} // namespace zinnor

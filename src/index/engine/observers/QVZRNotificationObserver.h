@@ -10,6 +10,8 @@
 
 #include <QObject>
 
+namespace zinnor {
+
 class QVZRNotificationObserver : public QVZREngineIndexObserver
 {
 public:
@@ -38,3 +40,5 @@ private:
     double m_indexUpdateDelay = 0;
     QObject m_context;
 };
+
+} // namespace zinnor

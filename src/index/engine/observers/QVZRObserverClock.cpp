@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <cmath>
 
+namespace zinnor {
+
 namespace {
 
 std::shared_ptr<QVZRObserverClock> &installedClock()
@@ -44,3 +46,5 @@ QVZRObserverClock::TimerPtr QVZRObserverClock::schedule(double delay, std::funct
     });
     return timer;
 }
+
+} // namespace zinnor

@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 
+namespace zinnor {
+
 class QVZRObserverClock
 {
 public:
@@ -38,3 +40,5 @@ public:
     // passed, unless the returned timer is cancelled first.
     virtual TimerPtr schedule(double delay, std::function<void()> function);
 };
+
+} // namespace zinnor

@@ -26,6 +26,8 @@
 #include <exception>
 #include <stdexcept>
 
+namespace zinnor {
+
 namespace {
 
 // Changes are gathered this long before a stream hands them over.
@@ -525,3 +527,5 @@ void QVZRPathObserver::invalidateInBackground()
     m_fileSystemEventStreams.clear();
     m_fileSystemEventStreamsObservingDirectories.clear();
 }
+
+} // namespace zinnor

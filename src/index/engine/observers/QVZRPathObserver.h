@@ -45,6 +45,9 @@
 #include <atomic>
 
 class QThread;
+
+namespace zinnor {
+
 class QVFileSystemEvent;
 class QVFolderListings;
 class QVFileSystemEventStream;
@@ -168,3 +171,5 @@ private:
     // What the rule's scan read of its folder, for the first stream on it.
     std::shared_ptr<const QVFolderListings> m_folderListings;
 };
+
+} // namespace zinnor

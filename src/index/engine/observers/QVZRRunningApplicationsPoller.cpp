@@ -2,6 +2,8 @@
 
 #include "QVProcess.h"
 
+namespace zinnor {
+
 QVZRRunningApplicationsPoller &QVZRRunningApplicationsPoller::sharedPoller()
 {
     static auto *poller = new QVZRRunningApplicationsPoller;
@@ -111,3 +113,5 @@ void QVZRRunningApplicationsPoller::apply(const Applications &now)
     if (std::exchange(m_listAgain, false) && isWatching() && !isListing())
         m_listing.start();
 }
+
+} // namespace zinnor

@@ -33,9 +33,12 @@
 #include <QString>
 #include <QTimer>
 
-class QVRunningApplicationSource;
 #include <chrono>
 #include <memory>
+
+namespace zinnor {
+
+class QVRunningApplicationSource;
 
 class QVZRRunningApplicationsPoller : public QObject
 {
@@ -110,3 +113,5 @@ private:
     Applications m_running;
     QVBackgroundWork<Applications> m_listing{this, &runningApplications, [this](const Applications &now) { apply(now); }};
 };
+
+} // namespace zinnor

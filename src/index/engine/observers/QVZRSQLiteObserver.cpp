@@ -6,6 +6,8 @@
 
 #include <QFileInfo>
 
+namespace zinnor {
+
 std::shared_ptr<QVZRSQLiteObserver> QVZRSQLiteObserver::observer(const std::shared_ptr<QVZRIndexingRule> &rule,
                                                                  const QString &databasePath,
                                                                  const QString &applicationBundleIdentifier)
@@ -71,3 +73,5 @@ void QVZRSQLiteObserver::keyWindowProcessDidChange(const QVProcessPtr &previous)
     if (changed)
         updateIndex();
 }
+
+} // namespace zinnor

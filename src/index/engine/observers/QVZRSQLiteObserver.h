@@ -14,6 +14,8 @@
 #include <QObject>
 #include <QStringList>
 
+namespace zinnor {
+
 class QVZRSQLiteObserver : public QVZREngineIndexObserver
 {
 public:
@@ -51,3 +53,5 @@ private:
     QObject m_context;
     QMetaObject::Connection m_observation;
 };
+
+} // namespace zinnor

@@ -4,6 +4,8 @@
 
 #include <QStandardPaths>
 
+namespace zinnor {
+
 std::shared_ptr<QVZRUserDefaultsObserver>
 QVZRUserDefaultsObserver::observer(const std::shared_ptr<QVZRIndexingRule> &rule, const QString &domainName,
                                    const QStringList &observedKeys)
@@ -50,3 +52,5 @@ bool QVZRUserDefaultsObserver::shouldUpdateIndexForPath(const QString &path) con
     m_currentValues = values;
     return true;
 }
+
+} // namespace zinnor

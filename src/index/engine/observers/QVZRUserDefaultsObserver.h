@@ -10,6 +10,8 @@
 #include <QMutex>
 #include <QVariantMap>
 
+namespace zinnor {
+
 class QVZRUserDefaultsObserver : public QVZRPathObserver
 {
 public:
@@ -40,3 +42,5 @@ private:
     mutable QMutex m_lock;
     mutable QVariantMap m_currentValues;
 };
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 QString &mountTablePath()
@@ -100,3 +102,5 @@ void QVZRVolumeObserver::mountTableDidChange()
     for (const QString &path : went)
         emit announcements().didUnmount(path);
 }
+
+} // namespace zinnor

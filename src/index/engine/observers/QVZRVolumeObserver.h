@@ -13,6 +13,8 @@
 #include <QSocketNotifier>
 #include <memory>
 
+namespace zinnor {
+
 // One object for every volume observer: the main window is made before the
 // mounted volumes rule starts observing, and the rule's observer goes and
 // comes with its observation.
@@ -56,3 +58,5 @@ private:
     std::unique_ptr<QSocketNotifier> m_notifier;
     QSet<QString> m_mountPoints;
 };
+
+} // namespace zinnor

@@ -25,6 +25,8 @@
 #include <QLocale>
 #include <QSet>
 
+namespace zinnor {
+
 namespace {
 
 const QString AddressBookIdentifier = QStringLiteral("vcard");
@@ -479,3 +481,5 @@ bool QVZRAddressBookScanner::scanItems(QVZREngineIndexingCenter *center, bool us
         addAlertItemForUnreadableFile(path);
     return unreadable.isEmpty();
 }
+
+} // namespace zinnor

@@ -18,6 +18,8 @@
 #include "QVAddressBook.h"
 #include "QVZRIndexScannerBase.h"
 
+namespace zinnor {
+
 class QVZRContactItem;
 
 class QVZRAddressBookScanner : public QVZRIndexScannerBase
@@ -62,3 +64,5 @@ public:
     // The oldest use of a collected address that still counts.
     static constexpr qint64 previousRecipientDays = 730;
 };
+
+} // namespace zinnor

@@ -24,6 +24,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+namespace zinnor {
+
 namespace {
 
 const QString CacheName = QStringLiteral("Applications");
@@ -351,3 +353,5 @@ bool QVZRApplicationScanner::isCandidateAccepted(const QString &path, const QStr
     }
     return info.exists();
 }
+
+} // namespace zinnor

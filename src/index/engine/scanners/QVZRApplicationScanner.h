@@ -26,6 +26,8 @@
 
 #include "QVZRPathItemAppInfo.h"
 
+namespace zinnor {
+
 class QVZRApplicationScanner : public QVZRIndexScannerBase
 {
 public:
@@ -82,3 +84,5 @@ private:
     std::atomic<qint64> m_index{0};
     std::atomic<qint64> m_count{-1};
 };
+
+} // namespace zinnor

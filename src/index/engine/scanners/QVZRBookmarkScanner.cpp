@@ -6,6 +6,8 @@
 #include "QVZRPathRule.h"
 #include "QVZRSearchTemplateItem.h"
 
+namespace zinnor {
+
 QVZRBookmarkScanner::QVZRBookmarkScanner(std::shared_ptr<QVZRIndexingRule> rule)
     : QVZRIndexScannerBase(rule)
 {
@@ -53,3 +55,5 @@ void QVZRBookmarkScanner::sendDetails(QVZREngineIndexingCenter *center, std::ato
     if (center && showDetails && showDetails->load())
         center->setDetailsString(text);
 }
+
+} // namespace zinnor

@@ -11,6 +11,8 @@
 
 #include "QVZRIndexScannerBase.h"
 
+namespace zinnor {
+
 class QVZRBookmarkGroup;
 class QVZREngineIndexingCenter;
 
@@ -50,3 +52,5 @@ private:
     QString m_associatedApplication;
     bool m_detectSearchTemplates = false;
 };
+
+} // namespace zinnor

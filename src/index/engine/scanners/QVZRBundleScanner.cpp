@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QHash>
 
+namespace zinnor {
+
 bool QVZRBundleScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCache, std::atomic<bool> *showDetails,
                                   const std::atomic<bool> *stop)
 {
@@ -54,3 +56,5 @@ bool QVZRBundleScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCa
     }
     return true;
 }
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 
 #include <QStringList>
 
+namespace zinnor {
+
 class QVZRBundleScanner : public QVZRIndexScannerBase
 {
 public:
@@ -30,3 +32,5 @@ public:
     bool scanItems(QVZREngineIndexingCenter *center, bool usingCache, std::atomic<bool> *showDetails,
                    const std::atomic<bool> *stop) override;
 };
+
+} // namespace zinnor

@@ -8,6 +8,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+namespace zinnor {
+
 std::optional<QVariantList> QVZRChromeBookmarkScanner::rootFoldersOfBookmarksFile(const QByteArray &contents)
 {
     const QJsonDocument document = QJsonDocument::fromJson(contents);
@@ -64,3 +66,5 @@ void QVZRChromeBookmarkScanner::getChildren(const QVariant &node, Node &result) 
         result.name = map.value(QStringLiteral("name")).toString();
     }
 }
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 
 #include "QVZRGenericBookmarkScanner.h"
 
+namespace zinnor {
+
 class QVZRChromeBookmarkScanner : public QVZRGenericBookmarkScanner
 {
 public:
@@ -24,3 +26,5 @@ protected:
     std::optional<QVariantList> rootItems() override;
     void getChildren(const QVariant &node, Node &result) const override;
 };
+
+} // namespace zinnor

@@ -8,6 +8,8 @@
 
 #include <QFileInfo>
 
+namespace zinnor {
+
 QVZRChromeTopSitesScanner::QVZRChromeTopSitesScanner(std::shared_ptr<QVZRIndexingRule> rule)
     : QVZRIndexScannerBase(rule)
 {
@@ -68,3 +70,5 @@ bool QVZRChromeTopSitesScanner::scanItems(QVZREngineIndexingCenter *center, bool
     }
     return true;
 }
+
+} // namespace zinnor

@@ -8,6 +8,8 @@
 
 #include "QVZRIndexScannerBase.h"
 
+namespace zinnor {
+
 class QVZRChromeTopSitesScanner : public QVZRIndexScannerBase
 {
 public:
@@ -22,3 +24,5 @@ public:
 private:
     QString m_path;
 };
+
+} // namespace zinnor

@@ -10,6 +10,8 @@
 
 #include <QMutex>
 
+namespace zinnor {
+
 namespace {
 
 QMutex &sourceMutex()
@@ -121,3 +123,5 @@ void QVZRCloudDocumentsScanner::scanOnlineDrive(const QVOnlineAccountDrive &driv
     addItem(QVZRAlertItem::alertItemWithParent(rule, title, ruleText(QStringLiteral("OnlineDriveAlertSubtitle")), title,
                                                information));
 }
+
+} // namespace zinnor

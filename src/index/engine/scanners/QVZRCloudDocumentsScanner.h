@@ -16,6 +16,8 @@
 #include "QVZRIndexScannerBase.h"
 #include "QVZROnlineDriveWalk.h"
 
+namespace zinnor {
+
 class QVZRCloudDocumentsScanner : public QVZRIndexScannerBase
 {
 public:
@@ -48,3 +50,5 @@ private:
     QStringList m_folders;
     quint64 m_onlineDriveLevels = 0;
 };
+
+} // namespace zinnor

@@ -8,6 +8,8 @@
 
 #include <QFileInfo>
 
+namespace zinnor {
+
 namespace QVZRFileZillaSites {
 
 namespace {
@@ -310,3 +312,5 @@ bool QVZRCyberduckScanner::scanItems(QVZREngineIndexingCenter *center, bool, std
     }
     return true;
 }
+
+} // namespace zinnor

@@ -20,6 +20,8 @@
 #include <QList>
 #include <QString>
 
+namespace zinnor {
+
 struct QVZRFileZillaSite
 {
     QString locator; // "0/Team/Prod"
@@ -61,3 +63,5 @@ public:
 private:
     QString m_sitesPath;
 };
+
+} // namespace zinnor

@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+namespace zinnor {
+
 namespace {
 
 const QString ResourceItemsKey = QStringLiteral("items");
@@ -289,3 +291,5 @@ void QVZRDevelopmentResourceScanner::writeCache()
     }
     writeIndexCache(QVariantMap{{ResourceItemsKey, entries}, {ResourceVersionKey, 1}}, cacheName());
 }
+
+} // namespace zinnor

@@ -23,6 +23,8 @@
 
 #include <QSet>
 
+namespace zinnor {
+
 class QVZRDevelopmentResourceScanner : public QVZRIndexScannerBase
 {
 public:
@@ -70,3 +72,5 @@ private:
     QSet<QString> m_essentialFrameworks;
     QString m_headerFile;
 };
+
+} // namespace zinnor

@@ -11,6 +11,8 @@
 #include <QMutex>
 #include <QTimer>
 
+namespace zinnor {
+
 namespace {
 
 const QString IdentifierKey = QStringLiteral("identifier");
@@ -188,3 +190,5 @@ QStringList QVZREmojiFoundationDataSource::emojiKeywordsForCategoryIdentifier(co
 {
     return stringsOf(categoryDictionaryForIdentifier(identifier).value(KeywordsKey));
 }
+
+} // namespace zinnor

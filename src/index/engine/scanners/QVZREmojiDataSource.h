@@ -21,6 +21,8 @@
 #include <QVariant>
 #include <memory>
 
+namespace zinnor {
+
 class QVZREmojiDataSource
 {
 public:
@@ -110,3 +112,5 @@ private:
     QString m_failure;
     std::optional<QVariantList> m_categoryDictionaries;
 };
+
+} // namespace zinnor

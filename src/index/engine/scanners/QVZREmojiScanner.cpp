@@ -10,6 +10,8 @@
 
 #include <QHash>
 
+namespace zinnor {
+
 namespace {
 
 const QString VulcanSalute = QStringLiteral("\U0001F596");
@@ -99,3 +101,5 @@ void QVZREmojiScanner::scanDataSource(const QVZREmojiDataSource &source)
             people->incrementNumberOfItems();
     }
 }
+
+} // namespace zinnor

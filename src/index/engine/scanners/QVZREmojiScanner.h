@@ -16,6 +16,8 @@
 
 #include "QVZRIndexScannerBase.h"
 
+namespace zinnor {
+
 class QVZREmojiDataSource;
 
 class QVZREmojiScanner : public QVZRIndexScannerBase
@@ -35,3 +37,5 @@ public:
     // Unicode name of the first code point when the data names it not.
     static QString displayName(const QString &emoji, const QString &name, bool english);
 };
+
+} // namespace zinnor

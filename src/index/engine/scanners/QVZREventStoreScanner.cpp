@@ -5,6 +5,8 @@
 #include "QVZRCalendarItem.h"
 #include "QVZREventStoreRule.h"
 
+namespace zinnor {
+
 bool QVZREventStoreScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCache,
                                       std::atomic<bool> *showDetails, const std::atomic<bool> *stop)
 {
@@ -39,3 +41,5 @@ bool QVZREventStoreScanner::scanItems(QVZREngineIndexingCenter *center, bool usi
         addAlertItemForUnreadableFile(path);
     return true;
 }
+
+} // namespace zinnor

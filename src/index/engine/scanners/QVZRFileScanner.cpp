@@ -22,6 +22,8 @@
 #include <optional>
 #include <utility>
 
+namespace zinnor {
+
 namespace {
 
 const QString FileIndexingLimitKey = QStringLiteral("FileIndexingLimit");
@@ -421,3 +423,5 @@ bool QVZRFileScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCach
     }
     return true;
 }
+
+} // namespace zinnor

@@ -21,6 +21,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace zinnor {
+
 class QVFileEnumerator;
 
 class QVZRFileScanner : public QVZRIndexScannerBase
@@ -71,3 +73,5 @@ QStringList QVZRExpandQualifiers(const QStringList &qualifiers, const QString &f
 // walker, when given, lets "//" qualifiers look into the folder just handed out.
 bool QVZRPathMatchesQualifiers(const QString &path, const QString &name, const QStringList &qualifiers,
                                const QVFileEnumerator *enumerator);
+
+} // namespace zinnor

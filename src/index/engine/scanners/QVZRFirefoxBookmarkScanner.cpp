@@ -8,6 +8,8 @@
 
 #include <QSet>
 
+namespace zinnor {
+
 namespace {
 
 bool debugLogging()
@@ -150,3 +152,5 @@ bool QVZRFirefoxBookmarkScanner::scanItems(QVZREngineIndexingCenter *center, boo
         addItem(group);
     return true;
 }
+
+} // namespace zinnor

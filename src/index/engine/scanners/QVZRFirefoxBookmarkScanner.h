@@ -11,6 +11,8 @@
 
 #include <QHash>
 
+namespace zinnor {
+
 class QVSQLiteLegacyDatabase;
 
 class QVZRFirefoxBookmarkScanner : public QVZRBookmarkScanner
@@ -35,3 +37,5 @@ public:
     };
     Groups bookmarkGroupsInDatabase(QVSQLiteLegacyDatabase &database);
 };
+
+} // namespace zinnor

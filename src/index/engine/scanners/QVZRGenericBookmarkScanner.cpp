@@ -2,6 +2,8 @@
 
 #include "QVZRBookmarkGroup.h"
 
+namespace zinnor {
+
 bool QVZRGenericBookmarkScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCache,
                                            std::atomic<bool> *showDetails, const std::atomic<bool> *stop)
 {
@@ -36,3 +38,5 @@ qsizetype QVZRGenericBookmarkScanner::scanChildren(const QVariantList &nodes, co
     }
     return count;
 }
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 
 #include "QVZRBookmarkScanner.h"
 
+namespace zinnor {
+
 class QVZRGenericBookmarkScanner : public QVZRBookmarkScanner
 {
 public:
@@ -42,3 +44,5 @@ private:
     qsizetype scanChildren(const QVariantList &nodes, const std::shared_ptr<QVZRObject> &parent,
                            const std::atomic<bool> *stop, int depth);
 };
+
+} // namespace zinnor

@@ -10,6 +10,8 @@
 
 #include <unistd.h>
 
+namespace zinnor {
+
 QString QVZRHTMLBookmarkScanner::URLStringOfLink(const QString &href, const QString &folder)
 {
     if (href.startsWith(QLatin1String("mailto:")))
@@ -66,3 +68,5 @@ bool QVZRHTMLBookmarkScanner::scanItems(QVZREngineIndexingCenter *center, bool u
     }
     return true;
 }
+
+} // namespace zinnor

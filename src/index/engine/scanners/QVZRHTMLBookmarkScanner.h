@@ -8,6 +8,8 @@
 
 #include "QVZRBookmarkScanner.h"
 
+namespace zinnor {
+
 class QVZRHTMLBookmarkScanner : public QVZRBookmarkScanner
 {
 public:
@@ -24,3 +26,5 @@ public:
     // "mailto:" link or a relative one that leaves the folder.
     static QString URLStringOfLink(const QString &href, const QString &folder);
 };
+
+} // namespace zinnor

@@ -2,6 +2,8 @@
 
 #include "QVPropertyList.h"
 
+namespace zinnor {
+
 bool QVZRSafariHistoryPlistScanner::prepareEnumeration()
 {
     m_array = QVPropertyList::readFile(rulePath()).toMap().value(QStringLiteral("WebHistoryDates")).toList();
@@ -54,3 +56,5 @@ std::optional<QVZRHistoryScanner::Visit> QVZROmniWebHistoryScanner::nextVisit()
                      entry.value(QStringLiteral("timeInterval")).toDouble()};
     }
 }
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 
 #include <QVariantList>
 
+namespace zinnor {
+
 // Safari's "History.plist": the "WebHistoryDates" array of visits.
 class QVZRSafariHistoryPlistScanner : public QVZRHistoryScanner
 {
@@ -46,3 +48,5 @@ private:
     qsizetype m_subIndex = 0;
     bool m_omniWeb5 = false;
 };
+
+} // namespace zinnor

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <algorithm>
 
+namespace zinnor {
+
 namespace {
 
 // Seconds between the browsers' epochs and 1 January 2001.
@@ -131,3 +133,5 @@ std::optional<QVZRHistoryScanner::Visit> QVZRSafariHistorySQLiteScanner::visitOf
         return std::nullopt;
     return Visit{title, url, time.toDouble()};
 }
+
+} // namespace zinnor

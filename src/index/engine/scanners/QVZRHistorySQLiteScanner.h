@@ -19,6 +19,8 @@
 
 #include <vector>
 
+namespace zinnor {
+
 class QVZRHistorySQLiteScanner : public QVZRHistoryScanner
 {
 public:
@@ -107,3 +109,5 @@ protected:
     // A row with a time, a title and a URL.
     std::optional<Visit> visitOfRow(const QVSQLiteRow &row) const override;
 };
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 #include <QDateTime>
 #include <QHash>
 
+namespace zinnor {
+
 QVZRHistoryScanner::QVZRHistoryScanner(std::shared_ptr<QVZRIndexingRule> rule)
     : QVZRIndexScannerBase(rule)
 {
@@ -61,3 +63,5 @@ bool QVZRHistoryScanner::scanItems(QVZREngineIndexingCenter *center, bool usingC
     }
     return !enumerationFailed();
 }
+
+} // namespace zinnor

@@ -14,6 +14,8 @@
 
 #include <optional>
 
+namespace zinnor {
+
 class QVZRHistoryScanner : public QVZRIndexScannerBase
 {
 public:
@@ -51,3 +53,5 @@ private:
     bool m_includeFileItems = false;
     std::optional<double> m_minimumDate;
 };
+
+} // namespace zinnor

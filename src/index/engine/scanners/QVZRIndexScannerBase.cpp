@@ -23,6 +23,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+namespace zinnor {
+
 namespace {
 
 const QString TimestampKey = QStringLiteral("timestamp");
@@ -302,3 +304,5 @@ QString QVZRLocalizedScanStep(const QString &key)
 {
     return stringByAppendingEllipsis(QVLocalizedStringFromTable(key, QVZREngineIndexingCenter::localizationTable()));
 }
+
+} // namespace zinnor

@@ -43,6 +43,8 @@
 #include <memory>
 #include <utility>
 
+namespace zinnor {
+
 class QVZREngineIndexingCenter;
 
 class QVZRIndexScannerBase : public QVZRIndexScanner
@@ -275,3 +277,5 @@ void QVZRShowScanDetails(QVZREngineIndexingCenter *center, const QString &detail
 // A step of the scan for the details line, from the engine's table and
 // ending in an ellipsis: "Reading Cache…".
 QString QVZRLocalizedScanStep(const QString &key);
+
+} // namespace zinnor

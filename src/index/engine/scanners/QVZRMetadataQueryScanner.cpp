@@ -5,6 +5,8 @@
 #include "QVZRMetadataQuery.h"
 #include "QVZRMetadataQueryRule.h"
 
+namespace zinnor {
+
 QVZRMetadataQueryScanner::QVZRMetadataQueryScanner(std::shared_ptr<QVZRIndexingRule> rule)
     : QVZRIndexScannerBase(rule)
 {
@@ -48,3 +50,5 @@ bool QVZRMetadataQueryScanner::scanItems(QVZREngineIndexingCenter *center, bool 
     }
     return true;
 }
+
+} // namespace zinnor

@@ -8,6 +8,8 @@
 
 #include "QVZRIndexScannerBase.h"
 
+namespace zinnor {
+
 class QVZRMetadataQuery;
 
 class QVZRMetadataQueryScanner : public QVZRIndexScannerBase
@@ -26,3 +28,5 @@ private:
     qint64 m_maximumNumberOfItems = 0;
     QStringList m_attributes;
 };
+
+} // namespace zinnor

@@ -2,6 +2,8 @@
 
 #include "QVZRItemFactories.h"
 
+namespace zinnor {
+
 bool QVZRMountedVolumeScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCache,
                                          std::atomic<bool> *showDetails, const std::atomic<bool> *stop)
 {
@@ -13,3 +15,5 @@ bool QVZRMountedVolumeScanner::scanItems(QVZREngineIndexingCenter *center, bool 
         addItem(std::move(item));
     return true;
 }
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 
 #include "QVZRIndexScannerBase.h"
 
+namespace zinnor {
+
 class QVZRMountedVolumeScanner : public QVZRIndexScannerBase
 {
 public:
@@ -17,3 +19,5 @@ public:
     bool scanItems(QVZREngineIndexingCenter *center, bool usingCache, std::atomic<bool> *showDetails,
                    const std::atomic<bool> *stop) override;
 };
+
+} // namespace zinnor

@@ -13,6 +13,8 @@
 
 #include <QHash>
 
+namespace zinnor {
+
 namespace {
 
 QString stage(const QString &key)
@@ -433,3 +435,5 @@ bool QVZRMusicScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCac
     }
     return true;
 }
+
+} // namespace zinnor

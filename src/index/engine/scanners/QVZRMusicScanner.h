@@ -12,6 +12,8 @@
 #include "QVMusicLibrary.h"
 #include "QVZRIndexScannerBase.h"
 
+namespace zinnor {
+
 class QVZRMusicScanner : public QVZRIndexScannerBase
 {
 public:
@@ -43,3 +45,5 @@ private:
     std::shared_ptr<QVMusicLibrary> m_library;
     Options m_options;
 };
+
+} // namespace zinnor

@@ -4,6 +4,8 @@
 #include "QVZRIndexEngineLogging.h"
 #include "QVZRNetworkLocationItem.h"
 
+namespace zinnor {
+
 bool QVZRNetworkLocationScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCache,
                                            std::atomic<bool> *showDetails, const std::atomic<bool> *stop)
 {
@@ -21,3 +23,5 @@ bool QVZRNetworkLocationScanner::scanItems(QVZREngineIndexingCenter *center, boo
         addItem(QVZRNetworkLocationItem::networkLocationItem(indexingRule(), connection.uuid, connection.name));
     return true;
 }
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <thread>
 
+namespace zinnor {
+
 namespace {
 
 // How often the waiting scanner looks at its stop flag.
@@ -111,3 +113,5 @@ QVZROnlineDriveWalk::Result QVZROnlineDriveWalk::walk(const QString &root, quint
     result.entries = state->entries;
     return result;
 }
+
+} // namespace zinnor

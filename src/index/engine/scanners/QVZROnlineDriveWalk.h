@@ -19,6 +19,8 @@
 #include <memory>
 #include <optional>
 
+namespace zinnor {
+
 class QVZROnlineDriveWalk
 {
 public:
@@ -45,3 +47,5 @@ public:
     static Result walk(const QString &root, quint64 levels, const Lister &lister, int timeoutMs,
                        const std::atomic<bool> *stop);
 };
+
+} // namespace zinnor

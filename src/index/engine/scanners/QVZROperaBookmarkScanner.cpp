@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+namespace zinnor {
+
 namespace {
 
 // UTF-8 when one of the header lines (those of the first 1024 bytes before
@@ -55,3 +57,5 @@ bool QVZROperaBookmarkScanner::scanItems(QVZREngineIndexingCenter *center, bool 
         addAlertItemForUnreadableFile(rulePath());
     return true;
 }
+
+} // namespace zinnor

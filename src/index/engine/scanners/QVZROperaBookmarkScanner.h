@@ -6,6 +6,8 @@
 
 #include "QVZRBookmarkScanner.h"
 
+namespace zinnor {
+
 class QVZROperaBookmarkScanner : public QVZRBookmarkScanner
 {
 public:
@@ -19,3 +21,5 @@ public:
     // else Latin-1).
     void scanContents(const QByteArray &contents, const std::atomic<bool> *stop = nullptr);
 };
+
+} // namespace zinnor

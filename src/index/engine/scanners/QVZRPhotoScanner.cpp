@@ -12,6 +12,8 @@
 
 #include <QHash>
 
+namespace zinnor {
+
 QVZRPhotoScanner::QVZRPhotoScanner(std::shared_ptr<QVZRIndexingRule> rule)
     : QVZRIndexScannerBase(rule)
 {
@@ -99,3 +101,5 @@ bool QVZRPhotoScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCac
         group->moveItemsToFreshBlock();
     return true;
 }
+
+} // namespace zinnor

@@ -7,6 +7,8 @@
 
 #include "QVZRIndexScannerBase.h"
 
+namespace zinnor {
+
 class QVZRPhotoScanner : public QVZRIndexScannerBase
 {
 public:
@@ -23,3 +25,5 @@ private:
     bool m_includeAlbums = true;
     bool m_includePhotos = true;
 };
+
+} // namespace zinnor

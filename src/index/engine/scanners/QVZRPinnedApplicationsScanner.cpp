@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QUrl>
 
+namespace zinnor {
+
 namespace {
 
 const QString ApplicationScheme = QStringLiteral("applications:");
@@ -142,3 +144,5 @@ bool QVZRPinnedApplicationsScanner::scanItems(QVZREngineIndexingCenter *center, 
     }
     return true;
 }
+
+} // namespace zinnor

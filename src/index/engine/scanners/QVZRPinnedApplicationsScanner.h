@@ -18,6 +18,8 @@
 #include "QVSystemSettings.h"
 #include "QVZRIndexScannerBase.h"
 
+namespace zinnor {
+
 class QVZRPinnedApplicationsScanner : public QVZRIndexScannerBase
 {
 public:
@@ -44,3 +46,5 @@ private:
     QVSettingsDesktop m_desktop = QVSettingsDesktop::unknown;
     QString m_appletsFilePath;
 };
+
+} // namespace zinnor

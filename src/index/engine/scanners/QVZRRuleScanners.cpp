@@ -3,6 +3,8 @@
 #include "QVZRCategoriesRule.h"
 #include "QVZRManagedSearchTemplatesRule.h"
 
+namespace zinnor {
+
 QVZREngineCategoryScanner::QVZREngineCategoryScanner(std::shared_ptr<QVZRIndexingRule> rule)
     : QVZRIndexScannerBase(rule)
     , QVZRCategoryScanner(std::dynamic_pointer_cast<QVZRCategoriesRule>(rule))
@@ -31,3 +33,5 @@ bool QVZREngineSearchTemplatesScanner::scanItems(QVZREngineIndexingCenter *cente
     Q_UNUSED(stop)
     return scan();
 }
+
+} // namespace zinnor

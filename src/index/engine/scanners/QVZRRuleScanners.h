@@ -11,6 +11,8 @@
 #include "QVZRIndexScannerBase.h"
 #include "QVZRSearchTemplatesScanner.h"
 
+namespace zinnor {
+
 class QVZREngineCategoryScanner : public QVZRIndexScannerBase, public QVZRCategoryScanner
 {
 public:
@@ -37,3 +39,5 @@ public:
     QVZRItemList items() const override { return QVZRSearchTemplatesScanner::items(); }
     QVTimestamp indexingStartTimestamp() const override { return QVZRSearchTemplatesScanner::indexingStartTimestamp(); }
 };
+
+} // namespace zinnor

@@ -3,6 +3,8 @@
 #include "QVLocalization.h"
 #include "QVZRIndexingCache.h"
 
+namespace zinnor {
+
 namespace {
 
 const QString ChildrenKey = QStringLiteral("Children");
@@ -44,3 +46,5 @@ void QVZRSafariBookmarkScanner::getChildren(const QVariant &node, Node &result) 
     if (result.URLString.isEmpty())
         result.URLString = map.value(QStringLiteral("URLString")).toString();
 }
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 
 #include "QVZRGenericBookmarkScanner.h"
 
+namespace zinnor {
+
 class QVZRSafariBookmarkScanner : public QVZRGenericBookmarkScanner
 {
 public:
@@ -17,3 +19,5 @@ protected:
     std::optional<QVariantList> rootItems() override;
     void getChildren(const QVariant &node, Node &result) const override;
 };
+
+} // namespace zinnor

@@ -10,6 +10,8 @@
 #include <QHash>
 #include <QSysInfo>
 
+namespace zinnor {
+
 QVZRSafariListScanner::QVZRSafariListScanner(std::shared_ptr<QVZRIndexingRule> rule)
     : QVZRIndexScannerBase(rule)
 {
@@ -112,3 +114,5 @@ bool QVZRSafariCloudTabsScanner::scanItems(QVZREngineIndexingCenter *center, boo
     }
     return true;
 }
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 
 #include "QVZRIndexScannerBase.h"
 
+namespace zinnor {
+
 // Reads the rule's path on the scan thread.
 class QVZRSafariListScanner : public QVZRIndexScannerBase
 {
@@ -53,3 +55,5 @@ public:
     bool scanItems(QVZREngineIndexingCenter *center, bool usingCache, std::atomic<bool> *showDetails,
                    const std::atomic<bool> *stop) override;
 };
+
+} // namespace zinnor

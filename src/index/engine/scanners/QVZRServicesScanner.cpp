@@ -8,6 +8,8 @@
 
 #include <QSet>
 
+namespace zinnor {
+
 namespace {
 
 QString runningLocalization()
@@ -101,3 +103,5 @@ bool QVZRServicesScanner::scanItems(QVZREngineIndexingCenter *center, bool using
     }
     return true;
 }
+
+} // namespace zinnor

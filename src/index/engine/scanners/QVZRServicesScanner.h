@@ -18,6 +18,8 @@
 
 #include <QVariantList>
 
+namespace zinnor {
+
 struct QVFileManagerService;
 
 class QVZRServicesScanner : public QVZRIndexScannerBase
@@ -65,3 +67,5 @@ public:
     }
     bool indexAutomatorServices() const override { return true; }
 };
+
+} // namespace zinnor

@@ -9,6 +9,8 @@
 
 #include <unistd.h>
 
+namespace zinnor {
+
 QVZRSnippetsScanner::QVZRSnippetsScanner(std::shared_ptr<QVZRIndexingRule> rule)
     : QVZRIndexScannerBase(rule)
 {
@@ -58,3 +60,5 @@ bool QVZRSnippetsScanner::scanItems(QVZREngineIndexingCenter *center, bool using
     }
     return true;
 }
+
+} // namespace zinnor

@@ -12,6 +12,8 @@
 
 #include "QVZRIndexScannerBase.h"
 
+namespace zinnor {
+
 class QVZRSnippetsScanner : public QVZRIndexScannerBase
 {
 public:
@@ -29,3 +31,5 @@ public:
 private:
     QStringList m_folders;
 };
+
+} // namespace zinnor

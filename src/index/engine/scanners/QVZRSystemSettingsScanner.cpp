@@ -3,6 +3,8 @@
 #include "QVSettingsPanels.h"
 #include "QVZRSystemSettingPaneItem.h"
 
+namespace zinnor {
+
 bool QVZRSystemSettingsScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCache,
                                           std::atomic<bool> *showDetails, const std::atomic<bool> *stop)
 {
@@ -15,3 +17,5 @@ bool QVZRSystemSettingsScanner::scanItems(QVZREngineIndexingCenter *center, bool
                                                     panel.path));
     return true;
 }
+
+} // namespace zinnor

@@ -6,6 +6,8 @@
 
 #include "QVZRIndexScannerBase.h"
 
+namespace zinnor {
+
 class QVZRSystemSettingsScanner : public QVZRIndexScannerBase
 {
 public:
@@ -18,3 +20,5 @@ public:
     bool scanItems(QVZREngineIndexingCenter *center, bool usingCache, std::atomic<bool> *showDetails,
                    const std::atomic<bool> *stop) override;
 };
+
+} // namespace zinnor

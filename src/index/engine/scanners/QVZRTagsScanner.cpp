@@ -11,6 +11,8 @@
 
 #include <QMap>
 
+namespace zinnor {
+
 QVZRTagsScanner::QVZRTagsScanner(std::shared_ptr<QVZRIndexingRule> rule)
     : QVZRIndexScannerBase(rule)
     , m_definedTagNames(QVFileTagSettings::sharedInstance().tagNames())
@@ -99,3 +101,5 @@ bool QVZRTagsScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCach
     }
     return true;
 }
+
+} // namespace zinnor

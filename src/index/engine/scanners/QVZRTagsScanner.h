@@ -12,6 +12,8 @@
 
 #include "QVZRFileScanner.h"
 
+namespace zinnor {
+
 class QVZRTagsScanner : public QVZRIndexScannerBase
 {
 public:
@@ -27,3 +29,5 @@ private:
     QList<QVZRFileScanner::Settings> m_folders;
     QStringList m_definedTagNames;
 };
+
+} // namespace zinnor

@@ -4,6 +4,8 @@
 #include "QVZRTowerRepositoryItem.h"
 #include "QVZRTowerRule.h"
 
+namespace zinnor {
+
 bool QVZRTowerScanner::scanItems(QVZREngineIndexingCenter *center, bool, std::atomic<bool> *showDetails,
                                  const std::atomic<bool> *)
 {
@@ -21,3 +23,5 @@ bool QVZRTowerScanner::scanItems(QVZREngineIndexingCenter *center, bool, std::at
     }
     return true;
 }
+
+} // namespace zinnor

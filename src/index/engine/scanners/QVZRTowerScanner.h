@@ -6,6 +6,8 @@
 
 #include "QVZRIndexScannerBase.h"
 
+namespace zinnor {
+
 class QVZRTowerScanner : public QVZRIndexScannerBase
 {
 public:
@@ -16,3 +18,5 @@ public:
     bool scanItems(QVZREngineIndexingCenter *center, bool usingCache, std::atomic<bool> *showDetails,
                    const std::atomic<bool> *stop) override;
 };
+
+} // namespace zinnor

@@ -21,6 +21,8 @@
 #include <pwd.h>
 #include <cstdio>
 
+namespace zinnor {
+
 namespace {
 
 // A scan waits this long for the accounts service, which answers at once
@@ -205,3 +207,5 @@ bool QVZRUserAccountScanner::scanItems(QVZREngineIndexingCenter *center, bool us
                                                      QVLocalizedString(QStringLiteral("Login Window"))));
     return true;
 }
+
+} // namespace zinnor

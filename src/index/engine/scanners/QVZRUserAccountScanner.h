@@ -13,6 +13,8 @@
 #include <QList>
 #include <QString>
 
+namespace zinnor {
+
 struct QVZRUserAccount
 {
     qint64 uid = 0;
@@ -54,3 +56,5 @@ public:
     static void setPasswdFileForTesting(const QString &path);
     static void setAccountsServiceFolderForTesting(const QString &path);
 };
+
+} // namespace zinnor

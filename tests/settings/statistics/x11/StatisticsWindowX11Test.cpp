@@ -24,6 +24,8 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
+namespace zinnor {
+
 namespace {
 
 double seconds(const QDateTime &date)
@@ -326,3 +328,5 @@ TEST(StatisticsTabControlOverlay, BlursByTwoPoints)
     EXPECT_LT(grey(20), 235);
     EXPECT_LT(grey(19), grey(20));
 }
+
+} // namespace zinnor
