@@ -514,3 +514,5 @@ void writePromisedFilesToDirectory(const QVPasteboard &pasteboard, const QString
 }
 
 } // namespace zinnor
+
+#include "moc_QVPasteboard.cpp"

@@ -105,3 +105,5 @@ void QVSpeechSynthesizer::noteSpeechEnded()
 }
 
 } // namespace zinnor
+
+#include "moc_QVSpeechSynthesizer.cpp"

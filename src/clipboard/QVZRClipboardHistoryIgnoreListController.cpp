@@ -264,3 +264,5 @@ void QVZRClipboardHistoryIgnoreListController::dropEvent(QDropEvent *event)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRClipboardHistoryIgnoreListController.cpp"

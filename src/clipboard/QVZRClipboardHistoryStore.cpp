@@ -977,3 +977,5 @@ void QVZRClipboardHistoryStore::hotKeyUp(QVHotKey &hotKey)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRClipboardHistoryStore.cpp"

@@ -79,3 +79,5 @@ void QVZRReriZazerRequirementsController::setAlertPresenterForTesting(std::funct
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRReriZazerRequirementsController.cpp"

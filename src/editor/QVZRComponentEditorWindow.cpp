@@ -41,3 +41,5 @@ void QVZRComponentEditorWindow::closeEvent(QCloseEvent *event)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRComponentEditorWindow.cpp"

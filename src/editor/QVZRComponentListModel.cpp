@@ -151,3 +151,5 @@ Qt::ItemFlags QVZRComponentListModel::flags(const QModelIndex &index) const
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRComponentListModel.cpp"

@@ -317,3 +317,5 @@ void QVLightThemedHeaderView::paintSection(QPainter *painter, const QRect &rect,
 }
 
 } // namespace zinnor
+
+#include "moc_QVZREditorViews.cpp"

@@ -131,3 +131,5 @@ bool QVZROrvelleAboutWindowController::eventFilter(QObject *watched, QEvent *eve
 }
 
 } // namespace zinnor
+
+#include "moc_QVZROrvelleAboutWindowController.cpp"

@@ -175,3 +175,5 @@ void QVZROrvelleActionsFolder::fileSystemEventOccurred(const QVFileSystemEvent &
 }
 
 } // namespace zinnor
+
+#include "moc_QVZROrvelleActionsFolder.cpp"

@@ -165,3 +165,5 @@ bool QVZROrvelleAppDelegate::isMainWindowKey() const
 }
 
 } // namespace zinnor
+
+#include "moc_QVZROrvelleAppDelegate.cpp"

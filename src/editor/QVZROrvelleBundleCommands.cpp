@@ -461,3 +461,5 @@ void QVZROrvelleBundleCommands::chooseApplicationForPath(const QString &path)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZROrvelleBundleCommands.cpp"

@@ -254,3 +254,5 @@ QStringList QVZROrvelleComponentValidator::completionsForField(const QLineEdit *
 }
 
 } // namespace zinnor
+
+#include "moc_QVZROrvelleComponentValidator.cpp"

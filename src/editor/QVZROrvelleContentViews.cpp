@@ -136,3 +136,5 @@ void QVZROrvelleContentViews::resizeWindowKeepingCentre(const QSize &size)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZROrvelleContentViews.cpp"

@@ -333,3 +333,5 @@ void QVZROrvelleEditing::saveChangesOfSelectedComponent()
 }
 
 } // namespace zinnor
+
+#include "moc_QVZROrvelleEditing.cpp"

@@ -485,3 +485,5 @@ void QVZROrvelleFilter::setSelectedRecentlyModifiedCountValue(const QString &val
 }
 
 } // namespace zinnor
+
+#include "moc_QVZROrvelleFilter.cpp"

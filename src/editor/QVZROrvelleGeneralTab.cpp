@@ -295,3 +295,5 @@ QLineEdit *QVZROrvelleGeneralTab::createFieldForKeyPath(const QString &keyPath)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZROrvelleGeneralTab.cpp"

@@ -215,3 +215,5 @@ void QVZROrvelleLocalizationsSheet::endManageLocalizationsSheet(int returnCode)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZROrvelleLocalizationsSheet.cpp"

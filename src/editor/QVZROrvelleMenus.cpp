@@ -289,3 +289,5 @@ void QVZROrvelleMenus::menuWillShow(QMenu *menu)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZROrvelleMenus.cpp"

@@ -848,3 +848,5 @@ bool QVZROrvelleResourcesTab::viewPerformDragOperation(QWidget *view, const QMim
 }
 
 } // namespace zinnor
+
+#include "moc_QVZROrvelleResourcesTab.cpp"

@@ -1167,3 +1167,5 @@ QLabel *QVZROrvelleScriptsTab::newScriptField() const
 }
 
 } // namespace zinnor
+
+#include "moc_QVZROrvelleScriptsTab.cpp"

@@ -429,3 +429,5 @@ bool QVZROrvelleSettingsWindowController::eventFilter(QObject *watched, QEvent *
 }
 
 } // namespace zinnor
+
+#include "moc_QVZROrvelleSettingsWindowController.cpp"

@@ -154,3 +154,5 @@ void QVZROrvelleTabs::updateBottomBarAndResizeTabViewToFitSpace()
 }
 
 } // namespace zinnor
+
+#include "moc_QVZROrvelleTabs.cpp"

@@ -1008,3 +1008,5 @@ bool QVZROrvelleWindowController::handleWindowEvent(QObject *watched, QEvent *ev
 }
 
 } // namespace zinnor
+
+#include "moc_QVZROrvelleWindowController.cpp"

@@ -191,3 +191,5 @@ QPainterPath QVZRSelectionPath(const QList<QRectF> &rowRects)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRResourcesTableModel.cpp"

@@ -41,3 +41,5 @@ void QVDelayedCall::fireNow()
 }
 
 } // namespace zinnor
+
+#include "moc_QVDelayedCall.cpp"

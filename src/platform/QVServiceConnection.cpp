@@ -337,3 +337,5 @@ void QVServiceListener::readFrames()
 }
 
 } // namespace zinnor
+
+#include "moc_QVServiceConnection.cpp"

@@ -329,3 +329,5 @@ void QVUnixSocket::updateWriteNotifier()
 }
 
 } // namespace zinnor
+
+#include "moc_QVUnixSocket.cpp"

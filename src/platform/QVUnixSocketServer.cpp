@@ -106,3 +106,5 @@ void QVUnixSocketServer::acceptConnections()
 }
 
 } // namespace zinnor
+
+#include "moc_QVUnixSocketServer.cpp"

@@ -576,3 +576,5 @@ QVariantMap QVUserDefaults::defaultsOfApplicationWithBundleIdentifier(const QStr
 }
 
 } // namespace zinnor
+
+#include "moc_QVUserDefaults.cpp"

@@ -169,3 +169,5 @@ void QVZRAbbreviationCollector::setAbbreviation(const QString &abbreviation)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRAbbreviationCollector.cpp"

@@ -766,3 +766,5 @@ QDateTime QVZRHabitsStore::featureAccessCountStartDate() const
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRHabitsStore.cpp"

@@ -1090,3 +1090,5 @@ void QVSUDriver::replaceInstallation(const QString &source)
 }
 
 } // namespace zinnor
+
+#include "moc_QVSUDriver.cpp"

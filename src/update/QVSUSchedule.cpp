@@ -87,3 +87,5 @@ void QVSUSchedule::recompute()
 }
 
 } // namespace zinnor
+
+#include "moc_QVSUSchedule.cpp"

@@ -150,3 +150,5 @@ std::unique_ptr<QVSUReminder> QVSUSoftwareUpdateFactory::makeReminder(QVSURemind
 }
 
 } // namespace zinnor
+
+#include "moc_QVSUSoftwareUpdateManager.cpp"

@@ -107,3 +107,5 @@ void QVSUSoftwareUpdateReminder::showReminder()
 }
 
 } // namespace zinnor
+
+#include "moc_QVSUSoftwareUpdateReminder.cpp"

@@ -92,3 +92,5 @@ void QVSUArchiveUnarchiver::invalidate()
 }
 
 } // namespace zinnor
+
+#include "moc_QVSUUnarchiver.cpp"

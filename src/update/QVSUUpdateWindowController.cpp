@@ -544,3 +544,5 @@ void QVSUUpdateWindowController::showLoadError(const QString &description)
 }
 
 } // namespace zinnor
+
+#include "moc_QVSUUpdateWindowController.cpp"

@@ -85,3 +85,5 @@ void QVSUWindow::closeEvent(QCloseEvent *event)
 }
 
 } // namespace zinnor
+
+#include "moc_QVSUWindow.cpp"

@@ -91,3 +91,5 @@ QUrl UpdateTestServer::url(const QString &path) const
 }
 
 } // namespace zinnor
+
+#include "moc_UpdateTestServer.cpp"

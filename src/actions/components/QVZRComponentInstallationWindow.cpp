@@ -489,3 +489,5 @@ bool QVZRComponentInstallationWindow::reviewActionBundle(const QString &bundlePa
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRComponentInstallationWindow.cpp"

@@ -140,3 +140,5 @@ void QVZRScriptingBusService::askThenRun(const QString &what, std::function<bool
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRScriptingBusService.cpp"

@@ -1012,3 +1012,5 @@ void QVZRAbbreviationSearch::attachTextInputHandler(const std::shared_ptr<QVZRTe
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRAbbreviationSearch.cpp"

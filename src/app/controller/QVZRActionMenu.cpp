@@ -384,3 +384,5 @@ bool QVZRActionMenu::performActionMenuKeyEquivalent(const QKeyEvent &event)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRActionMenu.cpp"

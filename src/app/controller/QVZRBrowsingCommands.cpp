@@ -525,3 +525,5 @@ void QVZRBrowsingCommands::unstageAllItems()
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRBrowsingCommands.cpp"

@@ -254,3 +254,5 @@ void QVZRDropTarget::dropItem(const std::shared_ptr<QVZRItem> &item)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRDropTarget.cpp"

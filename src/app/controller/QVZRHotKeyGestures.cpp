@@ -428,3 +428,5 @@ void QVZRHotKeyGestures::resetAwaitFlags()
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRHotKeyGestures.cpp"

@@ -752,3 +752,5 @@ bool QVZRItemCommands::validateMenuItem(QAction &item)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRItemCommands.cpp"

@@ -629,3 +629,5 @@ void QVZRItemOpener::preserveActiveWindow(double seconds)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRItemOpener.cpp"

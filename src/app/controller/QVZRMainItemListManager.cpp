@@ -1049,3 +1049,5 @@ void QVZRMainItemListManager::refreshItemListContent(const ItemList &items)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRMainItemListManager.cpp"

@@ -474,3 +474,5 @@ void QVZRMainWindowController::createInitialSelection()
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRMainWindowController.cpp"

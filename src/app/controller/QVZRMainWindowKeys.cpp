@@ -253,3 +253,5 @@ void QVZRMainWindowKeys::assignAbbreviation()
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRMainWindowKeys.cpp"

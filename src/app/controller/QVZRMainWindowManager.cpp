@@ -482,3 +482,5 @@ void QVZRMainWindowManager::setZinnorWindowBackgroundBlurRadius(double radius)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRMainWindowManager.cpp"

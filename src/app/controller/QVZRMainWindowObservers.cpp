@@ -585,3 +585,5 @@ void QVZRMainWindowObservers::sharedSpeechSynthesizerDidFinishSpeaking()
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRMainWindowObservers.cpp"

@@ -354,3 +354,5 @@ void QVZRResultListDelegate::itemListViewControllerDidHide()
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRResultListDelegate.cpp"

@@ -300,3 +300,5 @@ bool QVZRSelectionExchange::isSendToZinnorServiceAvailable()
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRSelectionExchange.cpp"

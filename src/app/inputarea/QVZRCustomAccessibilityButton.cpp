@@ -16,3 +16,5 @@ void QVZRCustomAccessibilityButton::mousePressEvent(QMouseEvent *event)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRCustomAccessibilityButton.cpp"

@@ -21,3 +21,5 @@ void QVZRImmediateActionButton::mousePressEvent(QMouseEvent *event)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRImmediateActionButton.cpp"

@@ -1385,3 +1385,5 @@ void QVZRInputAreaView::performDragging()
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRInputAreaView.cpp"

@@ -79,3 +79,5 @@ void QVZRProgressSpinner::paintEvent(QPaintEvent *event)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRProgressSpinner.cpp"

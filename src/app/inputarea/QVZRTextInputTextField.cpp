@@ -211,3 +211,5 @@ void QVZRTextInputTextField::keyPressEvent(QKeyEvent *event)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRTextInputTextField.cpp"

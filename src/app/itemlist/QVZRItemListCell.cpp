@@ -290,3 +290,5 @@ QSize QVZRItemListCell::sizeHint(const QStyleOptionViewItem &option, const QMode
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRItemListCell.cpp"

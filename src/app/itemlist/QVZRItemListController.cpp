@@ -62,3 +62,5 @@ std::unique_ptr<QVZRItemListController> QVZRItemListController::copy() const
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRItemListController.cpp"

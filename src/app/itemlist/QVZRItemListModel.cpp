@@ -30,3 +30,5 @@ void QVZRItemListModel::reload()
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRItemListModel.cpp"

@@ -148,3 +148,5 @@ void QVZRItemListScroller::drawComplexControl(ComplexControl control, const QSty
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRItemListScroller.cpp"

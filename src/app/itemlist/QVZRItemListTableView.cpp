@@ -552,3 +552,5 @@ void QVZRItemListTableView::resizeEvent(QResizeEvent *event)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRItemListTableView.cpp"

@@ -402,3 +402,5 @@ void QVZRItemListViewController::buildImageComponents(DraggingItem &item, const 
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRItemListViewController.cpp"

@@ -313,3 +313,5 @@ void QVZRLargeTypeView::paintEvent(QPaintEvent *event)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRLargeTypeView.cpp"

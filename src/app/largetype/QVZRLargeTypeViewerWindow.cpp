@@ -275,3 +275,5 @@ void QVZRLargeTypeViewerWindow::mouseMoveEvent(QMouseEvent *event)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRLargeTypeViewerWindow.cpp"

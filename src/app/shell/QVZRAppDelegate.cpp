@@ -780,3 +780,5 @@ void QVZRAppDelegate::openSoftwareUpdateSettings()
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRAppDelegate.cpp"

@@ -293,3 +293,5 @@ bool QVZRApplication::waitUntilOptionKeyUp(const OptionKeyWait &wait)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRApplication.cpp"

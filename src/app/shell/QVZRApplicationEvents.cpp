@@ -240,3 +240,5 @@ bool QVZRApplicationEvents::applicationShouldIgnoreUserAttentionRequestsForWindo
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRApplicationEvents.cpp"

@@ -113,3 +113,5 @@ void QVZRMainLoopWatchdog::finishSession()
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRMainLoopWatchdog.cpp"

@@ -60,3 +60,5 @@ void QVZRStatusIcon::update()
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRStatusIcon.cpp"

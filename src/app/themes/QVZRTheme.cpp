@@ -1454,3 +1454,5 @@ void QVZRTheme::drawItemListColorLabels(QPainter &painter, const QList<QColor> &
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRTheme.cpp"

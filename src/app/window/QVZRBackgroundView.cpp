@@ -206,3 +206,5 @@ void QVZRBackgroundView::drawWithHighQuality(QPainter &painter, bool highQuality
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRBackgroundView.cpp"

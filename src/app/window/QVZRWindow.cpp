@@ -1448,3 +1448,5 @@ void QVZRWindow::dropEvent(QDropEvent *event)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRWindow.cpp"

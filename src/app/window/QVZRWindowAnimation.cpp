@@ -108,3 +108,5 @@ void QVZRWindowAnimation::updateTimer()
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRWindowAnimation.cpp"

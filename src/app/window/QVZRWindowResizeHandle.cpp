@@ -46,3 +46,5 @@ void QVZRWindowResizeHandle::mouseReleaseEvent(QMouseEvent *event)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRWindowResizeHandle.cpp"

@@ -40,3 +40,5 @@ int QVAlert::runModal()
 }
 
 } // namespace zinnor
+
+#include "moc_QVAlert.cpp"

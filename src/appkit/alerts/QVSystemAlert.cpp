@@ -178,3 +178,5 @@ int QVSystemAlert::responseOfLastRun() const
 }
 
 } // namespace zinnor
+
+#include "moc_QVSystemAlert.cpp"

@@ -159,3 +159,5 @@ void QVBinding::objectChanged()
 }
 
 } // namespace zinnor
+
+#include "moc_QVBinding.cpp"

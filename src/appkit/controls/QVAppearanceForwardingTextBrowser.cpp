@@ -58,3 +58,5 @@ void QVAppearanceForwardingTextBrowser::changeEvent(QEvent *event)
 }
 
 } // namespace zinnor
+
+#include "moc_QVAppearanceForwardingTextBrowser.cpp"

@@ -142,3 +142,5 @@ void QVAutoresizingBox::resizeEvent(QResizeEvent *event)
 }
 
 } // namespace zinnor
+
+#include "moc_QVAutoresizingBox.cpp"

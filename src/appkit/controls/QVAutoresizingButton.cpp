@@ -88,3 +88,5 @@ void QVDynamicAutoresizingButton::setTitle(const QString &title)
 }
 
 } // namespace zinnor
+
+#include "moc_QVAutoresizingButton.cpp"

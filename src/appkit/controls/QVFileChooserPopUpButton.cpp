@@ -156,3 +156,5 @@ void QVFileChooserPopUpButton::chooseFile()
 }
 
 } // namespace zinnor
+
+#include "moc_QVFileChooserPopUpButton.cpp"

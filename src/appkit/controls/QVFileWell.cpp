@@ -242,3 +242,5 @@ void QVFileWell::setChosenPath(const QString &path)
 }
 
 } // namespace zinnor
+
+#include "moc_QVFileWell.cpp"

@@ -36,3 +36,5 @@ void QVFlatRadioButton::paintEvent(QPaintEvent *)
 }
 
 } // namespace zinnor
+
+#include "moc_QVFlatRadioButton.cpp"

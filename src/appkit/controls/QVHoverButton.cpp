@@ -143,3 +143,5 @@ void QVHoverButton::paintEvent(QPaintEvent *)
 }
 
 } // namespace zinnor
+
+#include "moc_QVHoverButton.cpp"

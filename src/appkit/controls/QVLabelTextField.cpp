@@ -57,3 +57,5 @@ qreal QVLabelTextField::alphaValue() const
 }
 
 } // namespace zinnor
+
+#include "moc_QVLabelTextField.cpp"

@@ -158,3 +158,5 @@ void QVMenuButton::mousePressEvent(QMouseEvent *event)
 }
 
 } // namespace zinnor
+
+#include "moc_QVMenuButton.cpp"

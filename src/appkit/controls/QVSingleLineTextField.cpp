@@ -376,3 +376,5 @@ void QVSingleLineTextField::contextMenuEvent(QContextMenuEvent *event)
 }
 
 } // namespace zinnor
+
+#include "moc_QVSingleLineTextField.cpp"

@@ -59,3 +59,5 @@ void QVCustomToolbarItem::validate()
 }
 
 } // namespace zinnor
+
+#include "moc_QVSmallControls.cpp"

@@ -109,3 +109,5 @@ void QVSplitView::resizeSubviewAtIndex(int index, const QMouseEvent &mouseDown)
 }
 
 } // namespace zinnor
+
+#include "moc_QVSplitView.cpp"

@@ -30,3 +30,5 @@ void QVTemplateImageView::paintEvent(QPaintEvent *)
 }
 
 } // namespace zinnor
+
+#include "moc_QVTemplateImageView.cpp"

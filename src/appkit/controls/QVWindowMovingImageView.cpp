@@ -16,3 +16,5 @@ void QVWindowMovingImageView::mousePressEvent(QMouseEvent *event)
 }
 
 } // namespace zinnor
+
+#include "moc_QVWindowMovingImageView.cpp"

@@ -109,3 +109,5 @@ bool QVWindowResizingView::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace zinnor
+
+#include "moc_QVWindowResizingView.cpp"

@@ -72,3 +72,5 @@ void QVZRBlueButton::paintEvent(QPaintEvent *)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRBlueButton.cpp"

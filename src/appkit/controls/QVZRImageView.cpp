@@ -36,3 +36,5 @@ void QVZRImageView::paintEvent(QPaintEvent *)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRImageView.cpp"

@@ -116,3 +116,5 @@ bool QVZRSegmentedControl::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRSegmentedControl.cpp"

@@ -404,3 +404,5 @@ bool QVZRTooltipMatrix::event(QEvent *event)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRTooltipMatrix.cpp"

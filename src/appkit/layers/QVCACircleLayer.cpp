@@ -78,3 +78,5 @@ void QVCACircleLayer::drawInContext(QPainter &painter)
 }
 
 } // namespace zinnor
+
+#include "moc_QVCACircleLayer.cpp"

@@ -38,3 +38,5 @@ void QVCACounterLayer::drawInContext(QPainter &painter)
 }
 
 } // namespace zinnor
+
+#include "moc_QVCACounterLayer.cpp"

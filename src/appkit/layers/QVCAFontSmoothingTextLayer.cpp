@@ -55,3 +55,5 @@ void QVCAFontSmoothingTextLayer::drawInContext(QPainter &painter)
 }
 
 } // namespace zinnor
+
+#include "moc_QVCAFontSmoothingTextLayer.cpp"

@@ -47,3 +47,5 @@ void QVCAGrowingBarLayer::drawInContext(QPainter &painter)
 }
 
 } // namespace zinnor
+
+#include "moc_QVCAGrowingBarLayer.cpp"

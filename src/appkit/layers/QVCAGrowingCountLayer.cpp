@@ -116,3 +116,5 @@ void QVCAGrowingCountLayer::drawInContext(QPainter &painter)
 }
 
 } // namespace zinnor
+
+#include "moc_QVCAGrowingCountLayer.cpp"

@@ -88,3 +88,5 @@ void QVCAVerticallyCenteredTextLayer::drawInContext(QPainter &painter)
 }
 
 } // namespace zinnor
+
+#include "moc_QVCAVerticallyCenteredTextLayer.cpp"

@@ -161,3 +161,5 @@ void QVCAWidthGrowingTextLayer::drawInContext(QPainter &painter)
 }
 
 } // namespace zinnor
+
+#include "moc_QVCAWidthGrowingTextLayer.cpp"

@@ -183,3 +183,5 @@ void QVLayer::moveCenterTo(const QPointF &center, int durationMilliseconds)
 }
 
 } // namespace zinnor
+
+#include "moc_QVLayer.cpp"

@@ -136,3 +136,5 @@ void QVInaccessibleImageCell::paint(QPainter *painter, const QStyleOptionViewIte
 }
 
 } // namespace zinnor
+
+#include "moc_QVTableTextFieldCell.cpp"

@@ -124,3 +124,5 @@ void QVZROutlineView::contextMenuEvent(QContextMenuEvent *event)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRTableView.cpp"

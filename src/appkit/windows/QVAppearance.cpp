@@ -208,3 +208,5 @@ void QVAppearance::followWithWindowColor(QWidget *window, const QColor &light, Q
 }
 
 } // namespace zinnor
+
+#include "moc_QVAppearance.cpp"

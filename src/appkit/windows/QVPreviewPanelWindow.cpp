@@ -266,3 +266,5 @@ void QVPreviewPanelWindow::hideEvent(QHideEvent *event)
 }
 
 } // namespace zinnor
+
+#include "moc_QVPreviewPanelWindow.cpp"

@@ -112,3 +112,5 @@ QRect QVQuickLookPreviewPanel::sourceFrameOnScreenForPreviewItem(QVPreviewPanelW
 }
 
 } // namespace zinnor
+
+#include "moc_QVQuickLookPreviewPanel.cpp"

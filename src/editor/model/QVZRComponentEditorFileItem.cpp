@@ -99,3 +99,5 @@ QString QVZRComponentEditorFileItem::fileDetails() const
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRComponentEditorFileItem.cpp"

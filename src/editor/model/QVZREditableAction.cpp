@@ -560,3 +560,5 @@ QVariant QVZREditableAction::valueForKeyPath(const QString &keyPath) const
 }
 
 } // namespace zinnor
+
+#include "moc_QVZREditableAction.cpp"

@@ -470,3 +470,5 @@ QVariant QVZREditableActionScriptInfo::valueForKeyPath(const QString &key) const
 }
 
 } // namespace zinnor
+
+#include "moc_QVZREditableActionScriptInfo.cpp"

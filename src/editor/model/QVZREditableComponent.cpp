@@ -767,3 +767,5 @@ std::unique_ptr<QVZREditableTheme> QVZREditableTheme::componentWithName(const QS
 }
 
 } // namespace zinnor
+
+#include "moc_QVZREditableComponent.cpp"

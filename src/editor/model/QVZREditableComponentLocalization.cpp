@@ -179,3 +179,5 @@ bool QVZREditableComponentLocalization::validateBundleName(const QString &name, 
 }
 
 } // namespace zinnor
+
+#include "moc_QVZREditableComponentLocalization.cpp"

@@ -99,3 +99,5 @@ void QVVerticallyCenteredTextFieldCell::updateEditorGeometry(QWidget *editor, co
 }
 
 } // namespace zinnor
+
+#include "moc_QVVerticallyCenteredTextFieldCell.cpp"

@@ -33,3 +33,5 @@ void QVZRAdditionalScriptsTableRowView::paintEvent(QPaintEvent *)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRAdditionalScriptsTableRowView.cpp"

@@ -62,3 +62,5 @@ void QVZRComponentEditorSegmentedCell::paintEvent(QPaintEvent *)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRComponentEditorSegmentedCell.cpp"

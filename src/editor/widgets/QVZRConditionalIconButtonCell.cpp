@@ -70,3 +70,5 @@ void QVZRConditionalIconButton::paintEvent(QPaintEvent *)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRConditionalIconButtonCell.cpp"

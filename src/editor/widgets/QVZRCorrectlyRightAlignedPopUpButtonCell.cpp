@@ -42,3 +42,5 @@ void QVZRCorrectlyRightAlignedPopUpButtonCell::paintEvent(QPaintEvent *)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRCorrectlyRightAlignedPopUpButtonCell.cpp"

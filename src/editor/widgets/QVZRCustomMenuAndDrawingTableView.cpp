@@ -127,3 +127,5 @@ void QVZRCustomMenuAndDrawingTableView::installRowViews(int start, int end)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRCustomMenuAndDrawingTableView.cpp"

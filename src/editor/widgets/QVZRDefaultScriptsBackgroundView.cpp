@@ -66,3 +66,5 @@ void QVZRDefaultScriptsBackgroundView::contextMenuEvent(QContextMenuEvent *event
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRDefaultScriptsBackgroundView.cpp"

@@ -134,3 +134,5 @@ void QVZRFieldPopover::hideEvent(QHideEvent *event)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRFieldPopover.cpp"

@@ -75,3 +75,5 @@ void QVZRHyperLinkTextField::mouseDoubleClickEvent(QMouseEvent *event)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRHyperLinkTextField.cpp"

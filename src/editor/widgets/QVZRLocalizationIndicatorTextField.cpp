@@ -122,3 +122,5 @@ void QVZRLocalizationIndicatorTextField::changeEvent(QEvent *event)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRLocalizationIndicatorTextField.cpp"

@@ -153,3 +153,5 @@ void QVZRNewScriptTextField::delayedEditing()
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRNewScriptTextField.cpp"

@@ -148,3 +148,5 @@ void QVZRPopoverButton::mouseMoveEvent(QMouseEvent *event)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRPopoverButton.cpp"

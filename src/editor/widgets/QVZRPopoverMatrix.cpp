@@ -216,3 +216,5 @@ void QVZRPopoverMatrix::cellClicked(QVZRMatrixButtonCell *cell)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRPopoverMatrix.cpp"

@@ -110,3 +110,5 @@ void QVZRPopupPopover::hideEvent(QHideEvent *event)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRPopupPopover.cpp"

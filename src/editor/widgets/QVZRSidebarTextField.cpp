@@ -99,3 +99,5 @@ void QVZRSidebarTextField::mouseDoubleClickEvent(QMouseEvent *event)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRSidebarTextField.cpp"

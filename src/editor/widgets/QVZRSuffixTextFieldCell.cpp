@@ -112,3 +112,5 @@ void QVZRSuffixTextFieldCell::updateEditorGeometry(QWidget *editor, const QStyle
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRSuffixTextFieldCell.cpp"

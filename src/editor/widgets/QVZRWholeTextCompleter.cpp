@@ -75,3 +75,5 @@ void QVZRWholeTextCompleter::choose(const QString &completion)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRWholeTextCompleter.cpp"

@@ -370,3 +370,5 @@ QSet<pid_t> QVEWMHWindowManager::desktopShellProcesses()
 }
 
 } // namespace zinnor
+
+#include "moc_QVEWMHWindowManager.cpp"

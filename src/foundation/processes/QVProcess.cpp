@@ -482,3 +482,5 @@ size_t QVProcessIdentifiersForExecutablePath(const QString &path, pid_t *identif
 }
 
 } // namespace zinnor
+
+#include "moc_QVProcess.cpp"

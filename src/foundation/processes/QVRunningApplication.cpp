@@ -519,3 +519,5 @@ std::shared_ptr<QVRunningApplicationSource> QVRunningApplicationSource::systemSo
 }
 
 } // namespace zinnor
+
+#include "moc_QVRunningApplication.cpp"

@@ -120,3 +120,5 @@ void QVProgress::childChanged(QVProgress *child)
 }
 
 } // namespace zinnor
+
+#include "moc_QVProgress.cpp"

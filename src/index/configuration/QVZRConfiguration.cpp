@@ -818,3 +818,5 @@ QList<std::shared_ptr<QVZRIndexingRule>> QVZRIndexingRulesInObjectSet(const QVZR
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRConfiguration.cpp"

@@ -1003,3 +1003,5 @@ double QVZRIndexingRule::scheduleStartTime()
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRIndexingRule.cpp"

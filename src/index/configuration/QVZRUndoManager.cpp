@@ -135,3 +135,5 @@ void QVZRUndoManager::removeAllActions()
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRUndoManager.cpp"

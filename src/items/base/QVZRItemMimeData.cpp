@@ -55,3 +55,5 @@ QVariant QVZRItemMimeData::retrieveData(const QString &mimeType, QMetaType type)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRItemMimeData.cpp"

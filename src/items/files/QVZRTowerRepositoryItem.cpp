@@ -89,3 +89,5 @@ QVZRActionResponse QVZRTowerRepositoryItem::openInDisplayContext(const QVZRDispl
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRTowerRepositoryItem.cpp"

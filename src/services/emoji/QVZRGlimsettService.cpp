@@ -23,3 +23,5 @@ void QVZRGlimsettService::receive(const QVariantMap &message)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRGlimsettService.cpp"

@@ -192,3 +192,5 @@ QJSValue QVZRJavaScriptPlist::parse(const QJSValue &arguments)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRJavaScriptAction.cpp"

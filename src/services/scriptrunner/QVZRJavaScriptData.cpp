@@ -324,3 +324,5 @@ QJSValue QVZRStringConversions::toDataFromBase64String(QJSEngine *engine, const 
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRJavaScriptData.cpp"

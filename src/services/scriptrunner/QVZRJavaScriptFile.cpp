@@ -540,3 +540,5 @@ QJSValue QVZRJavaScriptFile::pathForFileURL(const QJSValue &arguments)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRJavaScriptFile.cpp"

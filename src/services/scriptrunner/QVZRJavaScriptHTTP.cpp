@@ -900,3 +900,5 @@ QJSValue QVZRJavaScriptHTTP::resultForTransfer(QJSEngine *engine, const QVZRHTTP
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRJavaScriptHTTP.cpp"

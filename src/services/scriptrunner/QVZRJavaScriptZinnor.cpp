@@ -590,3 +590,5 @@ QJSValue QVZRJavaScriptZinnor::formatDate(const QJSValue &arguments)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRJavaScriptZinnor.cpp"

@@ -696,3 +696,5 @@ bool QVZRQuenmarkHandler::waitForCleanUp(int milliseconds)
 } // namespace zinnor
 
 #include "QVZRQuenmarkHandler.moc"
+
+#include "moc_QVZRQuenmarkHandler.cpp"

@@ -164,3 +164,5 @@ void QVZRQuenmarkService::finishEnding(quint64 token)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRQuenmarkService.cpp"

@@ -266,3 +266,5 @@ void QVZRItemListPreview::updateInspector()
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRItemListPreview.cpp"

@@ -213,3 +213,5 @@ void QVZRFolderContentsRuleInspector::runQualifierInspector(bool skip)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRFolderContentsRuleInspector.cpp"

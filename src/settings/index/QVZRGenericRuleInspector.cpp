@@ -185,3 +185,5 @@ bool QVZRGenericRuleInspector::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRGenericRuleInspector.cpp"

@@ -801,3 +801,5 @@ void QVZRIndexInspector::exportSelectedItems()
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRIndexInspector.cpp"

@@ -1534,3 +1534,5 @@ bool QVZRIndexWindowController::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRIndexWindowController.cpp"

@@ -64,3 +64,5 @@ void QVZRIndexingRuleInspector::loadView(QWidget *view)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRIndexingRuleInspector.cpp"

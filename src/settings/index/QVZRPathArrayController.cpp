@@ -160,3 +160,5 @@ void QVZRPathArrayController::reloadData()
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRPathArrayController.cpp"

@@ -85,3 +85,5 @@ void QVZRSnippetsRuleInspector::loadView(QWidget *view)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRPathListRuleInspectors.cpp"

@@ -246,3 +246,5 @@ void QVZRPathQualifierInspector::cellEdited(int row, const QString &text)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRPathQualifierInspector.cpp"

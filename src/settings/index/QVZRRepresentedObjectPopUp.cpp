@@ -55,3 +55,5 @@ void QVZRRepresentedObjectPopUp::userActivated(int index)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRRepresentedObjectPopUp.cpp"

@@ -78,3 +78,5 @@ QString QVZRRuleProperties::excludeInfo() const
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRRuleProperties.cpp"

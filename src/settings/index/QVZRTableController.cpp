@@ -352,3 +352,5 @@ void QVZRTableController::reloadData(bool reload, const QVZRObjectList &objects)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRTableController.cpp"

@@ -319,3 +319,5 @@ void QVZRTypeCollectionInspector::dropFiles(const QStringList &paths)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRTypeCollectionInspector.cpp"

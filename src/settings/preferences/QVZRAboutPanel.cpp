@@ -208,3 +208,5 @@ void QVZRAboutPanel::windowWillClose()
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRAboutPanel.cpp"

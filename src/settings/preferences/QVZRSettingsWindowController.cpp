@@ -1050,3 +1050,5 @@ bool QVZRSettingsWindowController::fileChooserWillRunOpenPanel(QVFileChooserPopU
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRSettingsWindowController.cpp"

@@ -23,3 +23,5 @@ void QVZRUserDefaultsValue::setValue(const QVariant &value)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRUserDefaultsValue.cpp"

@@ -142,3 +142,5 @@ void ZRStatisticsContentFeatureListView::resizeEvent(QResizeEvent *event)
 }
 
 } // namespace zinnor
+
+#include "moc_ZRStatisticsContentFeatureListView.cpp"

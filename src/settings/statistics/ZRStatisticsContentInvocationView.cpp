@@ -106,3 +106,5 @@ void ZRStatisticsContentInvocationView::changeEvent(QEvent *event)
 }
 
 } // namespace zinnor
+
+#include "moc_ZRStatisticsContentInvocationView.cpp"

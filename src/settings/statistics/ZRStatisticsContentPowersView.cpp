@@ -302,3 +302,5 @@ void ZRStatisticsContentPowersView::activationDidChange(bool active)
 }
 
 } // namespace zinnor
+
+#include "moc_ZRStatisticsContentPowersView.cpp"

@@ -84,3 +84,5 @@ QFont ZRStatisticsContentView::statisticsFont(double pointSize)
 }
 
 } // namespace zinnor
+
+#include "moc_ZRStatisticsContentView.cpp"

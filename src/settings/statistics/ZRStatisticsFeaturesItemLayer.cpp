@@ -148,3 +148,5 @@ void ZRStatisticsFeaturesItemLayer::removeTemporaryValues()
 }
 
 } // namespace zinnor
+
+#include "moc_ZRStatisticsFeaturesItemLayer.cpp"

@@ -450,3 +450,5 @@ void ZRStatisticsInvocationLayer::drawInContext(QPainter &painter)
 }
 
 } // namespace zinnor
+
+#include "moc_ZRStatisticsInvocationLayer.cpp"

@@ -133,3 +133,5 @@ QRectF ZRStatisticsPowerItemLayer::occupiedRectForScale(double share) const
 }
 
 } // namespace zinnor
+
+#include "moc_ZRStatisticsPowerItemLayer.cpp"

@@ -743,3 +743,5 @@ void ZRStatisticsWindowController::clickedHelpButtonForFeatureWithKey(const QStr
 }
 
 } // namespace zinnor
+
+#include "moc_ZRStatisticsWindowController.cpp"

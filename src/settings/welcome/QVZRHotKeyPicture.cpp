@@ -130,3 +130,5 @@ void QVZRHotKeyPicture::paintEvent(QPaintEvent *)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRHotKeyPicture.cpp"

@@ -567,3 +567,5 @@ void QVZRTourView::wheelEvent(QWheelEvent *event)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRTourView.cpp"

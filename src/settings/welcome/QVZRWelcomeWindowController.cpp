@@ -1064,3 +1064,5 @@ void QVZRWelcomeWindowController::windowWillClose()
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRWelcomeWindowController.cpp"

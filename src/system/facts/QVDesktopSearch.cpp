@@ -318,3 +318,5 @@ void QVDesktopSearch::stop()
 }
 
 } // namespace zinnor
+
+#include "moc_QVDesktopSearch.cpp"

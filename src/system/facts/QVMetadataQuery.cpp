@@ -259,3 +259,5 @@ void QVMetadataQuery::reenableUpdates()
 }
 
 } // namespace zinnor
+
+#include "moc_QVMetadataQuery.cpp"

@@ -696,3 +696,5 @@ void QVFileOperationManager::setRenameForTesting(RenameFunction rename)
 }
 
 } // namespace zinnor
+
+#include "moc_QVFileOperationManager.cpp"

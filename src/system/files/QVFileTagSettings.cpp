@@ -140,3 +140,5 @@ void QVFileTagSettings::updateTagColorLabels(bool sendNotification)
 }
 
 } // namespace zinnor
+
+#include "moc_QVFileTagSettings.cpp"

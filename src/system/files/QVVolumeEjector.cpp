@@ -328,3 +328,5 @@ void QVVolumeEjector::finish(const QString &mountPoint, bool ejected)
 }
 
 } // namespace zinnor
+
+#include "moc_QVVolumeEjector.cpp"

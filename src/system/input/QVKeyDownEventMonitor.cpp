@@ -130,3 +130,5 @@ bool QVKeyDownEventMonitor::onlyControlHeld(quint8 pressedKey) const
 }
 
 } // namespace zinnor
+
+#include "moc_QVKeyDownEventMonitor.cpp"

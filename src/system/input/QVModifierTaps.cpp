@@ -274,3 +274,5 @@ void QVModifierTaps::endMeasurement()
 }
 
 } // namespace zinnor
+
+#include "moc_QVModifierTaps.cpp"

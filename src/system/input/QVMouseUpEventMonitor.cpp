@@ -89,3 +89,5 @@ void QVMouseUpEventMonitor::buttonReleased(quint32 button)
 }
 
 } // namespace zinnor
+
+#include "moc_QVMouseUpEventMonitor.cpp"

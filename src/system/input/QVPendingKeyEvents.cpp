@@ -101,3 +101,5 @@ bool QVPendingKeyEvents::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace zinnor
+
+#include "moc_QVPendingKeyEvents.cpp"

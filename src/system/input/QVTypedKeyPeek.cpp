@@ -99,3 +99,5 @@ void QVTypedKeyPeek::keyPressed(quint8 xKeycode)
 }
 
 } // namespace zinnor
+
+#include "moc_QVTypedKeyPeek.cpp"

@@ -119,3 +119,5 @@ QVZRActiveWindowProcessAnnouncements &QVZRActiveWindowProcessObserver::announcem
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRActiveWindowProcessObserver.cpp"

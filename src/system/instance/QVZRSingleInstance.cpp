@@ -217,3 +217,5 @@ void QVZRSingleInstance::readMessage(QVUnixSocket *socket)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRSingleInstance.cpp"

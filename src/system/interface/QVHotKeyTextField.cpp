@@ -330,3 +330,5 @@ void QVHotKeyTextField::runShortcutConflictAlert(QWidget *window)
 }
 
 } // namespace zinnor
+
+#include "moc_QVHotKeyTextField.cpp"

@@ -221,3 +221,5 @@ QVX11DesktopPanels::State QVX11DesktopPanels::read()
 }
 
 } // namespace zinnor
+
+#include "moc_QVX11DesktopPanels.cpp"

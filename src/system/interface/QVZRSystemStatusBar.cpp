@@ -117,3 +117,5 @@ void QVZRSystemStatusBar::updateScreensWithVisibleSystemStatusBar()
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRSystemStatusBar.cpp"

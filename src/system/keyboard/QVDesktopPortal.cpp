@@ -242,3 +242,5 @@ void QVDesktopPortal::finish(const QString &requestPath, uint response, const QV
 }
 
 } // namespace zinnor
+
+#include "moc_QVDesktopPortal.cpp"

@@ -444,3 +444,5 @@ void QVHotKeyCenter::hotKeyReleased(int keyCode)
 }
 
 } // namespace zinnor
+
+#include "moc_QVHotKeyCenter.cpp"

@@ -350,3 +350,5 @@ void QVPortalGlobalShortcuts::shortcutsChangedSignal(const QDBusMessage &message
 } // namespace zinnor
 
 Q_DECLARE_METATYPE(zinnor::PortalShortcut)
+
+#include "moc_QVPortalGlobalShortcuts.cpp"

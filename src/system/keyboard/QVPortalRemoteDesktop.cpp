@@ -183,3 +183,5 @@ void QVPortalRemoteDesktop::notifyKey(int evdevKeyCode, bool pressed)
 }
 
 } // namespace zinnor
+
+#include "moc_QVPortalRemoteDesktop.cpp"

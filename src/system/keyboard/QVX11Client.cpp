@@ -80,3 +80,5 @@ void QVX11Client::readEvents()
 }
 
 } // namespace zinnor
+
+#include "moc_QVX11Client.cpp"

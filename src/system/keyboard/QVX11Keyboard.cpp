@@ -577,3 +577,5 @@ quint32 QVX11Keyboard::firstLevelSymbol(quint8 xKeycode) const
 }
 
 } // namespace zinnor
+
+#include "moc_QVX11Keyboard.cpp"

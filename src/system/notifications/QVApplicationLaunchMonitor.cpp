@@ -92,3 +92,5 @@ void QVApplicationLaunchMonitor::apply(const Listing &listing)
 }
 
 } // namespace zinnor
+
+#include "moc_QVApplicationLaunchMonitor.cpp"

@@ -200,3 +200,5 @@ void QVServicePerformer::cleanUp()
 }
 
 } // namespace zinnor
+
+#include "moc_QVServicePerformer.cpp"

@@ -425,3 +425,5 @@ QList<QVUserNotification> QVZRUserNotificationCenter::scheduledNotifications() c
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRUserNotificationCenter.cpp"

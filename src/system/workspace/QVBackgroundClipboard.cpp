@@ -260,3 +260,5 @@ void QVBackgroundClipboard::finishRead()
 }
 
 } // namespace zinnor
+
+#include "moc_QVBackgroundClipboard.cpp"

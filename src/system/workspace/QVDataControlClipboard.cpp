@@ -262,3 +262,5 @@ void QVDataControlClipboard::finished()
 }
 
 } // namespace zinnor
+
+#include "moc_QVDataControlClipboard.cpp"

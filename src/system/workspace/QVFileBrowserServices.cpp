@@ -368,3 +368,5 @@ void QVInstallFileBrowserRevealHandlers()
 }
 
 } // namespace zinnor
+
+#include "moc_QVFileBrowserServices.cpp"

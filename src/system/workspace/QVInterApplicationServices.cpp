@@ -878,3 +878,5 @@ bool QVInterApplicationServices::sendFilesOrString(const QStringList &paths, con
 }
 
 } // namespace zinnor
+
+#include "moc_QVInterApplicationServices.cpp"

@@ -111,3 +111,5 @@ bool QVLoginItem::setEnabled(bool enabled, QVError *error, const QString &progra
 }
 
 } // namespace zinnor
+
+#include "moc_QVLoginItem.cpp"

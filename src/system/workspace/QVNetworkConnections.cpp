@@ -159,3 +159,5 @@ void QVNetworkConnectionsObserver::connectionRemoved(const QDBusObjectPath &path
 }
 
 } // namespace zinnor
+
+#include "moc_QVNetworkConnections.cpp"

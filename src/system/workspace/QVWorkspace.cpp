@@ -445,3 +445,5 @@ void QVWorkspace::runOpenURLAlert(const QString &urlString, const QString &error
 }
 
 } // namespace zinnor
+
+#include "moc_QVWorkspace.cpp"

@@ -46,3 +46,5 @@ void QVZRCalculatorProcess::cancel()
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRCalculatorProcess.cpp"

@@ -641,3 +641,5 @@ void QVZRCalculatorSession::killProcess()
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRCalculatorSession.cpp"

@@ -249,3 +249,5 @@ void QVZRActionsRule::setScriptActionApplicationReader(ScriptActionApplicationRe
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRActionsRule.cpp"

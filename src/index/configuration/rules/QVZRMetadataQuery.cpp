@@ -16,3 +16,5 @@ void QVZRMetadataQuery::noteResultsChanged()
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRMetadataQuery.cpp"

@@ -702,3 +702,5 @@ void QVZREngineIndexingCenter::saveWindowLocation()
 }
 
 } // namespace zinnor
+
+#include "moc_QVZREngineIndexingCenter.cpp"

@@ -105,3 +105,5 @@ void QVZRIndexingProgressWindow::resizeEvent(QResizeEvent *event)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRIndexingProgressWindow.cpp"

@@ -311,3 +311,5 @@ void QVZREngineIndexingDaemon::typeCollectionDidChange(const QVZRModelObjectsCha
 }
 
 } // namespace zinnor
+
+#include "moc_QVZREngineIndexingDaemon.cpp"

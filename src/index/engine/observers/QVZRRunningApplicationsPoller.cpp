@@ -115,3 +115,5 @@ void QVZRRunningApplicationsPoller::apply(const Applications &now)
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRRunningApplicationsPoller.cpp"

@@ -104,3 +104,5 @@ void QVZRVolumeObserver::mountTableDidChange()
 }
 
 } // namespace zinnor
+
+#include "moc_QVZRVolumeObserver.cpp"
