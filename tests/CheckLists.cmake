@@ -1,6 +1,20 @@
 # What the source checks share (included by MemberDefinitions.cmake,
-# NotificationNames.cmake and BannedWords.cmake): their lists of entries,
-# one a line, # starting a comment.
+# NotificationNames.cmake, BannedWords.cmake and Namespace.cmake): their
+# lists of entries, one a line, # starting a comment, and a source's lines.
+
+# zinnor_read_source_lines(<file> <out>)
+# The file's lines as a list, one element a line: the characters that
+# CMake's lists treat specially stand as <semicolon>, <open>, <close> and
+# <backslash>.
+function(zinnor_read_source_lines file out)
+  file(READ ${file} content)
+  string(REPLACE ";" "<semicolon>" content "${content}")
+  string(REPLACE "[" "<open>" content "${content}")
+  string(REPLACE "]" "<close>" content "${content}")
+  string(REPLACE "\\" "<backslash>" content "${content}")
+  string(REPLACE "\n" ";" lines "${content}")
+  set(${out} "${lines}" PARENT_SCOPE)
+endfunction()
 
 # zinnor_read_check_list(<file> <out>)
 # The entries of the list file, without comments and blank lines.

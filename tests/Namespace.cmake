@@ -8,6 +8,7 @@
 # lines: a header included there would land in the namespace. Fails naming
 # the file, and the line of an include inside.
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/CheckLists.cmake)
 
 set(sources "")
 foreach(folder IN ITEMS src tests bench)
@@ -21,14 +22,7 @@ list(REMOVE_ITEM sources tests/support/QtPrinters.h)
 list(SORT sources)
 set(findings "")
 foreach(source IN LISTS sources)
-  file(READ ${SOURCE_DIR}/${source} content)
-  # One list element a line: the characters that CMake's lists treat
-  # specially are kept out of the way.
-  string(REPLACE ";" "<semicolon>" content "${content}")
-  string(REPLACE "[" "<open>" content "${content}")
-  string(REPLACE "]" "<close>" content "${content}")
-  string(REPLACE "\\" "<backslash>" content "${content}")
-  string(REPLACE "\n" ";" lines "${content}")
+  zinnor_read_source_lines(${SOURCE_DIR}/${source} lines)
   set(line_number 0)
   set(inside FALSE)
   set(opened FALSE)
