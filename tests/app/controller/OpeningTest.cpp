@@ -535,7 +535,7 @@ TEST_F(Opening, CopyWithShiftPastesAndAFailedCopyBeeps)
     EXPECT_EQ(m_beeps, 1);
 }
 
-TEST_F(Opening, PreservedKeyWindowLastsForItsTime)
+TEST_F(Opening, PreservedFocusedWindowLastsForItsTime)
 {
     controller().opener().preserveActiveWindow(0.1);
     EXPECT_TRUE(controller().shouldPreserveActiveWindow());

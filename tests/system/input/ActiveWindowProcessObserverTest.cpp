@@ -65,7 +65,7 @@ void PrintTo(const Change &change, std::ostream *os)
     *os << "{old " << change.oldProcess << ", new " << change.newProcess << "}";
 }
 
-class KeyWindowProcess : public ::testing::Test
+class ActiveWindowProcess : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -128,7 +128,7 @@ protected:
 
 } // namespace
 
-TEST_F(KeyWindowProcess, APanelOverAnotherApplicationTakesTheKeyboardForThisOne)
+TEST_F(ActiveWindowProcess, APanelOverAnotherApplicationTakesTheKeyboardForThisOne)
 {
     REQUIRE_X11_DISPLAY();
     focus(plain);
@@ -144,7 +144,7 @@ TEST_F(KeyWindowProcess, APanelOverAnotherApplicationTakesTheKeyboardForThisOne)
     EXPECT_EQ(keyWindowPid(), Editor);
 }
 
-TEST_F(KeyWindowProcess, PanelsChangeNothingWhileThisApplicationIsInFront)
+TEST_F(ActiveWindowProcess, PanelsChangeNothingWhileThisApplicationIsInFront)
 {
     REQUIRE_X11_DISPLAY();
     source->front = Self;
@@ -154,7 +154,7 @@ TEST_F(KeyWindowProcess, PanelsChangeNothingWhileThisApplicationIsInFront)
     EXPECT_TRUE(changes.empty());
 }
 
-TEST_F(KeyWindowProcess, FollowsTheFrontApplication)
+TEST_F(ActiveWindowProcess, FollowsTheFrontApplication)
 {
     source->switchFront(Editor);
     QVTest::spinEventLoop(20);
@@ -188,7 +188,7 @@ TEST_F(KeyWindowProcess, FollowsTheFrontApplication)
 
 // The source of running applications may signal a switch on another thread:
 // the key window's change is told on the main thread, once.
-TEST_F(KeyWindowProcess, ASwitchSignalledOnAnotherThreadIsToldOnTheMainThreadOnce)
+TEST_F(ActiveWindowProcess, ASwitchSignalledOnAnotherThreadIsToldOnTheMainThreadOnce)
 {
     source->switchFront(Editor);
     QVTest::spinEventLoop(20);
@@ -208,7 +208,7 @@ TEST_F(KeyWindowProcess, ASwitchSignalledOnAnotherThreadIsToldOnTheMainThreadOnc
 // The focus passing from one window to another often leaves none active for
 // a moment; the application left before that moment is still named, also
 // when the moment and its end fall in one turn of the event loop.
-TEST_F(KeyWindowProcess, AMomentWithoutAnyKeyWindowStillNamesTheApplicationLeft)
+TEST_F(ActiveWindowProcess, AMomentWithoutAnyActiveWindowStillNamesTheApplicationLeft)
 {
     source->switchFront(Browser);
     QVTest::spinEventLoop(20);
