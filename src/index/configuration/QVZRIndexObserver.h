@@ -50,9 +50,10 @@ private:
     // logs have always named it.
     static QString signalName(const QMetaMethod &method)
     {
+        constexpr QLatin1StringView programNamespace("zinnor::");
         QLatin1StringView className(method.enclosingMetaObject()->className());
-        if (className.startsWith(QLatin1StringView("zinnor::")))
-            className = className.sliced(8);
+        if (className.startsWith(programNamespace))
+            className = className.sliced(programNamespace.size());
         return className + QStringLiteral("::") + QString::fromLatin1(method.name());
     }
 
